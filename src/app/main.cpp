@@ -1,0 +1,3 @@
+#include "Arranque.h"
+
+int main(int argc, char** argv) { return Arrancar(argc, argv); }

@@ -1,0 +1,3 @@
+#include "Cli.h"
+
+int EjecutarCli(int, char**) { return 0; }
