@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "BaseNueva.h"
 #include "Compartido.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ CarpetaPrograma::CarpetaPrograma(bool conBase) : dir_(std::make_unique<QTemporar
 {
     RutaPrograma = ruta();
     ValoresPorDefecto();
-    (void)conBase;
+    if (conBase) CrearBaseNueva(archivo(QStringLiteral("data.data")), ClaveBaseDatos, QStringLiteral("admin"));
 }
 
 QString CarpetaPrograma::ruta() const { return dir_->path() + QLatin1Char('/'); }

@@ -97,7 +97,8 @@ void ValoresPorDefecto()
     ClaveBaseDatos = QString::fromLatin1(kClaveBaseDatos);
 }
 
-void LeerConfiguracion()
+namespace {
+void leer(bool conEfectos)
 {
     ValoresPorDefecto();
     IniFile ini(RutaPrograma + QLatin1String(kArchivoConfig));
@@ -105,7 +106,7 @@ void LeerConfiguracion()
     ColorHasta = ini.leerEntero(kInterface, QStringLiteral("ColorHasta"), kColorHasta);
     Skin = ini.leerTexto(kInterface, QStringLiteral("Skin"), QString::fromLatin1(kSkin));
     IniciarConWindows = ini.leerBooleano(kGeneral, QStringLiteral("IniciarConWindows"), false);
-    ActualizarInicioConWindows(IniciarConWindows);
+    if (conEfectos) ActualizarInicioConWindows(IniciarConWindows);
     Fullscreen = ini.leerBooleano(kGeneral, QStringLiteral("Fullscreen"), true);
     LogoFile = ini.leerTexto(kInterface, QStringLiteral("LogoFile"), QString());
     Preview = ini.leerBooleano(kGeneral, QStringLiteral("Preview"), false);
@@ -128,6 +129,11 @@ void LeerConfiguracion()
     ClaveBaseDatos =
         ini.leerTexto(kGeneral, QStringLiteral("ClaveBaseDatos"), QString::fromLatin1(kClaveBaseDatos));
 }
+} // namespace
+
+void LeerConfiguracion() { leer(true); }
+
+void LeerConfiguracionSinEfectos() { leer(false); }
 
 bool GuardarConfiguracion()
 {

@@ -52,6 +52,8 @@ void ValoresPorDefecto();
 // Reads every key of RutaPrograma + Config.ini, in order; right after
 // IniciarConWindows it brings the autostart entry in step with it.
 void LeerConfiguracion();
+// The same reading without touching the autostart entry (command-line tools).
+void LeerConfiguracionSinEfectos();
 // Writes every setting to Config.ini, keeping the keys it does not know.
 bool GuardarConfiguracion();
 

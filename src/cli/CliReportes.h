@@ -1,0 +1,7 @@
+#pragma once
+#include <QStringList>
+
+// Report commands of tavix-cli. `args` are the words after the command name;
+// `carpeta` is the program folder (ending in '/'). Return the exit code.
+int ComandoTotales(const QString& carpeta, const QStringList& args);
+int ComandoDiario(const QString& carpeta, const QStringList& args);

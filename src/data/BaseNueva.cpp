@@ -1,0 +1,44 @@
+#include "BaseNueva.h"
+
+#include "Claves.h"
+#include "Database.h"
+#include "Esquema.h"
+#include "Query.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin)
+{
+    if (QFileInfo::exists(ruta)) throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
+    if (claveAdmin.isEmpty()) throw DbError(QStringLiteral("La contraseña del usuario admin no puede estar vacía."));
+    const QString hash = Claves::Hash(claveAdmin);
+    try {
+        Database db;
+        db.abrir(ruta, clave, true);
+        Esquema::Asegurar(db);
+        Transaccion tr(db);
+        Query paises(db, QStringLiteral("SELECT * FROM paises"));
+        paises.abrir();
+        for (const QString& p : Esquema::PaisesIniciales()) {
+            paises.agregar();
+            paises.asignar(QStringLiteral("pais"), p);
+            paises.grabar();
+        }
+        Query usuarios(db, QStringLiteral("select * from usuarios"));
+        usuarios.abrir();
+        usuarios.agregar();
+        usuarios.asignar(QStringLiteral("usuario"), QStringLiteral("admin"));
+        usuarios.asignar(QStringLiteral("clave"), hash);
+        usuarios.asignar(QStringLiteral("flags"), QString::fromLatin1(Esquema::kTodosLosPermisos));
+        usuarios.grabar();
+        tr.confirmar();
+        db.cerrar();
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } catch (...) {
+        QFile::remove(ruta);
+        QFile::remove(ruta + QStringLiteral("-wal"));
+        QFile::remove(ruta + QStringLiteral("-shm"));
+        throw;
+    }
+}

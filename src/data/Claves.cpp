@@ -1,0 +1,40 @@
+#include "Claves.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace Claves {
+
+namespace {
+void iniciar()
+{
+    static const bool ok = sodium_init() >= 0;
+    if (!ok) throw std::runtime_error("libsodium no pudo iniciarse");
+}
+} // namespace
+
+QString Hash(const QString& clave)
+{
+    iniciar();
+    QByteArray c = clave.toUtf8();
+    char salida[crypto_pwhash_STRBYTES];
+    const int r = crypto_pwhash_str(salida, c.constData(), static_cast<unsigned long long>(c.size()),
+                                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(c.data(), c.size());
+    if (r != 0) throw std::runtime_error("no hay memoria suficiente para proteger la contraseña");
+    return QString::fromLatin1(salida);
+}
+
+bool Verificar(const QString& clave, const QString& hash)
+{
+    iniciar();
+    if (hash.isEmpty()) return false;
+    QByteArray h = hash.toLatin1();
+    QByteArray c = clave.toUtf8();
+    h.append('\0');
+    const bool ok = crypto_pwhash_str_verify(h.constData(), c.constData(), static_cast<unsigned long long>(c.size())) == 0;
+    sodium_memzero(c.data(), c.size());
+    return ok;
+}
+
+} // namespace Claves

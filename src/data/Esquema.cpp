@@ -1,0 +1,221 @@
+#include "Esquema.h"
+
+#include "Database.h"
+#include "Query.h"
+
+#include <QVector>
+
+namespace Esquema {
+
+namespace {
+
+enum class Tipo { Auto, Entero, Texto, FechaHora, SiNo, Memo, Blob };
+
+struct Columna {
+    const char* nombre;
+    Tipo tipo;
+    int ancho;
+};
+
+struct Tabla {
+    const char* nombre;
+    QVector<Columna> columnas;
+};
+
+QVector<Columna> turnos()
+{
+    QVector<Columna> c;
+    static const char* dias[] = {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"};
+    static QByteArray nombres[28];
+    int k = 0;
+    for (const char* d : dias)
+        for (int t = 1; t <= 4; ++t) {
+            nombres[k] = QByteArray(d) + "T" + QByteArray::number(t);
+            c.append({nombres[k].constData(), Tipo::Texto, 11});
+            ++k;
+        }
+    return c;
+}
+
+const QVector<Tabla>& tablas()
+{
+    static const QVector<Tabla> t = [] {
+        QVector<Tabla> v;
+        v.append({"empleados",
+                  {{"id_emp", Tipo::Auto, 0},
+                   {"id_horario", Tipo::Entero, 0},
+                   {"apellidos", Tipo::Texto, 50},
+                   {"nombres", Tipo::Texto, 50},
+                   {"ci", Tipo::Texto, 20},
+                   {"codigo", Tipo::Texto, 20},
+                   {"pin", Tipo::Texto, 15},
+                   {"direccion", Tipo::Texto, 100},
+                   {"email", Tipo::Texto, 100},
+                   {"fonos", Tipo::Texto, 30},
+                   {"contacto", Tipo::Texto, 75},
+                   {"pais", Tipo::Texto, 50},
+                   {"uevento", Tipo::Entero, 0},
+                   {"ent", Tipo::FechaHora, 0},
+                   {"sal", Tipo::FechaHora, 0},
+                   {"foto", Tipo::Blob, 0},
+                   {"notas", Tipo::Memo, 0},
+                   {"activo", Tipo::SiNo, 0}}});
+        Tabla h{"horarios", {{"id_horario", Tipo::Auto, 0}, {"nombre", Tipo::Texto, 50}}};
+        h.columnas += turnos();
+        v.append(h);
+        v.append({"horariosEsp",
+                  {{"id_horarioEsp", Tipo::Auto, 0},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"desde", Tipo::FechaHora, 0},
+                   {"hasta", Tipo::FechaHora, 0},
+                   {"id_horario", Tipo::Entero, 0}}});
+        v.append({"feriados", {{"fecha", Tipo::FechaHora, 0}, {"nombre", Tipo::Texto, 50}}});
+        v.append({"permisos",
+                  {{"id_permiso", Tipo::Auto, 0},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"fecha", Tipo::FechaHora, 0},
+                   {"motivo", Tipo::Texto, 50}}});
+        v.append({"diasTrabajadosFuera",
+                  {{"id_diatrabfuera", Tipo::Auto, 0},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"fecha", Tipo::FechaHora, 0},
+                   {"motivo", Tipo::Texto, 50}}});
+        v.append({"marcas",
+                  {{"id_marca", Tipo::Auto, 0},
+                   {"ent", Tipo::FechaHora, 0},
+                   {"hent", Tipo::FechaHora, 0},
+                   {"sal", Tipo::FechaHora, 0},
+                   {"hsal", Tipo::FechaHora, 0},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"editado", Tipo::SiNo, 0}}});
+        // clave holds a password hash, not the password.
+        v.append({"usuarios", {{"usuario", Tipo::Texto, 15}, {"clave", Tipo::Texto, 255}, {"flags", Tipo::Texto, 25}}});
+        v.append({"mensajes",
+                  {{"fecha", Tipo::FechaHora, 0},
+                   {"msg1", Tipo::Texto, 100},
+                   {"msg2", Tipo::Texto, 100},
+                   {"msg3", Tipo::Texto, 100}}});
+        v.append({"paises", {{"pais", Tipo::Texto, 50}}});
+        v.append({"otros",
+                  {{"empresa", Tipo::Texto, 50},
+                   {"hextras", Tipo::Texto, 11},
+                   {"SumarHorasFCP", Tipo::SiNo, 0},
+                   {"tolerancia", Tipo::Entero, 0},
+                   {"msg1", Tipo::Texto, 100},
+                   {"msg2", Tipo::Texto, 100},
+                   {"msg3", Tipo::Texto, 100}}});
+        Tabla r{"reporte", {}};
+        static QByteArray cs[14];
+        for (int i = 0; i < 14; ++i) {
+            cs[i] = "c" + QByteArray::number(i + 1);
+            r.columnas.append({cs[i].constData(), Tipo::Texto, 255});
+        }
+        v.append(r);
+        return v;
+    }();
+    return t;
+}
+
+const Tabla* buscar(const QString& nombre)
+{
+    for (const Tabla& t : tablas())
+        if (nombre.compare(QLatin1String(t.nombre), Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString ddl(const Tabla& t)
+{
+    QStringList cols;
+    for (const Columna& c : t.columnas) {
+        QString tipo;
+        switch (c.tipo) {
+        case Tipo::Auto: tipo = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); break;
+        case Tipo::Entero: tipo = QStringLiteral("INTEGER"); break;
+        case Tipo::SiNo: tipo = QStringLiteral("INTEGER NOT NULL DEFAULT 0"); break;
+        case Tipo::Texto: tipo = QStringLiteral("TEXT COLLATE NOCASE"); break;
+        case Tipo::Memo: tipo = QStringLiteral("TEXT"); break;
+        case Tipo::FechaHora: tipo = QStringLiteral("REAL"); break;
+        case Tipo::Blob: tipo = QStringLiteral("BLOB"); break;
+        }
+        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.nombre), tipo);
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.nombre), cols.join(QLatin1String(", ")));
+}
+
+} // namespace
+
+bool EsTabla(const QString& nombre) { return buscar(nombre) != nullptr; }
+
+QString NombreTabla(const QString& nombre)
+{
+    const Tabla* t = buscar(nombre);
+    return t ? QLatin1String(t->nombre) : nombre;
+}
+
+QString ColumnaClave(const QString& tabla)
+{
+    if (const Tabla* t = buscar(tabla))
+        for (const Columna& c : t->columnas)
+            if (c.tipo == Tipo::Auto) return QLatin1String(c.nombre);
+    return QString();
+}
+
+QStringList Columnas(const QString& tabla)
+{
+    QStringList r;
+    if (const Tabla* t = buscar(tabla))
+        for (const Columna& c : t->columnas) r << QLatin1String(c.nombre);
+    return r;
+}
+
+bool EsColumna(const QString& tabla, const QString& columna)
+{
+    for (const QString& c : Columnas(tabla))
+        if (c.compare(columna, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int AnchoColumna(const QString& tabla, const QString& columna)
+{
+    if (const Tabla* t = buscar(tabla))
+        for (const Columna& c : t->columnas)
+            if (columna.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) return c.ancho;
+    return 0;
+}
+
+void Asegurar(Database& db)
+{
+    Transaccion tr(db);
+    for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
+    db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS marcas_emp_ent ON marcas (id_emp, ent)"));
+    db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS permisos_emp ON permisos (id_emp, fecha)"));
+    db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS horariosesp_emp ON horariosEsp (id_emp)"));
+    Query q(db, QStringLiteral("SELECT * FROM otros"));
+    q.abrir();
+    if (q.vacia()) {
+        q.agregar();
+        q.asignar(QStringLiteral("empresa"), QString());
+        q.asignar(QStringLiteral("hextras"), QStringLiteral("06:00-22:00"));
+        q.asignar(QStringLiteral("SumarHorasFCP"), false);
+        q.asignar(QStringLiteral("tolerancia"), 0);
+        q.asignar(QStringLiteral("msg1"), QStringLiteral("*"));
+        q.asignar(QStringLiteral("msg2"), QStringLiteral("*"));
+        q.asignar(QStringLiteral("msg3"), QStringLiteral("*"));
+        q.grabar();
+    }
+    q.cerrar();
+    tr.confirmar();
+}
+
+QStringList PaisesIniciales()
+{
+    return {QStringLiteral("ARGENTINA"),   QStringLiteral("BOLIVIA"),     QStringLiteral("CHILE"),
+            QStringLiteral("COLOMBIA"),    QStringLiteral("COSTA RICA"),  QStringLiteral("CUBA"),
+            QStringLiteral("ECUADOR"),     QStringLiteral("EL SALVADOR"), QStringLiteral("ESPAÑA"),
+            QStringLiteral("GUATEMALA"),   QStringLiteral("GUINEA ECUATORIAL"), QStringLiteral("HONDURAS"),
+            QStringLiteral("MÉXICO"),      QStringLiteral("NICARAGUA"),   QStringLiteral("PANAMÁ"),
+            QStringLiteral("PARAGUAY"),    QStringLiteral("PERÚ"),        QStringLiteral("PUERTO RICO"),
+            QStringLiteral("REPÚBLICA DOMINICANA"), QStringLiteral("URUGUAY"), QStringLiteral("VENEZUELA")};
+}
+
+} // namespace Esquema

@@ -1,0 +1,124 @@
+#pragma once
+// A query in the manner the whole program uses: set its SQL text, open it,
+// walk its rows, read columns by name, and change the database through the
+// current row (append / edit / set / post / delete). Rows are read into
+// memory on open, so walking back and forth costs nothing.
+//
+// The SQL text may use the program's historical dialect: date literals
+// #mm/dd/yyyy#, TRUE/FALSE, and text in double quotes; it is translated on
+// open. Values a person typed must be passed with parametro(), never pasted.
+#include "Database.h"
+#include "FechaHora.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class Query {
+public:
+    enum class Estado { Cerrada, Navegar, Editar, Insertar };
+
+    explicit Query(Database& db);
+    Query(Database& db, const QString& sql);
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // SQL text (lines may be joined with line breaks). Setting it closes the
+    // query and forgets the parameters.
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+
+    // Binds ":nombre" or, with an int, the n-th "?" (1-based).
+    void parametro(const QString& nombre, const QVariant& valor);
+    void parametro(int posicion, const QVariant& valor);
+
+    void abrir();
+    void cerrar();
+    bool abierta() const { return estado_ != Estado::Cerrada; }
+    Estado estado() const { return estado_; }
+    // Closes and opens again, keeping the current position when possible.
+    void refrescar();
+
+    // ---- navigation ----
+    bool eof() const;
+    bool bof() const;
+    bool vacia() const { return filas_.isEmpty(); }
+    int cantidad() const { return filas_.size(); }
+    int posicion() const { return pos_; } // 0-based, -1 when empty
+    void primero();
+    void ultimo();
+    void siguiente();
+    void anterior();
+    void irA(int posicion);
+    // First row whose column equals the value (texts ignoring case); moves
+    // there and returns true, or stays and returns false.
+    bool localizar(const QString& columna, const QVariant& valor);
+
+    // ---- columns ----
+    QStringList columnas() const { return columnas_; }
+    bool tieneColumna(const QString& columna) const;
+    QVariant valor(const QString& columna) const;
+    QVariant valor(int fila, const QString& columna) const;
+    bool esNulo(const QString& columna) const { return valor(columna).isNull(); }
+    QString texto(const QString& columna) const;
+    int entero(const QString& columna) const;
+    double real(const QString& columna) const;
+    TDateTime fecha(const QString& columna) const { return real(columna); }
+    bool booleano(const QString& columna) const;
+    QByteArray blob(const QString& columna) const;
+
+    // Display rules for grids: a date-time pattern, or a function of the value.
+    void formatoMostrar(const QString& columna, const QString& patron);
+    void textoMostrar(const QString& columna, std::function<QString(const QVariant&)> regla);
+    QString textoMostrado(const QString& columna) const;
+    QString textoMostrado(int fila, const QString& columna) const;
+
+    // ---- changes through the current row ----
+    void agregar();
+    void editar();
+    // Sets a column of the pending row; starts editing when browsing.
+    void asignar(const QString& columna, const QVariant& valor);
+    void grabar();
+    void cancelar();
+    void eliminar();
+
+    // Called after the current row changes (scroll, open).
+    std::function<void()> alDesplazar;
+
+    // Table the changes go to ("" when the query is not updatable).
+    QString tabla() const { return tabla_; }
+
+    // The program's dialect, translated for the engine.
+    static QString Traducir(const QString& sql);
+
+private:
+    int indiceColumna(const QString& columna) const;
+    const QVector<QVariant>& filaActual() const;
+    void avisar();
+    void bindTodo(struct sqlite3_stmt* st, bool sinRowid) const;
+    QVector<QVariant> leerFilaPorRowid(qint64 rowid) const;
+
+    Database& db_;
+    QString sql_;
+    QHash<QString, QVariant> nombrados_;
+    QHash<int, QVariant> posicionales_;
+    Estado estado_ = Estado::Cerrada;
+    QString tabla_;
+    bool conRowid_ = false;
+    QString sqlEjecutado_;
+    QStringList columnas_;
+    QHash<QString, int> indices_;
+    QVector<QVector<QVariant>> filas_;
+    QVector<qint64> rowids_;
+    int pos_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    QVector<QVariant> pendiente_;
+    QVector<bool> cambiados_;
+    QHash<QString, QString> patrones_;
+    QHash<QString, std::function<QString(const QVariant&)>> reglas_;
+};
