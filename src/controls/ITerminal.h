@@ -1,0 +1,48 @@
+#pragma once
+// What the dialogs may ask of the marking terminal: reload its cache, record
+// a manual mark, read the cache, and apply new preferences at once. The
+// terminal window implements it; dialogs get a reference, so they can be
+// built and tested without the main window.
+#include "FechaHora.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One active employee in the terminal's cache.
+struct TEmpDetRec {
+    int id_emp = 0;
+    int id_horario = -1;
+    QString nombres;
+    QString apellidos;
+    QString pin;
+    QString codigo;
+    int uevento = -1;
+    TDateTime ent = 0;
+    TDateTime sal = 0;
+    bool activo = true;
+    QImage foto; // null when the employee has no photo
+    QString ci;
+};
+
+class ITerminal {
+public:
+    virtual ~ITerminal() = default;
+
+    virtual void CargarEmpleados() = 0;
+    // Records an entry (true) or an exit for the employee: the calendar day of
+    // `fecha` with the time of day of `hora`.
+    virtual void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora) = 0;
+    virtual const QList<TEmpDetRec>& EmpleadosActivos() const = 0;
+    virtual QStringList& ListaExcepciones() = 0;
+
+    // Preferences that take effect at once.
+    virtual void CargarSkin(const QString& nombre) = 0;
+    virtual void CargarLogo() = 0;
+    virtual void AplicarModoVentana() = 0;
+    virtual void RepintarFondo() = 0;
+    virtual void CargarMensajes() = 0;
+    virtual void IniciarCamara() = 0;
+    virtual void LimpiarPin() = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Every prompt of the program goes through here: message boxes, Yes/No
+// questions, input boxes, file and colour choosers. The program uses Qt's
+// dialogs; tests install a scripted answerer for the length of a test.
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+class Mensajes {
+public:
+    enum class Icono { Ninguno, Informacion, Advertencia, Error, Pregunta };
+
+    virtual ~Mensajes() = default;
+
+    // A message box with an OK button.
+    virtual void mostrar(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) = 0;
+    // A Yes/No question; true for "Sí".
+    virtual bool preguntar(QWidget* padre, const QString& texto, const QString& titulo) = 0;
+    // An input box; false when cancelled. `valor` holds the initial text and the answer.
+    virtual bool pedirTexto(QWidget* padre, const QString& titulo, const QString& etiqueta, QString& valor) = 0;
+    // A file to open ("" when cancelled). `filtro` in Qt's form "Desc (*.a *.b);;...".
+    virtual QString elegirArchivo(QWidget* padre, const QString& titulo, const QString& filtro) = 0;
+    // A colour red + 256 green + 65536 blue; false when cancelled.
+    virtual bool elegirColor(QWidget* padre, int& color) = 0;
+};
+
+// The prompts in use.
+Mensajes& Msg();
+// Installs another answerer (tests) and returns the one it replaces.
+Mensajes* InstalarMensajes(Mensajes* m);
+
+// Shortcuts for the common boxes; the caption defaults to the application's title.
+void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo = QString(),
+                       Mensajes::Icono icono = Mensajes::Icono::Ninguno);
+bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo);

@@ -1,0 +1,63 @@
+#include "MensajesGuion.h"
+
+namespace prueba {
+
+MensajesGuion::MensajesGuion() : anterior_(InstalarMensajes(this)) {}
+
+MensajesGuion::~MensajesGuion() { InstalarMensajes(anterior_); }
+
+QStringList MensajesGuion::textos() const
+{
+    QStringList r;
+    for (const Prompt& p : registro_) r << p.texto;
+    return r;
+}
+
+QVariant MensajesGuion::siguiente(const QString& tipo)
+{
+    if (respuestas_.isEmpty()) {
+        ++inesperados_;
+        qWarning("prompt sin respuesta prevista: %s", qPrintable(tipo));
+        return QVariant();
+    }
+    return respuestas_.takeFirst();
+}
+
+void MensajesGuion::mostrar(QWidget*, const QString& texto, const QString& titulo, Icono icono)
+{
+    registro_.append({QStringLiteral("mostrar"), titulo, texto, icono});
+}
+
+bool MensajesGuion::preguntar(QWidget*, const QString& texto, const QString& titulo)
+{
+    registro_.append({QStringLiteral("preguntar"), titulo, texto, Icono::Pregunta});
+    const QVariant r = siguiente(QStringLiteral("preguntar"));
+    return r.isValid() && r.toBool();
+}
+
+bool MensajesGuion::pedirTexto(QWidget*, const QString& titulo, const QString& etiqueta, QString& valor)
+{
+    registro_.append({QStringLiteral("pedirTexto"), titulo, etiqueta, Icono::Ninguno});
+    const QVariant r = siguiente(QStringLiteral("pedirTexto"));
+    if (!r.isValid() || r.toString().isNull()) return false;
+    valor = r.toString();
+    return true;
+}
+
+QString MensajesGuion::elegirArchivo(QWidget*, const QString& titulo, const QString& filtro)
+{
+    registro_.append({QStringLiteral("elegirArchivo"), titulo, filtro, Icono::Ninguno});
+    const QVariant r = siguiente(QStringLiteral("elegirArchivo"));
+    return r.isValid() ? r.toString() : QString();
+}
+
+bool MensajesGuion::elegirColor(QWidget*, int& color)
+{
+    registro_.append({QStringLiteral("elegirColor"), QString(), QString(), Icono::Ninguno});
+    const QVariant r = siguiente(QStringLiteral("elegirColor"));
+    if (!r.isValid() || r.toInt() < 0) return false;
+    color = r.toInt();
+    return true;
+}
+
+} // namespace prueba
