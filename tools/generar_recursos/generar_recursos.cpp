@@ -21,11 +21,11 @@
 #include <QRadialGradient>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -34,15 +34,16 @@ namespace {
 // Layout of the terminal panel (left, top, width, height).
 
 const QSize kPanel(694, 507);
-const QRect kLista(31, 31, 355, 252);       // employee list
-const QRect kPin(418, 36, 247, 36);         // PIN and message labels
-const QRect kMarcar(570, 79, 96, 102);      // mark button
-const QRect kReloj(570, 185, 96, 102);      // clock labels 572,188..663,284 and their panel
-const QRect kFoto(31, 298, 115, 115);       // employee photo
-const QRect kEvento(156, 295, 233, 122);    // panel of the last-event labels (162,308..384,403)
-const QRect kMensajes(31, 428, 353, 48);    // rotating messages
-const QRect kLogoMarco(417, 293, 249, 186); // logo frame; the picture sits 3,3 inside
-const QSize kTecla(47, 49);                 // one digit key
+const QRect kLista(31, 31, 355, 252);                // employee list
+const QRect kPin(418, 36, 247, 36);                  // PIN and message labels
+const QRect kPantalla = kPin.adjusted(-4, -5, 4, 4); // the display drawn round them
+const QRect kMarcar(570, 79, 96, 102);               // mark button
+const QRect kReloj(570, 185, 96, 102);               // clock labels 572,188..663,284 and their panel
+const QRect kFoto(31, 298, 115, 115);                // employee photo
+const QRect kEvento(156, 295, 233, 122);             // panel of the last-event labels (162,308..384,403)
+const QRect kMensajes(31, 428, 353, 48);             // rotating messages
+const QRect kLogoMarco(417, 293, 249, 186);          // logo frame; the picture sits 3,3 inside
+const QSize kTecla(47, 49);                          // one digit key
 const QPoint kTeclas[12] = {{417, 79},  {468, 79},  {519, 79},  {417, 132}, {468, 132}, {519, 132},
                             {417, 185}, {468, 185}, {519, 185}, {417, 238}, {468, 238}, {519, 238}};
 const QRect kTarjetaIzq(20, 20, 378, 469);  // card holding list, photo, last event and messages
@@ -51,6 +52,8 @@ const QRect kTarjetaDer(406, 20, 272, 469); // card holding PIN display, keypad,
 // The colour that the terminal takes as transparent in the list icons: the
 // bottom-left pixel of each icon holds it.
 const QColor kTransparente(255, 0, 255);
+
+constexpr double kPi = std::numbers::pi;
 
 // Font families, loaded from their files so that the drawing does not depend
 // on what the font configuration would pick in their place.
@@ -624,7 +627,7 @@ QImage fondo(const Piel& t) {
     {
         const QRectF r(kEvento);
         p.setPen(Qt::NoPen);
-        p.setBrush(t.facetada ? t.pozoLuz : t.pozoLuz);
+        p.setBrush(t.pozoLuz);
         p.drawPath(forma(r.adjusted(0, 1, 0, 1), 6, t.facetada));
         p.setBrush(t.eventoBorde);
         p.drawPath(forma(r, 6, t.facetada));
@@ -648,7 +651,7 @@ QImage fondo(const Piel& t) {
         if (t.facetada) {
             p.setBrush(conAlfa(t.acento, 200));
             p.drawRect(QRectF(r.left(), r.top(), r.width(), 1));
-            p.drawRect(QRectF(r.left(), r.bottom() + 1 - 1, r.width(), 1));
+            p.drawRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1));
         } else {
             // glass over the upper half
             p.setBrush(vertical(r.adjusted(0, 0, 0, -r.height() / 2), QColor(255, 255, 255, 60),
@@ -659,7 +662,7 @@ QImage fondo(const Piel& t) {
 
     // PIN display
     {
-        const QRectF r(414, 31, 255, 45);
+        const QRectF r(kPantalla);
         p.setPen(Qt::NoPen);
         p.setBrush(t.pozoLuz);
         p.drawPath(forma(r.adjusted(0, 1, 0, 1), 7, t.facetada));
@@ -837,7 +840,7 @@ QImage logo() {
     p.setBrush(cara);
     p.drawEllipse(c, radio - 5, radio - 5);
     for (int i = 0; i < 12; ++i) {
-        const double a = i * M_PI / 6;
+        const double a = i * kPi / 6;
         const qreal r1 = radio - 9, r2 = (i % 3 == 0) ? radio - 15 : radio - 12;
         p.setPen(QPen(QColor(0, 60, 130), i % 3 == 0 ? 2.4 : 1.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(r1 * std::sin(a), -r1 * std::cos(a)),
@@ -845,7 +848,7 @@ QImage logo() {
     }
     // hands at ten past ten, then the tick over them
     p.setPen(QPen(QColor(0, 48, 110), 3, Qt::SolidLine, Qt::RoundCap));
-    const double horas = (10 + 10 / 60.0) * M_PI / 6, minutos = 10 * M_PI / 30;
+    const double horas = (10 + 10 / 60.0) * kPi / 6, minutos = 10 * kPi / 30;
     p.drawLine(c, c + QPointF(13 * std::sin(horas), -13 * std::cos(horas)));
     p.setPen(QPen(QColor(0, 48, 110), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, c + QPointF(20 * std::sin(minutos), -20 * std::cos(minutos)));
@@ -899,7 +902,7 @@ std::vector<double> sonidoBien() {
             const double t = double(i) / kFrecuencia - nota.inicio;
             const double ataque = std::min(1.0, t / 0.004);
             const double env = ataque * std::exp(-t / nota.caida);
-            const double w = 2 * M_PI * nota.frecuencia * t;
+            const double w = 2 * kPi * nota.frecuencia * t;
             s[size_t(i)] +=
                 env * (std::sin(w) + 0.28 * std::sin(2 * w) * std::exp(-t / 0.03) + 0.08 * std::sin(3 * w));
         }
@@ -928,7 +931,7 @@ std::vector<double> sonidoMal() {
         const double fs[2] = {f, f * 1.025};
         double v = 0;
         for (int voz = 0; voz < 2; ++voz) {
-            fase[voz] += 2 * M_PI * fs[voz] / kFrecuencia;
+            fase[voz] += 2 * kPi * fs[voz] / kFrecuencia;
             // band-limited saw: harmonics up to about 3 kHz
             for (int k = 1; k * fs[voz] < 3000; ++k)
                 v += std::sin(k * fase[voz]) / k;
