@@ -1,0 +1,44 @@
+#include "BannerDialogo.h"
+
+#include <QFont>
+#include <QLayout>
+#include <QWidget>
+
+void AplicarEstiloBanner(TitPanel* panel)
+{
+    panel->setAlignement(Qt::AlignLeft);
+    panel->setBorderColor(kColorNegro);
+    panel->setBorderWidth3D(1);
+    panel->setLightColor(kColorBlanco);
+    panel->setShadowColor(kColorGris);
+    QFont letra;
+    letra.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    letra.setPixelSize(21);
+    letra.setBold(true);
+    panel->setFont(letra);
+    panel->setFontColor(kColorBlanco);
+    panel->setColorDesde(13145600); // 0, 150, 200
+    panel->setColorHasta(9843200);  // 0, 50, 150
+    panel->setTipoRelleno(1);
+}
+
+TitPanel* CrearBanner(QWidget* dialogo, const QString& titulo)
+{
+    auto* banner = new TitPanel(dialogo);
+    banner->setObjectName(QLatin1String(kNombreBanner));
+    AplicarEstiloBanner(banner);
+    banner->setCaption(titulo.startsWith(QLatin1Char(' ')) ? titulo : QLatin1Char(' ') + titulo);
+    banner->resize(dialogo ? dialogo->width() : 0, kAltoBanner);
+    banner->setAlign(TitPanel::alTop);
+
+    if (dialogo) {
+        if (QLayout* lay = dialogo->layout()) {
+            QMargins margenes = lay->contentsMargins();
+            margenes.setTop(margenes.top() + kAltoBanner);
+            lay->setContentsMargins(margenes);
+        }
+        banner->raise();
+        if (dialogo->isVisible()) banner->show();
+    }
+    return banner;
+}

@@ -1,0 +1,234 @@
+#include "TitLabel.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcutEvent>
+
+TitLabel::TitLabel(QWidget* parent)
+    : QWidget(parent),
+      fontColor_(ColorDesdeEntero(kColorNegro)),
+      color_(QApplication::palette().color(QPalette::Base)),
+      shadowFontColor_(ColorDesdeEntero(kColorNegro))
+{
+    resize(65, 17);
+}
+
+TitLabel::TitLabel(const QString& caption, QWidget* parent) : TitLabel(parent)
+{
+    setCaption(caption);
+}
+
+void TitLabel::setAlignment(Qt::Alignment a)
+{
+    alignment_ = a & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void TitLabel::setAutoSize(bool si)
+{
+    autoSize_ = si;
+    Ajustar();
+}
+
+void TitLabel::setFocusControl(QWidget* w)
+{
+    focusControl_ = w;
+    ActualizarAtajo();
+}
+
+void TitLabel::setShowAccelChar(bool si)
+{
+    showAccelChar_ = si;
+    ActualizarAtajo();
+    update();
+}
+
+void TitLabel::setTransparent(bool si)
+{
+    transparent_ = si;
+    update();
+}
+
+void TitLabel::setLayout(TTextLayout l)
+{
+    layout_ = l;
+    update();
+}
+
+void TitLabel::setCaption(const QString& texto)
+{
+    if (texto == caption_) return;
+    caption_ = texto;
+    ActualizarAtajo();
+    Ajustar();
+    updateGeometry();
+    update();
+}
+
+void TitLabel::setFontColor(TColor c)
+{
+    fontColor_ = c;
+    update();
+}
+
+QColor TitLabel::Color() const
+{
+    if (parentColor_ && parentWidget()) return parentWidget()->palette().color(parentWidget()->backgroundRole());
+    return color_;
+}
+
+void TitLabel::setColor(TColor c)
+{
+    color_ = c;
+    parentColor_ = false;
+    update();
+}
+
+void TitLabel::setParentColor(bool si)
+{
+    parentColor_ = si;
+    update();
+}
+
+void TitLabel::setShadowDeep(int n)
+{
+    shadowDeep_ = n;
+    update();
+}
+
+void TitLabel::setShadowFontColor(TColor c)
+{
+    shadowFontColor_ = c;
+    update();
+}
+
+int TitLabel::BanderasTexto() const
+{
+    return int(alignment_) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs |
+           (showAccelChar_ ? Qt::TextShowMnemonic : 0);
+}
+
+// Size of the caption in the label's font. An empty caption (or a lone '&'
+// shown as an accelerator) measures as one blank, so an empty label keeps a height.
+QSize TitLabel::MedirTexto() const
+{
+    QString texto = caption_;
+    if (texto.isEmpty() || (showAccelChar_ && texto == QLatin1String("&"))) texto = QStringLiteral(" ");
+    // Alignment stays out of the measure: centring can round the width up by one.
+    return fontMetrics().size(BanderasTexto() & ~int(Qt::AlignHorizontal_Mask), texto);
+}
+
+QSize TitLabel::sizeHint() const
+{
+    return MedirTexto();
+}
+
+void TitLabel::Ajustar()
+{
+    if (!autoSize_) return;
+    const QSize medida = MedirTexto();
+    const QRect actual = geometry();
+    // A right-aligned label grows to the left; the others to the right.
+    const int x = (alignment_ & Qt::AlignRight) ? actual.x() + actual.width() - medida.width() : actual.x();
+    setGeometry(x, actual.y(), medida.width(), medida.height());
+}
+
+void TitLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!transparent_) p.fillRect(rect(), Color());
+
+    QRect zona = rect();
+    if (layout_ != tlTop) {
+        const int alto = MedirTexto().height();
+        const int bajar = layout_ == tlBottom ? zona.height() - alto : (zona.height() - alto) / 2;
+        zona = QRect(zona.left(), zona.top() + bajar, zona.width(), alto);
+    }
+
+    const int banderas = BanderasTexto();
+    p.setFont(font());
+    if (isEnabled()) {
+        if (shadowDeep_ != 0) {
+            p.setPen(shadowFontColor_);
+            p.drawText(zona.translated(shadowDeep_, shadowDeep_), banderas, caption_);
+        }
+        p.setPen(fontColor_);
+        p.drawText(zona, banderas, caption_);
+    } else {
+        // The usual engraved look of a disabled label, never with the shadow.
+        p.setPen(palette().color(QPalette::Active, QPalette::Light));
+        p.drawText(zona.translated(1, 1), banderas, caption_);
+        p.setPen(palette().color(QPalette::Active, QPalette::Dark));
+        p.drawText(zona, banderas, caption_);
+    }
+}
+
+void TitLabel::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) {
+        Ajustar();
+        updateGeometry();
+        update();
+    } else if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange) {
+        update();
+    }
+    QWidget::changeEvent(e);
+}
+
+void TitLabel::ActualizarAtajo()
+{
+    if (idAtajo_ != 0) {
+        releaseShortcut(idAtajo_);
+        idAtajo_ = 0;
+    }
+    if (!showAccelChar_ || !focusControl_) return;
+    const QKeySequence atajo = QKeySequence::mnemonic(caption_);
+    if (!atajo.isEmpty()) idAtajo_ = grabShortcut(atajo);
+}
+
+bool TitLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::Shortcut && idAtajo_ != 0 &&
+        static_cast<QShortcutEvent*>(e)->shortcutId() == idAtajo_) {
+        QWidget* destino = focusControl_;
+        if (destino && isEnabled() && showAccelChar_ && destino->isEnabled() && destino->isVisible() &&
+            destino->focusPolicy() != Qt::NoFocus)
+            destino->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void TitLabel::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) pulsado_ = true;
+    e->accept(); // keep the mouse so the release comes back here
+}
+
+void TitLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool clic = e->button() == Qt::LeftButton && pulsado_ && rect().contains(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) pulsado_ = false;
+    if (clic) emit clicked();
+}
+
+void TitLabel::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The release after a double click is not another click.
+    pulsado_ = false;
+    if (e->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void TitLabel::enterEvent(QEnterEvent* e)
+{
+    QWidget::enterEvent(e);
+    emit mouseEnter();
+}
+
+void TitLabel::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    emit mouseLeave();
+}

@@ -1,0 +1,216 @@
+#include "TitPanel.h"
+
+#include "Gradiente.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+TitPanel::TitPanel(QWidget* parent)
+    : QWidget(parent),
+      borderColor_(ColorDesdeEntero(kColorNegro)),
+      color_(QApplication::palette().color(QPalette::Base)),
+      lightColor_(ColorDesdeEntero(kColorNegro)),
+      shadowColor_(ColorDesdeEntero(kColorNegro)),
+      fontColor_(ColorDesdeEntero(kColorNegro)),
+      colorDesde_(ColorDesdeEntero(kColorNegro)),
+      colorHasta_(ColorDesdeEntero(kColorNegro))
+{
+    // Opaque: the paint covers every pixel, so Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // Children that take their parent's colour see the panel's fill.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color_);
+    setPalette(pal);
+    VigilarPadre();
+}
+
+void TitPanel::Cambio()
+{
+    repaint();
+}
+
+void TitPanel::setAlign(TAlign a)
+{
+    align_ = a;
+    Alinear();
+    Cambio();
+}
+
+void TitPanel::setAlignement(Qt::Alignment a)
+{
+    alignement_ = a & Qt::AlignHorizontal_Mask;
+    Cambio();
+}
+
+void TitPanel::setBorderColor(TColor c)
+{
+    borderColor_ = c;
+    Cambio();
+}
+
+void TitPanel::setBorderWidth3D(int n)
+{
+    borderWidth3D_ = n;
+    Cambio();
+}
+
+void TitPanel::setColor(TColor c)
+{
+    color_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color_);
+    setPalette(pal);
+    Cambio();
+}
+
+void TitPanel::setLightColor(TColor c)
+{
+    lightColor_ = c;
+    Cambio();
+}
+
+void TitPanel::setShadowColor(TColor c)
+{
+    shadowColor_ = c;
+    Cambio();
+}
+
+void TitPanel::setCaption(const QString& texto)
+{
+    caption_ = texto;
+    Cambio();
+}
+
+void TitPanel::setFontColor(TColor c)
+{
+    fontColor_ = c;
+    Cambio();
+}
+
+int TitPanel::ComponentCount() const
+{
+    return findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+}
+
+void TitPanel::setColorDesde(TColor c)
+{
+    colorDesde_ = c;
+    Cambio();
+}
+
+void TitPanel::setColorHasta(TColor c)
+{
+    colorHasta_ = c;
+    Cambio();
+}
+
+void TitPanel::setTipoRelleno(int tipo)
+{
+    tipoRelleno_ = tipo;
+    Cambio();
+}
+
+void TitPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect zona = rect();
+    if (tipoRelleno_ != 0) {
+        PintarGradiente(p, zona, colorDesde_, colorHasta_);
+    } else {
+        p.fillRect(zona, color_);
+    }
+    PintarContorno(p, zona, borderColor_);
+
+    // One line, vertically centred, cut with an ellipsis; '&' is plain text here.
+    const QRect texto = zona.adjusted(borderWidth3D_, borderWidth3D_, -borderWidth3D_, -borderWidth3D_);
+    if (!caption_.isEmpty() && texto.width() > 0 && texto.height() > 0) {
+        p.save();
+        p.setClipRect(texto);
+        p.setFont(font());
+        p.setPen(fontColor_);
+        const int banderas = Qt::TextSingleLine | Qt::TextExpandTabs;
+        const QString visible = p.fontMetrics().elidedText(caption_, Qt::ElideRight, texto.width(), banderas);
+        p.drawText(texto, int(alignement_) | Qt::AlignVCenter | banderas, visible);
+        p.restore();
+    }
+
+    PintarLineas3D(p, zona, borderWidth3D_, lightColor_, shadowColor_);
+}
+
+void TitPanel::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::EnabledChange) repaint();
+    QWidget::changeEvent(e);
+}
+
+bool TitPanel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        VigilarPadre();
+        Alinear();
+    }
+    return QWidget::event(e);
+}
+
+bool TitPanel::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (objeto == padreVigilado_ && e->type() == QEvent::Resize) Alinear();
+    return QWidget::eventFilter(objeto, e);
+}
+
+void TitPanel::VigilarPadre()
+{
+    if (padreVigilado_ == parentWidget()) return;
+    if (padreVigilado_) padreVigilado_->removeEventFilter(this);
+    padreVigilado_ = parentWidget();
+    if (padreVigilado_) padreVigilado_->installEventFilter(this);
+}
+
+void TitPanel::Alinear()
+{
+    const QWidget* padre = parentWidget();
+    if (!padre || align_ == alNone) return;
+    const int pw = padre->width();
+    const int ph = padre->height();
+    switch (align_) {
+    case alTop: setGeometry(0, 0, pw, height()); break;
+    case alBottom: setGeometry(0, ph - height(), pw, height()); break;
+    case alLeft: setGeometry(0, 0, width(), ph); break;
+    case alRight: setGeometry(pw - width(), 0, width(), ph); break;
+    case alClient: setGeometry(0, 0, pw, ph); break;
+    case alNone: break;
+    }
+}
+
+void TitPanel::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) pulsado_ = true;
+    const QPoint pos = e->position().toPoint();
+    emit mouseDown(e->button(), e->modifiers(), pos.x(), pos.y());
+}
+
+void TitPanel::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    const bool clic = e->button() == Qt::LeftButton && pulsado_ && rect().contains(pos);
+    if (e->button() == Qt::LeftButton) pulsado_ = false;
+    emit mouseUp(e->button(), e->modifiers(), pos.x(), pos.y());
+    if (clic) emit clicked();
+}
+
+void TitPanel::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The release that follows a double click is not another click.
+    pulsado_ = false;
+    const QPoint pos = e->position().toPoint();
+    emit mouseDown(e->button(), e->modifiers(), pos.x(), pos.y());
+    if (e->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void TitPanel::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    emit mouseMove(e->modifiers(), pos.x(), pos.y());
+}
