@@ -91,6 +91,8 @@ public:
     // Repaints at once (the skin loader calls it after changing colours).
     void Repintar();
 
+    QSize sizeHint() const override { return QSize(75, 25); }
+
 signals:
     void clicked();
     void mouseEnter();
