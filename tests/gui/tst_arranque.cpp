@@ -115,22 +115,21 @@ void TstArranque::realSecondProcessEndsSilently()
     QVERIFY(QFile::copy(prueba::CarpetaProgramaCompilado() + "Tavix4", exe));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DISPLAY", ":tst-proceso-" + QString::number(QCoreApplication::applicationPid()));
+    env.insert("DISPLAY", qEnvironmentVariable("DISPLAY")); // the same display as this test
     QProcess primera;
     primera.setProcessEnvironment(env);
     primera.start(exe, {});
     QVERIFY(primera.waitForStarted());
-    // wait until the first copy holds the name
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(exe, {});
-            return p.waitForFinished(20000) && p.exitCode() == 0 && p.readAll().isEmpty() &&
-                   primera.state() == QProcess::Running;
-        }(),
-        20000);
-    QVERIFY(primera.state() == QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(InstanciaUnica::OtraEnMarcha(), 30000);
+
+    QProcess segunda;
+    segunda.setProcessEnvironment(env);
+    segunda.start(exe, {});
+    QVERIFY(segunda.waitForFinished(30000));
+    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(segunda.exitCode(), 0);
+    QCOMPARE(segunda.readAllStandardOutput(), QByteArray());
+    QCOMPARE(primera.state(), QProcess::Running);
     primera.kill();
     primera.waitForFinished();
 }
