@@ -1,0 +1,53 @@
+#pragma once
+// The daily attendance calculation: from an employee's turns of a day, the
+// holidays, permissions, days worked outside and the day's mark pairs, the
+// hours worked, not worked, day and night overtime, lateness and the kind of
+// day. The reports only add these results up.
+#include "TablasReferencia.h"
+#include "THora.h"
+
+struct ResultadoDia {
+    THora HT;  // hours worked inside the turns
+    THora HNT; // hours of the turns not worked
+    THora HED; // overtime inside the day window
+    THora HEN; // overtime outside it
+    THora R;   // lateness of the day
+    bool DAT = false;       // a day to work: it has turns and is no holiday
+    bool DTF = false;       // worked outside
+    bool FSP = false;       // absent without permission
+    bool FCP = false;       // absent with permission
+    bool Retrasado = false; // some pair arrived late beyond the tolerance
+    bool E = false;         // some examined pair was entered or changed by a supervisor
+    // A day worked inside.
+    bool DTD() const { return DAT && !FSP && !FCP && !DTF; }
+};
+
+// The calculation over a set of loaded tables with a given tolerance. The day
+// window is the shared HorasExtrasDiurnas, read when an overtime stretch is
+// split; a malformed turn or window throws TurnoNoValido.
+class CalculoDia {
+public:
+    CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos) : tablas_(tablas), tolerancia_(toleranciaMinutos) {}
+
+    // One employee and one calendar day (the time of `dia` is ignored).
+    ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool sumarHorasFCP) const;
+    // Walks the employee's pairs of the day against the jornada (holiday
+    // mode: every pair is overtime) and adds to `r`. True when there was a pair.
+    bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r) const;
+    // Measures one pair against one turn placed on `dia` and adds to `r`;
+    // `retraso` gets the pair's lateness (zero when not late). True when the
+    // turn accepts the pair; an empty turn never does.
+    bool CalcularTurno(const QString& turno, TDateTime dia, const TMarcaRec& par, ResultadoDia& r,
+                       THora& retraso) const;
+
+private:
+    const TablasCalculo& tablas_;
+    int tolerancia_;
+};
+
+// ---- the same with the running program's state: Tablas(), the tolerance of
+// ---- the data module and its day window.
+int ToleranciaMinutos();
+ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool SumarHorasFCP);
+bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r);
+bool CalcularTurno(const QString& turno, TDateTime dia, const TMarcaRec& par, ResultadoDia& r, THora& retraso);

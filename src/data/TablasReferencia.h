@@ -1,0 +1,171 @@
+#pragma once
+// The reference tables a report works from: holidays, permissions, weekly
+// schedules, marks, the employees' schedules, special schedules and days
+// worked outside, read once when a report starts and dropped when it ends.
+//
+// The lists keep the rows in the order they were read. Every lookup is
+// answered from indexes by employee and by day that give the same answer as
+// walking the lists in order would: the first special schedule that covers
+// the day, the first schedule with a given id, the first record of an
+// employee, and a day's pairs in the order they were read.
+#include "FechaHora.h"
+#include "THora.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <span>
+#include <vector>
+
+class Query;
+
+// The four turns of one day, T1 to T4 (turn texts, or empty).
+struct TJornadaRec {
+    QString turnos[4];
+};
+
+// One weekly schedule: the turns T1..T4 of Monday, then of Tuesday, ...,
+// Sunday (columns LunT1 .. DomT4).
+struct THorarioRec {
+    qint32 id_horario = 0;
+    QString turnos[28];
+};
+
+struct TDiaTrabajadoFueraRec {
+    TDateTime fecha = 0;
+    qint32 id_emp = 0;
+    QString motivo;
+};
+
+struct TPermisoRec {
+    TDateTime fecha = 0;
+    qint32 id_emp = 0;
+};
+
+// One entry-exit pair; the instants carry whole minutes (seconds dropped).
+struct TMarcaRec {
+    qint32 id_marca = 0;
+    TDateTime entrada = 0;
+    TDateTime salida = 0;
+    qint32 id_emp = 0;
+    bool editado = false;
+};
+
+struct THorarioEmpleadoRec {
+    qint32 id_emp = 0;
+    qint32 id_horario = 0;
+};
+
+struct THorarioEspRec {
+    qint32 id_emp = 0;
+    TDateTime desde = 0;
+    TDateTime hasta = 0;
+    qint32 id_horario = 0;
+};
+
+// True when at least one of the four turns is set.
+bool TieneTurnos(const TJornadaRec& jornada);
+// Total length of the day's turns (texts are checked: TurnoNoValido).
+THora HorasJornada(const TJornadaRec& jornada);
+
+// Day of week of a whole-day number, Monday 1 .. Sunday 7.
+int DiaSemanaLunes(int dia);
+
+class TablasCalculo {
+public:
+    // ---- the lists, in load order ----
+    QVector<TDateTime> Feriados;
+    QVector<TPermisoRec> Permisos;
+    QVector<THorarioRec> Horarios;
+    QVector<TMarcaRec> Marcas;
+    QVector<THorarioEmpleadoRec> HorariosEmpleados;
+    QVector<THorarioEspRec> HorariosEsp;
+    QVector<TDiaTrabajadoFueraRec> DiasTrabajadosFuera;
+
+    // Reads the seven tables through `qryCalculos` and indexes them.
+    void CargarTablas(Query& qryCalculos);
+    // Empties the lists and the indexes.
+    void LiberarTablas();
+    // Rebuilds the indexes from the lists (after filling them by hand).
+    void Indexar();
+
+    TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha) const;
+    THorarioRec ObtenerHorarioEmpleado(int id_emp) const;
+    bool EsFeriado(TDateTime fecha) const;
+    bool TienePermiso(int id_emp, TDateTime fecha) const;
+    bool TrabajoFuera(int id_emp, TDateTime fecha) const;
+    // The employee's pairs whose entry falls on that day, in load order.
+    QVector<TMarcaRec> MarcasDelDia(int id_emp, TDateTime fecha) const;
+
+    // ---- the indexed forms the daily calculation works on ----
+
+    // One turn of a schedule as read: empty, well formed, or malformed.
+    struct Turno {
+        enum Estado : quint8 { Vacio, Valido, Malo };
+        Estado estado = Vacio;
+        TurnoMin min;
+    };
+    // One day of a schedule: its four turns and, when none is malformed, the
+    // sum of their lengths.
+    struct Jornada {
+        Turno turnos[4];
+        int minutos = 0;
+        int malo = -1; // index of the first malformed turn, -1 when none
+        bool tieneTurnos = false;
+    };
+    struct Horario {
+        int rec = 0;     // position in Horarios
+        Jornada dias[7]; // Monday .. Sunday
+    };
+    // A pair in minutes since the date-time epoch.
+    struct Par {
+        int dia = 0;
+        qint64 entrada = 0;
+        qint64 salida = 0;
+        bool editado = false;
+        int indice = 0; // position in Marcas
+    };
+    struct Especial {
+        TDateTime desde = 0;
+        TDateTime hasta = 0;
+        int horario = -1; // index into Horarios, -1 when the id names none
+    };
+    struct Empleado {
+        bool conRegistro = false;      // has a record in HorariosEmpleados
+        int horario = -1;              // weekly schedule (index into Horarios), -1 none
+        std::vector<Especial> especiales; // in load order
+        std::vector<int> permisos;     // days, sorted
+        std::vector<int> fuera;        // days, sorted
+        std::vector<Par> pares;        // sorted by day, load order within a day
+    };
+
+    // nullptr when the employee has no record in any list.
+    const Empleado* empleado(int id_emp) const;
+    bool esFeriado(int dia) const;
+    // The schedule that applies to the employee on that day, nullptr when
+    // none does (a day without turns). `emp` may be nullptr.
+    const Horario* horarioDelDia(const Empleado* emp, int dia) const;
+    static bool contiene(const std::vector<int>& dias, int dia);
+    static std::span<const Par> paresDelDia(const Empleado* emp, int dia);
+    // The text of a turn of a schedule (diaSemana Monday 1 .. Sunday 7, turno 0..3).
+    const QString& textoTurno(const Horario& h, int diaSemana, int turno) const;
+
+private:
+    int indiceHorario(int id_horario) const;
+    int horarioSemanal(const Empleado* emp) const;
+
+    std::vector<int> feriados_; // days, sorted
+    QHash<int, int> horarioPorId_;
+    std::vector<Horario> horarios_;
+    QHash<int, Empleado> empleados_;
+};
+
+// ---- the tables of the running program, loaded through dm->qryCalculos ----
+TablasCalculo& Tablas();
+void CargarTablas();
+void LiberarTablas();
+TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha);
+THorarioRec ObtenerHorarioEmpleado(int id_emp);
+bool EsFeriado(TDateTime fecha);
+bool TienePermiso(int id_emp, TDateTime fecha);
+bool TrabajoFuera(int id_emp, TDateTime fecha);
