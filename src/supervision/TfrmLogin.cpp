@@ -1,0 +1,180 @@
+#include "TfrmLogin.h"
+
+#include "BannerDialogo.h"
+#include "Claves.h"
+#include "Compartido.h"
+#include "Esquema.h"
+#include "Tdm.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+bool LoginAutomaticoPendiente = true;
+
+namespace {
+
+// Password boxes show one "*" per character whatever the style's own bullet.
+const QString kEstiloClave = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
+
+QFont LetraLogin() {
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    f.setPixelSize(12);
+    return f;
+}
+
+} // namespace
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setFont(LetraLogin());
+
+    // No window frame: the dialog paints black and its content sits two
+    // pixels in, which leaves the black frame around it.
+    QPalette negro = palette();
+    negro.setColor(QPalette::Window, Qt::black);
+    setPalette(negro);
+    setAutoFillBackground(true);
+    auto* marco = new QVBoxLayout(this);
+    marco->setContentsMargins(2, 2, 2, 2);
+    marco->setSizeConstraint(QLayout::SetFixedSize);
+    auto* cuerpo = new QWidget(this);
+    cuerpo->setObjectName(QStringLiteral("pnlLogin"));
+    cuerpo->setPalette(QGuiApplication::palette());
+    cuerpo->setAutoFillBackground(true);
+    marco->addWidget(cuerpo);
+
+    auto* lay = new QVBoxLayout(cuerpo);
+    lay->setContentsMargins(16, 14, 16, 12);
+    lay->setSpacing(12);
+
+    auto* campos = new QFormLayout;
+    campos->setHorizontalSpacing(10);
+    campos->setVerticalSpacing(8);
+    txtUsuario_ = new QLineEdit(cuerpo);
+    txtUsuario_->setObjectName(QStringLiteral("txtUsuario"));
+    txtUsuario_->setMaxLength(15);
+    txtUsuario_->setFixedWidth(170);
+    txtClave_ = new QLineEdit(cuerpo);
+    txtClave_->setObjectName(QStringLiteral("txtClave"));
+    txtClave_->setMaxLength(15);
+    txtClave_->setFixedWidth(170);
+    txtClave_->setEchoMode(QLineEdit::Password);
+    txtClave_->setStyleSheet(kEstiloClave);
+    auto* lblUsuario = new QLabel(QStringLiteral("Usuario:"), cuerpo);
+    lblUsuario->setBuddy(txtUsuario_);
+    auto* lblClave = new QLabel(QStringLiteral("Contraseña:"), cuerpo);
+    lblClave->setBuddy(txtClave_);
+    campos->addRow(lblUsuario, txtUsuario_);
+    campos->addRow(lblClave, txtClave_);
+    lay->addLayout(campos);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    btnAceptar_ = new QPushButton(QStringLiteral("Aceptar"), cuerpo);
+    btnAceptar_->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar_->setDefault(true);
+    btnAceptar_->setAutoDefault(true);
+    btnCancelar_ = new QPushButton(QStringLiteral("Cancelar"), cuerpo);
+    btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar_->setAutoDefault(false);
+    botones->addWidget(btnAceptar_);
+    botones->addWidget(btnCancelar_);
+    lay->addLayout(botones);
+
+    CrearBanner(cuerpo, QStringLiteral(" Login"));
+
+    connect(btnAceptar_, &QPushButton::clicked, this, &TfrmLogin::btnAceptarClick);
+    connect(btnCancelar_, &QPushButton::clicked, this, &TfrmLogin::btnCancelarClick);
+
+    // Every user, once: the dialog checks against this list, not the table.
+    Query& q = dm->qry;
+    q.cerrar();
+    q.setSql(QStringLiteral("SELECT * FROM usuarios"));
+    q.abrir();
+    for (q.primero(); !q.eof(); q.siguiente())
+        usuarios_.append({q.texto(QStringLiteral("usuario")), q.texto(QStringLiteral("clave")),
+                          q.texto(QStringLiteral("flags"))});
+    q.cerrar();
+
+    txtUsuario_->setFocus();
+}
+
+TfrmLogin::~TfrmLogin() {
+    // A dialog destroyed while still open closes too.
+    if (intentoAutomatico_)
+        LoginAutomaticoPendiente = false;
+}
+
+QString TfrmLogin::Usuario() const {
+    return txtUsuario_->text();
+}
+
+bool TfrmLogin::ValidarUsuario() {
+    const QString nombre = txtUsuario_->text();
+    const QString clave = txtClave_->text();
+    for (const TUsuarioRec& u : usuarios_) {
+        // The name first: only a user with that exact name costs a hash check.
+        if (u.usuario == nombre && Claves::Verificar(clave, u.clave)) {
+            permisos_ = u.flags;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfrmLogin::btnAceptarClick() {
+    if (txtUsuario_->text().isEmpty()) {
+        txtUsuario_->setFocus();
+        return;
+    }
+    if (ValidarUsuario()) {
+        accept();
+        return;
+    }
+    // No message and no count of attempts: the name box waits for another try.
+    txtUsuario_->setFocus();
+    txtUsuario_->selectAll();
+}
+
+void TfrmLogin::btnCancelarClick() {
+    reject();
+}
+
+void TfrmLogin::done(int r) {
+    if (intentoAutomatico_)
+        LoginAutomaticoPendiente = false;
+    QDialog::done(r);
+}
+
+void TfrmLogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(pantalla->availableGeometry().center());
+        move(r.topLeft());
+    }
+    // Once the dialog is on the screen, try the default user.
+    QMetaObject::invokeMethod(this, &TfrmLogin::LoginAutomatico, Qt::QueuedConnection);
+}
+
+void TfrmLogin::LoginAutomatico() {
+    if (!LoginAutomaticoPendiente || !bIniciarConUsuario || !isVisible())
+        return;
+    txtUsuario_->setText(sUsuarioNombreDef);
+    txtClave_->setText(sUsuarioPassowordDef);
+    intentoAutomatico_ = true;
+    btnAceptarClick();
+}

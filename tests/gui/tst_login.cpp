@@ -1,0 +1,468 @@
+// Logging in at the terminal: the login dialog, the default user tried once
+// per run, the rights string applied to the menu, minimizing and the close
+// rule, on a small main window carrying the guarded menu items.
+#include "Compartido.h"
+#include "ControlAcceso.h"
+#include "MensajesGuion.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "TestSupport.h"
+#include "TfrmLogin.h"
+#include "TitPanel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The menu bar of the terminal, reduced to what the rights touch, and its
+// close handler as the terminal has it.
+class VentanaPrueba : public QMainWindow {
+public:
+    ControlAcceso acceso;
+
+    VentanaPrueba() {
+        QMenu* archivo = menuBar()->addMenu(QStringLiteral("Archivo"));
+        archivo->setObjectName(QStringLiteral("mnuArchivo"));
+        accion(archivo, "smnuCambiarUsuario");
+        archivo->addSeparator();
+        accion(archivo, "smnuPreferencias");
+        archivo->addSeparator();
+        accion(archivo, "smnuMinimizar");
+        archivo->addSeparator();
+        accion(archivo, "smnuSalir");
+        QMenu* registros = menuBar()->addMenu(QStringLiteral("Registros"));
+        accion(registros, "smnuEmpleados");
+        accion(registros, "smnuHorarios");
+        accion(registros, "smnuFeriados");
+        registros->addSeparator();
+        accion(registros, "smnuUsuarios");
+        QMenu* operaciones = menuBar()->addMenu(QStringLiteral("Operaciones"));
+        accion(operaciones, "smnuAsignarHorarios");
+        accion(operaciones, "smnuEditarTiempos");
+        QMenu* listados = menuBar()->addMenu(QStringLiteral("Listados"));
+        accion(listados, "smnuListarVariosEmpleados");
+        accion(listados, "smnuListarUnEmpleado");
+        listados->addSeparator();
+        accion(listados, "smnuDetalladoEmpleado");
+        accion(listados, "smnuMarcasEmpXDiaFoto");
+        QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
+        ayuda->setObjectName(QStringLiteral("mnuAyuda"));
+        accion(ayuda, "smnuAcercaDe");
+        resize(400, 300);
+        acceso.VigilarMinimizar(this);
+    }
+
+    QAction* item(const char* nombre) { return findChild<QAction*>(QLatin1String(nombre)); }
+    QList<QAction*> guardados() { return AccionesConPermiso(this); }
+    // Enabled state of the thirteen guarded items as "1"/"0", in rights order.
+    QString estadoMenu() {
+        QString r;
+        for (QAction* a : guardados())
+            r += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return r;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->setAccepted(acceso.PuedeCerrar(this)); }
+
+private:
+    void accion(QMenu* menu, const char* nombre) {
+        QAction* a = menu->addAction(QLatin1String(nombre));
+        a->setObjectName(QLatin1String(nombre));
+    }
+};
+
+// Answers the login dialog by typing a name and a password and pressing
+// "Aceptar"; a dialog still open after that is cancelled. An empty name
+// just cancels.
+void Responder(ControlAcceso& acceso, const QString& usuario, const QString& clave) {
+    acceso.MostrarLogin = [usuario, clave](TfrmLogin& d) -> int {
+        d.show();
+        if (!usuario.isEmpty()) {
+            QTest::keyClicks(d.txtUsuario(), usuario);
+            QTest::keyClicks(d.txtClave(), clave);
+            QTest::mouseClick(d.btnAceptar(), Qt::LeftButton);
+        }
+        if (d.isVisible())
+            QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
+        return d.result();
+    };
+}
+
+} // namespace
+
+class TstLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void dialogo();
+    void validar_data();
+    void validar();
+    void loginAutomatico_data();
+    void loginAutomatico();
+    void aplicarPermisos_data();
+    void aplicarPermisos();
+    void reglaCierre_data();
+    void reglaCierre();
+    void usuarioSinMinimizarNiSalir();
+    void loginInicialCancelado();
+    void cambiarUsuario();
+
+private:
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
+    std::unique_ptr<Tdm> tdm_;
+};
+
+void TstLogin::initTestCase() {
+    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
+    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    dm = tdm_.get();
+    // Two more users with admin's password (its hash copied: no more hashing).
+    Query q(dm->db, QStringLiteral("select * from usuarios"));
+    q.abrir();
+    const QString hash = q.texto(QStringLiteral("clave"));
+    const QList<QPair<QString, QString>> usuarios = {
+        {QStringLiteral("portero"), QStringLiteral("111111111101")}, // no minimize, no exit
+        {QStringLiteral("jefe"), QStringLiteral("11111111111")},     // eleven characters
+    };
+    for (const auto& u : usuarios) {
+        q.agregar();
+        q.asignar(QStringLiteral("usuario"), u.first);
+        q.asignar(QStringLiteral("clave"), hash);
+        q.asignar(QStringLiteral("flags"), u.second);
+        q.grabar();
+    }
+}
+
+void TstLogin::init() {
+    LoginAutomaticoPendiente = true;
+    bIniciarConUsuario = false;
+    sUsuarioNombreDef.clear();
+    sUsuarioPassowordDef.clear();
+}
+
+void TstLogin::cleanupTestCase() {
+    dm = nullptr;
+    tdm_.reset();
+}
+
+void TstLogin::dialogo() {
+    TfrmLogin d;
+    QVERIFY(d.windowFlags() & Qt::FramelessWindowHint);
+    auto* banner = d.findChild<TitPanel*>(QStringLiteral("pnlTitulo"));
+    QVERIFY(banner);
+    QCOMPARE(banner->Caption(), QStringLiteral(" Login"));
+    QCOMPARE(d.txtUsuario()->maxLength(), 15);
+    QCOMPARE(d.txtClave()->maxLength(), 15);
+    QCOMPARE(d.btnAceptar()->text(), QStringLiteral("Aceptar"));
+    QCOMPARE(d.btnCancelar()->text(), QStringLiteral("Cancelar"));
+    QVERIFY(d.btnAceptar()->isDefault());
+
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // The frame: two black pixels on every side, then the banner.
+    const QImage img = d.grab().toImage();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(1, 1), QPoint(d.width() - 1, d.height() / 2),
+                            QPoint(d.width() / 2, d.height() - 2)})
+        QCOMPARE(QColor(img.pixel(p)), QColor(Qt::black));
+    QCOMPARE(banner->mapTo(&d, QPoint(0, 0)), QPoint(2, 2));
+
+    // Enter presses "Aceptar"; the password shows as asterisks; no user by
+    // that name: the dialog stays open, the name box gets the focus back.
+    QTest::keyClicks(d.txtUsuario(), QStringLiteral("nadie"));
+    d.txtClave()->setFocus();
+    QTest::keyClicks(d.txtClave(), QStringLiteral("abc"));
+    QCOMPARE(d.txtClave()->displayText(), QStringLiteral("***"));
+    QCOMPARE(d.focusWidget(), d.txtClave());
+    QTest::keyClick(d.txtClave(), Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.focusWidget(), d.txtUsuario());
+
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+}
+
+void TstLogin::validar_data() {
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<bool>("entra");
+    QTest::addColumn<QString>("permisos");
+
+    QTest::newRow("correcto") << "admin"
+                              << "admin" << true << "111111111111";
+    QTest::newRow("otro usuario") << "portero"
+                                  << "admin" << true << "111111111101";
+    QTest::newRow("nombre con mayúscula") << "Admin"
+                                          << "admin" << false << "";
+    QTest::newRow("clave con mayúscula") << "admin"
+                                         << "Admin" << false << "";
+    QTest::newRow("clave vacía") << "admin"
+                                 << "" << false << "";
+    QTest::newRow("nombre vacío") << ""
+                                  << "admin" << false << "";
+}
+
+void TstLogin::validar() {
+    QFETCH(QString, usuario);
+    QFETCH(QString, clave);
+    QFETCH(bool, entra);
+    QFETCH(QString, permisos);
+    prueba::MensajesGuion guion;
+
+    TfrmLogin d;
+    d.show();
+    d.txtUsuario()->setText(usuario);
+    d.txtClave()->setText(clave);
+    d.txtClave()->setFocus();
+    QTest::mouseClick(d.btnAceptar(), Qt::LeftButton);
+
+    QCOMPARE(d.isVisible(), !entra);
+    QCOMPARE(d.result(), entra ? int(QDialog::Accepted) : 0);
+    QCOMPARE(d.Permisos(), permisos);
+    QCOMPARE(d.Usuario(), usuario);
+    if (!entra)
+        QCOMPARE(d.focusWidget(), d.txtUsuario());
+    // A failed login says nothing.
+    QVERIFY(guion.registro().isEmpty());
+}
+
+// Each row is a run of the program showing login dialogs one after another;
+// per dialog: whether the setting is on, the default password, and what the
+// dialog does by itself once shown.
+void TstLogin::loginAutomatico_data() {
+    QTest::addColumn<QList<bool>>("activado");
+    QTest::addColumn<QStringList>("claveDef");
+    QTest::addColumn<QStringList>("esperado");
+
+    // "entra": logged in by itself; "falla": tried, left open for typing;
+    // "nada": no attempt.
+    QTest::newRow("una sola vez") << QList<bool>{true, true} << QStringList{"admin", "admin"}
+                                  << QStringList{"entra", "nada"};
+    QTest::newRow("clave errónea no se repite")
+        << QList<bool>{true, true} << QStringList{"mala", "admin"} << QStringList{"falla", "nada"};
+    QTest::newRow("activado más tarde")
+        << QList<bool>{false, true, true} << QStringList{"admin", "admin", "admin"}
+        << QStringList{"nada", "entra", "nada"};
+}
+
+void TstLogin::loginAutomatico() {
+    QFETCH(QList<bool>, activado);
+    QFETCH(QStringList, claveDef);
+    QFETCH(QStringList, esperado);
+    prueba::MensajesGuion guion;
+    sUsuarioNombreDef = QStringLiteral("admin");
+
+    for (int i = 0; i < esperado.size(); ++i) {
+        bIniciarConUsuario = activado[i];
+        sUsuarioPassowordDef = claveDef[i];
+        ControlAcceso acceso;
+        QString visto, nombre, clave;
+        bool focoEnNombre = false;
+        acceso.MostrarLogin = [&](TfrmLogin& d) -> int {
+            d.show();
+            // The attempt is posted once the dialog is shown.
+            QCoreApplication::processEvents();
+            visto = !d.isVisible()          ? QStringLiteral("entra")
+                    : d.IntentoAutomatico() ? QStringLiteral("falla")
+                                            : QStringLiteral("nada");
+            nombre = d.txtUsuario()->text();
+            clave = d.txtClave()->text();
+            focoEnNombre = d.focusWidget() == d.txtUsuario();
+            if (d.isVisible())
+                QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
+            return d.result();
+        };
+        const bool entro = acceso.PedirLogin(nullptr);
+        QCOMPARE(visto, esperado[i]);
+        QCOMPARE(entro, visto == QLatin1String("entra"));
+        QCOMPARE(acceso.PermisosUsuario, entro ? QStringLiteral("111111111111") : QString());
+        if (visto == QLatin1String("falla")) {
+            // Left for typing, the default name still there.
+            QCOMPARE(nombre, QStringLiteral("admin"));
+            QVERIFY(focoEnNombre);
+        } else if (visto == QLatin1String("nada")) {
+            QVERIFY(nombre.isEmpty());
+            QVERIFY(clave.isEmpty());
+        }
+    }
+    QVERIFY(guion.registro().isEmpty());
+}
+
+void TstLogin::aplicarPermisos_data() {
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("menu"); // the thirteen items in rights order
+
+    QTest::newRow("todo") << "111111111111"
+                          << "1111111111111";
+    QTest::newRow("once caracteres: sin Ayuda") << "11111111111"
+                                                << "1111111111110";
+    QTest::newRow("nada") << "000000000000"
+                          << "0000000000000";
+    QTest::newRow("vacío") << ""
+                           << "0000000000000";
+    QTest::newRow("sólo el primero") << "1"
+                                     << "1000000000000";
+    QTest::newRow("posición 11 son dos ítems") << "000000000010"
+                                               << "0000000000110";
+    QTest::newRow("salteados") << "010100000101"
+                               << "0101000001001";
+    QTest::newRow("otros caracteres no permiten") << "x1 1Y1111111"
+                                                  << "0101011111111";
+}
+
+void TstLogin::aplicarPermisos() {
+    QFETCH(QString, flags);
+    QFETCH(QString, menu);
+    VentanaPrueba v;
+    QVERIFY(!v.guardados().contains(nullptr));
+
+    // Whatever the menu showed before, the new rights decide every item.
+    v.acceso.PermisosUsuario = QStringLiteral("1111111111111");
+    v.acceso.AplicarPermisos(v.guardados());
+    v.acceso.PermisosUsuario = flags;
+    v.acceso.AplicarPermisos(v.guardados());
+    QCOMPARE(v.estadoMenu(), menu);
+    QCOMPARE(v.acceso.PermisosUsuario, flags + QStringLiteral("000000000000"));
+
+    // Items the rights do not guard are never touched.
+    QVERIFY(v.item("smnuDetalladoEmpleado")->isEnabled());
+    QVERIFY(v.item("smnuMarcasEmpXDiaFoto")->isEnabled());
+    QVERIFY(v.item("smnuAcercaDe")->isEnabled());
+    QVERIFY(v.findChild<QMenu*>(QStringLiteral("mnuArchivo"))->menuAction()->isEnabled());
+}
+
+void TstLogin::reglaCierre_data() {
+    QTest::addColumn<bool>("confirmar");
+    QTest::addColumn<QString>("permisos");
+    QTest::addColumn<QVariant>("respuesta"); // invalid: no question expected
+    QTest::addColumn<bool>("cierra");
+
+    const QVariant ninguna;
+    QTest::newRow("login inicial fallido") << false << "111111111101000000000000" << ninguna << true;
+    QTest::newRow("sin permisos") << true << "" << ninguna << true;
+    QTest::newRow("diez caracteres") << true << "1111111111" << ninguna << true;
+    QTest::newRow("pregunta: sí") << true << "11111111111" << QVariant(true) << true;
+    QTest::newRow("pregunta: no") << true << "111111111111000000000000" << QVariant(false) << false;
+    QTest::newRow("posición 11 en 0") << true << "111111111101000000000000" << ninguna << false;
+}
+
+void TstLogin::reglaCierre() {
+    QFETCH(bool, confirmar);
+    QFETCH(QString, permisos);
+    QFETCH(QVariant, respuesta);
+    QFETCH(bool, cierra);
+    prueba::MensajesGuion guion;
+    if (respuesta.isValid())
+        guion.responder(respuesta);
+
+    VentanaPrueba v;
+    v.show();
+    v.acceso.ConfirmarSalida = confirmar;
+    v.acceso.PermisosUsuario = permisos;
+    QCOMPARE(v.close(), cierra);
+    QCOMPARE(v.isVisible(), !cierra);
+
+    if (respuesta.isValid()) {
+        QCOMPARE(guion.registro().size(), 1);
+        QCOMPARE(guion.registro()[0].tipo, QStringLiteral("preguntar"));
+        QCOMPARE(guion.registro()[0].texto, QStringLiteral("¿Desea salir del sistema?"));
+        QCOMPARE(guion.registro()[0].titulo, QStringLiteral("Salir"));
+    } else {
+        QVERIFY(guion.registro().isEmpty());
+    }
+}
+
+void TstLogin::usuarioSinMinimizarNiSalir() {
+    prueba::MensajesGuion guion;
+    VentanaPrueba v;
+    v.show();
+    Responder(v.acceso, QStringLiteral("portero"), QStringLiteral("admin"));
+    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
+    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("portero"));
+
+    QVERIFY(!v.item("smnuMinimizar")->isEnabled());
+    QVERIFY(!v.item("smnuSalir")->isEnabled());
+    QVERIFY(v.findChild<QMenu*>(QStringLiteral("mnuAyuda"))->menuAction()->isEnabled());
+
+    // Neither the command nor the window's own minimize button minimizes.
+    v.acceso.Minimizar(&v);
+    QVERIFY(!v.isMinimized());
+    v.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!v.isMinimized());
+
+    // Closing is refused, silently.
+    QVERIFY(!v.close());
+    QVERIFY(v.isVisible());
+    QVERIFY(guion.registro().isEmpty());
+
+    // Someone allowed to may minimize.
+    v.acceso.PermisosUsuario = QStringLiteral("111111111111");
+    v.acceso.Minimizar(&v);
+    QVERIFY(v.isMinimized());
+    QCoreApplication::processEvents();
+    QVERIFY(v.isMinimized());
+}
+
+void TstLogin::loginInicialCancelado() {
+    prueba::MensajesGuion guion;
+    VentanaPrueba v;
+    v.show();
+    int dialogos = 0;
+    v.acceso.MostrarLogin = [&dialogos](TfrmLogin& d) -> int {
+        ++dialogos;
+        d.reject();
+        return d.result();
+    };
+
+    QVERIFY(!v.acceso.IniciarSesion(&v, v.guardados()));
+    QVERIFY(!v.isVisible());
+    QVERIFY(!v.acceso.ConfirmarSalida);
+    QVERIFY(guion.registro().isEmpty());
+    // The start-up login runs once only.
+    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
+    QCOMPARE(dialogos, 1);
+}
+
+void TstLogin::cambiarUsuario() {
+    prueba::MensajesGuion guion;
+    VentanaPrueba v;
+    v.show();
+    Responder(v.acceso, QStringLiteral("admin"), QStringLiteral("admin"));
+    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
+    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111111"));
+
+    // Another user: the menu follows the new rights.
+    Responder(v.acceso, QStringLiteral("jefe"), QStringLiteral("admin"));
+    QVERIFY(v.acceso.CambiarUsuario(&v, v.guardados()));
+    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("jefe"));
+    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111110"));
+
+    // A change that fails (wrong password, then cancelled) keeps the menu,
+    // but nothing is allowed any more: no minimizing, closing without a question.
+    Responder(v.acceso, QStringLiteral("admin"), QStringLiteral("otra"));
+    QVERIFY(!v.acceso.CambiarUsuario(&v, v.guardados()));
+    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(v.acceso.PermisosUsuario, QString());
+    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("admin"));
+    v.acceso.Minimizar(&v);
+    QVERIFY(!v.isMinimized());
+    QVERIFY(v.close());
+    QVERIFY(guion.registro().isEmpty());
+}
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"
