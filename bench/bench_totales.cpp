@@ -1,0 +1,351 @@
+// Totals of every employee over a year, against the cost of just reading the
+// marks.
+//
+// Builds (in a child process, so that its memory does not count) a database
+// with 1,000 employees on two-turn schedules, special schedules, holidays,
+// permissions, days worked outside and a year of marks, then times in one run:
+//   (a) reading every row of `marcas` with all its columns through a query,
+//   (b) the whole totals report for every employee over the year: the list of
+//       employees, loading the reference tables, the daily calculation of
+//       every employee and day, the report lines.
+// Prints both times, b/a and the peak memory of the measuring process.
+//
+//   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
+// With --carpeta the database is kept there and reused when it already exists.
+#include "BaseNueva.h"
+#include "Compartido.h"
+#include "Query.h"
+#include "ReporteTotales.h"
+#include "TablasReferencia.h"
+#include "Tdm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QDate kInicio(2023, 1, 1);
+const QDate kFin(2023, 12, 31);
+
+struct HorarioGen {
+    const char* nombre;
+    const char* t1;
+    const char* t2;
+    bool sabado;
+};
+
+const HorarioGen kHorarios[] = {
+    {"Oficina", "08:00-12:00", "13:00-17:00", false}, {"Temprano", "07:00-11:00", "12:00-16:00", false},
+    {"Tarde", "09:00-13:00", "14:00-18:00", false},   {"Comercio", "08:30-12:30", "14:30-18:30", true},
+    {"Planta", "06:00-10:00", "10:30-14:30", true},   {"Especial", "10:00-14:00", "15:00-19:00", false},
+};
+constexpr int kNumHorarios = sizeof(kHorarios) / sizeof(kHorarios[0]);
+
+int minutos(const char* hhmm) { return (hhmm[0] - '0') * 600 + (hhmm[1] - '0') * 60 + (hhmm[3] - '0') * 10 + (hhmm[4] - '0'); }
+
+// Fills a new database through the program's query object, as the program
+// itself writes rows. Runs in a child process.
+void generar(const QString& ruta, int numEmpleados)
+{
+    CrearBaseNueva(ruta, ClaveBaseDatos, QStringLiteral("admin"));
+    Tdm d(ruta, ClaveBaseDatos);
+    QRandomGenerator azar(4242);
+    auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
+
+    Transaccion tx(d.db);
+    QVector<int> idsHorario;
+    {
+        Query q(d.db, QStringLiteral("SELECT * FROM horarios WHERE id_horario < 0"));
+        q.abrir();
+        for (const HorarioGen& h : kHorarios) {
+            q.agregar();
+            q.asignar(QStringLiteral("nombre"), QString::fromLatin1(h.nombre));
+            int dias = h.sabado ? 6 : 5;
+            static const char* nombres[] = {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
+            for (int k = 0; k < dias; ++k) {
+                q.asignar(QString::fromLatin1(nombres[k]) + QStringLiteral("T1"), QString::fromLatin1(h.t1));
+                q.asignar(QString::fromLatin1(nombres[k]) + QStringLiteral("T2"), QString::fromLatin1(h.t2));
+            }
+            q.grabar();
+            idsHorario << q.entero(QStringLiteral("id_horario"));
+        }
+    }
+
+    static const char* apellidos[] = {"García", "Pérez", "López", "Gómez", "Rodríguez", "Martínez", "Sánchez",
+                                      "Romero", "Álvarez", "Vega", "Castro", "Mora", "Rojas", "Núñez"};
+    static const char* nombres[] = {"Ana", "Luis", "Marta", "José", "Lucía", "Pedro", "Sofía", "Diego"};
+    QVector<int> empleados, horarioDe;
+    {
+        Query q(d.db, QStringLiteral("SELECT * FROM empleados WHERE id_emp < 0"));
+        q.abrir();
+        for (int i = 0; i < numEmpleados; ++i) {
+            const int h = i % (kNumHorarios - 1); // the last schedule is only used as a special one
+            q.agregar();
+            q.asignar(QStringLiteral("apellidos"), QString::fromUtf8(apellidos[i % 14]) + QLatin1Char(' ') +
+                                                       QString::number(i / 14));
+            q.asignar(QStringLiteral("nombres"), QString::fromUtf8(nombres[i % 8]));
+            q.asignar(QStringLiteral("codigo"), QStringLiteral("E%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+            q.asignar(QStringLiteral("pin"), QString::number(10000 + i));
+            q.asignar(QStringLiteral("id_horario"), idsHorario[h]);
+            q.asignar(QStringLiteral("uevento"), 0);
+            q.asignar(QStringLiteral("activo"), i % 50 != 0);
+            q.grabar();
+            empleados << q.entero(QStringLiteral("id_emp"));
+            horarioDe << h;
+        }
+    }
+
+    const int d0 = static_cast<int>(FechaHora::DesdeFecha(kInicio));
+    const int d1 = static_cast<int>(FechaHora::DesdeFecha(kFin));
+    QSet<int> feriados;
+    {
+        Query q(d.db, QStringLiteral("SELECT * FROM feriados WHERE fecha < 0"));
+        q.abrir();
+        for (const QDate& f : {QDate(2023, 1, 1), QDate(2023, 1, 6), QDate(2023, 2, 20), QDate(2023, 2, 21),
+                               QDate(2023, 4, 6), QDate(2023, 4, 7), QDate(2023, 5, 1), QDate(2023, 6, 19),
+                               QDate(2023, 8, 15), QDate(2023, 10, 12), QDate(2023, 11, 1), QDate(2023, 12, 25)}) {
+            q.agregar();
+            q.asignar(QStringLiteral("fecha"), FechaHora::DesdeFecha(f));
+            q.asignar(QStringLiteral("nombre"), f.toString(Qt::ISODate));
+            q.grabar();
+            feriados.insert(static_cast<int>(FechaHora::DesdeFecha(f)));
+        }
+    }
+
+    // Per employee: a special schedule of two weeks for every third one,
+    // three days of permission and two days outside.
+    QSet<qint64> ausencias; // employee * 100000 + day
+    {
+        Query esp(d.db, QStringLiteral("SELECT * FROM horariosEsp WHERE id_horarioEsp < 0"));
+        Query per(d.db, QStringLiteral("SELECT * FROM permisos WHERE id_permiso < 0"));
+        Query fue(d.db, QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_diatrabfuera < 0"));
+        esp.abrir();
+        per.abrir();
+        fue.abrir();
+        for (int i = 0; i < empleados.size(); ++i) {
+            if (i % 3 == 0) {
+                const int desde = entre(d0, d1 - 14);
+                esp.agregar();
+                esp.asignar(QStringLiteral("id_emp"), empleados[i]);
+                esp.asignar(QStringLiteral("desde"), static_cast<double>(desde));
+                esp.asignar(QStringLiteral("hasta"), static_cast<double>(desde + 13));
+                esp.asignar(QStringLiteral("id_horario"), idsHorario[kNumHorarios - 1]);
+                esp.grabar();
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int f = entre(d0, d1);
+                per.agregar();
+                per.asignar(QStringLiteral("id_emp"), empleados[i]);
+                per.asignar(QStringLiteral("fecha"), static_cast<double>(f));
+                per.asignar(QStringLiteral("motivo"), QStringLiteral("médico"));
+                per.grabar();
+                ausencias.insert(empleados[i] * 100000LL + f);
+            }
+            for (int k = 0; k < 2; ++k) {
+                const int f = entre(d0, d1);
+                fue.agregar();
+                fue.asignar(QStringLiteral("id_emp"), empleados[i]);
+                fue.asignar(QStringLiteral("fecha"), static_cast<double>(f));
+                fue.asignar(QStringLiteral("motivo"), QStringLiteral("cliente"));
+                fue.grabar();
+                ausencias.insert(empleados[i] * 100000LL + f);
+            }
+        }
+    }
+
+    // Marks, day by day as the terminal would write them: mostly one pair
+    // over both turns, some days a pair per turn, some late entries, some
+    // overtime, a few absences and a few edited pairs.
+    {
+        Query q(d.db, QStringLiteral("SELECT * FROM marcas WHERE id_marca < 0"));
+        q.abrir();
+        auto par = [&](int emp, int dia, int ent, int sal, bool editado) {
+            q.agregar();
+            q.asignar(QStringLiteral("ent"), static_cast<double>(dia + ent / 1440));
+            q.asignar(QStringLiteral("hent"), (ent % 1440) / 1440.0 + entre(0, 59) / 86400.0);
+            q.asignar(QStringLiteral("sal"), static_cast<double>(dia + sal / 1440));
+            q.asignar(QStringLiteral("hsal"), (sal % 1440) / 1440.0 + entre(0, 59) / 86400.0);
+            q.asignar(QStringLiteral("id_emp"), emp);
+            q.asignar(QStringLiteral("editado"), editado);
+            q.grabar();
+        };
+        for (int dia = d0; dia <= d1; ++dia) {
+            const int ds = DiaSemanaLunes(dia);
+            if (feriados.contains(dia) || ds == 7) continue;
+            for (int i = 0; i < empleados.size(); ++i) {
+                const HorarioGen& h = kHorarios[horarioDe[i]];
+                if (ds == 6 && !h.sabado) continue;
+                if (ausencias.contains(empleados[i] * 100000LL + dia)) continue;
+                const int r = entre(0, 99);
+                if (r < 5) continue;
+                const int i1 = minutos(h.t1), f1 = minutos(h.t1 + 6), i2 = minutos(h.t2), f2 = minutos(h.t2 + 6);
+                const bool tarde = entre(0, 99) < 8;
+                const bool extra = entre(0, 99) < 10;
+                const int ent = tarde ? i1 + entre(11, 60) : i1 + entre(-15, 5);
+                const int sal = extra ? f2 + entre(30, 300) : f2 + entre(-5, 10);
+                const bool editado = entre(0, 99) < 2;
+                if (r < 9) {
+                    par(empleados[i], dia, ent, f1 + entre(-3, 3), editado);
+                    par(empleados[i], dia, i2 + entre(-5, 5), sal, false);
+                } else {
+                    par(empleados[i], dia, ent, sal, editado);
+                }
+            }
+        }
+    }
+    tx.confirmar();
+}
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// (a): every row of marcas, every column, through a query.
+double leerMarcas(Tdm& d, double& control, int& filas)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString cIdMarca = QStringLiteral("id_marca"), cEnt = QStringLiteral("ent"), cHent = QStringLiteral("hent"),
+                  cSal = QStringLiteral("sal"), cHsal = QStringLiteral("hsal"), cIdEmp = QStringLiteral("id_emp"),
+                  cEditado = QStringLiteral("editado");
+    Query q(d.db, QStringLiteral("SELECT * FROM marcas"));
+    q.abrir();
+    filas = 0;
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        control += q.entero(cIdMarca) + q.fecha(cEnt) + q.fecha(cHent) + q.fecha(cSal) + q.fecha(cHsal) +
+                   q.entero(cIdEmp) + q.booleano(cEditado);
+        ++filas;
+    }
+    q.cerrar();
+    return ms(t);
+}
+
+// For reference only: the same rows straight from the engine.
+double leerMarcasCrudas(Tdm& d, double& control)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.db.handle(), "SELECT * FROM marcas", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) control += sqlite3_column_double(st, c);
+    sqlite3_finalize(st);
+    return ms(t);
+}
+
+// (b): the totals report of every employee over the year.
+double totales(QList<TReporteItemN>& items)
+{
+    QElapsedTimer t;
+    t.start();
+    const TDateTime desde = FechaHora::DesdeFecha(kInicio), hasta = FechaHora::DesdeFecha(kFin);
+    ListarFechas(desde, hasta);
+    const QList<EmpleadoReporte> empleados = EmpleadosReporte(desde, hasta);
+    items = CalcularTotalesEmpleados(DiasReporte, empleados, dm->SumarHorasFCP, XMinutos1Falta);
+    return ms(t);
+}
+
+long memoriaPicoKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString carpeta;
+    int numEmpleados = 1000;
+    int vueltas = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray a(argv[i]);
+        if (a == "--carpeta") carpeta = QString::fromLocal8Bit(argv[i + 1]);
+        else if (a == "--empleados") numEmpleados = QByteArray(argv[i + 1]).toInt();
+        else if (a == "--vueltas") vueltas = qMax(1, QByteArray(argv[i + 1]).toInt());
+    }
+    QTemporaryDir temporal;
+    if (carpeta.isEmpty()) carpeta = temporal.path();
+    QDir().mkpath(carpeta);
+    RutaPrograma = QDir(carpeta).absolutePath() + QLatin1Char('/');
+    ValoresPorDefecto();
+    XMinutos1Falta = 30;
+    const QString ruta = RutaPrograma + QLatin1String(kArchivoBase);
+
+    if (!QFileInfo::exists(ruta)) {
+        std::printf("Generando %s con %d empleados...\n", qPrintable(ruta), numEmpleados);
+        std::fflush(stdout);
+        QElapsedTimer t;
+        t.start();
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            int rc = 0;
+            try {
+                generar(ruta, numEmpleados);
+            } catch (const DbError& e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+                rc = 1;
+            }
+            std::fflush(nullptr);
+            _exit(rc);
+        }
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return 1;
+        std::printf("Generada en %.1f s\n", t.nsecsElapsed() / 1e9);
+    }
+
+    try {
+        Tdm datos(ruta, ClaveBaseDatos);
+        dm = &datos;
+        double control = 0;
+        int filas = 0;
+        leerMarcas(datos, control, filas); // warms the file cache
+
+        double a = 1e300, b = 1e300, crudo = 1e300;
+        QList<TReporteItemN> items;
+        for (int v = 0; v < vueltas; ++v) {
+            a = std::min(a, leerMarcas(datos, control, filas));
+            b = std::min(b, totales(items));
+            crudo = std::min(crudo, leerMarcasCrudas(datos, control));
+        }
+
+        // Where (b) goes: loading the tables alone.
+        QElapsedTimer t;
+        t.start();
+        CargarTablas();
+        const double carga = ms(t);
+        const int especiales = Tablas().HorariosEsp.size(), permisos = Tablas().Permisos.size(),
+                  fuera = Tablas().DiasTrabajadosFuera.size(), feriados = Tablas().Feriados.size();
+        LiberarTablas();
+
+        std::printf("empleados: %lld  dias: %lld  pares de marcas: %d\n", static_cast<long long>(items.size()),
+                    static_cast<long long>(DiasReporte.size()), filas);
+        std::printf("horarios especiales: %d  permisos: %d  dias fuera: %d  feriados: %d\n", especiales, permisos,
+                    fuera, feriados);
+        if (!items.isEmpty())
+            std::printf("primera linea: %s\n", qPrintable(FilaTotales(items.first()).join(QLatin1String(" | "))));
+        std::printf("(a) lectura de marcas (consulta, todas las columnas): %8.1f ms\n", a);
+        std::printf("(b) totales de todos los empleados en el año:        %8.1f ms\n", b);
+        std::printf("    de ello, carga de las tablas de referencia:      %8.1f ms\n", carga);
+        std::printf("    (referencia: lectura directa del motor SQLite:   %8.1f ms)\n", crudo);
+        std::printf("b/a: %.2f\n", b / a);
+        std::printf("memoria pico: %.1f MiB\n", memoriaPicoKiB() / 1024.0);
+        std::printf("(control %.0f)\n", control);
+        dm = nullptr;
+        return b / a <= 2.0 ? 0 : 3;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+        return 1;
+    }
+}
