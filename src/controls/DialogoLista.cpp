@@ -1,0 +1,72 @@
+#include "DialogoLista.h"
+
+#include "BannerDialogo.h"
+#include "BarraEstado.h"
+#include "Query.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QList<ColumnaGrilla> columnas,
+                           const QString& sufijoCantidad)
+    : DialogoTavix(padre, titulo), sufijo_(sufijoCantidad)
+{
+    herramientas_ = new QToolBar(this);
+    herramientas_->setObjectName(QStringLiteral("tbComandos"));
+    herramientas_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    herramientas_->setMovable(false);
+    herramientas_->setFloatable(false);
+
+    cerrar_ = new QAction(QStringLiteral("Cerrar"), this);
+    cerrar_->setObjectName(QStringLiteral("btnCerrar"));
+    connect(cerrar_, &QAction::triggered, this, &QDialog::close);
+    herramientas_->addAction(cerrar_);
+
+    grd_ = new GrillaQuery(q, std::move(columnas), this);
+    grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setMinimumWidth(grd_->anchoNatural());
+    grd_->setMinimumHeight(300);
+
+    barra_ = new BarraEstado(3, this);
+    barra_->setObjectName(QStringLiteral("stbEstado"));
+
+    // The toolbar, grid and status bar run from edge to edge, as in the old
+    // windows; only the banner's place stays in the top margin.
+    raiz()->setContentsMargins(0, kAltoBanner, 0, 0);
+    raiz()->setSpacing(0);
+    raiz()->addWidget(herramientas_);
+    raiz()->addWidget(grd_);
+    raiz()->addWidget(barra_);
+
+    connect(this, &QDialog::finished, this, [this] { query().cerrar(); });
+}
+
+QAction* DialogoLista::agregarComando(const QString& nombre, const QString& texto, std::function<void()> accion)
+{
+    auto* a = new QAction(texto, this);
+    a->setObjectName(nombre);
+    connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { Comando(accion); });
+    herramientas_->insertAction(cerrar_, a);
+    return a;
+}
+
+void DialogoLista::MostrarCantidad()
+{
+    const int n = query().abierta() ? query().cantidad() : 0;
+    barra_->setTexto(0, QLatin1Char(' ') + QString::number(n) + sufijo_);
+}
+
+void DialogoLista::AbrirLista()
+{
+    query().abrir();
+    grd_->recargar();
+    MostrarCantidad();
+}
+
+void DialogoLista::RecargarEn(const QString& columna, const QVariant& valor)
+{
+    query().abrir();
+    query().localizar(columna, valor);
+    grd_->recargar();
+}

@@ -1,0 +1,69 @@
+#include "DialogoTavix.h"
+
+#include "BannerDialogo.h"
+#include "Database.h"
+#include "Mensajes.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+DialogoTavix::DialogoTavix(QWidget* padre, const QString& titulo) : QDialog(padre)
+{
+    setWindowTitle(QStringLiteral("Tavix..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(Letra());
+
+    raiz_ = new QVBoxLayout(this);
+    raiz_->setContentsMargins(8, 8, 8, 8);
+    raiz_->setSpacing(6);
+    // Fixed size: whatever the content asks for, and nothing else.
+    raiz_->setSizeConstraint(QLayout::SetFixedSize);
+    banner_ = CrearBanner(this, titulo);
+}
+
+QFont DialogoTavix::Letra()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    f.setPixelSize(12);
+    return f;
+}
+
+int DialogoTavix::EjecutarModal(QDialog& dialogo)
+{
+    if (alEjecutarModal) {
+        alEjecutarModal(dialogo);
+        return dialogo.result();
+    }
+    return dialogo.exec();
+}
+
+bool DialogoTavix::Comando(const std::function<void()>& accion)
+{
+    try {
+        accion();
+        return true;
+    } catch (const DbError& e) {
+        MostrarMensajeBox(this, e.mensaje(), QString(), Mensajes::Icono::Error);
+        return false;
+    }
+}
+
+void DialogoTavix::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Centrar();
+}
+
+void DialogoTavix::Centrar()
+{
+    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    QRect marco = frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    move(marco.topLeft());
+}

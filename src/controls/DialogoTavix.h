@@ -1,0 +1,58 @@
+#pragma once
+// Base of every record dialog: modal, fixed size, centred on the screen,
+// captioned "Tavix...", in Arial 12 pixels, with the gradient banner across
+// the top.
+//
+//     class TfrmAlgo : public DialogoTavix {
+//     public:
+//         explicit TfrmAlgo(QWidget* padre) : DialogoTavix(padre, " Algo")
+//         {
+//             raiz()->addWidget(...);  // content goes below the banner
+//         }
+//     };
+//
+// The size is fixed to what the layout asks for once the dialog is built; the
+// dialog centres itself on the screen each time it is shown.
+//
+// Commands that touch the database run inside Comando(): a DbError ends the
+// command, its text is shown in a message box and the dialog stays open.
+//
+// Nested dialogs are shown with EjecutarModal(), which tests replace through
+// `alEjecutarModal` to drive the nested dialog instead of running its loop.
+#include "TitPanel.h"
+
+#include <QDialog>
+#include <functional>
+
+class QVBoxLayout;
+
+class DialogoTavix : public QDialog {
+    Q_OBJECT
+public:
+    explicit DialogoTavix(QWidget* padre, const QString& titulo);
+
+    TitPanel* banner() const { return banner_; }
+
+    // Runs a nested dialog modally (exec). When set, this is called instead:
+    // it must leave the dialog finished (accepted or rejected).
+    std::function<void(QDialog&)> alEjecutarModal;
+    int EjecutarModal(QDialog& dialogo);
+
+    // Runs `accion`; a DbError is shown in a message box and ends it.
+    // True when it ran to the end.
+    bool Comando(const std::function<void()>& accion);
+
+    // The font of every record dialog.
+    static QFont Letra();
+
+protected:
+    // The dialog's main layout; the banner sits in its top margin.
+    QVBoxLayout* raiz() const { return raiz_; }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Centrar();
+
+    QVBoxLayout* raiz_;
+    TitPanel* banner_;
+};

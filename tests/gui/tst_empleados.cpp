@@ -1,0 +1,755 @@
+// The staff list and its add and modify dialogs, driven headless against a
+// fresh database: checks and their order, where the list lands after a
+// change, countries, deletes, the photo, and the terminal's reload.
+#include "Compartido.h"
+#include "ITerminal.h"
+#include "JpegCodec.h"
+#include "MensajesGuion.h"
+#include "Tdm.h"
+#include "TestSupport.h"
+#include "TfrmAddEmpleado.h"
+#include "TfrmEmpleados.h"
+#include "TfrmModEmpleado.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using prueba::MensajesGuion;
+
+namespace {
+
+// The terminal as the dialogs see it: its cache holds the employees allowed to mark.
+class TerminalPrueba : public ITerminal {
+public:
+    int recargas = 0;
+    QList<TEmpDetRec> activos;
+    QStringList excepciones;
+
+    void CargarEmpleados() override
+    {
+        ++recargas;
+        activos.clear();
+        Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE activo = TRUE"));
+        q.abrir();
+        for (q.primero(); !q.eof(); q.siguiente()) {
+            TEmpDetRec r;
+            r.id_emp = q.entero(QStringLiteral("id_emp"));
+            r.apellidos = q.texto(QStringLiteral("apellidos"));
+            r.pin = q.texto(QStringLiteral("pin"));
+            activos << r;
+        }
+    }
+    bool Marca(const QString& pin) const
+    {
+        for (const auto& r : activos)
+            if (r.pin == pin) return true;
+        return false;
+    }
+    void RegistrarMarca(bool, int, TDateTime, TDateTime) override {}
+    const QList<TEmpDetRec>& EmpleadosActivos() const override { return activos; }
+    QStringList& ListaExcepciones() override { return excepciones; }
+    void CargarSkin(const QString&) override {}
+    void CargarLogo() override {}
+    void AplicarModoVentana() override {}
+    void RepintarFondo() override {}
+    void CargarMensajes() override {}
+    void IniciarCamara() override {}
+    void LimpiarPin() override {}
+};
+
+int NuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
+                  bool activo = true)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("apellidos"), apellidos);
+    q.asignar(QStringLiteral("nombres"), nombres);
+    q.asignar(QStringLiteral("codigo"), codigo);
+    q.asignar(QStringLiteral("pin"), pin);
+    q.asignar(QStringLiteral("activo"), activo);
+    q.asignar(QStringLiteral("id_horario"), -1);
+    q.asignar(QStringLiteral("uevento"), -1);
+    q.grabar();
+    return q.entero(QStringLiteral("id_emp"));
+}
+
+void NuevaFila(const QString& tabla, int idEmp)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM ") + tabla);
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("id_emp"), idEmp);
+    if (q.tieneColumna(QStringLiteral("fecha"))) q.asignar(QStringLiteral("fecha"), 40000.0);
+    if (q.tieneColumna(QStringLiteral("desde"))) q.asignar(QStringLiteral("desde"), 40000.0);
+    q.grabar();
+}
+
+int Contar(const QString& sql)
+{
+    Query q(dm->db, sql);
+    q.abrir();
+    return q.cantidad();
+}
+
+template <typename T> T* Hijo(QObject& padre, const char* nombre)
+{
+    T* w = padre.findChild<T*>(QLatin1String(nombre));
+    if (!w) qFatal("no se encontró %s", nombre);
+    return w;
+}
+
+void Teclear(QObject& d, const char* caja, const QString& texto)
+{
+    auto* e = Hijo<QLineEdit>(d, caja);
+    e->clear();
+    QTest::keyClicks(e, texto);
+}
+
+void TeclearFicha(FichaEmpleado& f, const QString& apellidos, const QString& nombres, const QString& codigo,
+                  const QString& pin)
+{
+    Teclear(f, "txtApellidos", apellidos);
+    Teclear(f, "txtNombres", nombres);
+    Teclear(f, "txtCodigo", codigo);
+    Teclear(f, "txtPin", pin);
+}
+
+void Pulsar(QObject& d, const char* accion) { Hijo<QAction>(d, accion)->trigger(); }
+
+QString FilaActual(TfrmEmpleados& l)
+{
+    auto* grd = Hijo<QTableView>(l, "grd");
+    const int fila = grd->currentIndex().row();
+    if (fila < 0 || fila != l.query().posicion()) return QStringLiteral("<desincronizada>");
+    return grd->model()->index(fila, 0).data().toString() + QLatin1Char(' ') +
+           grd->model()->index(fila, 1).data().toString() + QLatin1Char(' ') +
+           grd->model()->index(fila, 2).data().toString();
+}
+
+QString Cantidad(TfrmEmpleados& l) { return Hijo<QLabel>(l, "pnlEstado1")->text(); }
+
+QString ArchivoJpeg(const QTemporaryDir& dir, const QString& nombre, QSize tam)
+{
+    QImage img(tam, QImage::Format_RGB888);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.fillRect(0, 0, tam.width() / 2, tam.height(), Qt::red); // left half red
+    p.end();
+    const QString ruta = dir.filePath(nombre);
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(JpegCodec::Codificar(img, 95));
+    return ruta;
+}
+
+} // namespace
+
+class TstEmpleados : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listaMuestraColumnasComandosYCantidad();
+    void validacionesEnOrden_data();
+    void validacionesEnOrden();
+    void modificarSinTocarPinNiCodigoNoLosBusca();
+    void agregarGuardaYColocaLaFila();
+    void modificarPorDobleClicColocaLaFila();
+    void paisNuevoSeAgregaUnaSolaVez();
+    void eliminarRechazaConMarcasYBorraHorariosEspeciales();
+    void eliminarEsUnaSolaTransaccion();
+    void listaVaciaNoHaceNada();
+    void calendariosRecibenIdYEncabezado();
+    void cancelarAgregarNoDejaRastro();
+    void errorDeBaseMantieneElRegistroPendiente_data();
+    void errorDeBaseMantieneElRegistroPendiente();
+    void fotoSeAjustaA115YSeMuestra();
+    void fotoQueNoEsJpegQuedaVacia();
+    void empleadoActivadoMarcaAlCerrarLaLista();
+
+private:
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    TerminalPrueba terminal;
+};
+
+void TstEmpleados::init()
+{
+    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    terminal = TerminalPrueba();
+}
+
+void TstEmpleados::cleanup()
+{
+    delete dm;
+    dm = nullptr;
+    carpeta.reset();
+}
+
+void TstEmpleados::listaMuestraColumnasComandosYCantidad()
+{
+    NuevoEmpleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("1"));
+    NuevoEmpleado(QStringLiteral("ACOSTA"), QStringLiteral("EVA"), QStringLiteral("A1"), QStringLiteral("2"));
+    TfrmEmpleados l(terminal);
+
+    QStringList comandos;
+    for (QAction* a : Hijo<QToolBar>(l, "tbComandos")->actions()) comandos << a->text();
+    QCOMPARE(comandos, QStringList({"Agregar", "Eliminar", "Modificar", "Permisos", "Trab. fuera", "Cerrar"}));
+
+    auto* grd = Hijo<QTableView>(l, "grd");
+    QStringList titulos;
+    QList<int> anchos;
+    for (int c = 0; c < grd->model()->columnCount(); ++c) {
+        titulos << grd->model()->headerData(c, Qt::Horizontal).toString();
+        anchos << grd->columnWidth(c);
+    }
+    QCOMPARE(titulos, QStringList({"ID", "Apellidos", "Nombres", "Código"}));
+    QCOMPARE(anchos, QList<int>({41, 230, 217, 100}));
+    QVERIFY(grd->model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);
+    QCOMPARE(grd->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grd->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    // List order is by surname; the first row is current.
+    QCOMPARE(FilaActual(l), QStringLiteral("2 ACOSTA EVA"));
+    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+}
+
+// Each row types the four required boxes into the add or modify dialog; the
+// stored employee is inactive, so the uniqueness checks must not care.
+void TstEmpleados::validacionesEnOrden_data()
+{
+    QTest::addColumn<bool>("modificar");
+    QTest::addColumn<QString>("apellidos");
+    QTest::addColumn<QString>("nombres");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("foco");
+
+    QTest::newRow("todo vacío") << false << "" << "" << "" << "" << "Ingrese el nombre del empleado" << "txtNombres";
+    QTest::newRow("sin apellido") << false << "" << "ana" << "c9" << "9" << "Ingrese el apellido del empleado"
+                                  << "txtApellidos";
+    QTest::newRow("sin pin") << false << "ruiz" << "ana" << "" << "" << "Ingrese el PIN del empleado" << "txtPin";
+    QTest::newRow("sin código") << false << "ruiz" << "ana" << "" << "9" << "Ingrese el código del empleado"
+                                << "txtCodigo";
+    QTest::newRow("pin de un inactivo, otra letra") << false << "ruiz" << "ana" << "c1" << "77A"
+                                                    << "El PIN ya existe ingrese otro" << "txtPin";
+    QTest::newRow("pin y código tomados: el pin primero")
+        << false << "ruiz" << "ana" << "c1" << "77a" << "El PIN ya existe ingrese otro" << "txtPin";
+    QTest::newRow("código de un inactivo") << false << "ruiz" << "ana" << "c1" << "9"
+                                           << "El código ya existe ingrese otro" << "txtCodigo";
+    QTest::newRow("modificar: vacío") << true << "ruiz" << "" << "c9" << "9" << "Ingrese el nombre del empleado"
+                                      << "txtNombres";
+    QTest::newRow("modificar: pin de otro") << true << "ruiz" << "ana" << "c9" << "77A"
+                                            << "El PIN ya existe ingrese otro" << "txtPin";
+    QTest::newRow("modificar: código de otro") << true << "ruiz" << "ana" << "C1" << "9"
+                                               << "El código ya existe ingrese otro" << "txtCodigo";
+}
+
+void TstEmpleados::validacionesEnOrden()
+{
+    QFETCH(bool, modificar);
+    QFETCH(QString, apellidos);
+    QFETCH(QString, nombres);
+    QFETCH(QString, codigo);
+    QFETCH(QString, pin);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, foco);
+
+    NuevoEmpleado(QStringLiteral("VIEJO"), QStringLiteral("INACTIVO"), QStringLiteral("C1"), QStringLiteral("77a"),
+                  false);
+    NuevoEmpleado(QStringLiteral("OTRO"), QStringLiteral("EMPLEADO"), QStringLiteral("C2"), QStringLiteral("5"));
+    dm->qryEmpleados.abrir();
+    dm->qryEmpleados.localizar(QStringLiteral("codigo"), QStringLiteral("C2"));
+
+    MensajesGuion msg;
+    std::unique_ptr<FichaEmpleado> f;
+    if (modificar) f = std::make_unique<TfrmModEmpleado>();
+    else f = std::make_unique<TfrmAddEmpleado>();
+    f->show();
+    f->tabs->setCurrentIndex(1); // the check must bring "Info 1." back
+    TeclearFicha(*f, apellidos, nombres, codigo, pin);
+    Teclear(*f, "txtEmail", QStringLiteral("a@b.c"));
+
+    Hijo<QPushButton>(*f, "btnAceptar")->click();
+
+    QCOMPARE(msg.textos(), QStringList({mensaje}));
+    QCOMPARE(msg.registro().first().tipo, QStringLiteral("mostrar"));
+    QCOMPARE(msg.registro().first().icono, Mensajes::Icono::Ninguno);
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->Aceptado);
+    QCOMPARE(f->tabs->currentIndex(), 0);
+    QCOMPARE(f->focusWidget(), Hijo<QWidget>(*f, qPrintable(foco)));
+    // Everything typed is kept, in upper case where the box asks for it.
+    QCOMPARE(f->txtApellidos->text(), apellidos.toUpper());
+    QCOMPARE(f->txtCodigo->text(), codigo.toUpper());
+    QCOMPARE(f->txtPin->text(), pin);
+    QCOMPARE(f->txtEmail->text(), QStringLiteral("a@b.c"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 2);
+    f->Cancelar();
+}
+
+void TstEmpleados::modificarSinTocarPinNiCodigoNoLosBusca()
+{
+    NuevoEmpleado(QStringLiteral("ROCA"), QStringLiteral("JUAN"), QStringLiteral("R1"), QStringLiteral("ab12"));
+    dm->qryEmpleados.abrir();
+
+    MensajesGuion msg;
+    msg.responder(true);
+    TfrmModEmpleado f;
+    QCOMPARE(f.PinInicial, QStringLiteral("AB12"));
+    QCOMPARE(f.CodigoInicial, QStringLiteral("R1"));
+    f.show();
+    // The same PIN in other letters would find the record itself if looked up.
+    Teclear(f, "txtPin", QStringLiteral("AB12"));
+    Teclear(f, "txtNombres", QStringLiteral("juan jose"));
+    f.btnFotoMenos->click();
+    Hijo<QPushButton>(f, "btnAceptar")->click();
+
+    QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?"}));
+    QCOMPARE(msg.registro().first().titulo, QStringLiteral("Modificar"));
+    QVERIFY(f.Aceptado);
+    QVERIFY(f.PuedeCerrar);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE pin = 'AB12' AND nombres = 'JUAN JOSE'")), 1);
+}
+
+void TstEmpleados::agregarGuardaYColocaLaFila()
+{
+    NuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    NuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
+    TfrmEmpleados l(terminal);
+    MensajesGuion msg;
+    msg.responder(false); // first question: No, the dialog stays as it was
+    msg.responder(true);
+
+    l.alEjecutarModal = [&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmAddEmpleado&>(d);
+        QCOMPARE(f.banner()->Caption(), QStringLiteral(" Agregar empleado"));
+        f.show();
+        QCOMPARE(f.focusWidget(), f.txtApellidos);
+        TeclearFicha(f, QStringLiteral("perez"), QStringLiteral("zoe"), QStringLiteral("p2"), QStringLiteral("3x"));
+        Teclear(f, "txtCI", QStringLiteral("v-123"));
+        f.ckActivo->setChecked(true);
+        f.txtNotas->setPlainText(QStringLiteral("línea 1\nlínea 2"));
+        QTest::keyClick(f.txtPin, Qt::Key_Return); // Enter is "Aceptar"
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.txtNombres->text(), QStringLiteral("ZOE"));
+        QTest::keyClick(f.txtPin, Qt::Key_Enter);
+        QVERIFY(!f.isVisible());
+    };
+    Pulsar(l, "btnAgregar");
+
+    QCOMPARE(msg.textos(), QStringList({"¿Desea agregar el empleado?", "¿Desea agregar el empleado?"}));
+    QCOMPARE(msg.registro().first().titulo, QStringLiteral("Agregar"));
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE nombres = 'ZOE'"));
+    q.abrir();
+    QCOMPARE(q.cantidad(), 1);
+    QCOMPARE(q.texto(QStringLiteral("apellidos")), QStringLiteral("PEREZ"));
+    QCOMPARE(q.texto(QStringLiteral("ci")), QStringLiteral("V-123"));
+    QCOMPARE(q.texto(QStringLiteral("pin")), QStringLiteral("3x"));
+    QCOMPARE(q.texto(QStringLiteral("notas")), QStringLiteral("línea 1\nlínea 2"));
+    QCOMPARE(q.booleano(QStringLiteral("activo")), true);
+    QCOMPARE(q.entero(QStringLiteral("id_horario")), -1);
+    QCOMPARE(q.entero(QStringLiteral("uevento")), -1);
+    QVERIFY(q.esNulo(QStringLiteral("foto")));
+
+    // The first PEREZ in list order is current, not the new one.
+    QCOMPARE(FilaActual(l), QStringLiteral("1 PEREZ ANA"));
+    QCOMPARE(Cantidad(l), QStringLiteral(" 3 empleado(s)"));
+    QCOMPARE(dm->qryEmpleados.estado(), Query::Estado::Navegar);
+}
+
+void TstEmpleados::modificarPorDobleClicColocaLaFila()
+{
+    NuevoEmpleado(QStringLiteral("MORA"), QStringLiteral("BETO"), QStringLiteral("M1"), QStringLiteral("1"));
+    NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("ANA"), QStringLiteral("S1"), QStringLiteral("2"));
+    NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("CARLA"), QStringLiteral("S2"), QStringLiteral("3"));
+    TfrmEmpleados l(terminal);
+    l.show();
+    auto* grd = Hijo<QTableView>(l, "grd");
+    MensajesGuion msg;
+    msg.responder(true);
+
+    int abiertos = 0;
+    l.alEjecutarModal = [&](QDialog& d) {
+        ++abiertos;
+        auto& f = dynamic_cast<TfrmModEmpleado&>(d);
+        QCOMPARE(f.banner()->Caption(), QStringLiteral(" Modificar empleado"));
+        QCOMPARE(f.txtApellidos->text(), QStringLiteral("MORA"));
+        QCOMPARE(f.txtCodigo->text(), QStringLiteral("M1"));
+        Teclear(f, "txtApellidos", QStringLiteral("sosa"));
+        Teclear(f, "txtNombres", QStringLiteral("zulema"));
+        f.botonAceptar()->click();
+    };
+    // Double click on the MORA row, which is the first one.
+    const QRect celda = grd->visualRect(grd->model()->index(0, 1));
+    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, celda.center());
+
+    QCOMPARE(abiertos, 1);
+    QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?"}));
+    // SOSA ANA, SOSA CARLA, SOSA ZULEMA: the first SOSA is current.
+    QCOMPARE(FilaActual(l), QStringLiteral("2 SOSA ANA"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE apellidos = 'SOSA'")), 3);
+}
+
+void TstEmpleados::paisNuevoSeAgregaUnaSolaVez()
+{
+    dm->qryEmpleados.abrir();
+    const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
+    MensajesGuion msg;
+    const QStringList tecleados = {"uruguay", "narnia", "Narnia", ""};
+    for (int i = 0; i < tecleados.size(); ++i) {
+        msg.responder(true);
+        TfrmAddEmpleado f;
+        f.show();
+        QVERIFY(f.cbPais->count() >= paises);
+        TeclearFicha(f, QStringLiteral("GIL"), QStringLiteral("EMP %1").arg(i), QStringLiteral("G%1").arg(i),
+                     QString::number(100 + i));
+        f.cbPais->lineEdit()->clear();
+        QTest::keyClicks(f.cbPais->lineEdit(), tecleados[i]);
+        f.botonAceptar()->click();
+        QVERIFY2(f.Aceptado, qPrintable(msg.textos().join('|')));
+    }
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises")), paises + 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'NARNIA'")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE pais = 'URUGUAY'")), 1);
+
+    // The new country is offered next time.
+    TfrmAddEmpleado f;
+    QVERIFY(f.cbPais->findText(QStringLiteral("NARNIA")) >= 0);
+    f.Cancelar();
+}
+
+void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
+{
+    const int conMarcas =
+        NuevoEmpleado(QStringLiteral("ARIAS"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
+    const int sinMarcas =
+        NuevoEmpleado(QStringLiteral("BRAVO"), QStringLiteral("DOS"), QStringLiteral("B1"), QStringLiteral("2"));
+    const int otro = NuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
+    NuevaFila(QStringLiteral("marcas"), conMarcas);
+    NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
+    NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
+    NuevaFila(QStringLiteral("horariosEsp"), otro);
+    NuevaFila(QStringLiteral("permisos"), sinMarcas);
+    NuevaFila(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
+
+    TfrmEmpleados l(terminal);
+    MensajesGuion msg;
+    Pulsar(l, "btnEliminar"); // ARIAS is current
+    QCOMPARE(msg.textos(),
+             QStringList({"No puede borrar esta empleado porque tiene marcajes.\r\n"
+                          "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" y al boton \"Borrar Todo.\""}));
+    QCOMPARE(msg.registro().first().tipo, QStringLiteral("mostrar"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 3);
+
+    msg.limpiar();
+    l.query().localizar(QStringLiteral("id_emp"), sinMarcas);
+    l.grilla()->mostrarFilaActual();
+    msg.responder(false);
+    Pulsar(l, "btnEliminar");
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 3);
+    msg.responder(true);
+    Pulsar(l, "btnEliminar");
+
+    QCOMPARE(msg.textos(), QStringList({"¿Desea eliminar al empleado?", "¿Desea eliminar al empleado?"}));
+    QCOMPARE(msg.registro().first().titulo, QStringLiteral("Eliminar"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(sinMarcas)), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(sinMarcas)), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(sinMarcas)), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(sinMarcas)), 1);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+    QCOMPARE(FilaActual(l).left(2), QStringLiteral("%1 ").arg(otro));
+}
+
+void TstEmpleados::eliminarEsUnaSolaTransaccion()
+{
+    const int id = NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    NuevaFila(QStringLiteral("horariosEsp"), id);
+    NuevaFila(QStringLiteral("horariosEsp"), id);
+    dm->db.ejecutar(QStringLiteral(
+        "CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"));
+
+    TfrmEmpleados l(terminal);
+    l.show();
+    MensajesGuion msg;
+    msg.responder(true);
+    Pulsar(l, "btnEliminar");
+
+    QCOMPARE(msg.registro().size(), 2);
+    QVERIFY2(msg.registro().last().texto.contains(QStringLiteral("registro bloqueado")),
+             qPrintable(msg.registro().last().texto));
+    QVERIFY(l.isVisible());
+    // The special schedules went back with the employee's row.
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
+    QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
+}
+
+void TstEmpleados::listaVaciaNoHaceNada()
+{
+    TfrmEmpleados l(terminal);
+    MensajesGuion msg;
+    bool calendario = false;
+    l.AbrirPermisos = l.AbrirTrabFuera = [&](int, const QString&) { calendario = true; };
+    l.alEjecutarModal = [](QDialog&) { QFAIL("no debe abrir un diálogo"); };
+    for (const char* c : {"btnEliminar", "btnModificar", "btnPermisos", "btnTrabFuera"}) Pulsar(l, c);
+    QCOMPARE(msg.registro().size(), 0);
+    QVERIFY(!calendario);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 0 empleado(s)"));
+}
+
+void TstEmpleados::calendariosRecibenIdYEncabezado()
+{
+    NuevoEmpleado(QStringLiteral("ABAD"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
+    const int id =
+        NuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"), QStringLiteral("2"));
+    TfrmEmpleados l(terminal);
+    l.show();
+    QList<QPair<int, QString>> permisos, fuera;
+    l.AbrirPermisos = [&](int i, const QString& e) { permisos.append({i, e}); };
+    l.AbrirTrabFuera = [&](int i, const QString& e) { fuera.append({i, e}); };
+
+    auto* grd = Hijo<QTableView>(l, "grd");
+    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(1, 1)).center());
+    Pulsar(l, "btnPermisos");
+    Pulsar(l, "btnTrabFuera");
+
+    const QList<QPair<int, QString>> esperado = {{id, QStringLiteral("\"DE LA O ANA MARIA\"")}};
+    QCOMPARE(permisos, esperado);
+    QCOMPARE(fuera, esperado);
+}
+
+void TstEmpleados::cancelarAgregarNoDejaRastro()
+{
+    QTemporaryDir dir;
+    const QString jpg = ArchivoJpeg(dir, QStringLiteral("cara.jpg"), QSize(200, 200));
+    dm->qryEmpleados.abrir();
+    const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
+    MensajesGuion msg;
+
+    for (bool escape : {false, true}) {
+        msg.responder(jpg);
+        TfrmAddEmpleado f;
+        f.show();
+        TeclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("1"));
+        QTest::keyClicks(f.cbPais->lineEdit(), QStringLiteral("ATLANTIDA"));
+        f.btnFotoMas->click();
+        QVERIFY(!f.foto().isEmpty());
+
+        // The close box is refused while the record is pending.
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+
+        if (escape) QTest::keyClick(f.txtNombres, Qt::Key_Escape);
+        else f.botonCancelar()->click();
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.Aceptado);
+        QVERIFY(f.PuedeCerrar);
+        QCOMPARE(dm->qryEmpleados.estado(), Query::Estado::Navegar);
+    }
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises")), paises);
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+// A database failure while saving: the text is shown, nothing is half
+// written (the employee waits for its new country), and once the fault is
+// gone the same dialog saves.
+void TstEmpleados::errorDeBaseMantieneElRegistroPendiente_data()
+{
+    QTest::addColumn<bool>("modificar");
+    QTest::newRow("agregar") << false;
+    QTest::newRow("modificar") << true;
+}
+
+void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
+{
+    QFETCH(bool, modificar);
+    dm->db.ejecutar(QStringLiteral(
+        "CREATE TRIGGER sin_paises BEFORE INSERT ON paises BEGIN SELECT RAISE(ABORT, 'tabla de países llena'); END"));
+    NuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
+    dm->qryEmpleados.abrir();
+    MensajesGuion msg;
+    msg.responder(true);
+    msg.responder(true);
+
+    std::unique_ptr<FichaEmpleado> f;
+    if (modificar) f = std::make_unique<TfrmModEmpleado>();
+    else f = std::make_unique<TfrmAddEmpleado>();
+    f->show();
+    TeclearFicha(*f, QStringLiteral("LOPEZ"), QStringLiteral("NUEVA"), QStringLiteral("L9"), QStringLiteral("9"));
+    f->cbPais->setEditText(QStringLiteral("ATLANTIDA"));
+    f->botonAceptar()->click();
+
+    QCOMPARE(msg.registro().size(), 2);
+    QCOMPARE(msg.registro()[1].icono, Mensajes::Icono::Error);
+    QVERIFY2(msg.registro()[1].texto.contains(QStringLiteral("tabla de países llena")),
+             qPrintable(msg.registro()[1].texto));
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->Aceptado);
+    QCOMPARE(f->txtNombres->text(), QStringLiteral("NUEVA"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA'")), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 1);
+    QCOMPARE(dm->qryEmpleados.estado(), modificar ? Query::Estado::Editar : Query::Estado::Insertar);
+
+    dm->db.ejecutar(QStringLiteral("DROP TRIGGER sin_paises"));
+    f->botonAceptar()->click();
+    QVERIFY(f->Aceptado);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA' AND pais = 'ATLANTIDA'")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), modificar ? 1 : 2);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'ATLANTIDA'")), 1);
+}
+
+void TstEmpleados::fotoSeAjustaA115YSeMuestra()
+{
+    QTemporaryDir dir;
+    const QString ancha = ArchivoJpeg(dir, QStringLiteral("ancha.jpeg"), QSize(460, 230));
+    dm->qryEmpleados.abrir();
+    MensajesGuion msg;
+    msg.responder(QString()); // chooser cancelled: nothing changes
+    msg.responder(ancha);
+    msg.responder(true);
+
+    {
+        TfrmAddEmpleado f;
+        f.show();
+        QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
+        f.btnFotoMas->click();
+        QVERIFY(f.foto().isEmpty());
+        f.btnFotoMas->click();
+        QCOMPARE(msg.registro()[0].tipo, QStringLiteral("elegirArchivo"));
+        QCOMPARE(msg.registro()[0].texto,
+                 QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+
+        // Stored: the whole picture stretched onto 115 x 115.
+        const QImage guardada = JpegCodec::Decodificar(f.foto());
+        QCOMPARE(guardada.size(), QSize(115, 115));
+        QVERIFY(QColor(guardada.pixel(20, 57)).red() > 200 && QColor(guardada.pixel(20, 57)).green() < 60);
+        QVERIFY(QColor(guardada.pixel(95, 57)).green() > 200);
+        // Shown: the chosen file, scaled down keeping its proportions.
+        QCOMPARE(f.imgFoto->pixmap().size(), QSize(115, 57));
+
+        TeclearFicha(f, QStringLiteral("FOTO"), QStringLiteral("CON"), QStringLiteral("F1"), QStringLiteral("1"));
+        f.botonAceptar()->click();
+        QVERIFY(f.Aceptado);
+    }
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
+    q.abrir();
+    QCOMPARE(JpegCodec::Decodificar(q.blob(QStringLiteral("foto"))).size(), QSize(115, 115));
+
+    // On opening, the modify dialog shows the stored photo; "-" and
+    // "Cancelar" leave the stored one alone.
+    dm->qryEmpleados.abrir();
+    {
+        TfrmModEmpleado f;
+        QCOMPARE(f.imgFoto->pixmap().size(), QSize(115, 115));
+        f.btnFotoMenos->click();
+        QVERIFY(f.foto().isEmpty());
+        QVERIFY(f.imgFoto->pixmap().isNull());
+        QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
+        f.Cancelar();
+    }
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE foto IS NOT NULL")), 1);
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstEmpleados::fotoQueNoEsJpegQuedaVacia()
+{
+    QTemporaryDir dir;
+    const QString jpg = ArchivoJpeg(dir, QStringLiteral("buena.jpg"), QSize(50, 50));
+    const QString png = dir.filePath(QStringLiteral("mala.jpg"));
+    QImage(40, 40, QImage::Format_RGB32).save(png, "PNG");
+
+    // A stored photo that cannot be decoded: empty box, record untouched.
+    const int id = NuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
+    {
+        Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
+        q.abrir();
+        q.asignar(QStringLiteral("foto"), QByteArray("no es una foto"));
+        q.grabar();
+    }
+    dm->qryEmpleados.abrir();
+    MensajesGuion msg;
+    msg.responder(jpg);
+    msg.responder(png);
+    msg.responder(dir.filePath(QStringLiteral("no-existe.jpg")));
+    {
+        TfrmModEmpleado f;
+        QVERIFY(f.imgFoto->pixmap().isNull());
+        QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
+        f.btnFotoMas->click();
+        QVERIFY(!f.foto().isEmpty());
+        f.btnFotoMas->click(); // a PNG behind a .jpg name
+        QVERIFY(f.foto().isEmpty());
+        QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
+        f.btnFotoMas->click(); // gone from the disk
+        QVERIFY(f.foto().isEmpty());
+        f.Cancelar();
+    }
+    QCOMPARE(msg.textos().size(), 3); // only the three choosers, no message
+    QCOMPARE(msg.inesperados(), 0);
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+    q.abrir();
+    QCOMPARE(q.blob(QStringLiteral("foto")), QByteArray("no es una foto"));
+}
+
+void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
+{
+    NuevoEmpleado(QStringLiteral("VEGA"), QStringLiteral("ANA"), QStringLiteral("V1"), QStringLiteral("4321"), false);
+    terminal.CargarEmpleados();
+    QVERIFY(!terminal.Marca(QStringLiteral("4321")));
+    terminal.recargas = 0;
+
+    TfrmEmpleados l(terminal);
+    l.show();
+    MensajesGuion msg;
+    msg.responder(true);
+    msg.responder(true);
+    l.alEjecutarModal = [&](QDialog& d) {
+        if (auto* m = dynamic_cast<TfrmModEmpleado*>(&d)) {
+            QVERIFY(!m->ckActivo->isChecked());
+            m->ckActivo->setChecked(true);
+            m->botonAceptar()->click();
+        } else {
+            auto& a = dynamic_cast<TfrmAddEmpleado&>(d);
+            QVERIFY(!a.ckActivo->isChecked());
+            TeclearFicha(a, QStringLiteral("NUEVO"), QStringLiteral("SIN TILDE"), QStringLiteral("N1"),
+                         QStringLiteral("555"));
+            a.botonAceptar()->click();
+        }
+    };
+    Pulsar(l, "btnModificar");
+    Pulsar(l, "btnAgregar");
+    // The terminal learns nothing until the list closes.
+    QCOMPARE(terminal.recargas, 0);
+    QVERIFY(!terminal.Marca(QStringLiteral("4321")));
+
+    Pulsar(l, "btnCerrar");
+    QVERIFY(!l.isVisible());
+    QCOMPARE(terminal.recargas, 1);
+    QVERIFY(terminal.Marca(QStringLiteral("4321")));
+    QVERIFY(!terminal.Marca(QStringLiteral("555"))); // listed, but not allowed to mark
+    QVERIFY(!dm->qryEmpleados.abierta());
+}
+
+QTEST_MAIN(TstEmpleados)
+#include "tst_empleados.moc"
