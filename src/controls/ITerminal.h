@@ -5,7 +5,7 @@
 // built and tested without the main window.
 #include "FechaHora.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,10 @@ struct TEmpDetRec {
     TDateTime ent = 0;
     TDateTime sal = 0;
     bool activo = true;
-    QImage foto; // null when the employee has no photo
+    // The photo as stored (JPEG bytes), empty when there is none or it is no
+    // readable JPEG. Decoded only when shown (JpegCodec::Decodificar): a few
+    // thousand decoded photos would not fit in the terminal's memory budget.
+    QByteArray foto;
     QString ci;
 };
 

@@ -1,10 +1,1204 @@
 #include "TfrmMain.h"
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+#include "BannerDialogo.h"
+#include "Camara.h"
+#include "Colores.h"
+#include "Compartido.h"
+#include "Gradiente.h"
+#include "IniFile.h"
+#include "JpegCodec.h"
+#include "Mensajes.h"
+#include "RegistradorMarcas.h"
+#include "Reloj.h"
+#include "Sonidos.h"
+#include "TBitmapButton.h"
+#include "Tdm.h"
+#include "TitLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace FechaHora;
+
+namespace tavix_terminal {
+
+// ---- fonts ------------------------------------------------------------------
+
+// The design's fonts with the nearest free ones behind them. "Impact" must
+// never be asked for alone: fontconfig hands out a dingbat font for it here.
+QStringList Familias(const QString& nombre)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tavix - Control de personal"));
-    resize(694, 507);
+    const QString n = nombre.trimmed();
+    if (n.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")};
+    if (n.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")};
+    if (n.compare(QLatin1String("Impact"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Impact"), QStringLiteral("Liberation Sans Narrow")};
+    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+    return {n, QStringLiteral("Liberation Sans")};
 }
 
-TfrmMain::~TfrmMain() = default;
+void CargarFuentes()
+{
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+    for (const char* f : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        if (QFileInfo::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+}
+
+QFont Fuente(const QString& nombre, int pixeles, bool negrita)
+{
+    QFont f;
+    f.setFamilies(Familias(nombre));
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    // Impact is a heavy face: its stand-in is drawn bold.
+    if (nombre.compare(QLatin1String("Impact"), Qt::CaseInsensitive) == 0 &&
+        QFontInfo(f).family().compare(QLatin1String("Impact"), Qt::CaseInsensitive) != 0)
+        f.setBold(true);
+    return f;
+}
+
+// ---- pictures ---------------------------------------------------------------
+
+// A skin picture drawn "transparent": the colour of its bottom-left pixel is
+// left out.
+QPixmap Transparente(const QImage& img)
+{
+    QPixmap px = QPixmap::fromImage(img);
+    if (img.isNull()) return px;
+    const QColor clave = img.pixelColor(0, img.height() - 1);
+    px.setMask(px.createMaskFromColor(clave, Qt::MaskInColor));
+    return px;
+}
+
+QImage IconoIncorporado(bool entrada)
+{
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(entrada ? QColor(24, 168, 84) : QColor(222, 62, 48));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    return img;
+}
+
+QImage SinFotoIncorporada()
+{
+    QImage img(115, 115, QImage::Format_RGB32);
+    img.fill(QColor(60, 60, 60));
+    QPainter p(&img);
+    p.setPen(QColor(200, 200, 200));
+    p.setFont(Fuente(QStringLiteral("Arial"), 14, true));
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("SIN FOTO"));
+    return img;
+}
+
+QImage FondoIncorporado()
+{
+    QImage img(TfrmMain::kAnchoPanel, TfrmMain::kAltoPanel, QImage::Format_RGB32);
+    QPainter p(&img);
+    PintarGradiente(p, img.rect(), QColor(40, 52, 72), QColor(16, 22, 34));
+    return img;
+}
+
+QIcon IconoPrograma()
+{
+    QPixmap px(64, 64);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 100, 200));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(32, 32), 21, 21);
+    p.setPen(QPen(QColor(0, 60, 130), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32, 32), QPointF(32, 18));
+    p.drawLine(QPointF(32, 32), QPointF(42, 37));
+    return QIcon(px);
+}
+
+// ---- widgets of the window --------------------------------------------------
+
+// The client area: the background gradient, and the panel kept in its place.
+class FondoTerminal : public QWidget {
+public:
+    explicit FondoTerminal(TfrmMain* v) : QWidget(v), v_(v) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        PintarGradiente(p, rect(), ColorDesdeEntero(ColorDesde), ColorDesdeEntero(ColorHasta));
+    }
+    void resizeEvent(QResizeEvent*) override { v_->FormResize(); }
+
+private:
+    TfrmMain* v_;
+};
+
+// The rotating messages: the strip of background under the band, and the
+// text of the moment at its scroll position.
+class BandaMensajes : public QWidget {
+public:
+    explicit BandaMensajes(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QImage tira;
+    QFont fuente;
+    QColor color;
+    QString texto;
+    int x = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        p.drawImage(QPoint(0, 0), tira);
+        if (texto.isEmpty()) return;
+        p.setFont(fuente);
+        p.setPen(color);
+        const QFontMetrics fm(fuente);
+        const int y = (height() - fm.height()) / 2;
+        p.drawText(QPoint(x, y + fm.ascent()), texto);
+    }
+};
+
+class DelegadoEmpleados : public QStyledItemDelegate {
+public:
+    DelegadoEmpleados(TfrmMain* v, QObject* parent) : QStyledItemDelegate(parent), v_(v) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        v_->lbEmpsDrawItem(p, i.row(), o.rect, o.state & QStyle::State_Selected);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override
+    {
+        return QSize(o.rect.width(), TfrmMain::kAltoItem);
+    }
+
+private:
+    TfrmMain* v_;
+};
+
+// "Acerca de...": name and version of the program.
+class DlgAcercaDe : public QDialog {
+public:
+    explicit DlgAcercaDe(QWidget* parent) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("frmAcercaDe"));
+        setWindowTitle(QStringLiteral("Tavix..."));
+        auto* lay = new QVBoxLayout(this);
+        lay->setContentsMargins(20, 16, 20, 16);
+        lay->setSpacing(6);
+        auto texto = [&](const QString& t, int px, bool negrita) {
+            auto* l = new QLabel(t, this);
+            l->setFont(Fuente(QStringLiteral("Arial"), px, negrita));
+            l->setAlignment(Qt::AlignCenter);
+            lay->addWidget(l);
+            return l;
+        };
+        texto(QStringLiteral("Tavix 4"), 26, true);
+        texto(QStringLiteral("Control de personal"), 15, false);
+        texto(QStringLiteral("Versión ") + TfrmMain::kVersion, 13, false);
+        lay->addSpacing(8);
+        auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+        cerrar->setObjectName(QStringLiteral("btnCerrar"));
+        cerrar->setDefault(true);
+        connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
+        lay->addWidget(cerrar, 0, Qt::AlignHCenter);
+        CrearBanner(this, QStringLiteral("Acerca de"));
+        setFixedSize(320, sizeHint().height());
+    }
+};
+
+} // namespace tavix_terminal
+
+using namespace tavix_terminal;
+
+namespace {
+const QString kGuiones = QString(30, QLatin1Char('-'));
+const QRect kRectLogotipo1(417, 293, 249, 186);
+const QRect kRectMensajes(31, 428, 353, 48);
+} // namespace
+
+// ============================================================================
+// Creation and destruction
+
+TfrmMain::TfrmMain(QWidget* parent) : TfrmMain(Dependencias{}, parent) {}
+
+TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(parent)
+{
+    if (dep.reloj) {
+        reloj_ = dep.reloj;
+    } else {
+        relojPropio_ = std::make_unique<RelojSistema>();
+        reloj_ = relojPropio_.get();
+    }
+    if (dep.sonidos) {
+        sonidos_ = dep.sonidos;
+    } else {
+        sonidosPropios_ = std::make_unique<SonidosQt>();
+        sonidos_ = sonidosPropios_.get();
+    }
+    if (dep.camara) {
+        camara_ = dep.camara;
+    } else {
+        camaraPropia_ = std::make_unique<CamaraNula>();
+        camara_ = camaraPropia_.get();
+    }
+    logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
+    registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->Empleados());
+    logica_->setRegistrar([this](bool entrada, int id, TDateTime fecha, TDateTime hora) {
+        RegistrarMarca(entrada, id, fecha, hora);
+    });
+
+    setObjectName(QStringLiteral("frmMain"));
+    CargarFuentes();
+    CrearControles();
+    CrearMenu();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TfrmMain::FormCreate()
+{
+    // 1. The mail sender: started once, never waited for, never looked at.
+    const QString mailer = RutaPrograma + QStringLiteral("mailer");
+    const QFileInfo fi(mailer);
+    if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(mailer, {QStringLiteral("-run")}, RutaPrograma);
+
+    // 2. The built-in pictures, shown until a skin replaces them.
+    CrearImagenesIniciales();
+    // 3. The skin.
+    CargarSkin(Skin);
+    // 4.
+    LimpiarPin();
+    // 5.
+    setWindowTitle(kTitulo);
+    // 6.
+    LoginPendiente = true;
+    // 7.
+    try {
+        CargarLogo();
+    } catch (...) {
+    }
+    // 8.
+    setWindowIcon(IconoPrograma());
+    // 9.
+    ConfirmarSalida = true;
+    // 10. Today's texts, the band starting at its right edge.
+    Ejecutar([this] { CargarMensajes(); });
+    desplazamiento_.AlBorde();
+    // 11. The exception list is only kept here, for the preferences.
+    excepciones_.clear();
+    QFile f(RutaPrograma + QStringLiteral("tavix.sys"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString linea = in.readLine();
+            if (in.atEnd() && linea.isEmpty()) break;
+            excepciones_ << linea;
+        }
+    }
+    // 12. The camera object exists from here (it starts at the first showing).
+
+    // The clock runs from creation.
+    tmrTime_->start();
+}
+
+void TfrmMain::FormDestroy()
+{
+    tmrError_->stop();
+    tmrTime_->stop();
+    tmrMensajesRotativos_->stop();
+    LiberarEmpleados();
+    excepciones_.clear();
+    if (camara_) camara_->Detener();
+}
+
+void TfrmMain::CrearImagenesIniciales()
+{
+    iconoEntrada_ = QPixmap::fromImage(IconoIncorporado(true));
+    iconoSalida_ = QPixmap::fromImage(IconoIncorporado(false));
+    sinFoto_ = SinFotoIncorporada();
+    fondo_ = FondoIncorporado();
+    imgBG_->setPixmap(QPixmap::fromImage(fondo_));
+    tiraMensajes_ = fondo_.copy(kRectMensajes);
+    fotoCaja_ = QImage(115, 115, QImage::Format_RGB32);
+    fotoCaja_.fill(Qt::black);
+    fuenteMensajes_ = Fuente(QStringLiteral("Impact"), 20, true);
+    colorMensajes_ = Qt::black;
+}
+
+// ============================================================================
+// Controls
+
+void TfrmMain::CrearControles()
+{
+    fondoVentana_ = new FondoTerminal(this);
+    fondoVentana_->setObjectName(QStringLiteral("frmMainFondo"));
+    setCentralWidget(fondoVentana_);
+
+    // The company logo, over the whole client area, centred and transparent.
+    imgLogo_ = new QLabel(fondoVentana_);
+    imgLogo_->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo_->setAlignment(Qt::AlignCenter);
+    imgLogo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    pnlMain_ = new QWidget(fondoVentana_);
+    pnlMain_->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain_->setGeometry(0, 0, kAnchoPanel, kAltoPanel);
+
+    shMenu_ = new QWidget(fondoVentana_);
+    shMenu_->setObjectName(QStringLiteral("shMenu"));
+    shMenu_->setAutoFillBackground(true);
+    {
+        QPalette pal = shMenu_->palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        shMenu_->setPalette(pal);
+    }
+    shMenu_->setGeometry(0, 0, kAnchoPanel, 1);
+
+    lblVersion_ = new TitLabel(fondoVentana_);
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion_->resize(287, 13);
+    lblVersion_->setAlignment(Qt::AlignRight);
+    lblVersion_->setTransparent(true);
+    lblVersion_->setShowAccelChar(false);
+    lblVersion_->setFont(Fuente(QStringLiteral("Tahoma"), 11, true));
+    lblVersion_->setFontColor(QColor(147, 147, 147));
+    lblVersion_->setShadowDeep(1);
+    lblVersion_->setShadowFontColor(QColor(0, 0, 0));
+    lblVersion_->setCaption(QStringLiteral("Tavix 4 - versión ") + kVersion);
+
+    // ---- the panel ----
+    imgBG_ = new QLabel(pnlMain_);
+    imgBG_->setObjectName(QStringLiteral("imgBG"));
+    imgBG_->setGeometry(0, 0, kAnchoPanel, kAltoPanel);
+    imgBG_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lbEmps_ = new QListWidget(pnlMain_);
+    lbEmps_->setObjectName(QStringLiteral("lbEmps"));
+    lbEmps_->setGeometry(31, 31, 355, 252);
+    lbEmps_->setFrameShape(QFrame::NoFrame);
+    lbEmps_->setFont(Fuente(QStringLiteral("Tahoma"), 17, true));
+    lbEmps_->setUniformItemSizes(true);
+    lbEmps_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbEmps_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbEmps_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    lbEmps_->setAutoFillBackground(true);
+    lbEmps_->viewport()->setAutoFillBackground(true);
+    delegado_ = new DelegadoEmpleados(this, lbEmps_);
+    lbEmps_->setItemDelegate(delegado_);
+    connect(lbEmps_, &QListWidget::itemClicked, this, [this] { lbEmpsClick(); });
+    connect(lbEmps_, &QListWidget::currentRowChanged, this, [this] { lbEmpsClick(); });
+
+    auto etiquetaPin = [&](const char* nombre, int alto) {
+        auto* l = new QLabel(pnlMain_);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setGeometry(418, 36, 247, alto);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(Fuente(QStringLiteral("Tahoma"), 25, true));
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    lblPin_ = etiquetaPin("lblPin", 36);
+    lblPin1_ = etiquetaPin("lblPin1", 31);
+    lblPin1_->hide();
+
+    auto tecla = [&](const QString& nombre, const QString& caption, int x, int y, int px) {
+        auto* b = new TBitmapButton(pnlMain_);
+        b->setObjectName(nombre);
+        b->setGeometry(x, y, 47, 49);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setColorLuz(kColorBlanco);
+        b->setColorSombra(kColorGris);
+        b->setColorDesde(QColor(70, 110, 170));
+        b->setColorHasta(QColor(20, 40, 80));
+        b->setGradiente(true);
+        b->setFontDisabledColor(kColorNegro);
+        b->setShadow(true);
+        b->setShadowFontColor(kColorRojo);
+        b->setBorderWidth3d(2);
+        b->setWordWrap(false);
+        b->setTop2(0);
+        b->setFont(Fuente(QStringLiteral("Tahoma"), px, true));
+        b->setCaption(caption);
+        return b;
+    };
+    const int xs[3] = {417, 468, 519};
+    const int ys[4] = {79, 132, 185, 238};
+    for (int d = 1; d <= 9; ++d) {
+        const int fila = 2 - (d - 1) / 3;
+        const int col = (d - 1) % 3;
+        btnDigito_[d] = tecla(QStringLiteral("btn%1").arg(d), QString::number(d), xs[col], ys[fila], 29);
+    }
+    btnDigito_[0] = tecla(QStringLiteral("btn0"), QStringLiteral("0"), xs[0], ys[3], 29);
+    btnSupr_ = tecla(QStringLiteral("btnSupr"), QStringLiteral("X"), xs[1], ys[3], 24);
+    btnAyuda_ = tecla(QStringLiteral("btnAyuda"), QStringLiteral("?"), xs[2], ys[3], 24);
+    for (auto* b : btnDigito_) connect(b, &TBitmapButton::clicked, this, &TfrmMain::btn0Click);
+    connect(btnSupr_, &TBitmapButton::clicked, this, &TfrmMain::btnSuprClick);
+    connect(btnAyuda_, &TBitmapButton::clicked, this, &TfrmMain::btnSuprClick);
+
+    btnMarcar_ = tecla(QStringLiteral("btnMarcar"), TerminalLogica::kMarcarPin, 570, 79, 23);
+    btnMarcar_->resize(96, 102);
+    btnMarcar_->setFont(Fuente(QStringLiteral("Impact"), 23, false));
+    btnMarcar_->setWordWrap(true);
+    btnMarcar_->setTop2(24);
+    connect(btnMarcar_, &TBitmapButton::clicked, this, &TfrmMain::btnMarcarClick);
+
+    auto reloj = [&](const char* nombre, int y) {
+        auto* l = new TitLabel(pnlMain_);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setGeometry(572, y, 91, 24);
+        l->setAlignment(Qt::AlignHCenter);
+        l->setTransparent(true);
+        l->setShowAccelChar(false);
+        l->setFont(Fuente(QStringLiteral("Arial"), 19, true));
+        l->setShadowDeep(1);
+        l->setCaption(QStringLiteral("*"));
+        return l;
+    };
+    lblHora_ = reloj("lblHora", 188);
+    lblDia_ = reloj("lblDia", 212);
+    lblDiaMes_ = reloj("lblDiaMes", 236);
+    lblAnyo_ = reloj("lblAnyo", 260);
+
+    pnlFotoEmp_ = new QWidget(pnlMain_);
+    pnlFotoEmp_->setObjectName(QStringLiteral("pnlFotoEmp"));
+    pnlFotoEmp_->setGeometry(31, 298, 115, 115);
+    pnlFotoEmp_->setAutoFillBackground(true);
+    {
+        QPalette pal = pnlFotoEmp_->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        pnlFotoEmp_->setPalette(pal);
+    }
+    imgFotoEmp_ = new QLabel(pnlFotoEmp_);
+    imgFotoEmp_->setObjectName(QStringLiteral("imgFotoEmp"));
+    imgFotoEmp_->setGeometry(0, 0, 115, 115);
+    imgFotoEmp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto evento = [&](const char* nombre, int y, const QString& texto) {
+        auto* l = new TitLabel(pnlMain_);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setGeometry(162, y, 222, 25);
+        l->setTransparent(true);
+        l->setShowAccelChar(false);
+        l->setFont(Fuente(QStringLiteral("Arial Narrow"), 24, true));
+        l->setShadowDeep(0);
+        l->setCaption(texto);
+        return l;
+    };
+    lblUECaption_ = evento("lblUECaption", 308, QStringLiteral("ULTIMO EVENTO:"));
+    lblUE_ = evento("lblUE", 343, kGuiones);
+    lblUEFechaHora_ = evento("lblUEFechaHora", 378, kGuiones);
+
+    pnlMensajesRotativos_ = new QWidget(pnlMain_);
+    pnlMensajesRotativos_->setObjectName(QStringLiteral("pnlMensajesRotativos"));
+    pnlMensajesRotativos_->setGeometry(kRectMensajes);
+    imgMensajesRotativos_ = new BandaMensajes(pnlMensajesRotativos_);
+    imgMensajesRotativos_->setObjectName(QStringLiteral("imgMensajesRotativos"));
+    imgMensajesRotativos_->setGeometry(0, 0, kRectMensajes.width(), kRectMensajes.height());
+
+    pnlLogotipo1_ = new QWidget(pnlMain_);
+    pnlLogotipo1_->setObjectName(QStringLiteral("pnlLogotipo1"));
+    pnlLogotipo1_->setGeometry(kRectLogotipo1);
+    imgLogotipoBG1_ = new QLabel(pnlLogotipo1_);
+    imgLogotipoBG1_->setObjectName(QStringLiteral("imgLogotipoBG1"));
+    imgLogotipoBG1_->setGeometry(0, 0, kRectLogotipo1.width(), kRectLogotipo1.height());
+    imgLogotipoBG1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgLogotipo_ = new QLabel(pnlLogotipo1_);
+    imgLogotipo_->setObjectName(QStringLiteral("imgLogotipo"));
+    imgLogotipo_->setGeometry(3, 3, 243, 180);
+    imgLogotipo_->setAlignment(Qt::AlignCenter);
+    pnlPantalla_ = new QWidget(pnlLogotipo1_);
+    pnlPantalla_->setObjectName(QStringLiteral("pnlPantalla"));
+    pnlPantalla_->setGeometry(3, 3, 243, 180);
+    pnlPantalla_->setAutoFillBackground(true);
+    {
+        QPalette pal = pnlPantalla_->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        pnlPantalla_->setPalette(pal);
+    }
+    pnlPantalla_->hide();
+
+    tmrError_ = new QTimer(this);
+    tmrError_->setObjectName(QStringLiteral("tmrError"));
+    tmrError_->setInterval(100);
+    connect(tmrError_, &QTimer::timeout, this, &TfrmMain::tmrErrorTimer);
+    tmrTime_ = new QTimer(this);
+    tmrTime_->setObjectName(QStringLiteral("tmrTime"));
+    tmrTime_->setInterval(1000);
+    connect(tmrTime_, &QTimer::timeout, this, &TfrmMain::tmrTimeTimer);
+    tmrMensajesRotativos_ = new QTimer(this);
+    tmrMensajesRotativos_->setObjectName(QStringLiteral("tmrMensajesRotativos"));
+    tmrMensajesRotativos_->setInterval(100);
+    connect(tmrMensajesRotativos_, &QTimer::timeout, this, &TfrmMain::tmrMensajesRotativosTimer);
+
+    // Until the deferred start-up sets the window mode: the panel's own size.
+    resize(kAnchoPanel, kAltoPanel + menuBar()->sizeHint().height());
+}
+
+void TfrmMain::CrearMenu()
+{
+    QMenuBar* barra = menuBar();
+    barra->setObjectName(QStringLiteral("mnuMain"));
+    auto menu = [&](const char* nombre, const QString& titulo) {
+        QMenu* m = barra->addMenu(titulo);
+        m->setObjectName(QString::fromLatin1(nombre));
+        return m;
+    };
+    auto item = [&](QMenu* m, const char* nombre, const QString& titulo, void (TfrmMain::*slot)(),
+                    const QKeySequence& atajo = {}) {
+        QAction* a = m->addAction(titulo);
+        a->setObjectName(QString::fromLatin1(nombre));
+        if (!atajo.isEmpty()) a->setShortcut(atajo);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* archivo = menu("mnuArchivo", QStringLiteral("Archivo"));
+    item(archivo, "smnuCambiarUsuario", QStringLiteral("Cambiar usuario"), &TfrmMain::smnuCambiarUsuarioClick);
+    archivo->addSeparator();
+    item(archivo, "smnuPreferencias", QStringLiteral("Preferencias"), &TfrmMain::smnuPreferenciasClick);
+    archivo->addSeparator();
+    item(archivo, "smnuMinimizar", QStringLiteral("Minimizar"), &TfrmMain::smnuMinimizarClick);
+    archivo->addSeparator();
+    item(archivo, "smnuSalir", QStringLiteral("Salir"), &TfrmMain::smnuSalirClick);
+
+    QMenu* registros = menu("mnuRegistros", QStringLiteral("Registros"));
+    item(registros, "smnuEmpleados", QStringLiteral("Empleados..."), &TfrmMain::smnuEmpleadosClick,
+         QKeySequence(Qt::CTRL | Qt::Key_E));
+    item(registros, "smnuHorarios", QStringLiteral("Horarios..."), &TfrmMain::smnuHorariosClick,
+         QKeySequence(Qt::CTRL | Qt::Key_H));
+    item(registros, "smnuFeriados", QStringLiteral("Feriados..."), &TfrmMain::smnuFeriadosClick,
+         QKeySequence(Qt::CTRL | Qt::Key_F));
+    registros->addSeparator();
+    item(registros, "smnuUsuarios", QStringLiteral("Usuarios"), &TfrmMain::smnuUsuariosClick);
+
+    QMenu* operaciones = menu("mnuOperaciones", QStringLiteral("Operaciones"));
+    item(operaciones, "smnuAsignarHorarios", QStringLiteral("Asignar horarios...."),
+         &TfrmMain::smnuAsignarHorariosClick, QKeySequence(Qt::CTRL | Qt::Key_R));
+    item(operaciones, "smnuEditarTiempos", QStringLiteral("Editar tiempos..."), &TfrmMain::smnuEditarTiemposClick,
+         QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    QMenu* listados = menu("mnuListados", QStringLiteral("Listados"));
+    item(listados, "smnuListarVariosEmpleados", QStringLiteral("Totales de varios empleados de varios días..."),
+         &TfrmMain::smnuListarVariosEmpleadosClick);
+    item(listados, "smnuListarUnEmpleado", QStringLiteral("Totales diarios de un empleado de varios días..."),
+         &TfrmMain::smnuListarUnEmpleadoClick);
+    listados->addSeparator();
+    item(listados, "smnuDetalladoEmpleado", QStringLiteral("Marcas de un empleado de 1 día..."),
+         &TfrmMain::smnuDetalladoEmpleadoClick);
+    item(listados, "smnuMarcasEmpXDiaFoto", QStringLiteral("Marcas de un empleado de 1 día con fotos..."),
+         &TfrmMain::smnuMarcasEmpXDiaFotoClick);
+    listados->addSeparator();
+    item(listados, "Estadodeempleados1", QStringLiteral("Estado de empleados de 1 día..."),
+         &TfrmMain::Estadodeempleados1Click);
+    item(listados, "Ultimoeventode1empleadodevariosdas1", QStringLiteral("Ultimo evento de 1 empleado de varios días..."),
+         &TfrmMain::Ultimoeventode1empleadodevariosdas1Click);
+
+    QMenu* ayuda = menu("mnuAyuda", QStringLiteral("Ayuda"));
+    item(ayuda, "smnuAcercaDe", QStringLiteral("Acerca de..."), &TfrmMain::smnuAcercaDeClick);
+}
+
+QAction* TfrmMain::accion(const QString& nombre) const
+{
+    return menuBar()->findChild<QAction*>(nombre);
+}
+
+// ============================================================================
+// First showing, window mode, closing
+
+void TfrmMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (primeraVez_) {
+        primeraVez_ = false;
+        // The rest of the start-up runs once the window is on the screen.
+        QMetaObject::invokeMethod(this, &TfrmMain::IniciarTerminal, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMain::IniciarTerminal()
+{
+    if (iniciado_) return;
+    iniciado_ = true;
+    if (lbEmps_->isVisible()) lbEmps_->setFocus();
+    AplicarModoVentana();
+    if (LoginPendiente) {
+        LoginPendiente = false;
+        const bool ok = PedirLogin ? PedirLogin(*this) : true;
+        if (!ok) {
+            ConfirmarSalida = false;
+            close();
+            return;
+        }
+        if (AplicarPermisos) AplicarPermisos(*this);
+    }
+    tmrMensajesRotativos_->start();
+    // The version label under the panel, right-aligned with it.
+    lblVersion_->move(pnlMain_->x() + kAnchoPanel - lblVersion_->width(), pnlMain_->y() + kAltoPanel);
+    Ejecutar([this] { CargarEmpleados(); });
+    IniciarCamara();
+}
+
+void TfrmMain::AplicarModoVentana()
+{
+    const bool visible = isVisible();
+    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (Fullscreen) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        shMenu_->hide();
+        // Set the size as well: without a window manager nobody maximizes.
+        if (pantalla) setGeometry(pantalla->availableGeometry());
+        if (visible) showMaximized();
+        else setWindowState(Qt::WindowMaximized);
+        FormResize();
+    } else {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        shMenu_->show();
+        shMenu_->raise();
+        setWindowState(Qt::WindowNoState);
+        pnlMain_->move(0, 0);
+        const int altoMenu = menuBar()->sizeHint().height();
+        setFixedSize(kAnchoPanel, kAltoPanel + altoMenu);
+        if (visible) showNormal();
+        if (pantalla) {
+            const QRect g = pantalla->geometry();
+            const QSize marco = frameGeometry().size().expandedTo(size());
+            move(g.x() + (g.width() - marco.width()) / 2, g.y() + (g.height() - marco.height()) / 2);
+        }
+    }
+    fondoVentana_->update();
+}
+
+void TfrmMain::FormResize()
+{
+    const QSize c = fondoVentana_->size();
+    imgLogo_->setGeometry(0, 0, c.width(), c.height());
+    shMenu_->setGeometry(0, 0, c.width(), 1);
+    if (Fullscreen) {
+        // Centred, five pixels below the middle.
+        pnlMain_->move((c.width() - kAnchoPanel) / 2, (c.height() - kAltoPanel) / 2 + 5);
+        // The version label stays under the panel wherever the panel goes.
+        if (iniciado_)
+            lblVersion_->move(pnlMain_->x() + kAnchoPanel - lblVersion_->width(), pnlMain_->y() + kAltoPanel);
+    }
+    shMenu_->update();
+}
+
+void TfrmMain::RepintarFondo() { fondoVentana_->update(); }
+
+void TfrmMain::closeEvent(QCloseEvent* e)
+{
+    bool permitir = true;
+    if (ConfirmarSalida && ReglaCierre) {
+        try {
+            permitir = ReglaCierre(*this);
+        } catch (...) {
+            permitir = true; // an error inside the rule lets the window close
+        }
+    }
+    if (permitir) e->accept();
+    else e->ignore();
+}
+
+// ============================================================================
+// Input
+
+bool TfrmMain::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Like a form that sees keys before its controls: every key meant for this
+    // window passes here first. Keys of dialogs and menus are left alone.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QMainWindow::eventFilter(objeto, e);
+        QString digito;
+        const auto accion = TerminalLogica::AccionDeTecla(k->key(), k->modifiers(), &digito);
+        if (accion == TerminalLogica::Accion::Nada) return QMainWindow::eventFilter(objeto, e);
+        if (k->isAutoRepeat()) return true;
+        if (e->type() == QEvent::KeyPress) {
+            teclasPulsadas_.insert(k->key());
+        } else if (teclasPulsadas_.remove(k->key())) {
+            // Only a key pressed here counts: the Enter that closed a message
+            // box lifts over the terminal and must not mark.
+            FormKeyUp(accion, digito);
+        }
+        return true; // the list never sees the terminal's keys
+    }
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+void TfrmMain::FormKeyUp(TerminalLogica::Accion accion, const QString& digito)
+{
+    switch (accion) {
+    case TerminalLogica::Accion::Digito: logica_->Digito(digito); break;
+    case TerminalLogica::Accion::Limpiar: btnSuprClick(); break;
+    case TerminalLogica::Accion::Marcar: btnMarcarClick(); break;
+    case TerminalLogica::Accion::Nada: break;
+    }
+}
+
+void TfrmMain::btn0Click()
+{
+    auto* b = qobject_cast<TBitmapButton*>(sender());
+    if (b) logica_->Digito(b->Caption());
+}
+
+void TfrmMain::btnSuprClick() { logica_->Limpiar(); }
+
+void TfrmMain::btnMarcarClick()
+{
+    Ejecutar([this] { logica_->Marcar(); });
+}
+
+void TfrmMain::LimpiarPin() { logica_->LimpiarPin(); }
+
+void TfrmMain::Ejecutar(const std::function<void()>& orden)
+{
+    try {
+        orden();
+    } catch (const DbError& e) {
+        MostrarMensajeBox(this, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
+    } catch (const std::exception& e) {
+        MostrarMensajeBox(this, QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), Mensajes::Icono::Error);
+    }
+}
+
+// ---- VistaTerminal ----------------------------------------------------------
+
+void TfrmMain::TextoPin(const QString& texto, bool mostrar)
+{
+    if (mostrar) {
+        lblPin_->show();
+        lblPin1_->hide();
+    }
+    lblPin_->setText(texto);
+}
+
+void TfrmMain::TituloMarcar(const QString& titulo) { btnMarcar_->setCaption(titulo); }
+
+void TfrmMain::Pitido() { sonidos_->Pitido(); }
+
+void TfrmMain::AvisoBloqueo(const QString& texto) { MostrarMensajeBox(this, texto); }
+
+void TfrmMain::SeleccionarIndice(int indice)
+{
+    if (indice >= 0 && indice < lbEmps_->count()) {
+        QSignalBlocker bloqueo(lbEmps_);
+        lbEmps_->setCurrentRow(indice);
+        lbEmps_->scrollToItem(lbEmps_->item(indice));
+    }
+    lbEmps_->viewport()->update();
+    lbEmpsClick();
+}
+
+// ---- feedback ---------------------------------------------------------------
+
+void TfrmMain::MostrarMensaje(const QString& texto, int tipo)
+{
+    sonidos_->Reproducir(RutaPrograma + (tipo == 1 ? QStringLiteral("bien.wav") : QStringLiteral("mal.wav")));
+    lblPin_->hide();
+    lblPin1_->show();
+    lblPin1_->setText(texto);
+    parpadeo_.Iniciar(texto);
+    if (!tmrError_->isActive()) tmrError_->start();
+}
+
+void TfrmMain::tmrErrorTimer()
+{
+    QString visible;
+    if (parpadeo_.Tick(&visible)) {
+        tmrError_->stop();
+        lblPin_->show();
+        lblPin1_->hide();
+    }
+    lblPin1_->setText(visible);
+}
+
+// ============================================================================
+// The cache and the list
+
+void TfrmMain::CargarEmpleados()
+{
+    logica_->CargarEmpleados(dm->qry);
+    QStringList nombres;
+    nombres.reserve(logica_->Empleados().size());
+    for (const TEmpDetRec& e : logica_->Empleados()) nombres << e.apellidos + QLatin1Char(' ') + e.nombres;
+    {
+        QSignalBlocker bloqueo(lbEmps_);
+        lbEmps_->clear();
+        lbEmps_->addItems(nombres);
+    }
+    lbEmpsClick();
+}
+
+void TfrmMain::LiberarEmpleados()
+{
+    if (lbEmps_) {
+        QSignalBlocker bloqueo(lbEmps_);
+        lbEmps_->clear();
+    }
+    logica_->LiberarEmpleados();
+}
+
+const QList<TEmpDetRec>& TfrmMain::EmpleadosActivos() const { return logica_->Empleados(); }
+
+int TfrmMain::BuscarPorPin(const QString& pin) const { return logica_->BuscarPorPin(pin); }
+
+int TfrmMain::BuscarPorId(int idEmp) const { return logica_->BuscarPorId(idEmp); }
+
+void TfrmMain::SeleccionarEmpleado(const QString& pin) { logica_->SeleccionarEmpleado(pin); }
+
+bool TfrmMain::HayEmpleados() const { return !logica_->Empleados().isEmpty(); }
+
+void TfrmMain::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
+{
+    registrador_->RegistrarMarca(entrada, idEmp, fecha, hora);
+    lbEmps_->viewport()->update();
+}
+
+void TfrmMain::MostrarFoto(const QImage& foto)
+{
+    // The box is cleared first, so a smaller picture never shows the rest of
+    // the previous employee's photo.
+    fotoCaja_.fill(Qt::black);
+    QPainter p(&fotoCaja_);
+    p.drawImage(QPoint(0, 0), foto);
+    p.end();
+    imgFotoEmp_->setPixmap(QPixmap::fromImage(fotoCaja_));
+}
+
+void TfrmMain::lbEmpsClick()
+{
+    lblUE_->setCaption(kGuiones);
+    lblUEFechaHora_->setCaption(kGuiones);
+    const int i = lbEmps_->currentRow();
+    const auto& emps = logica_->Empleados();
+    if (i < 0 || i >= emps.size() || !lbEmps_->item(i)->isSelected()) {
+        MostrarFoto(sinFoto_);
+        return;
+    }
+    const TEmpDetRec& e = emps[i];
+    const QString patron = QStringLiteral("d-mmm-yyyy - h:MM AM/PM");
+    if (e.uevento == 0) {
+        lblUE_->setCaption(QStringLiteral("SALIDA - ") + NombresDias[DiaSemana(e.sal)]);
+        lblUEFechaHora_->setCaption(Formatear(patron, e.sal).toUpper());
+    } else if (e.uevento == 1) {
+        lblUE_->setCaption(QStringLiteral("ENTRADA - ") + NombresDias[DiaSemana(e.ent)]);
+        lblUEFechaHora_->setCaption(Formatear(patron, e.ent).toUpper());
+    }
+    const QImage foto = e.foto.isEmpty() ? QImage() : JpegCodec::Decodificar(e.foto);
+    MostrarFoto(foto.isNull() ? sinFoto_ : foto);
+}
+
+void TfrmMain::lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const
+{
+    const auto& emps = logica_->Empleados();
+    p->save();
+    p->fillRect(rect, seleccionado ? colorItemSel_ : colorItem_);
+    p->setPen(seleccionado ? colorItemSelTexto_ : colorItemTexto_);
+    p->setFont(lbEmps_->font());
+    const QString texto = lbEmps_->item(indice) ? lbEmps_->item(indice)->text() : QString();
+    const QRect zona = rect.adjusted(22, 0, 0, 0);
+    const QFontMetrics fm(lbEmps_->font());
+    p->drawText(zona, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                fm.elidedText(texto, Qt::ElideRight, zona.width()));
+    const bool dentro = indice >= 0 && indice < emps.size() && emps[indice].uevento == 1;
+    p->drawPixmap(rect.left() + 3, rect.top() + 1, dentro ? iconoEntrada_ : iconoSalida_);
+    p->restore();
+}
+
+// ============================================================================
+// Skin
+
+void TfrmMain::CargarSkin(const QString& nombre)
+{
+    const QString dir = RutaPrograma + QStringLiteral("Skins/") + nombre + QLatin1Char('/');
+    auto cargar = [&](const QString& archivo, QImage* destino) {
+        const QString ruta = dir + archivo;
+        if (!QFileInfo::exists(ruta)) return false;
+        QImage img(ruta);
+        // A picture that cannot be read leaves the previous one.
+        if (img.isNull()) return false;
+        *destino = img;
+        return true;
+    };
+    QImage img;
+    if (cargar(QStringLiteral("Ent.bmp"), &img)) iconoEntrada_ = Transparente(img);
+    if (cargar(QStringLiteral("Sal.bmp"), &img)) iconoSalida_ = Transparente(img);
+    if (cargar(QStringLiteral("BG.bmp"), &img)) {
+        fondo_ = img.convertToFormat(QImage::Format_RGB32);
+        imgBG_->setPixmap(QPixmap::fromImage(fondo_));
+    }
+    // The pieces of the background under the logo frame and the band.
+    imgLogotipoBG1_->setPixmap(QPixmap::fromImage(fondo_.copy(kRectLogotipo1)));
+    tiraMensajes_ = fondo_.copy(kRectMensajes);
+    imgMensajesRotativos_->tira = tiraMensajes_;
+
+    if (cargar(QStringLiteral("SinFoto.bmp"), &img)) sinFoto_ = img;
+
+    if (QFileInfo::exists(dir + QStringLiteral("BtnDigit.bmp"))) {
+        for (TBitmapButton* b : {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4],
+                                 btnDigito_[5], btnDigito_[6], btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_,
+                                 btnAyuda_})
+            if (b->CargarBitmaps(dir + QStringLiteral("BtnDigit.bmp"))) b->setGradiente(false);
+    }
+    if (QFileInfo::exists(dir + QStringLiteral("Btn.bmp")) && btnMarcar_->CargarBitmaps(dir + QStringLiteral("Btn.bmp")))
+        btnMarcar_->setGradiente(false);
+
+    AplicarColoresSkin(dir + QStringLiteral("Skin.ini"));
+
+    for (TBitmapButton* b : btnDigito_) b->Repintar();
+    btnSupr_->Repintar();
+    btnAyuda_->Repintar();
+    btnMarcar_->Repintar();
+    lbEmps_->hide();
+    lbEmps_->show();
+    imgMensajesRotativos_->update();
+    lbEmpsClick();
+}
+
+void TfrmMain::AplicarColoresSkin(const QString& rutaIni)
+{
+    const IniFile ini(rutaIni);
+    const QString s = QStringLiteral("Skin");
+    auto color = [&](const char* clave, const char* defecto) {
+        return ColorDesdeEntero(
+            TextoAColor(ini.leerTexto(s, QString::fromLatin1(clave), QString::fromLatin1(defecto))));
+    };
+
+    // The list control's own background (what shows below the last item).
+    colorLista_ = color("LBEmpsColor", "255,255,255");
+    {
+        QPalette pal = lbEmps_->palette();
+        pal.setColor(QPalette::Base, colorLista_);
+        pal.setColor(QPalette::Window, colorLista_);
+        lbEmps_->setPalette(pal);
+    }
+
+    // The keys take their colours from btn0, the clock from the keys.
+    btnDigito_[0]->setFontColor(color("BtnDigitFontColor", "0,0,100"));
+    btnDigito_[0]->setShadowFontColor(color("BtnDigitShadowFontColor", "0,0,100"));
+    btnDigito_[0]->setFontDisabledColor(color("BtnDigitDisabledFontColor", "190,190,190"));
+    const QColor teclaTexto = btnDigito_[0]->FontColor();
+    const QColor teclaSombra = btnDigito_[0]->ShadowFontColor();
+    const QColor teclaInactiva = btnDigito_[0]->FontDisabledColor();
+    for (TBitmapButton* b : {btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
+                             btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_}) {
+        b->setFontColor(teclaTexto);
+        b->setShadowFontColor(teclaSombra);
+        b->setFontDisabledColor(teclaInactiva);
+    }
+    for (TitLabel* l : {lblHora_, lblDia_, lblDiaMes_, lblAnyo_}) {
+        l->setFontColor(teclaTexto);
+        l->setShadowFontColor(teclaSombra);
+    }
+    btnMarcar_->setShadowFontColor(teclaSombra);
+    btnMarcar_->setFontDisabledColor(teclaInactiva);
+    btnMarcar_->setFontColor(color("BtnFontColor", "0,100,0"));
+
+    {
+        QPalette pal = lblPin_->palette();
+        pal.setColor(QPalette::WindowText, color("PinFontColor", "0,255,0"));
+        lblPin_->setPalette(pal);
+        lblPin1_->setPalette(pal);
+        lblPin1_->setFont(lblPin_->font());
+    }
+
+    const QColor ue = color("UEFontColor", "0,255,0");
+    lblUECaption_->setFontColor(ue);
+    lblUE_->setFontColor(ue);
+    lblUEFechaHora_->setFontColor(ue);
+
+    // Read a second time, with another default: the items' own background.
+    colorItem_ = color("LBEmpsColor", "0,0,0");
+    colorItemTexto_ = color("LBEmpsFontColor", "0,255,0");
+    colorItemSel_ = color("LBEmpsSelColor", "0,255,0");
+    colorItemSelTexto_ = color("LBEmpsSelFontColor", "0,0,0");
+
+    colorMensajes_ = color("MessagesBoxFontColor", "0,0,0");
+    const QString familia = ini.leerTexto(s, QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"));
+    QFont f;
+    f.setFamilies(Familias(familia));
+    f.setPointSize(qMax(1, ini.leerEntero(s, QStringLiteral("MessagesBoxFontSize"), 15)));
+    f.setBold(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontB"), true));
+    f.setItalic(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontI"), false));
+    f.setUnderline(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontU"), false));
+    f.setStrikeOut(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontS"), false));
+    fuenteMensajes_ = f;
+    imgMensajesRotativos_->fuente = fuenteMensajes_;
+    imgMensajesRotativos_->color = colorMensajes_;
+
+    lblUE_->setFontColor(color("UEventoFontColor", "0,0,255"));
+    lblUEFechaHora_->setFontColor(lblUE_->FontColor());
+    lblUE_->setShadowFontColor(color("UEventoShadowColor", "255,255,255"));
+    lblUEFechaHora_->setShadowFontColor(lblUE_->ShadowFontColor());
+    lblUECaption_->setShadowFontColor(color("UECaptionShadowColor", "255,255,255"));
+}
+
+// ============================================================================
+// Clock, logos, rotating messages, camera
+
+void TfrmMain::tmrTimeTimer()
+{
+    const TDateTime t = reloj_->ahora();
+    lblHora_->setCaption(Formatear(QStringLiteral("h:MM am/pm"), t));
+    lblDia_->setCaption(Formatear(QStringLiteral("dddd"), t));
+    lblDiaMes_->setCaption(Formatear(QStringLiteral("d-mmm"), t));
+    lblAnyo_->setCaption(Formatear(QStringLiteral("yyyy"), t));
+}
+
+void TfrmMain::CargarLogo()
+{
+    auto fallo = [this] {
+        LogoFile.clear(); // for this run; Config.ini keeps its value
+        MostrarMensajeBox(this, QStringLiteral("Imagen no válida"));
+    };
+    if (!LogoFile.isEmpty() && QFileInfo(LogoFile).isFile()) {
+        QPixmap px(LogoFile);
+        if (px.isNull()) {
+            fallo();
+            return;
+        }
+        imgLogo_->setPixmap(px);
+    } else {
+        imgLogo_->clear();
+    }
+    const QString logo = RutaPrograma + QStringLiteral("Logo.bmp");
+    if (QFileInfo(logo).isFile()) {
+        QPixmap px(logo);
+        if (px.isNull()) {
+            fallo();
+            return;
+        }
+        imgLogotipo_->setPixmap(px);
+    }
+}
+
+void TfrmMain::CargarMensajes()
+{
+    desplazamiento_.setTextos(
+        TerminalLogica::TextosDelDia(dm->qry, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
+}
+
+void TfrmMain::tmrMensajesRotativosTimer()
+{
+    const QFontMetrics fm(fuenteMensajes_);
+    const QString texto = desplazamiento_.Tick([&fm](const QString& t) { return fm.horizontalAdvance(t); });
+    imgMensajesRotativos_->texto = texto;
+    imgMensajesRotativos_->x = desplazamiento_.X();
+    imgMensajesRotativos_->update();
+}
+
+void TfrmMain::IniciarCamara()
+{
+    camara_->Iniciar(pnlPantalla_);
+    const bool activa = camara_->CamaraActiva();
+    pnlPantalla_->setVisible(activa);
+    imgLogotipo_->setVisible(!activa);
+}
+
+// ============================================================================
+// Menu
+
+// Dialogs that come with other parts of the program are opened from these
+// handlers; the report commands need at least one employee in the cache.
+
+void TfrmMain::smnuCambiarUsuarioClick()
+{
+    if (!PedirLogin) return;
+    if (PedirLogin(*this) && AplicarPermisos) AplicarPermisos(*this);
+}
+
+void TfrmMain::smnuPreferenciasClick() {}
+
+void TfrmMain::smnuMinimizarClick()
+{
+    if (!PermiteMinimizar || PermiteMinimizar(*this)) showMinimized();
+}
+
+void TfrmMain::smnuSalirClick() { close(); }
+
+void TfrmMain::smnuEmpleadosClick() {}
+
+void TfrmMain::smnuHorariosClick() {}
+
+void TfrmMain::smnuFeriadosClick() {}
+
+void TfrmMain::smnuUsuariosClick() {}
+
+void TfrmMain::smnuAsignarHorariosClick() {}
+
+void TfrmMain::smnuEditarTiemposClick() {}
+
+void TfrmMain::smnuListarVariosEmpleadosClick()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::smnuListarUnEmpleadoClick()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::smnuDetalladoEmpleadoClick()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::smnuMarcasEmpXDiaFotoClick()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::Estadodeempleados1Click()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::Ultimoeventode1empleadodevariosdas1Click()
+{
+    if (!HayEmpleados()) return;
+}
+
+void TfrmMain::smnuAcercaDeClick()
+{
+    DlgAcercaDe dlg(this);
+    dlg.exec();
+}

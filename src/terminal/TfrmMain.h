@@ -1,28 +1,241 @@
 #pragma once
-// The marking terminal: the program's main window.
+// The marking terminal: the program's main window. Employees type their PIN
+// (and, when asked, their card number) and mark; supervisors reach every
+// other dialog from its menu. The rules live in TerminalLogica and the
+// recorder; this class shows them, applies the skin and runs the timers.
 #include "ITerminal.h"
+#include "TerminalLogica.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QSet>
+#include <functional>
+#include <memory>
 
-class TfrmMain : public QMainWindow, public ITerminal {
+class Camara;
+class Reloj;
+class Sonidos;
+class RegistradorMarcas;
+class TBitmapButton;
+class TitLabel;
+class QAction;
+class QLabel;
+class QListWidget;
+class QTimer;
+
+namespace tavix_terminal {
+class FondoTerminal;
+class BandaMensajes;
+class DelegadoEmpleados;
+} // namespace tavix_terminal
+
+class TfrmMain : public QMainWindow, public ITerminal, private VistaTerminal {
     Q_OBJECT
+
 public:
+    // What the terminal works with. Null members get the real thing: the
+    // system clock, Qt's sounds and no camera. The caller keeps ownership.
+    struct Dependencias {
+        const Reloj* reloj = nullptr;
+        Sonidos* sonidos = nullptr;
+        Camara* camara = nullptr;
+    };
+
+    static constexpr int kAnchoPanel = 694;
+    static constexpr int kAltoPanel = 507;
+    static constexpr int kAltoItem = 21;
+    static inline const QString kTitulo = QStringLiteral("Tavix - Control de personal");
+    static inline const QString kVersion = QStringLiteral("4.0.0");
+
+    // Needs the data module `dm`. Creation runs in its fixed order (FormCreate).
     explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(const Dependencias& dependencias, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    void CargarEmpleados() override {}
-    void RegistrarMarca(bool, int, TDateTime, TDateTime) override {}
-    const QList<TEmpDetRec>& EmpleadosActivos() const override { return empleados_; }
+    // ---- ITerminal ----
+    // Reloads the cache and the list; throws DbError (cache and list then keep
+    // what they held).
+    void CargarEmpleados() override;
+    // Throws DbError; nothing of the mark is stored then.
+    void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora) override;
+    const QList<TEmpDetRec>& EmpleadosActivos() const override;
     QStringList& ListaExcepciones() override { return excepciones_; }
-    void CargarSkin(const QString&) override {}
-    void CargarLogo() override {}
-    void AplicarModoVentana() override {}
-    void RepintarFondo() override {}
-    void CargarMensajes() override {}
-    void IniciarCamara() override {}
-    void LimpiarPin() override {}
+    void CargarSkin(const QString& nombre) override;
+    void CargarLogo() override;
+    void AplicarModoVentana() override;
+    void RepintarFondo() override;
+    void CargarMensajes() override;
+    void IniciarCamara() override;
+    void LimpiarPin() override;
+
+    // ---- the terminal's own routines ----
+    void LiberarEmpleados();
+    int BuscarPorPin(const QString& pin) const;
+    int BuscarPorId(int idEmp) const;
+    void SeleccionarEmpleado(const QString& pin);
+    // Shows the text at once in the message label and blinks it with tmrError;
+    // kind 1 plays "bien.wav", 0 and 2 "mal.wav".
+    void MostrarMensaje(const QString& texto, int tipo) override;
+
+    TerminalLogica& Logica() { return *logica_; }
+    RegistradorMarcas& Registrador() { return *registrador_; }
+    const DesplazamientoMensajes& Desplazamiento() const { return desplazamiento_; }
+    // The menu command with this object name ("smnuEmpleados", ...), or null.
+    QAction* accion(const QString& nombre) const;
+
+    // ---- session: login, rights and the close rule ----
+    QString UsuarioActual;
+    QString PermisosUsuario;
+    bool LoginPendiente = true;
+    bool ConfirmarSalida = true;
+    // Fills UsuarioActual and PermisosUsuario; true when the login succeeded.
+    // Unset: there is no login and the terminal starts at once.
+    std::function<bool(TfrmMain&)> PedirLogin;
+    // Enables the menu by PermisosUsuario. Unset: every command stays enabled.
+    std::function<void(TfrmMain&)> AplicarPermisos;
+    // Asked when the window closes while ConfirmarSalida is on; false refuses.
+    // Unset, or throwing: the window closes.
+    std::function<bool(TfrmMain&)> ReglaCierre;
+    // Whether "Minimizar" may minimize. Unset: it may.
+    std::function<bool(TfrmMain&)> PermiteMinimizar;
+
+    // ---- the skin as applied (dialogs that preview it, tests) ----
+    QPixmap IconoEntrada() const { return iconoEntrada_; }
+    QPixmap IconoSalida() const { return iconoSalida_; }
+    QImage SinFoto() const { return sinFoto_; }
+    QImage Fondo() const { return fondo_; }
+    QImage TiraMensajes() const { return tiraMensajes_; }
+    QFont FuenteMensajes() const { return fuenteMensajes_; }
+    QColor ColorMensajes() const { return colorMensajes_; }
+    // lbEmps: control background, item, item text, selected item, selected text.
+    QColor ColorLista() const { return colorLista_; }
+    QColor ColorItem() const { return colorItem_; }
+    QColor ColorItemTexto() const { return colorItemTexto_; }
+    QColor ColorItemSel() const { return colorItemSel_; }
+    QColor ColorItemSelTexto() const { return colorItemSelTexto_; }
+
+    // Draws one item of lbEmps (the list's delegate calls it).
+    void lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const;
+
+public slots:
+    void btn0Click();
+    void btnSuprClick();
+    void btnMarcarClick();
+    void lbEmpsClick();
+    void tmrErrorTimer();
+    void tmrTimeTimer();
+    void tmrMensajesRotativosTimer();
+    // The first showing's deferred start-up.
+    void IniciarTerminal();
+
+    void smnuCambiarUsuarioClick();
+    void smnuPreferenciasClick();
+    void smnuMinimizarClick();
+    void smnuSalirClick();
+    void smnuEmpleadosClick();
+    void smnuHorariosClick();
+    void smnuFeriadosClick();
+    void smnuUsuariosClick();
+    void smnuAsignarHorariosClick();
+    void smnuEditarTiemposClick();
+    void smnuListarVariosEmpleadosClick();
+    void smnuListarUnEmpleadoClick();
+    void smnuDetalladoEmpleadoClick();
+    void smnuMarcasEmpXDiaFotoClick();
+    void Estadodeempleados1Click();
+    void Ultimoeventode1empleadodevariosdas1Click();
+    void smnuAcercaDeClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;   // FormShow
+    void closeEvent(QCloseEvent* e) override; // FormCloseQuery
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    QList<TEmpDetRec> empleados_;
+    friend class tavix_terminal::FondoTerminal;
+
+    // VistaTerminal
+    void TextoPin(const QString& texto, bool mostrar) override;
+    void TituloMarcar(const QString& titulo) override;
+    void Pitido() override;
+    void AvisoBloqueo(const QString& texto) override;
+    void SeleccionarIndice(int indice) override;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void FormKeyUp(TerminalLogica::Accion accion, const QString& digito);
+    void CrearControles();
+    void CrearMenu();
+    void CrearImagenesIniciales();
+    void AplicarColoresSkin(const QString& rutaIni);
+    void MostrarFoto(const QImage& foto);
+    bool HayEmpleados() const;
+    // Runs a command and shows a database error as the command's end.
+    void Ejecutar(const std::function<void()>& orden);
+
+    // dependencies
+    std::unique_ptr<Reloj> relojPropio_;
+    std::unique_ptr<Sonidos> sonidosPropios_;
+    std::unique_ptr<Camara> camaraPropia_;
+    const Reloj* reloj_;
+    Sonidos* sonidos_;
+    Camara* camara_;
+
+    std::unique_ptr<TerminalLogica> logica_;
+    std::unique_ptr<RegistradorMarcas> registrador_;
+    Parpadeo parpadeo_;
+    DesplazamientoMensajes desplazamiento_;
     QStringList excepciones_;
+    bool primeraVez_ = true;
+    bool iniciado_ = false;
+    QSet<int> teclasPulsadas_;
+
+    // pictures
+    QPixmap iconoEntrada_;
+    QPixmap iconoSalida_;
+    QImage sinFoto_;
+    QImage fondo_;
+    QImage tiraMensajes_;
+    QImage fotoCaja_;
+    QFont fuenteMensajes_;
+    QColor colorMensajes_;
+    QColor colorLista_, colorItem_, colorItemTexto_, colorItemSel_, colorItemSelTexto_;
+
+    // controls
+    tavix_terminal::FondoTerminal* fondoVentana_ = nullptr;
+    QLabel* imgLogo_ = nullptr;
+    QWidget* shMenu_ = nullptr;
+    TitLabel* lblVersion_ = nullptr;
+    QWidget* pnlMain_ = nullptr;
+    QLabel* imgBG_ = nullptr;
+    QListWidget* lbEmps_ = nullptr;
+    tavix_terminal::DelegadoEmpleados* delegado_ = nullptr;
+    QLabel* lblPin_ = nullptr;
+    QLabel* lblPin1_ = nullptr;
+    TBitmapButton* btnDigito_[10] = {};
+    TBitmapButton* btnSupr_ = nullptr;
+    TBitmapButton* btnAyuda_ = nullptr;
+    TBitmapButton* btnMarcar_ = nullptr;
+    TitLabel* lblHora_ = nullptr;
+    TitLabel* lblDia_ = nullptr;
+    TitLabel* lblDiaMes_ = nullptr;
+    TitLabel* lblAnyo_ = nullptr;
+    QWidget* pnlFotoEmp_ = nullptr;
+    QLabel* imgFotoEmp_ = nullptr;
+    TitLabel* lblUECaption_ = nullptr;
+    TitLabel* lblUE_ = nullptr;
+    TitLabel* lblUEFechaHora_ = nullptr;
+    QWidget* pnlMensajesRotativos_ = nullptr;
+    tavix_terminal::BandaMensajes* imgMensajesRotativos_ = nullptr;
+    QWidget* pnlLogotipo1_ = nullptr;
+    QLabel* imgLogotipoBG1_ = nullptr;
+    QLabel* imgLogotipo_ = nullptr;
+    QWidget* pnlPantalla_ = nullptr;
+    QTimer* tmrError_ = nullptr;
+    QTimer* tmrTime_ = nullptr;
+    QTimer* tmrMensajesRotativos_ = nullptr;
 };

@@ -1,0 +1,9 @@
+#include "Reloj.h"
+
+TDateTime RelojSistema::ahora() const { return FechaHora::DesdeQDateTime(QDateTime::currentDateTime()); }
+
+Reloj& RelojDelSistema()
+{
+    static RelojSistema reloj;
+    return reloj;
+}

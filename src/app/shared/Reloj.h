@@ -1,0 +1,35 @@
+#pragma once
+// Where "now" comes from. Everything that stamps, compares with today or
+// defaults to today asks a Reloj, so tests can stand the clock still or move
+// it a few days forward.
+#include "FechaHora.h"
+
+class Reloj {
+public:
+    virtual ~Reloj() = default;
+    virtual TDateTime ahora() const = 0;
+    TDateTime hoy() const { return FechaHora::Dia(ahora()); }
+};
+
+// The computer's local time.
+class RelojSistema : public Reloj {
+public:
+    TDateTime ahora() const override;
+};
+
+// A clock that stands still until it is told to move.
+class RelojFijo : public Reloj {
+public:
+    explicit RelojFijo(TDateTime t = 0) : t_(t) {}
+    TDateTime ahora() const override { return t_; }
+    void fijar(TDateTime t) { t_ = t; }
+    void fijar(const QDateTime& t) { t_ = FechaHora::DesdeQDateTime(t); }
+    void avanzar(double dias) { t_ += dias; }
+    void avanzarSegundos(double segundos) { t_ += segundos / 86400.0; }
+
+private:
+    TDateTime t_;
+};
+
+// The one system clock of the process.
+Reloj& RelojDelSistema();

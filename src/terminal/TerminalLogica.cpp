@@ -1,0 +1,267 @@
+#include "TerminalLogica.h"
+
+#include "Compartido.h"
+#include "JpegCodec.h"
+#include "Query.h"
+#include "Reloj.h"
+
+using namespace FechaHora;
+
+namespace {
+const QString kIngresePin = QStringLiteral("INGRESE PIN");
+const QString kPinErroneo = QStringLiteral("PIN ERRONEO");
+const QString kCiErroneo = QStringLiteral("CI ERRONEO");
+const QString kMarcoEntrada = QStringLiteral("MARCO ENTRADA");
+const QString kMarcoSalida = QStringLiteral("MARCO SALIDA");
+} // namespace
+
+TerminalLogica::TerminalLogica(VistaTerminal& vista, const Reloj& reloj) : vista_(vista), reloj_(reloj) {}
+
+// ---- cache ------------------------------------------------------------------
+
+void TerminalLogica::CargarEmpleados(Query& q)
+{
+    q.cerrar();
+    q.setSql(QStringLiteral("SELECT * FROM empleados WHERE activo = TRUE\nORDER BY apellidos, nombres ASC"));
+    q.abrir();
+    LiberarEmpleados();
+    empleados_.reserve(q.cantidad());
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        TEmpDetRec e;
+        e.id_emp = q.entero(QStringLiteral("id_emp"));
+        e.id_horario = q.entero(QStringLiteral("id_horario"));
+        e.nombres = q.texto(QStringLiteral("nombres"));
+        e.apellidos = q.texto(QStringLiteral("apellidos"));
+        e.pin = q.texto(QStringLiteral("pin"));
+        e.codigo = q.texto(QStringLiteral("codigo"));
+        e.uevento = q.entero(QStringLiteral("uevento"));
+        e.ent = q.fecha(QStringLiteral("ent"));
+        e.sal = q.fecha(QStringLiteral("sal"));
+        e.activo = q.booleano(QStringLiteral("activo"));
+        e.ci = q.texto(QStringLiteral("ci"));
+        // Bytes that are no JPEG leave the employee without photo; the rest
+        // of the staff still loads.
+        const QByteArray foto = q.blob(QStringLiteral("foto"));
+        if (!foto.isEmpty() && JpegCodec::EsJpeg(foto)) e.foto = foto;
+        empleados_.append(std::move(e));
+    }
+    q.cerrar();
+    Limpiar();
+    indiceEmpleado_ = -1;
+}
+
+void TerminalLogica::LiberarEmpleados()
+{
+    empleados_.clear();
+    empleados_.squeeze();
+}
+
+int TerminalLogica::BuscarPorPin(const QString& pin) const
+{
+    for (int i = 0; i < empleados_.size(); ++i)
+        if (empleados_[i].pin == pin) return i;
+    return -1;
+}
+
+int TerminalLogica::BuscarPorId(int idEmp) const
+{
+    for (int i = 0; i < empleados_.size(); ++i)
+        if (empleados_[i].id_emp == idEmp) return i;
+    return -1;
+}
+
+// ---- input ------------------------------------------------------------------
+
+TerminalLogica::Accion TerminalLogica::AccionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito)
+{
+    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
+        if (digito) *digito = QString(QChar('0' + (tecla - Qt::Key_0)));
+        return Accion::Digito;
+    }
+    switch (tecla) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape: return Accion::Limpiar;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        // The keypad's decimal key gives a comma or a point by layout.
+        return (mods & Qt::KeypadModifier) ? Accion::Limpiar : Accion::Nada;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Accion::Marcar;
+    default: return Accion::Nada;
+    }
+}
+
+void TerminalLogica::MostrarPinActual()
+{
+    vista_.TextoPin(MostrarNumeros ? pin_ : QString(pin_.size(), QLatin1Char('*')), true);
+}
+
+void TerminalLogica::Digito(const QString& digito)
+{
+    if (pin_.size() < kLargoPin) pin_ += digito;
+    MostrarPinActual();
+}
+
+void TerminalLogica::LimpiarPin()
+{
+    pin_.clear();
+    vista_.TextoPin(QString(), false);
+}
+
+void TerminalLogica::Limpiar()
+{
+    LimpiarPin();
+    paso_ = 0;
+    vista_.TituloMarcar(kMarcarPin);
+}
+
+void TerminalLogica::SeleccionarEmpleado(const QString& pin)
+{
+    vista_.SeleccionarIndice(BuscarPorPin(pin));
+}
+
+// ---- marking ----------------------------------------------------------------
+
+bool TerminalLogica::Bloqueado(const TEmpDetRec& e, TDateTime ahora, bool reglaActiva)
+{
+    return reglaActiva && Dia(e.ent) != Dia(ahora);
+}
+
+QString TerminalLogica::MensajeBloqueo(TDateTime ent)
+{
+    return QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n") +
+           Formatear(QStringLiteral("dddd, dd \"de\" mmmm \"del\" yyyy"), ent) +
+           QStringLiteral("\r\nComuníquese con el encargado de Personal para desbloquearlo.");
+}
+
+bool TerminalLogica::Decidir(int i, bool* entrada)
+{
+    const TDateTime ahora = reloj_.ahora();
+    const TEmpDetRec& e = empleados_[i];
+    *entrada = e.uevento == 0 || e.uevento == -1;
+    if (!*entrada && Bloqueado(e, ahora, bBloquearEntrada)) {
+        const QString pin = e.pin;
+        const QString texto = MensajeBloqueo(e.ent);
+        LimpiarPin();
+        SeleccionarEmpleado(pin);
+        vista_.AvisoBloqueo(texto);
+        return false;
+    }
+    if (registrar_) registrar_(*entrada, e.id_emp, ahora, ahora);
+    return true;
+}
+
+void TerminalLogica::Marcar()
+{
+    if (PedirCI) MarcarDosPasos();
+    else MarcarUnPaso();
+}
+
+void TerminalLogica::MarcarUnPaso()
+{
+    if (pin_.isEmpty()) {
+        vista_.MostrarMensaje(kIngresePin, 0);
+        LimpiarPin();
+        return;
+    }
+    const int i = BuscarPorPin(pin_);
+    if (i < 0) {
+        vista_.MostrarMensaje(kPinErroneo, 2);
+        LimpiarPin();
+        return;
+    }
+    bool entrada = false;
+    if (!Decidir(i, &entrada)) return;
+    SeleccionarEmpleado(pin_);
+    LimpiarPin();
+    vista_.MostrarMensaje(entrada ? kMarcoEntrada : kMarcoSalida, 1);
+    LimpiarPin();
+}
+
+void TerminalLogica::MarcarDosPasos()
+{
+    if (paso_ == 0) {
+        if (pin_.isEmpty()) {
+            vista_.MostrarMensaje(kIngresePin, 0);
+            LimpiarPin();
+            return;
+        }
+        indiceEmpleado_ = BuscarPorPin(pin_);
+        if (indiceEmpleado_ < 0) {
+            vista_.MostrarMensaje(kPinErroneo, 2);
+            LimpiarPin();
+            return;
+        }
+        paso_ = 1;
+        vista_.TituloMarcar(kMarcarCarnet);
+        LimpiarPin();
+        vista_.Pitido();
+        return;
+    }
+
+    // Step 1: the card number of the employee found in step 0.
+    if (indiceEmpleado_ < 0 || indiceEmpleado_ >= empleados_.size()) {
+        Limpiar();
+        return;
+    }
+    const TEmpDetRec& e = empleados_[indiceEmpleado_];
+    if (pin_ != e.ci) {
+        vista_.MostrarMensaje(kCiErroneo, 2);
+        LimpiarPin();
+        return;
+    }
+    const QString pin = e.pin;
+    bool entrada = false;
+    if (!Decidir(indiceEmpleado_, &entrada)) {
+        Limpiar();
+        return;
+    }
+    SeleccionarEmpleado(pin);
+    Limpiar();
+    vista_.MostrarMensaje(entrada ? kMarcoEntrada : kMarcoSalida, 1);
+    LimpiarPin();
+}
+
+// ---- rotating texts ---------------------------------------------------------
+
+QStringList TerminalLogica::TextosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto)
+{
+    q.cerrar();
+    q.setSql(QStringLiteral("select * from mensajes"));
+    q.abrir();
+    QStringList textos = porDefecto;
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        if (Dia(q.fecha(QStringLiteral("fecha"))) == Dia(hoy)) {
+            textos = {q.texto(QStringLiteral("msg1")), q.texto(QStringLiteral("msg2")), q.texto(QStringLiteral("msg3"))};
+            break;
+        }
+    }
+    q.cerrar();
+    return textos;
+}
+
+// ---- blink and band ---------------------------------------------------------
+
+bool Parpadeo::Tick(QString* visible)
+{
+    ++contador_;
+    bool fin = false;
+    if (contador_ > 8) {
+        contador_ = 0;
+        fin = true;
+    }
+    if (visible) *visible = (contador_ % 2) ? QString() : texto_;
+    return fin;
+}
+
+QString DesplazamientoMensajes::Tick(const std::function<int(const QString&)>& anchoTexto)
+{
+    x_ -= kPaso;
+    const QString texto = textos_.value(indice_);
+    if (x_ <= -anchoTexto(texto)) {
+        x_ = ancho_;
+        indice_ = (indice_ + 1) % 3;
+    }
+    return texto;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The marking terminal without its window: the cache of active employees, the
+// PIN buffer, the two steps of PIN and card number, the entry/exit decision
+// and the blocking rule. The window (or a test) shows what it is told through
+// VistaTerminal and hands marks to the recorder through a callback.
+#include "FechaHora.h"
+#include "ITerminal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtCore/qnamespace.h>
+#include <functional>
+
+class Query;
+class Reloj;
+
+// What the logic asks of whatever shows the terminal.
+class VistaTerminal {
+public:
+    virtual ~VistaTerminal() = default;
+    // Sets the PIN label's text; with `mostrar` the PIN label also becomes the
+    // visible one (in place of the message label).
+    virtual void TextoPin(const QString& texto, bool mostrar) = 0;
+    // Blinks a message with its sound: kind 1 good, 0 and 2 bad.
+    virtual void MostrarMensaje(const QString& texto, int tipo) = 0;
+    // Caption of the mark button.
+    virtual void TituloMarcar(const QString& titulo) = 0;
+    virtual void Pitido() = 0;
+    // A plain message box with the blocking rule's text.
+    virtual void AvisoBloqueo(const QString& texto) = 0;
+    // Selects the list item of this cache index and shows its last event.
+    virtual void SeleccionarIndice(int indice) = 0;
+};
+
+class TerminalLogica {
+public:
+    // entrada, id_emp, fecha (its day is used), hora (its time of day is used)
+    using Registrar = std::function<void(bool, int, TDateTime, TDateTime)>;
+
+    static constexpr int kLargoPin = 15;
+    static inline const QString kMarcarPin = QStringLiteral("MARCAR PIN");
+    static inline const QString kMarcarCarnet = QStringLiteral("MARCAR CARNET");
+
+    TerminalLogica(VistaTerminal& vista, const Reloj& reloj);
+    void setRegistrar(Registrar r) { registrar_ = std::move(r); }
+
+    // ---- the cache ----
+    QList<TEmpDetRec>& Empleados() { return empleados_; }
+    const QList<TEmpDetRec>& Empleados() const { return empleados_; }
+    // Active employees by surnames and given names, through `q`. A photo that
+    // is not a readable JPEG is dropped (the employee shows no photo). Ends
+    // back in step 0: a PIN accepted before the reload may name somebody else.
+    void CargarEmpleados(Query& q);
+    void LiberarEmpleados();
+    // First cache index with exactly this PIN / this id_emp, or -1.
+    int BuscarPorPin(const QString& pin) const;
+    int BuscarPorId(int idEmp) const;
+
+    // ---- input ----
+    enum class Accion { Nada, Digito, Limpiar, Marcar };
+    // What a released key does: Delete, Backspace, Escape and the keypad's
+    // decimal key clear; digits of the main keyboard and the keypad type;
+    // Enter marks. `digito` receives the digit.
+    static Accion AccionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito);
+
+    void Digito(const QString& digito); // btn0Click
+    void Limpiar();                     // btnSuprClick: empty PIN, step 0
+    void LimpiarPin();                  // empty PIN; the step stays
+    void Marcar();                      // btnMarcarClick
+    void SeleccionarEmpleado(const QString& pin);
+
+    QString Pin() const { return pin_; }
+    int Paso() const { return paso_; }
+    int IndiceEmpleado() const { return indiceEmpleado_; }
+
+    // ---- rules ----
+    // An exit is refused when the rule is on and the open entry is of another day.
+    static bool Bloqueado(const TEmpDetRec& e, TDateTime ahora, bool reglaActiva);
+    static QString MensajeBloqueo(TDateTime ent);
+    // The three rotating texts for `hoy`: the first row of `mensajes` on that
+    // day, else `porDefecto`.
+    static QStringList TextosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto);
+
+private:
+    void MarcarUnPaso();
+    void MarcarDosPasos();
+    // Records entry or exit for cache entry i; false when the blocking rule
+    // refused it (the message has been shown). *entrada tells which.
+    bool Decidir(int i, bool* entrada);
+    void MostrarPinActual();
+
+    VistaTerminal& vista_;
+    const Reloj& reloj_;
+    Registrar registrar_;
+    QList<TEmpDetRec> empleados_;
+    QString pin_;
+    int paso_ = 0;
+    int indiceEmpleado_ = -1;
+};
+
+// The message blink: shown at once, off and on every tick, gone after 9 ticks.
+// A message started while another blinks shares the ticks left.
+class Parpadeo {
+public:
+    void Iniciar(const QString& texto) { texto_ = texto; }
+    // One tick. Returns true when the blink is over (the PIN label comes back);
+    // `visible` receives the message label's text for this tick.
+    bool Tick(QString* visible);
+    int Contador() const { return contador_; }
+    QString Texto() const { return texto_; }
+
+private:
+    int contador_ = 0;
+    QString texto_;
+};
+
+// The band of three rotating texts scrolling right to left, 7 pixels a tick.
+class DesplazamientoMensajes {
+public:
+    static constexpr int kPaso = 7;
+    explicit DesplazamientoMensajes(int ancho = 353) : ancho_(ancho), x_(ancho) {}
+
+    void setTextos(const QStringList& textos) { textos_ = textos; }
+    QStringList Textos() const { return textos_; }
+    // One tick: moves and returns the text to draw at X(). A text that has left
+    // completely at the left gives way to the next, which enters at the right.
+    QString Tick(const std::function<int(const QString&)>& anchoTexto);
+    void AlBorde() { x_ = ancho_; }
+    int X() const { return x_; }
+    int Indice() const { return indice_; }
+    int Ancho() const { return ancho_; }
+
+private:
+    int ancho_;
+    int x_;
+    int indice_ = 0;
+    QStringList textos_;
+};
