@@ -5,6 +5,7 @@
 #include "Tdm.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QRegularExpression>
 #include <cstdio>
 #include <optional>

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Tablas_ = TablasCalculo;
+using TC = TablasCalculo;
 
 // The running measures in whole minutes.
 struct Acum {
@@ -99,18 +99,18 @@ bool medirTurno(qint64 t1, qint64 t2, qint64 e, qint64 s, int tol, Acum& a, DiaC
 
 // Walks the pairs of the day. `jornada` null or `feriado`: every pair is
 // overtime.
-bool procesar(const Tablas_::Jornada* jornada, const Tablas_::Empleado* emp, int dia, bool feriado, int tol,
+bool procesar(const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool feriado, int tol,
               Acum& a, DiaCalculo& dc)
 {
-    const auto pares = Tablas_::paresDelDia(emp, dia);
-    for (const Tablas_::Par& p : pares) {
+    const auto pares = TC::paresDelDia(emp, dia);
+    for (const TC::Par& p : pares) {
         if (feriado || !jornada) {
             dc.extra(a, p.entrada, p.salida);
         } else {
             int retraso = 0;
             bool aceptado = false;
-            for (const Tablas_::Turno& t : jornada->turnos) {
-                if (t.estado != Tablas_::Turno::Valido) continue;
+            for (const TC::Turno& t : jornada->turnos) {
+                if (t.estado != TC::Turno::Valido) continue;
                 if (medirTurno(dc.base + t.min.inicio, dc.base + t.min.fin, p.entrada, p.salida, tol, a, dc,
                                retraso)) {
                     aceptado = true;
@@ -126,13 +126,13 @@ bool procesar(const Tablas_::Jornada* jornada, const Tablas_::Empleado* emp, int
 }
 
 // The jornada's texts read as turns; a malformed one throws.
-Tablas_::Jornada leerJornada(const TJornadaRec& rec)
+TC::Jornada leerJornada(const TJornadaRec& rec)
 {
-    Tablas_::Jornada j;
+    TC::Jornada j;
     for (int t = 0; t < 4; ++t) {
         if (rec.turnos[t].isEmpty()) continue;
         j.turnos[t].min = ParsearTurno(rec.turnos[t]);
-        j.turnos[t].estado = Tablas_::Turno::Valido;
+        j.turnos[t].estado = TC::Turno::Valido;
         j.minutos += j.turnos[t].min.fin - j.turnos[t].min.inicio;
         j.tieneTurnos = true;
     }
@@ -147,11 +147,11 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
     Acum a;
     const int dia = FechaHora::Dia(fecha);
     DiaCalculo dc(dia);
-    const Tablas_::Empleado* emp = tablas_.empleado(id_emp);
+    const TC::Empleado* emp = tablas_.empleado(id_emp);
     const bool feriado = tablas_.esFeriado(dia);
-    const Tablas_::Horario* horario = tablas_.horarioDelDia(emp, dia);
+    const TC::Horario* horario = tablas_.horarioDelDia(emp, dia);
     const int diaSemana = DiaSemanaLunes(dia);
-    const Tablas_::Jornada* jornada = horario ? &horario->dias[diaSemana - 1] : nullptr;
+    const TC::Jornada* jornada = horario ? &horario->dias[diaSemana - 1] : nullptr;
     if (jornada && jornada->malo >= 0)
         throw TurnoNoValido(tablas_.textoTurno(*horario, diaSemana, jornada->malo), TurnoNoValido::Tipo::Turno);
     const int programadas = jornada ? jornada->minutos : 0;
@@ -163,10 +163,10 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
         procesar(nullptr, emp, dia, feriado, tolerancia_, a, dc);
     } else if (feriado) {
         procesar(jornada, emp, dia, true, tolerancia_, a, dc);
-    } else if (emp && Tablas_::contiene(emp->fuera, dia)) {
+    } else if (emp && TC::contiene(emp->fuera, dia)) {
         a.ht = programadas;
         r.DTF = r.DAT = true;
-    } else if (emp && Tablas_::contiene(emp->permisos, dia)) {
+    } else if (emp && TC::contiene(emp->permisos, dia)) {
         a.ht = sumarHorasFCP ? programadas : 0;
         r.FCP = r.DAT = true;
     } else {
@@ -190,7 +190,7 @@ bool CalculoDia::ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTim
     const int dia = FechaHora::Dia(fecha);
     DiaCalculo dc(dia);
     Acum a = desde(r);
-    Tablas_::Jornada j;
+    TC::Jornada j;
     if (!feriado) j = leerJornada(jornada);
     const bool hay = procesar(&j, tablas_.empleado(id_emp), dia, feriado, tolerancia_, a, dc);
     volcar(a, r);
