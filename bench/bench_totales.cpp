@@ -312,19 +312,20 @@ int main(int argc, char** argv)
         int filas = 0;
         leerMarcas(datos, control, filas); // warms the file cache
 
-        double a = 1e300, b = 1e300, crudo = 1e300;
+        // Best of several rounds of each; loading the tables alone shows
+        // where (b) goes.
+        double a = 1e300, b = 1e300, crudo = 1e300, carga = 1e300;
         QList<TReporteItemN> items;
         for (int v = 0; v < vueltas; ++v) {
             a = std::min(a, leerMarcas(datos, control, filas));
             b = std::min(b, totales(items));
             crudo = std::min(crudo, leerMarcasCrudas(datos, control));
+            QElapsedTimer t;
+            t.start();
+            CargarTablas();
+            carga = std::min(carga, ms(t));
+            if (v + 1 < vueltas) LiberarTablas();
         }
-
-        // Where (b) goes: loading the tables alone.
-        QElapsedTimer t;
-        t.start();
-        CargarTablas();
-        const double carga = ms(t);
         const int especiales = Tablas().HorariosEsp.size(), permisos = Tablas().Permisos.size(),
                   fuera = Tablas().DiasTrabajadosFuera.size(), feriados = Tablas().Feriados.size();
         LiberarTablas();
