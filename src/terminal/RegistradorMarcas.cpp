@@ -20,6 +20,11 @@ RegistradorMarcas::RegistradorMarcas(Database& db, Camara& camara, const Reloj& 
 {
 }
 
+QString RegistradorMarcas::FotoEntradaAbierta(int idEmp)
+{
+    return QStringLiteral("emp") + QString::number(idEmp) + QStringLiteral("e.jpg");
+}
+
 int RegistradorMarcas::BuscarPorId(int idEmp) const
 {
     for (int i = 0; i < cache_.size(); ++i)
@@ -168,7 +173,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
             cache_[i].uevento = 1;
             cache_[i].ent = t;
         }
-        if (hayFoto) GuardarFoto(QString::number(idEmp) + QStringLiteral("e.jpg"), r);
+        if (hayFoto) GuardarFoto(FotoEntradaAbierta(idEmp), r);
         if (bEnviarXEmail) EscribirCorreo(sello, nombre, true, ent, hayFoto, r);
         return r;
     }
@@ -210,7 +215,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
     if (hayFoto) {
         const QString idm = QString::number(r.idMarca);
         // No entry photo (entry marked without camera) is no error.
-        const QString deEntrada = dir + QString::number(idEmp) + QStringLiteral("e.jpg");
+        const QString deEntrada = dir + FotoEntradaAbierta(idEmp);
         if (QFileInfo::exists(deEntrada)) {
             QFile::remove(dir + idm + QStringLiteral("e.jpg"));
             if (QFile::rename(deEntrada, dir + idm + QStringLiteral("e.jpg"))) r.archivos << idm + QStringLiteral("e.jpg");

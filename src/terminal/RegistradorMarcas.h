@@ -35,6 +35,11 @@ public:
     // transaction) and the cache is untouched.
     Resultado RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora);
 
+    // Name of the snapshot of an entry that is still open. It must not look
+    // like a mark's photo (a number and "e.jpg"): employee and mark numbers
+    // overlap, and an exit would otherwise file one employee's entry photo
+    // over another's, or delete it when both numbers are the same.
+    static QString FotoEntradaAbierta(int idEmp);
     // The instant stored for (fecha, hora).
     static TDateTime Instante(TDateTime fecha, TDateTime hora);
     // The three lines of a notification file, each ended by CR LF.

@@ -1,0 +1,440 @@
+// The mark recorder: the employee's last event, the `marcas` pair, the
+// snapshots in the captures folder and the mailer's files.
+#include "Camara.h"
+#include "Compartido.h"
+#include "JpegCodec.h"
+#include "Query.h"
+#include "RegistradorMarcas.h"
+#include "Reloj.h"
+#include "Tdm.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+using namespace FechaHora;
+
+namespace {
+
+class CamaraFalsa : public Camara {
+public:
+    bool activa = false;
+    QImage frame;
+    bool CamaraActiva() const override { return activa; }
+    QImage CapturarFrame() override { return frame; }
+};
+
+// A function, not a global: globals of other files may not be ready yet.
+TDateTime Ahora() { return Codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
+
+// The first quantization value and component count of a baseline JPEG, or -1.
+struct InfoJpeg {
+    bool baseline = false;
+    bool progresivo = false;
+    int componentes = -1;
+    int q0 = -1, q1 = -1;
+};
+
+InfoJpeg LeerJpeg(const QByteArray& b)
+{
+    InfoJpeg r;
+    for (int i = 2; i + 4 < b.size();) {
+        if (uchar(b[i]) != 0xFF) break;
+        const uchar m = uchar(b[i + 1]);
+        const int largo = (uchar(b[i + 2]) << 8) | uchar(b[i + 3]);
+        if (m == 0xDB && r.q0 < 0) {
+            r.q0 = uchar(b[i + 5]);
+            r.q1 = uchar(b[i + 6]);
+        }
+        if (m == 0xC0 || m == 0xC2) {
+            r.baseline = m == 0xC0;
+            r.progresivo = m == 0xC2;
+            r.componentes = uchar(b[i + 9]);
+        }
+        if (m == 0xDA) break;
+        i += 2 + largo;
+    }
+    return r;
+}
+
+} // namespace
+
+class TstRegistrador : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void entryThenExitStoresThePair();
+    void instantTakesDayOfFechaAndTimeOfHora();
+    void exitAfterMidnightKeepsPairOnEntryDay();
+    void pairUsesEntryAsStoredNotCache();
+    void cameraFilesEntryAndExitPhotos();
+    void cameraOnlyAtEntryLeavesPhotoUnderEmployee();
+    void openEntryPhotoSurvivesMarkOfSameNumber();
+    void photosAreBaselineQuality90Colour();
+    void mailFilesAndText();
+    void mailOffWritesNothing();
+    void twoMarksInOneSecondKeepBothMails();
+    void failedAppendLeavesNothingHalfDone();
+    void employeeOutsideCacheIsRecorded();
+    void windows1252();
+
+private:
+    int agregar(const QString& apellidos, const QString& nombres, int uevento = -1, TDateTime ent = 0);
+    QVariantMap empleado(int id);
+    QList<QVariantMap> marcas();
+    QStringList capturas() const;
+
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    CamaraFalsa camara;
+    RelojFijo reloj;
+    QList<TEmpDetRec> cache;
+    std::unique_ptr<RegistradorMarcas> reg;
+};
+
+void TstRegistrador::init()
+{
+    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    QDir().mkpath(RutaCapturas());
+    dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    camara.activa = false;
+    camara.frame = QImage(64, 48, QImage::Format_RGB888);
+    camara.frame.fill(QColor(200, 30, 40));
+    reloj.fijar(Ahora());
+    cache.clear();
+    reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
+}
+
+void TstRegistrador::cleanup()
+{
+    reg.reset();
+    delete dm;
+    dm = nullptr;
+    carpeta.reset();
+}
+
+int TstRegistrador::agregar(const QString& apellidos, const QString& nombres, int uevento, TDateTime ent)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = -1"));
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("apellidos"), apellidos);
+    q.asignar(QStringLiteral("nombres"), nombres);
+    q.asignar(QStringLiteral("pin"), apellidos.left(3));
+    q.asignar(QStringLiteral("uevento"), uevento);
+    q.asignar(QStringLiteral("ent"), ent);
+    q.asignar(QStringLiteral("activo"), true);
+    q.grabar();
+    TEmpDetRec e;
+    e.id_emp = q.entero(QStringLiteral("id_emp"));
+    e.apellidos = apellidos;
+    e.nombres = nombres;
+    e.uevento = uevento;
+    e.ent = ent;
+    cache.append(e);
+    return e.id_emp;
+}
+
+QVariantMap TstRegistrador::empleado(int id)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(id));
+    q.abrir();
+    return {{"uevento", q.entero("uevento")}, {"ent", q.real("ent")}, {"sal", q.real("sal")}};
+}
+
+QList<QVariantMap> TstRegistrador::marcas()
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM marcas ORDER BY id_marca"));
+    q.abrir();
+    QList<QVariantMap> r;
+    for (q.primero(); !q.eof(); q.siguiente())
+        r.append({{"id_marca", q.entero("id_marca")},
+                  {"ent", q.real("ent")},
+                  {"hent", q.real("hent")},
+                  {"sal", q.real("sal")},
+                  {"hsal", q.real("hsal")},
+                  {"id_emp", q.entero("id_emp")},
+                  {"editado", q.booleano("editado")},
+                  {"editadoNulo", q.esNulo("editado")}});
+    return r;
+}
+
+QStringList TstRegistrador::capturas() const
+{
+    return QDir(RutaCapturas()).entryList(QDir::Files, QDir::Name);
+}
+
+void TstRegistrador::entryThenExitStoresThePair()
+{
+    agregar("ALVAREZ", "ANA");
+    const int id = agregar("BRAVO", "BEA", 0);
+    const TDateTime entrada = Codificar(QDate(2024, 3, 5), QTime(8, 2, 30));
+    const TDateTime salida = Codificar(QDate(2024, 3, 5), QTime(17, 45, 10));
+
+    auto r = reg->RegistrarMarca(true, id, entrada, entrada);
+    QCOMPARE(r.idMarca, -1);
+    QCOMPARE(empleado(id)["uevento"].toInt(), 1);
+    QCOMPARE(empleado(id)["ent"].toDouble(), entrada);
+    QCOMPARE(cache[1].uevento, 1);
+    QCOMPARE(cache[1].ent, entrada);
+    QVERIFY(marcas().isEmpty());
+
+    r = reg->RegistrarMarca(false, id, salida, salida);
+    const auto m = marcas();
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(r.idMarca, m[0]["id_marca"].toInt());
+    QCOMPARE(m[0]["ent"].toDouble(), DesdeFecha(QDate(2024, 3, 5)));
+    QCOMPARE(MsDelDia(m[0]["hent"].toDouble()), qint64((8 * 3600 + 2 * 60 + 30) * 1000));
+    QCOMPARE(Dia(m[0]["hent"].toDouble()), 0);
+    QCOMPARE(m[0]["sal"].toDouble(), DesdeFecha(QDate(2024, 3, 5)));
+    QCOMPARE(MsDelDia(m[0]["hsal"].toDouble()), qint64((17 * 3600 + 45 * 60 + 10) * 1000));
+    QCOMPARE(m[0]["id_emp"].toInt(), id);
+    QCOMPARE(m[0]["editado"].toBool(), false);
+    QCOMPARE(m[0]["editadoNulo"].toBool(), false);
+    QCOMPARE(empleado(id)["uevento"].toInt(), 0);
+    QCOMPARE(empleado(id)["sal"].toDouble(), salida);
+    QCOMPARE(cache[1].uevento, 0);
+    QCOMPARE(cache[1].sal, salida);
+    QCOMPARE(cache[0].uevento, -1); // the other employee untouched
+    QVERIFY(capturas().isEmpty());  // no camera, no mailing
+}
+
+void TstRegistrador::instantTakesDayOfFechaAndTimeOfHora()
+{
+    const int id = agregar("CASTRO", "CARLOS");
+    const TDateTime fecha = Codificar(QDate(2024, 6, 1), QTime(23, 59));
+    const TDateTime hora = Codificar(QDate(1999, 1, 1), QTime(6, 7, 8, 500));
+    reg->RegistrarMarca(true, id, fecha, hora);
+    const TDateTime t = empleado(id)["ent"].toDouble();
+    QCOMPARE(AFecha(t), QDate(2024, 6, 1));
+    QCOMPARE(AHora(t), QTime(6, 7, 8, 500));
+    QCOMPARE(RegistradorMarcas::Instante(fecha, hora), t);
+}
+
+void TstRegistrador::exitAfterMidnightKeepsPairOnEntryDay()
+{
+    const int id = agregar("DURAN", "DORA");
+    const TDateTime e = Codificar(QDate(2024, 3, 5), QTime(22, 0));
+    const TDateTime s = Codificar(QDate(2024, 3, 6), QTime(6, 10));
+    reg->RegistrarMarca(true, id, e, e);
+    reg->RegistrarMarca(false, id, s, s);
+    const auto m = marcas();
+    QCOMPARE(AFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 5));
+    QCOMPARE(AFecha(m[0]["sal"].toDouble()), QDate(2024, 3, 6));
+    QCOMPARE(AHora(m[0]["hsal"].toDouble()), QTime(6, 10));
+}
+
+void TstRegistrador::pairUsesEntryAsStoredNotCache()
+{
+    const TDateTime guardada = Codificar(QDate(2024, 3, 4), QTime(9, 15));
+    const int id = agregar("ESTEVEZ", "EVA", 1, guardada);
+    cache[0].ent = Ahora() - 0.1; // the cache may lag behind the database
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    const auto m = marcas();
+    QCOMPARE(AFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 4));
+    QCOMPARE(AHora(m[0]["hent"].toDouble()), QTime(9, 15));
+}
+
+void TstRegistrador::cameraFilesEntryAndExitPhotos()
+{
+    const int id = agregar("FUENTES", "FABIO");
+    camara.activa = true;
+    auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    const QString deEmpleado = "emp" + QString::number(id) + "e.jpg";
+    QCOMPARE(r.archivos, QStringList{deEmpleado});
+    QCOMPARE(capturas(), QStringList{deEmpleado});
+
+    camara.frame.fill(QColor(20, 200, 40));
+    r = reg->RegistrarMarca(false, id, Ahora() + 0.2, Ahora() + 0.2);
+    const QString n = QString::number(r.idMarca);
+    QCOMPARE(capturas(), (QStringList{n + "e.jpg", n + "s.jpg"}));
+    QVERIFY(r.fallosArchivo.isEmpty());
+    // the entry's photo is the entry frame, the exit's the exit frame
+    const QImage fe(RutaCapturas() + n + "e.jpg");
+    const QImage fs(RutaCapturas() + n + "s.jpg");
+    QVERIFY(qRed(fe.pixel(10, 10)) > 150 && qGreen(fe.pixel(10, 10)) < 90);
+    QVERIFY(qGreen(fs.pixel(10, 10)) > 150 && qRed(fs.pixel(10, 10)) < 90);
+    QCOMPARE(fs.size(), QSize(64, 48));
+}
+
+void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
+{
+    const int id = agregar("GOMEZ", "GIL");
+    camara.activa = true;
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    camara.activa = false;
+    const auto r = reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QVERIFY(r.idMarca > 0);
+    QCOMPARE(capturas(), QStringList{"emp" + QString::number(id) + "e.jpg"});
+
+    // Without camera at the entry, the exit's rename finds nothing: no error.
+    const int otro = agregar("HERRERA", "HUGO");
+    reg->RegistrarMarca(true, otro, Ahora(), Ahora());
+    camara.activa = true;
+    const auto r2 = reg->RegistrarMarca(false, otro, Ahora(), Ahora());
+    QVERIFY(capturas().contains(QString::number(r2.idMarca) + "s.jpg"));
+    QVERIFY(!capturas().contains(QString::number(r2.idMarca) + "e.jpg"));
+}
+
+void TstRegistrador::openEntryPhotoSurvivesMarkOfSameNumber()
+{
+    // Employee 1 and mark 1, employee 2 and mark 2: the numbers overlap.
+    const int uno = agregar("ABAD", "ALBA");
+    const int dos = agregar("BENITEZ", "BLAS");
+    camara.activa = true;
+    camara.frame.fill(QColor(250, 0, 0));
+    reg->RegistrarMarca(true, uno, Ahora(), Ahora());
+    camara.frame.fill(QColor(0, 0, 250));
+    reg->RegistrarMarca(true, dos, Ahora(), Ahora());
+    const auto m1 = reg->RegistrarMarca(false, uno, Ahora(), Ahora());
+    const auto m2 = reg->RegistrarMarca(false, dos, Ahora(), Ahora());
+    QCOMPARE(m1.idMarca, uno);
+    QCOMPARE(m2.idMarca, dos);
+    const QImage e1(RutaCapturas() + QString::number(m1.idMarca) + "e.jpg");
+    const QImage e2(RutaCapturas() + QString::number(m2.idMarca) + "e.jpg");
+    QVERIFY(!e1.isNull() && !e2.isNull());
+    QVERIFY(qRed(e1.pixel(5, 5)) > 200);  // ALBA's own entry
+    QVERIFY(qBlue(e2.pixel(5, 5)) > 200); // BLAS's own entry
+}
+
+void TstRegistrador::photosAreBaselineQuality90Colour()
+{
+    const int id = agregar("IBAÑEZ", "IRENE");
+    camara.activa = true;
+    // A frame whose rows are padded, as camera buffers often are.
+    QImage ancho(61, 40, QImage::Format_RGB888);
+    QVERIFY(ancho.bytesPerLine() > 61 * 3);
+    ancho.fill(QColor(10, 120, 240));
+    camara.frame = ancho;
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    QFile f(RutaCapturas() + "emp" + QString::number(id) + "e.jpg");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const InfoJpeg info = LeerJpeg(b);
+    QVERIFY(info.baseline);
+    QVERIFY(!info.progresivo);
+    QCOMPARE(info.componentes, 3);
+    QCOMPARE(info.q0, 3); // libjpeg's luminance table at quality 90
+    QCOMPARE(info.q1, 2);
+    const QImage leida = JpegCodec::Decodificar(b);
+    QCOMPARE(leida.size(), QSize(61, 40));
+    const QColor c = leida.pixelColor(30, 20);
+    QVERIFY(qAbs(c.red() - 10) < 8 && qAbs(c.green() - 120) < 8 && qAbs(c.blue() - 240) < 8);
+}
+
+void TstRegistrador::mailFilesAndText()
+{
+    bEnviarXEmail = true;
+    const int id = agregar("NUÑEZ", "JOSÉ");
+    const TDateTime e = Codificar(QDate(2024, 3, 5), QTime(8, 5, 59));
+    auto r = reg->RegistrarMarca(true, id, e, e);
+    QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send"}));
+    QFile send(RutaCapturas() + "20240305103015.send");
+    QVERIFY(send.open(QIODevice::ReadOnly));
+    QByteArray esperado = "Empleado: \tNU\xD1" "EZ JOS\xC9\r\n"
+                          "Evento:  \tMARCO ENTRADA\r\n"
+                          "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n";
+    QCOMPARE(send.readAll(), esperado);
+    // No camera: an empty photo, never an older frame of somebody else.
+    QCOMPARE(QFileInfo(RutaCapturas() + "20240305103015.jpg").size(), 0);
+
+    reloj.fijar(Codificar(QDate(2024, 3, 6), QTime(0, 1, 2)));
+    camara.activa = true;
+    const TDateTime s = Codificar(QDate(2024, 3, 5), QTime(23, 59, 0));
+    r = reg->RegistrarMarca(false, id, s, s);
+    QFile send2(RutaCapturas() + "20240306000102.send");
+    QVERIFY(send2.open(QIODevice::ReadOnly));
+    QCOMPARE(send2.readAll(), QByteArray("Empleado: \tNU\xD1" "EZ JOS\xC9\r\n"
+                                         "Evento:  \tMARCO SALIDA\r\n"
+                                         "Fecha - Hora:\tmartes, 05-marzo-2024 - 23:59\r\n"));
+    QVERIFY(JpegCodec::EsJpeg([&] {
+        QFile f(RutaCapturas() + "20240306000102.jpg");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }()));
+    QVERIFY(!capturas().join(' ').contains(".tmp"));
+}
+
+void TstRegistrador::mailOffWritesNothing()
+{
+    bEnviarXEmail = false;
+    const int id = agregar("OJEDA", "OLGA");
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QVERIFY(capturas().isEmpty());
+}
+
+void TstRegistrador::twoMarksInOneSecondKeepBothMails()
+{
+    bEnviarXEmail = true;
+    const int a = agregar("PARDO", "PIA");
+    const int b = agregar("QUIROGA", "QUIM");
+    reg->RegistrarMarca(true, a, Ahora(), Ahora());
+    reg->RegistrarMarca(true, b, Ahora(), Ahora());
+    reg->RegistrarMarca(false, a, Ahora(), Ahora());
+    QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103015_1.jpg",
+                                      "20240305103015_1.send", "20240305103015_2.jpg", "20240305103015_2.send"}));
+    QFile f(RutaCapturas() + "20240305103015_1.send");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("QUIROGA QUIM"));
+}
+
+void TstRegistrador::failedAppendLeavesNothingHalfDone()
+{
+    const TDateTime ent = Codificar(QDate(2024, 3, 5), QTime(7, 0));
+    const int id = agregar("RIOS", "RITA", 1, ent);
+    camara.activa = true;
+    bEnviarXEmail = true;
+    dm->db.ejecutar(QStringLiteral(
+        "CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    bool fallo = false;
+    try {
+        reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    } catch (const DbError& e) {
+        fallo = true;
+        QVERIFY(e.mensaje().contains(QStringLiteral("disco lleno")));
+    }
+    QVERIFY(fallo);
+    QCOMPARE(empleado(id)["uevento"].toInt(), 1);
+    QCOMPARE(empleado(id)["sal"].toDouble(), 0.0);
+    QCOMPARE(cache[0].uevento, 1);
+    QVERIFY(marcas().isEmpty());
+    QVERIFY(capturas().isEmpty());
+    QVERIFY(!dm->db.enTransaccion());
+
+    // Once the fault is gone the same exit goes through.
+    dm->db.ejecutar(QStringLiteral("DROP TRIGGER prueba_falla"));
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QCOMPARE(marcas().size(), 1);
+    QCOMPARE(empleado(id)["uevento"].toInt(), 0);
+}
+
+void TstRegistrador::employeeOutsideCacheIsRecorded()
+{
+    const int id = agregar("SOSA", "SARA");
+    cache.clear(); // an inactive employee marked from the time mark editor
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QCOMPARE(marcas().size(), 1);
+    QVERIFY(cache.isEmpty());
+    bool fallo = false;
+    try {
+        reg->RegistrarMarca(true, 9999, Ahora(), Ahora());
+    } catch (const DbError&) {
+        fallo = true;
+    }
+    QVERIFY(fallo);
+}
+
+void TstRegistrador::windows1252()
+{
+    QCOMPARE(RegistradorMarcas::CodificarWindows1252(QStringLiteral("miércoles Ñ €\t")),
+             QByteArray("mi\xE9rcoles \xD1 \x80\t"));
+}
+
+QTEST_MAIN(TstRegistrador)
+#include "tst_registrador.moc"

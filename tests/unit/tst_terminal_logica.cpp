@@ -1,0 +1,424 @@
+// The terminal's rules without its window: PIN buffer, keys, the mark
+// command with and without the card-number step, the blocking rule, the
+// blink and the scrolling band.
+#include "Compartido.h"
+#include "Reloj.h"
+#include "TerminalLogica.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Llamada {
+    bool entrada;
+    int id;
+    TDateTime fecha;
+    TDateTime hora;
+};
+
+// Records everything the logic shows.
+class VistaFalsa : public VistaTerminal {
+public:
+    QString pin;
+    bool pinVisible = true;
+    QStringList mensajes;
+    QList<int> tipos;
+    QString titulo = TerminalLogica::kMarcarPin;
+    int pitidos = 0;
+    QStringList avisos;
+    int seleccionado = -2;
+
+    void TextoPin(const QString& texto, bool mostrar) override
+    {
+        pin = texto;
+        if (mostrar) pinVisible = true;
+    }
+    void MostrarMensaje(const QString& texto, int tipo) override
+    {
+        mensajes << texto;
+        tipos << tipo;
+        pinVisible = false;
+    }
+    void TituloMarcar(const QString& t) override { titulo = t; }
+    void Pitido() override { ++pitidos; }
+    void AvisoBloqueo(const QString& texto) override { avisos << texto; }
+    void SeleccionarIndice(int i) override { seleccionado = i; }
+};
+
+TEmpDetRec Emp(int id, const QString& ap, const QString& pin, int uevento, TDateTime ent = 0, const QString& ci = {})
+{
+    TEmpDetRec e;
+    e.id_emp = id;
+    e.apellidos = ap;
+    e.nombres = QStringLiteral("N");
+    e.pin = pin;
+    e.uevento = uevento;
+    e.ent = ent;
+    e.ci = ci;
+    return e;
+}
+
+// A function, not a global: globals of other files may not be ready yet.
+TDateTime Hoy() { return FechaHora::Codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
+
+} // namespace
+
+class TstTerminalLogica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void digitsStopAtFifteen();
+    void pinShowsAsterisksOrDigits();
+    void keyTable_data();
+    void keyTable();
+    void pinErrors_data();
+    void pinErrors();
+    void decisionByLastEvent_data();
+    void decisionByLastEvent();
+    void samePinTakesFirstInCacheOrder();
+    void blockingRule_data();
+    void blockingRule();
+    void blockingMessageText();
+    void twoSteps();
+    void twoStepsEmptyCardNumber();
+    void twoStepsBlockedReturnsToStepZero();
+    void switchingOffCardStepActsAtOnce();
+    void blinkTicks();
+    void bandScrollsAndWraps();
+    void bandEmptyTextsPause();
+
+private:
+    void marcarCon(const QString& pin);
+
+    RelojFijo reloj;
+    VistaFalsa vista;
+    std::unique_ptr<TerminalLogica> logica;
+    QList<Llamada> llamadas;
+};
+
+void TstTerminalLogica::init()
+{
+    ValoresPorDefecto();
+    vista = VistaFalsa();
+    llamadas.clear();
+    reloj.fijar(Hoy());
+    logica = std::make_unique<TerminalLogica>(vista, reloj);
+    logica->setRegistrar([this](bool entrada, int id, TDateTime f, TDateTime h) { llamadas.append({entrada, id, f, h}); });
+    logica->Empleados() = {Emp(1, "ALVAREZ", "111", -1, 0, "900"), Emp(2, "BRAVO", "222", 0),
+                           Emp(3, "CASTRO", "333", 1, Hoy() - 0.1), Emp(4, "DURAN", "444", 1, Hoy() - 1),
+                           Emp(5, "ESTEVEZ", "555", 0, 0, "")};
+}
+
+void TstTerminalLogica::marcarCon(const QString& pin)
+{
+    for (QChar c : pin) logica->Digito(QString(c));
+    logica->Marcar();
+}
+
+void TstTerminalLogica::digitsStopAtFifteen()
+{
+    MostrarNumeros = true;
+    for (int i = 0; i < 16; ++i) logica->Digito(QString::number(i % 10));
+    QCOMPARE(logica->Pin(), QStringLiteral("012345678901234"));
+    QCOMPARE(vista.pin, QStringLiteral("012345678901234"));
+}
+
+void TstTerminalLogica::pinShowsAsterisksOrDigits()
+{
+    for (const char* d : {"1", "2", "3"}) logica->Digito(QString::fromLatin1(d));
+    QCOMPARE(vista.pin, QStringLiteral("***"));
+    QVERIFY(vista.pinVisible);
+    MostrarNumeros = true;
+    logica->Digito(QStringLiteral("4"));
+    QCOMPARE(vista.pin, QStringLiteral("1234"));
+}
+
+void TstTerminalLogica::keyTable_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<bool>("teclado");
+    QTest::addColumn<int>("accion");
+    QTest::addColumn<QString>("digito");
+    const int limpiar = int(TerminalLogica::Accion::Limpiar), nada = int(TerminalLogica::Accion::Nada),
+              dig = int(TerminalLogica::Accion::Digito), marcar = int(TerminalLogica::Accion::Marcar);
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << false << limpiar << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << limpiar << "";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false << limpiar << "";
+    QTest::newRow("keypad point") << int(Qt::Key_Period) << true << limpiar << "";
+    QTest::newRow("keypad comma") << int(Qt::Key_Comma) << true << limpiar << "";
+    QTest::newRow("main point") << int(Qt::Key_Period) << false << nada << "";
+    QTest::newRow("main 0") << int(Qt::Key_0) << false << dig << "0";
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << true << dig << "7";
+    QTest::newRow("main 9") << int(Qt::Key_9) << false << dig << "9";
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << marcar << "";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << marcar << "";
+    QTest::newRow("letter") << int(Qt::Key_A) << false << nada << "";
+    QTest::newRow("space") << int(Qt::Key_Space) << false << nada << "";
+}
+
+void TstTerminalLogica::keyTable()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, teclado);
+    QFETCH(int, accion);
+    QFETCH(QString, digito);
+    QString d;
+    QCOMPARE(int(TerminalLogica::AccionDeTecla(tecla, teclado ? Qt::KeypadModifier : Qt::NoModifier, &d)), accion);
+    QCOMPARE(d, digito);
+}
+
+void TstTerminalLogica::pinErrors_data()
+{
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("pedirCI");
+    QTest::newRow("empty") << "" << "INGRESE PIN" << 0 << false;
+    QTest::newRow("unknown") << "999" << "PIN ERRONEO" << 2 << false;
+    QTest::newRow("prefix of a PIN") << "11" << "PIN ERRONEO" << 2 << false;
+    QTest::newRow("empty, card step on") << "" << "INGRESE PIN" << 0 << true;
+    QTest::newRow("unknown, card step on") << "999" << "PIN ERRONEO" << 2 << true;
+}
+
+void TstTerminalLogica::pinErrors()
+{
+    QFETCH(QString, pin);
+    QFETCH(QString, mensaje);
+    QFETCH(int, tipo);
+    QFETCH(bool, pedirCI);
+    PedirCI = pedirCI;
+    marcarCon(pin);
+    QCOMPARE(vista.mensajes, QStringList{mensaje});
+    QCOMPARE(vista.tipos, QList<int>{tipo});
+    QVERIFY(logica->Pin().isEmpty());
+    QVERIFY(vista.pin.isEmpty());
+    QCOMPARE(logica->Paso(), 0);
+    QVERIFY(llamadas.isEmpty());
+}
+
+void TstTerminalLogica::decisionByLastEvent_data()
+{
+    QTest::addColumn<int>("uevento");
+    QTest::addColumn<bool>("entrada");
+    QTest::newRow("never marked") << -1 << true;
+    QTest::newRow("after an exit") << 0 << true;
+    QTest::newRow("inside") << 1 << false;
+    QTest::newRow("odd value counts as inside") << 7 << false;
+}
+
+void TstTerminalLogica::decisionByLastEvent()
+{
+    QFETCH(int, uevento);
+    QFETCH(bool, entrada);
+    logica->Empleados()[1].uevento = uevento;
+    logica->Empleados()[1].ent = Hoy() - 0.2;
+    bBloquearEntrada = true; // today's entry: the rule lets it through
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(llamadas[0].entrada, entrada);
+    QCOMPARE(llamadas[0].id, 2);
+    QCOMPARE(llamadas[0].fecha, Hoy());
+    QCOMPARE(llamadas[0].hora, Hoy());
+    QCOMPARE(vista.mensajes, QStringList{entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")});
+    QCOMPARE(vista.tipos, QList<int>{1});
+    QCOMPARE(vista.seleccionado, 1);
+    QVERIFY(logica->Pin().isEmpty());
+}
+
+void TstTerminalLogica::samePinTakesFirstInCacheOrder()
+{
+    logica->Empleados()[3].pin = QStringLiteral("222");
+    QCOMPARE(logica->BuscarPorPin(QStringLiteral("222")), 1);
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(llamadas[0].id, 2);
+    QCOMPARE(logica->BuscarPorId(4), 3);
+    QCOMPARE(logica->BuscarPorId(99), -1);
+}
+
+void TstTerminalLogica::blockingRule_data()
+{
+    QTest::addColumn<bool>("regla");
+    QTest::addColumn<double>("entradaHace"); // days before now
+    QTest::addColumn<bool>("bloqueado");
+    QTest::newRow("rule off, entry yesterday") << false << 1.0 << false;
+    QTest::newRow("rule on, entry yesterday") << true << 1.0 << true;
+    QTest::newRow("rule on, entry this morning") << true << 0.4 << false;
+    QTest::newRow("rule on, entry under a day ago but yesterday") << true << 0.45 << true;
+}
+
+void TstTerminalLogica::blockingRule()
+{
+    QFETCH(bool, regla);
+    QFETCH(double, entradaHace);
+    QFETCH(bool, bloqueado);
+    bBloquearEntrada = regla;
+    logica->Empleados()[3].ent = Hoy() - entradaHace;
+    marcarCon(QStringLiteral("444"));
+    if (bloqueado) {
+        QVERIFY(llamadas.isEmpty());
+        QCOMPARE(vista.avisos.size(), 1);
+        QVERIFY(vista.mensajes.isEmpty());
+        QCOMPARE(vista.seleccionado, 3);
+    } else {
+        QCOMPARE(llamadas.size(), 1);
+        QVERIFY(!llamadas[0].entrada);
+        QVERIFY(vista.avisos.isEmpty());
+    }
+    QVERIFY(logica->Pin().isEmpty());
+}
+
+void TstTerminalLogica::blockingMessageText()
+{
+    QCOMPARE(TerminalLogica::MensajeBloqueo(FechaHora::Codificar(QDate(2024, 3, 4), QTime(7, 55))),
+             QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n"
+                            "lunes, 04 de marzo del 2024\r\n"
+                            "Comuníquese con el encargado de Personal para desbloquearlo."));
+}
+
+void TstTerminalLogica::twoSteps()
+{
+    PedirCI = true;
+    marcarCon(QStringLiteral("111"));
+    QCOMPARE(logica->Paso(), 1);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
+    QCOMPARE(vista.pitidos, 1);
+    QVERIFY(vista.mensajes.isEmpty());
+    QVERIFY(vista.pin.isEmpty());
+    QCOMPARE(logica->IndiceEmpleado(), 0);
+
+    // A wrong card number keeps the step; so does the PIN typed again.
+    marcarCon(QStringLiteral("901"));
+    marcarCon(QStringLiteral("111"));
+    QCOMPARE(vista.mensajes, (QStringList{"CI ERRONEO", "CI ERRONEO"}));
+    QCOMPARE(vista.tipos, (QList<int>{2, 2}));
+    QCOMPARE(logica->Paso(), 1);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
+    QVERIFY(llamadas.isEmpty());
+
+    marcarCon(QStringLiteral("900"));
+    QCOMPARE(llamadas.size(), 1);
+    QVERIFY(llamadas[0].entrada);
+    QCOMPARE(llamadas[0].id, 1);
+    QCOMPARE(vista.mensajes.last(), QStringLiteral("MARCO ENTRADA"));
+    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+    QCOMPARE(vista.seleccionado, 0);
+
+    // The clear command leaves step 1 too.
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(logica->Paso(), 1);
+    logica->Limpiar();
+    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+}
+
+void TstTerminalLogica::twoStepsEmptyCardNumber()
+{
+    PedirCI = true;
+    marcarCon(QStringLiteral("555"));
+    QCOMPARE(logica->Paso(), 1);
+    logica->Marcar(); // nothing typed: matches the empty card number
+    QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(llamadas[0].id, 5);
+    QCOMPARE(logica->Paso(), 0);
+
+    // An employee with a card number is not matched by an empty one.
+    marcarCon(QStringLiteral("111"));
+    logica->Marcar();
+    QCOMPARE(vista.mensajes.last(), QStringLiteral("CI ERRONEO"));
+    QCOMPARE(llamadas.size(), 1);
+}
+
+void TstTerminalLogica::twoStepsBlockedReturnsToStepZero()
+{
+    PedirCI = true;
+    bBloquearEntrada = true;
+    logica->Empleados()[3].ci = QStringLiteral("44");
+    marcarCon(QStringLiteral("444"));
+    marcarCon(QStringLiteral("44"));
+    QVERIFY(llamadas.isEmpty());
+    QCOMPARE(vista.avisos.size(), 1);
+    QCOMPARE(vista.seleccionado, 3);
+    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+}
+
+void TstTerminalLogica::switchingOffCardStepActsAtOnce()
+{
+    PedirCI = true;
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(logica->Paso(), 1);
+    PedirCI = false;
+    marcarCon(QStringLiteral("333"));
+    QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(llamadas[0].id, 3);
+    // The caption waits for the next clear command.
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
+}
+
+void TstTerminalLogica::blinkTicks()
+{
+    Parpadeo p;
+    p.Iniciar(QStringLiteral("MARCO ENTRADA"));
+    QStringList vistos;
+    int fin = -1;
+    for (int i = 1; i <= 9; ++i) {
+        QString t;
+        if (p.Tick(&t)) fin = i;
+        vistos << t;
+    }
+    QCOMPARE(fin, 9);
+    const QString m = QStringLiteral("MARCO ENTRADA");
+    QCOMPARE(vistos, (QStringList{"", m, "", m, "", m, "", m, m}));
+    QCOMPARE(p.Contador(), 0);
+
+    // A second message shares the ticks left of the first.
+    p.Iniciar(QStringLiteral("PIN ERRONEO"));
+    for (int i = 0; i < 5; ++i) QVERIFY(!p.Tick(nullptr));
+    p.Iniciar(QStringLiteral("INGRESE PIN"));
+    int mas = 0;
+    while (!p.Tick(nullptr)) ++mas;
+    QCOMPARE(mas, 3);
+}
+
+void TstTerminalLogica::bandScrollsAndWraps()
+{
+    DesplazamientoMensajes d(353);
+    d.setTextos({QStringLiteral("uno"), QStringLiteral("*"), QStringLiteral("tres")});
+    auto ancho = [](const QString& t) { return t.size() * 10; }; // 10 px a letter
+    QCOMPARE(d.X(), 353);
+    QCOMPARE(d.Tick(ancho), QStringLiteral("uno"));
+    QCOMPARE(d.X(), 346);
+    // "uno" is 30 px wide: it leaves once x <= -30.
+    int ticks = 1;
+    while (d.Indice() == 0) {
+        d.Tick(ancho);
+        ++ticks;
+    }
+    QCOMPARE(ticks, 55); // x = 353 - 385 = -32 <= -30
+    QCOMPARE(d.X(), 353);
+    // The asterisk is a text of its own.
+    QCOMPARE(d.Tick(ancho), QStringLiteral("*"));
+    while (d.Indice() == 1) d.Tick(ancho);
+    while (d.Indice() == 2) d.Tick(ancho);
+    QCOMPARE(d.Indice(), 0);
+}
+
+void TstTerminalLogica::bandEmptyTextsPause()
+{
+    DesplazamientoMensajes d(353);
+    d.setTextos({QString(), QString(), QString()});
+    int ticks = 0;
+    while (d.Indice() == 0) {
+        d.Tick([](const QString& t) { return int(t.size()); });
+        ++ticks;
+    }
+    QCOMPARE(ticks, 51); // about 5 s at 100 ms a tick
+}
+
+QTEST_MAIN(TstTerminalLogica)
+#include "tst_terminal_logica.moc"
