@@ -286,6 +286,8 @@ void Query::abrir()
         columnas_ << nom;
         const QString clave = nom.toLower();
         if (!indices_.contains(clave)) indices_.insert(clave, i - primera);
+        // The name as the engine spells it too, so most lookups skip lower-casing.
+        if (!indices_.contains(nom)) indices_.insert(nom, i - primera);
     }
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
@@ -394,11 +396,15 @@ bool Query::localizar(const QString& columna, const QVariant& valor)
     return false;
 }
 
-bool Query::tieneColumna(const QString& columna) const { return indices_.contains(columna.toLower()); }
+bool Query::tieneColumna(const QString& columna) const
+{
+    return indices_.contains(columna) || indices_.contains(columna.toLower());
+}
 
 int Query::indiceColumna(const QString& columna) const
 {
-    auto it = indices_.constFind(columna.toLower());
+    auto it = indices_.constFind(columna);
+    if (it == indices_.constEnd()) it = indices_.constFind(columna.toLower());
     if (it == indices_.constEnd()) throw DbError(QStringLiteral("No se encontró el campo '%1'.").arg(columna));
     return it.value();
 }
