@@ -1,0 +1,836 @@
+// The terminal window, headless: its layout, keys and buttons, marking
+// through the recorder, the blink and sounds, the list and the last event,
+// skins, rotating messages, clock, logo, menu, window mode and closing.
+#include "Camara.h"
+#include "Compartido.h"
+#include "JpegCodec.h"
+#include "MensajesGuion.h"
+#include "Query.h"
+#include "Reloj.h"
+#include "Sonidos.h"
+#include "TBitmapButton.h"
+#include "Tdm.h"
+#include "TestSupport.h"
+#include "TfrmMain.h"
+#include "TitLabel.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FechaHora;
+
+namespace {
+
+class SonidosFalsos : public Sonidos {
+public:
+    QStringList reproducidos;
+    int pitidos = 0;
+    void Reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
+    void Pitido() override { ++pitidos; }
+};
+
+class CamaraFalsa : public Camara {
+public:
+    bool activa = false;
+    int iniciada = 0;
+    void Iniciar(QWidget*) override { ++iniciada; }
+    bool CamaraActiva() const override { return activa; }
+    QImage CapturarFrame() override
+    {
+        QImage img(32, 24, QImage::Format_RGB888);
+        img.fill(Qt::darkGreen);
+        return img;
+    }
+};
+
+TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
+
+QByteArray Foto(const QColor& color)
+{
+    QImage img(115, 115, QImage::Format_RGB32);
+    img.fill(color);
+    return JpegCodec::Codificar(img, 90);
+}
+
+} // namespace
+
+class TstTerminal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layoutOfThePanel_data();
+    void layoutOfThePanel();
+    void fontsNeverFallToDingbats();
+    void digitsButtonsAndKeys();
+    void clearKeysAndButtons_data();
+    void clearKeysAndButtons();
+    void enterWithoutItsPressDoesNotMark();
+    void entryThenExitThroughTheWindow();
+    void blinkShowsAtOnceAndEndsAfterNineTicks();
+    void soundsByKindAndMissingFiles();
+    void blockingRuleShowsTheBox();
+    void twoStepsAndReloadReturnsToStepZero();
+    void lastEventTextsAndPhotos();
+    void listDrawsSkinColoursAndIcons();
+    void skinWithoutMarkStripKeepsThePrevious();
+    void skinIniMissingGivesDefaults();
+    void todaysMessagesOrDefaults();
+    void bandScrollsSevenPixelsATick();
+    void clockStartsWithAsterisks();
+    void unreadableLogo();
+    void databaseErrorEndsTheMark();
+    void mailerStartedOnceWithRun();
+    void menuCaptionsAndShortcuts_data();
+    void menuCaptionsAndShortcuts();
+    void aboutBoxOpensAndCloses();
+    void gradientAroundThePanel();
+    void windowModes();
+    void closeRuleAndLoginHooks();
+
+private:
+    int agregar(const QString& apellidos, const QString& nombres, const QString& pin, int uevento = -1,
+                TDateTime ent = 0, TDateTime sal = 0, const QByteArray& foto = {}, const QString& ci = {},
+                bool activo = true);
+    TfrmMain* crear();
+    void escribir(TfrmMain* v, const QString& teclas);
+    template <class T> T* control(const char* nombre) { return ventana->findChild<T*>(QString::fromLatin1(nombre)); }
+
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<TfrmMain> ventana;
+    RelojFijo reloj;
+    SonidosFalsos sonidos;
+    CamaraFalsa camara;
+};
+
+void TstTerminal::init()
+{
+    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    const QString compilado = prueba::CarpetaProgramaCompilado();
+    QDir().mkpath(carpeta->archivo("Skins"));
+    QDir().mkpath(RutaCapturas());
+    for (const char* piel : {"Tavix2", "Grafito"})
+        QFile::link(compilado + "Skins/" + piel, carpeta->archivo(QStringLiteral("Skins/") + piel));
+    for (const char* f : {"bien.wav", "mal.wav", "Logo.bmp"}) QFile::link(compilado + f, carpeta->archivo(f));
+    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
+    reloj.fijar(Martes());
+    sonidos = SonidosFalsos();
+    camara = CamaraFalsa();
+}
+
+void TstTerminal::cleanup()
+{
+    ventana.reset();
+    delete dm;
+    dm = nullptr;
+    carpeta.reset();
+}
+
+int TstTerminal::agregar(const QString& apellidos, const QString& nombres, const QString& pin, int uevento,
+                         TDateTime ent, TDateTime sal, const QByteArray& foto, const QString& ci, bool activo)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = -1"));
+    q.abrir();
+    q.agregar();
+    q.asignar("apellidos", apellidos);
+    q.asignar("nombres", nombres);
+    q.asignar("pin", pin);
+    q.asignar("ci", ci);
+    q.asignar("uevento", uevento);
+    q.asignar("ent", ent);
+    q.asignar("sal", sal);
+    if (!foto.isNull()) q.asignar("foto", foto);
+    q.asignar("activo", activo);
+    q.grabar();
+    return q.entero("id_emp");
+}
+
+TfrmMain* TstTerminal::crear()
+{
+    TfrmMain::Dependencias dep;
+    dep.reloj = &reloj;
+    dep.sonidos = &sonidos;
+    dep.camara = &camara;
+    ventana = std::make_unique<TfrmMain>(dep);
+    ventana->IniciarTerminal();
+    return ventana.get();
+}
+
+void TstTerminal::escribir(TfrmMain* v, const QString& teclas)
+{
+    for (QChar c : teclas) QTest::keyClick(v, Qt::Key(Qt::Key_0 + c.digitValue()));
+}
+
+// ---------------------------------------------------------------------------
+
+void TstTerminal::layoutOfThePanel_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QRect>("rect");
+    auto fila = [](const char* n, int x, int y, int w, int h) { QTest::newRow(n) << QString(n) << QRect(x, y, w, h); };
+    fila("pnlMain", -1, -1, 694, 507); // placed by the window mode
+    fila("imgBG", 0, 0, 694, 507);
+    fila("lbEmps", 31, 31, 355, 252);
+    fila("lblPin", 418, 36, 247, 36);
+    fila("lblPin1", 418, 36, 247, 31);
+    const int xs[3] = {417, 468, 519};
+    const int ys[4] = {79, 132, 185, 238};
+    const char* nombres[4][3] = {{"btn7", "btn8", "btn9"}, {"btn4", "btn5", "btn6"}, {"btn1", "btn2", "btn3"},
+                                 {"btn0", "btnSupr", "btnAyuda"}};
+    for (int f = 0; f < 4; ++f)
+        for (int c = 0; c < 3; ++c) fila(nombres[f][c], xs[c], ys[f], 47, 49);
+    fila("btnMarcar", 570, 79, 96, 102);
+    fila("lblHora", 572, 188, 91, 24);
+    fila("lblDia", 572, 212, 91, 24);
+    fila("lblDiaMes", 572, 236, 91, 24);
+    fila("lblAnyo", 572, 260, 91, 24);
+    fila("pnlFotoEmp", 31, 298, 115, 115);
+    fila("imgFotoEmp", 0, 0, 115, 115);
+    fila("lblUECaption", 162, 308, 222, 25);
+    fila("lblUE", 162, 343, 222, 25);
+    fila("lblUEFechaHora", 162, 378, 222, 25);
+    fila("pnlMensajesRotativos", 31, 428, 353, 48);
+    fila("pnlLogotipo1", 417, 293, 249, 186);
+    fila("imgLogotipo", 3, 3, 243, 180);
+    fila("pnlPantalla", 3, 3, 243, 180);
+    fila("lblVersion", -1, -1, 287, 13);
+}
+
+void TstTerminal::layoutOfThePanel()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QRect, rect);
+    crear();
+    QWidget* w = ventana->findChild<QWidget*>(nombre);
+    QVERIFY2(w, qPrintable(nombre));
+    if (rect.x() >= 0) QCOMPARE(w->pos(), rect.topLeft());
+    QCOMPARE(w->size(), rect.size());
+    if (nombre != "pnlMain" && nombre != "lblVersion" && nombre != "imgFotoEmp" && nombre != "imgLogotipo" &&
+        nombre != "pnlPantalla")
+        QCOMPARE(w->parentWidget()->objectName(), QStringLiteral("pnlMain"));
+}
+
+void TstTerminal::fontsNeverFallToDingbats()
+{
+    crear();
+    const QString marcar = QFontInfo(control<TBitmapButton>("btnMarcar")->font()).family();
+    QVERIFY2(marcar == "Impact" || marcar == "Liberation Sans Narrow", qPrintable(marcar));
+    const QString mensajes = QFontInfo(ventana->FuenteMensajes()).family();
+    QVERIFY2(!mensajes.startsWith("D05") && !mensajes.contains("Ding"), qPrintable(mensajes));
+    QCOMPARE(control<QListWidget>("lbEmps")->font().pixelSize(), 17);
+    QVERIFY(control<QListWidget>("lbEmps")->font().bold());
+    QCOMPARE(control<TitLabel>("lblUE")->font().pixelSize(), 24);
+    QCOMPARE(control<TBitmapButton>("btnMarcar")->Top2(), 24);
+    QVERIFY(control<TBitmapButton>("btnMarcar")->WordWrap());
+    QCOMPARE(control<TitLabel>("lblHora")->ShadowDeep(), 1);
+    QCOMPARE(control<TitLabel>("lblUE")->ShadowDeep(), 0);
+}
+
+void TstTerminal::digitsButtonsAndKeys()
+{
+    auto* v = crear();
+    auto* pin = control<QLabel>("lblPin");
+    control<TBitmapButton>("btn1")->clicked();
+    QTest::mouseClick(control<TBitmapButton>("btn2"), Qt::LeftButton);
+    QTest::keyClick(v, Qt::Key_3);
+    QTest::keyClick(control<QListWidget>("lbEmps"), Qt::Key_4, Qt::KeypadModifier);
+    QCOMPARE(v->Logica().Pin(), QStringLiteral("1234"));
+    QCOMPARE(pin->text(), QStringLiteral("****"));
+    escribir(v, "567890123456"); // 16 digits in all
+    QCOMPARE(v->Logica().Pin(), QStringLiteral("123456789012345"));
+    QCOMPARE(pin->text(), QString(15, '*'));
+
+    MostrarNumeros = true;
+    v->btnSuprClick();
+    escribir(v, "0042");
+    QCOMPARE(pin->text(), QStringLiteral("0042"));
+    // keys that are no terminal keys do nothing
+    QTest::keyClick(v, Qt::Key_A);
+    QTest::keyClick(v, Qt::Key_Period);
+    QCOMPARE(v->Logica().Pin(), QStringLiteral("0042"));
+}
+
+void TstTerminal::clearKeysAndButtons_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<bool>("teclado");
+    QTest::addColumn<QString>("boton");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << "";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << false << "";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false << "";
+    QTest::newRow("keypad decimal") << int(Qt::Key_Period) << true << "";
+    QTest::newRow("X") << 0 << false << "btnSupr";
+    QTest::newRow("?") << 0 << false << "btnAyuda";
+}
+
+void TstTerminal::clearKeysAndButtons()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, teclado);
+    QFETCH(QString, boton);
+    agregar("ALVAREZ", "ANA", "11", -1, 0, 0, {}, "77");
+    PedirCI = true;
+    auto* v = crear();
+    escribir(v, "11");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(control<TBitmapButton>("btnMarcar")->Caption(), QStringLiteral("MARCAR CARNET"));
+    escribir(v, "123");
+    if (boton.isEmpty()) QTest::keyClick(v, Qt::Key(tecla), teclado ? Qt::KeypadModifier : Qt::NoModifier);
+    else QTest::mouseClick(ventana->findChild<TBitmapButton*>(boton), Qt::LeftButton);
+    QVERIFY(v->Logica().Pin().isEmpty()); // the whole PIN, not one digit
+    QVERIFY(control<QLabel>("lblPin")->text().isEmpty());
+    QCOMPARE(v->Logica().Paso(), 0);
+    QCOMPARE(control<TBitmapButton>("btnMarcar")->Caption(), QStringLiteral("MARCAR PIN"));
+}
+
+void TstTerminal::enterWithoutItsPressDoesNotMark()
+{
+    auto* v = crear();
+    // The Enter that closed a message box lifts over the terminal.
+    QTest::keyRelease(v, Qt::Key_Return);
+    QVERIFY(sonidos.reproducidos.isEmpty());
+    QVERIFY(control<QLabel>("lblPin1")->isHidden());
+    QTest::keyClick(v, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("INGRESE PIN"));
+}
+
+void TstTerminal::entryThenExitThroughTheWindow()
+{
+    agregar("ZAPATA", "ZOE", "9");
+    const int id = agregar("BRAVO", "BEATRIZ", "2468", 0, Martes() - 3, Martes() - 2.5);
+    auto* v = crear();
+    auto* lista = control<QListWidget>("lbEmps");
+    QCOMPARE(lista->count(), 2);
+    QCOMPARE(lista->item(0)->text(), QStringLiteral("BRAVO BEATRIZ"));
+    QCOMPARE(lista->currentRow() >= 0 && lista->item(lista->currentRow())->isSelected(), false);
+
+    escribir(v, "2468");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("MARCO ENTRADA"));
+    QVERIFY(!control<QLabel>("lblPin1")->isHidden());
+    QVERIFY(control<QLabel>("lblPin")->isHidden());
+    QCOMPARE(sonidos.reproducidos, QStringList{"bien.wav"});
+    QCOMPARE(lista->currentRow(), 0);
+    QCOMPARE(control<TitLabel>("lblUE")->Caption(), QStringLiteral("ENTRADA - MARTES"));
+    QCOMPARE(control<TitLabel>("lblUEFechaHora")->Caption(), QStringLiteral("5-MAR-2024 - 8:00 AM"));
+    QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);
+
+    reloj.fijar(Codificar(QDate(2024, 3, 5), QTime(17, 31, 20)));
+    escribir(v, "2468");
+    QTest::mouseClick(control<TBitmapButton>("btnMarcar"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("MARCO SALIDA"));
+    QCOMPARE(control<TitLabel>("lblUE")->Caption(), QStringLiteral("SALIDA - MARTES"));
+    QCOMPARE(control<TitLabel>("lblUEFechaHora")->Caption(), QStringLiteral("5-MAR-2024 - 5:31 PM"));
+
+    Query m(dm->db, "SELECT * FROM marcas");
+    m.abrir();
+    QCOMPARE(m.cantidad(), 1);
+    QCOMPARE(m.entero("id_emp"), id);
+    QCOMPARE(AFecha(m.real("ent")), QDate(2024, 3, 5));
+    QCOMPARE(AHora(m.real("hent")), QTime(8, 0));
+    QCOMPARE(AFecha(m.real("sal")), QDate(2024, 3, 5));
+    QCOMPARE(AHora(m.real("hsal")), QTime(17, 31, 20));
+    QCOMPARE(m.booleano("editado"), false);
+    QVERIFY(v->Logica().Pin().isEmpty());
+}
+
+void TstTerminal::blinkShowsAtOnceAndEndsAfterNineTicks()
+{
+    auto* v = crear();
+    auto* pin = control<QLabel>("lblPin");
+    auto* msg = control<QLabel>("lblPin1");
+    auto* timer = ventana->findChild<QTimer*>("tmrError");
+    v->MostrarMensaje("PIN ERRONEO", 2);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+    QCOMPARE(msg->text(), QStringLiteral("PIN ERRONEO"));
+    QVERIFY(!msg->isHidden());
+    QVERIFY(pin->isHidden());
+    timer->stop(); // tick by hand from here
+    for (int i = 1; i <= 8; ++i) {
+        v->tmrErrorTimer();
+        QCOMPARE(msg->text(), i % 2 ? QString() : QStringLiteral("PIN ERRONEO"));
+        QVERIFY(!msg->isHidden());
+    }
+    v->tmrErrorTimer();
+    QVERIFY(msg->isHidden());
+    QVERIFY(!pin->isHidden());
+
+    // And by itself, in about 0.9 s.
+    v->MostrarMensaje("MARCO ENTRADA", 1);
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(msg->isHidden(), 3000);
+    QVERIFY(!timer->isActive());
+}
+
+void TstTerminal::soundsByKindAndMissingFiles()
+{
+    auto* v = crear();
+    v->MostrarMensaje("A", 0);
+    v->MostrarMensaje("B", 1);
+    v->MostrarMensaje("C", 2);
+    QCOMPARE(sonidos.reproducidos, (QStringList{"mal.wav", "bien.wav", "mal.wav"}));
+
+    // The real player: a missing file, a file that is no sound and a real one
+    // all return at once.
+    SonidosQt qt;
+    qt.Reproducir(carpeta->archivo("no-existe.wav"));
+    QFile basura(carpeta->archivo("basura.wav"));
+    QVERIFY(basura.open(QIODevice::WriteOnly));
+    basura.write("esto no es un wav");
+    basura.close();
+    qt.Reproducir(basura.fileName());
+    qt.Reproducir(carpeta->archivo("bien.wav"));
+    qt.Reproducir(carpeta->archivo("bien.wav"));
+    QFile::remove(carpeta->archivo("mal.wav"));
+    qt.Reproducir(carpeta->archivo("mal.wav"));
+}
+
+void TstTerminal::blockingRuleShowsTheBox()
+{
+    agregar("CASTRO", "CARLA", "55", 1, Martes() - 1 + 0.05);
+    bBloquearEntrada = true;
+    prueba::MensajesGuion msg;
+    auto* v = crear();
+    escribir(v, "55");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(msg.registro().size(), 1);
+    QCOMPARE(msg.registro()[0].texto,
+             QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n"
+                            "lunes, 04 de marzo del 2024\r\n"
+                            "Comuníquese con el encargado de Personal para desbloquearlo."));
+    QCOMPARE(control<QListWidget>("lbEmps")->currentRow(), 0);
+    QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);
+    Query m(dm->db, "SELECT * FROM marcas");
+    m.abrir();
+    QVERIFY(m.vacia());
+
+    bBloquearEntrada = false;
+    escribir(v, "55");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(msg.registro().size(), 1);
+    QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("MARCO SALIDA"));
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstTerminal::twoStepsAndReloadReturnsToStepZero()
+{
+    agregar("DIAZ", "DARIO", "31", -1, 0, 0, {}, "4455");
+    PedirCI = true;
+    auto* v = crear();
+    auto* marcar = control<TBitmapButton>("btnMarcar");
+    escribir(v, "31");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(marcar->Caption(), QStringLiteral("MARCAR CARNET"));
+    QCOMPARE(sonidos.pitidos, 1);
+    // A reload while the card number is awaited starts over.
+    v->CargarEmpleados();
+    QCOMPARE(v->Logica().Paso(), 0);
+    QCOMPARE(marcar->Caption(), QStringLiteral("MARCAR PIN"));
+
+    escribir(v, "31");
+    QTest::keyClick(v, Qt::Key_Return);
+    escribir(v, "4455");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("MARCO ENTRADA"));
+    QCOMPARE(marcar->Caption(), QStringLiteral("MARCAR PIN"));
+}
+
+void TstTerminal::lastEventTextsAndPhotos()
+{
+    const TDateTime sal = Codificar(QDate(2007, 3, 5), QTime(20, 5));
+    agregar("ARIAS", "ANA", "1", 0, sal - 0.5, sal, Foto(QColor(250, 10, 10)));
+    agregar("BARCO", "BETO", "2", -1, 0, 0, QByteArray("no es un jpeg"));
+    agregar("CUEVAS", "CELIA", "3", 1, Codificar(QDate(2024, 12, 1), QTime(0, 7)), 0, Foto(QColor(10, 10, 250)));
+    agregar("DEL RIO", "DANI", "4", 1, 0, 0, {}, {}, false); // inactive: not loaded
+    auto* v = crear();
+    auto* lista = control<QListWidget>("lbEmps");
+    auto* ue = control<TitLabel>("lblUE");
+    auto* fecha = control<TitLabel>("lblUEFechaHora");
+    auto* foto = control<QLabel>("imgFotoEmp");
+    QCOMPARE(lista->count(), 3); // the bad photo stops nothing
+    QCOMPARE(ue->Caption(), QString(30, '-'));
+    auto color = [&] { return foto->pixmap().toImage().pixelColor(57, 57); };
+    const QColor sinFoto = ventana->SinFoto().pixelColor(57, 57);
+    QCOMPARE(color(), sinFoto);
+
+    lista->setCurrentRow(0);
+    QCOMPARE(ue->Caption(), QStringLiteral("SALIDA - LUNES"));
+    QCOMPARE(fecha->Caption(), QStringLiteral("5-MAR-2007 - 8:05 PM"));
+    QVERIFY(color().red() > 200 && color().blue() < 50);
+
+    lista->setCurrentRow(1);
+    QCOMPARE(ue->Caption(), QString(30, '-'));
+    QCOMPARE(fecha->Caption(), QString(30, '-'));
+    QCOMPARE(color(), sinFoto);
+
+    lista->setCurrentRow(2);
+    QCOMPARE(ue->Caption(), QStringLiteral("ENTRADA - DOMINGO"));
+    QCOMPARE(fecha->Caption(), QStringLiteral("1-DIC-2024 - 12:07 AM"));
+    QVERIFY(color().blue() > 200 && color().red() < 50);
+
+    v->CargarEmpleados(); // nothing selected after a reload
+    QCOMPARE(ue->Caption(), QString(30, '-'));
+    QCOMPARE(color(), sinFoto);
+}
+
+void TstTerminal::listDrawsSkinColoursAndIcons()
+{
+    agregar("ADENTRO", "ALBA", "1", 1, Martes());
+    agregar("AFUERA", "BRUNO", "2", 0);
+    agregar("NUNCA", "CARMEN MARIA DE LOS ANGELES DEL SOCORRO", "3", -1);
+    auto* v = crear();
+    QImage img(355, 21, QImage::Format_RGB32);
+    auto dibujar = [&](int i, bool sel) {
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        v->lbEmpsDrawItem(&p, i, img.rect(), sel);
+    };
+    dibujar(0, false);
+    QCOMPARE(img.pixelColor(350, 10), v->ColorItem());
+    const QImage ent = v->IconoEntrada().toImage();
+    const QImage sal = v->IconoSalida().toImage();
+    // The icon sits 3 px in and 1 px down, its transparent corner shows the item.
+    QCOMPARE(img.pixelColor(3 + 8, 1 + 8), ent.pixelColor(8, 8));
+    QCOMPARE(img.pixelColor(3, 1 + ent.height() - 1), v->ColorItem());
+    dibujar(1, true);
+    QCOMPARE(img.pixelColor(350, 10), v->ColorItemSel());
+    QCOMPARE(img.pixelColor(3 + 8, 1 + 8), sal.pixelColor(8, 8));
+    dibujar(2, false); // never marked: the exit icon
+    QCOMPARE(img.pixelColor(3 + 8, 1 + 8), sal.pixelColor(8, 8));
+    // Tavix2's colours
+    QCOMPARE(v->ColorItemSel(), QColor(0, 122, 244));
+    QCOMPARE(v->ColorItemSelTexto(), QColor(255, 255, 255));
+    QCOMPARE(control<QListWidget>("lbEmps")->palette().color(QPalette::Base), v->ColorLista());
+}
+
+void TstTerminal::skinWithoutMarkStripKeepsThePrevious()
+{
+    auto* v = crear();
+    auto* marcar = control<TBitmapButton>("btnMarcar");
+    auto* tecla = control<TBitmapButton>("btn5");
+    const QImage marcarTavix2 = marcar->BmpOut().toImage();
+    const QImage teclaTavix2 = tecla->BmpOut().toImage();
+    QVERIFY(!marcarTavix2.isNull());
+    QCOMPARE(marcarTavix2.copy(), QImage(carpeta->archivo("Skins/Tavix2/Btn.bmp")).copy(0, 0, 96, 102).convertToFormat(marcarTavix2.format()));
+
+    // A skin with the keys' strip and a few colours, but no Btn.bmp.
+    const QString dir = carpeta->archivo("Skins/Prueba/");
+    QDir().mkpath(dir);
+    QFile::copy(carpeta->archivo("Skins/Grafito/BtnDigit.bmp"), dir + "BtnDigit.bmp");
+    QFile ini(dir + "Skin.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Skin]\nLBEmpsColor=1,2,3\nBtnFontColor=200,100,50\nMessagesBoxFont=Impact\n");
+    ini.close();
+    v->CargarSkin("Prueba");
+    QCOMPARE(marcar->BmpOut().toImage(), marcarTavix2);
+    QVERIFY(tecla->BmpOut().toImage() != teclaTavix2);
+    QCOMPARE(marcar->FontColor(), QColor(200, 100, 50));
+    // LBEmpsColor is read twice: present, it colours the control and the items.
+    QCOMPARE(v->ColorLista(), QColor(1, 2, 3));
+    QCOMPARE(v->ColorItem(), QColor(1, 2, 3));
+    QVERIFY(!QFontInfo(v->FuenteMensajes()).family().startsWith("D05"));
+}
+
+void TstTerminal::skinIniMissingGivesDefaults()
+{
+    auto* v = crear();
+    QDir().mkpath(carpeta->archivo("Skins/Vacia"));
+    v->CargarSkin("Vacia");
+    QCOMPARE(v->ColorLista(), QColor(255, 255, 255));
+    QCOMPARE(v->ColorItem(), QColor(0, 0, 0));
+    QCOMPARE(v->ColorItemTexto(), QColor(0, 255, 0));
+    QCOMPARE(v->ColorItemSel(), QColor(0, 255, 0));
+    QCOMPARE(v->ColorItemSelTexto(), QColor(0, 0, 0));
+    QCOMPARE(control<TBitmapButton>("btn7")->FontColor(), QColor(0, 0, 100));
+    QCOMPARE(control<TitLabel>("lblHora")->FontColor(), QColor(0, 0, 100));
+    QCOMPARE(control<TBitmapButton>("btnMarcar")->FontColor(), QColor(0, 100, 0));
+    QCOMPARE(control<TBitmapButton>("btnMarcar")->FontDisabledColor(), QColor(190, 190, 190));
+    QCOMPARE(control<QLabel>("lblPin1")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(control<TitLabel>("lblUECaption")->FontColor(), QColor(0, 255, 0));
+    QCOMPARE(control<TitLabel>("lblUE")->FontColor(), QColor(0, 0, 255));
+    QCOMPARE(v->ColorMensajes(), QColor(0, 0, 0));
+    QCOMPARE(v->FuenteMensajes().pointSize(), 15);
+    QVERIFY(v->FuenteMensajes().bold());
+    // the pictures of the previous skin stay
+    QVERIFY(!control<TBitmapButton>("btnMarcar")->BmpOut().isNull());
+}
+
+void TstTerminal::todaysMessagesOrDefaults()
+{
+    {
+        Query q(dm->db, "SELECT * FROM otros");
+        q.abrir();
+        q.editar();
+        q.asignar("msg1", "uno");
+        q.asignar("msg2", "dos");
+        q.asignar("msg3", "*");
+        q.grabar();
+        dm->LeerOtros();
+        Query m(dm->db, "SELECT * FROM mensajes");
+        m.abrir();
+        for (double dia : {-1.0, 0.0}) {
+            m.agregar();
+            m.asignar("fecha", Dia(Martes()) + dia + 0.5);
+            m.asignar("msg1", dia == 0 ? "hoy 1" : "ayer 1");
+            m.asignar("msg2", "2");
+            m.asignar("msg3", "3");
+            m.grabar();
+        }
+    }
+    auto* v = crear();
+    QCOMPARE(v->Desplazamiento().Textos(), (QStringList{"hoy 1", "2", "3"}));
+    reloj.avanzar(1);
+    v->CargarMensajes();
+    QCOMPARE(v->Desplazamiento().Textos(), (QStringList{"uno", "dos", "*"}));
+}
+
+void TstTerminal::bandScrollsSevenPixelsATick()
+{
+    auto* v = crear();
+    const int x0 = v->Desplazamiento().X();
+    QCOMPARE(x0, 353);
+    QVERIFY(ventana->findChild<QTimer*>("tmrMensajesRotativos")->isActive());
+    v->tmrMensajesRotativosTimer();
+    v->tmrMensajesRotativosTimer();
+    QCOMPARE(v->Desplazamiento().X(), 353 - 14);
+    // the strip under the band is the background's piece
+    QCOMPARE(v->TiraMensajes(), v->Fondo().copy(31, 428, 353, 48));
+}
+
+void TstTerminal::clockStartsWithAsterisks()
+{
+    auto* v = crear();
+    for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"})
+        QCOMPARE(ventana->findChild<TitLabel*>(n)->Caption(), QStringLiteral("*"));
+    QVERIFY(ventana->findChild<QTimer*>("tmrTime")->isActive());
+    reloj.fijar(Codificar(QDate(2024, 9, 1), QTime(20, 5)));
+    v->tmrTimeTimer();
+    QCOMPARE(control<TitLabel>("lblHora")->Caption(), QStringLiteral("8:05 pm"));
+    QCOMPARE(control<TitLabel>("lblDia")->Caption(), QStringLiteral("domingo"));
+    QCOMPARE(control<TitLabel>("lblDiaMes")->Caption(), QStringLiteral("1-sept"));
+    QCOMPARE(control<TitLabel>("lblAnyo")->Caption(), QStringLiteral("2024"));
+}
+
+void TstTerminal::unreadableLogo()
+{
+    QFile f(carpeta->archivo("empresa.png"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("no es una imagen");
+    f.close();
+    LogoFile = f.fileName();
+    prueba::MensajesGuion msg;
+    crear();
+    QCOMPARE(msg.textos(), QStringList{"Imagen no válida"});
+    QVERIFY(LogoFile.isEmpty());
+    // the file given by LogoFile, when readable, fills imgLogo
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(carpeta->archivo("empresa2.png")));
+    LogoFile = carpeta->archivo("empresa2.png");
+    ventana->CargarLogo();
+    QCOMPARE(control<QLabel>("imgLogo")->pixmap().size(), QSize(40, 30));
+    QVERIFY(!control<QLabel>("imgLogotipo")->pixmap().isNull());
+}
+
+void TstTerminal::databaseErrorEndsTheMark()
+{
+    agregar("ESPINOSA", "EVA", "8", 1, Martes() - 0.1);
+    prueba::MensajesGuion msg;
+    auto* v = crear();
+    dm->db.ejecutar("CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
+    escribir(v, "8");
+    QTest::keyClick(v, Qt::Key_Return);
+    QCOMPARE(msg.registro().size(), 1);
+    QVERIFY(msg.registro()[0].texto.contains("base bloqueada"));
+    QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
+    QVERIFY(control<QLabel>("lblPin1")->isHidden()); // no "MARCO SALIDA"
+    QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);
+}
+
+void TstTerminal::mailerStartedOnceWithRun()
+{
+    QFile s(carpeta->archivo("mailer"));
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write("#!/bin/sh\necho \"$#:$1\" >> \"$(dirname \"$0\")/mailer.txt\"\n");
+    s.close();
+    s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
+    crear();
+    QFile salida(carpeta->archivo("mailer.txt"));
+    QTRY_VERIFY(salida.exists() && salida.size() > 0);
+    QVERIFY(salida.open(QIODevice::ReadOnly));
+    QCOMPARE(salida.readAll(), QByteArray("1:-run\n"));
+    // Missing: nothing is said.
+    QFile::remove(s.fileName());
+    prueba::MensajesGuion msg;
+    ventana.reset();
+    crear();
+    QCOMPARE(msg.registro().size(), 0);
+}
+
+void TstTerminal::menuCaptionsAndShortcuts_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("atajo");
+    auto f = [](const char* n, const char* m, const char* t, const char* a = "") {
+        QTest::newRow(n) << QString(n) << QString::fromUtf8(m) << QString::fromUtf8(t) << QString(a);
+    };
+    f("smnuCambiarUsuario", "Archivo", "Cambiar usuario");
+    f("smnuPreferencias", "Archivo", "Preferencias");
+    f("smnuMinimizar", "Archivo", "Minimizar");
+    f("smnuSalir", "Archivo", "Salir");
+    f("smnuEmpleados", "Registros", "Empleados...", "Ctrl+E");
+    f("smnuHorarios", "Registros", "Horarios...", "Ctrl+H");
+    f("smnuFeriados", "Registros", "Feriados...", "Ctrl+F");
+    f("smnuUsuarios", "Registros", "Usuarios");
+    f("smnuAsignarHorarios", "Operaciones", "Asignar horarios....", "Ctrl+R");
+    f("smnuEditarTiempos", "Operaciones", "Editar tiempos...", "Ctrl+T");
+    f("smnuListarVariosEmpleados", "Listados", "Totales de varios empleados de varios días...");
+    f("smnuListarUnEmpleado", "Listados", "Totales diarios de un empleado de varios días...");
+    f("smnuDetalladoEmpleado", "Listados", "Marcas de un empleado de 1 día...");
+    f("smnuMarcasEmpXDiaFoto", "Listados", "Marcas de un empleado de 1 día con fotos...");
+    f("Estadodeempleados1", "Listados", "Estado de empleados de 1 día...");
+    f("Ultimoeventode1empleadodevariosdas1", "Listados", "Ultimo evento de 1 empleado de varios días...");
+    f("smnuAcercaDe", "Ayuda", "Acerca de...");
+}
+
+void TstTerminal::menuCaptionsAndShortcuts()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, menu);
+    QFETCH(QString, titulo);
+    QFETCH(QString, atajo);
+    crear();
+    QAction* a = ventana->accion(nombre);
+    QVERIFY2(a, qPrintable(nombre));
+    QCOMPARE(a->text(), titulo);
+    QCOMPARE(a->shortcut().toString(), atajo);
+    auto* m = qobject_cast<QMenu*>(a->parent());
+    QVERIFY(m);
+    QCOMPARE(m->title(), menu);
+    // separators: Archivo has three, Registros and Listados the ones shown
+    const QMap<QString, int> separadores{{"Archivo", 3}, {"Registros", 1}, {"Operaciones", 0}, {"Listados", 2}, {"Ayuda", 0}};
+    int n = 0;
+    for (QAction* x : m->actions()) n += x->isSeparator();
+    QCOMPARE(n, separadores[menu]);
+    QCOMPARE(ventana->menuBar()->objectName(), QStringLiteral("mnuMain"));
+}
+
+void TstTerminal::aboutBoxOpensAndCloses()
+{
+    crear();
+    QString titulo;
+    QTimer::singleShot(0, this, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        titulo = d->windowTitle();
+        QTest::mouseClick(d->findChild<QWidget*>("btnCerrar"), Qt::LeftButton);
+    });
+    ventana->accion("smnuAcercaDe")->trigger();
+    QCOMPARE(titulo, QStringLiteral("Tavix..."));
+}
+
+void TstTerminal::gradientAroundThePanel()
+{
+    ColorDesde = 0;
+    ColorHasta = 0xFFFFFF;
+    crear();
+    auto* fondo = ventana->findChild<QWidget*>("frmMainFondo");
+    fondo->resize(800, 768);
+    const QImage img = fondo->grab().toImage();
+    const int h = img.height();
+    QCOMPARE(img.pixelColor(0, 0), QColor(0, 0, 0));
+    QCOMPARE(img.pixelColor(0, h - 1), QColor(255, 255, 255));
+    // Black to white: 256 grey bands, going down step by step.
+    QVERIFY(h >= 256);
+    QSet<int> grises;
+    int anterior = -1;
+    for (int y = 0; y < h; ++y) {
+        const QColor c = img.pixelColor(0, y);
+        QCOMPARE(c.red(), c.blue());
+        QVERIFY(c.red() >= anterior && c.red() <= anterior + 1);
+        anterior = c.red();
+        grises.insert(c.red());
+    }
+    QCOMPARE(grises.size(), 256);
+    ColorDesde = ColorHasta = 0x3399CC; // one flat colour
+    ventana->RepintarFondo();
+    const QImage plano = fondo->grab().toImage();
+    QCOMPARE(plano.pixelColor(0, 0), plano.pixelColor(0, h - 1));
+    QCOMPARE(plano.pixelColor(0, 0), QColor(0xCC, 0x99, 0x33));
+}
+
+void TstTerminal::windowModes()
+{
+    Fullscreen = false;
+    auto* v = crear();
+    v->show();
+    auto* panel = control<QWidget>("pnlMain");
+    QCOMPARE(panel->pos(), QPoint(0, 0));
+    QTRY_COMPARE(v->centralWidget()->size(), QSize(694, 507));
+    QCOMPARE(v->minimumSize(), v->maximumSize());
+    QVERIFY(!(v->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!control<QWidget>("shMenu")->isHidden());
+
+    Fullscreen = true;
+    v->AplicarModoVentana();
+    QVERIFY(v->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(control<QWidget>("shMenu")->isHidden());
+    v->centralWidget()->resize(1001, 700);
+    QCOMPARE(panel->pos(), QPoint((1001 - 694) / 2, (700 - 507) / 2 + 5));
+    auto* version = control<TitLabel>("lblVersion");
+    QCOMPARE(version->geometry().top(), panel->geometry().bottom() + 1);
+    QCOMPARE(version->geometry().right(), panel->geometry().right());
+}
+
+void TstTerminal::closeRuleAndLoginHooks()
+{
+    {
+        TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
+        TfrmMain v(dep);
+        v.show();
+        int llamadas = 0;
+        v.ReglaCierre = [&](TfrmMain&) { return ++llamadas > 1; };
+        QVERIFY(!v.close()); // refused
+        QVERIFY(v.close());  // allowed the second time
+        v.show();
+        v.ReglaCierre = [](TfrmMain&) -> bool { throw std::runtime_error("fallo"); };
+        QVERIFY(v.close()); // an error inside the rule lets it close
+        v.show();
+        v.ReglaCierre = [](TfrmMain&) { return false; };
+        v.ConfirmarSalida = false;
+        QVERIFY(v.close());
+    }
+    // A failed start-up login closes the terminal without loading anything.
+    agregar("FLORES", "FE", "1");
+    TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
+    TfrmMain v(dep);
+    bool aplicado = false;
+    v.PedirLogin = [](TfrmMain& t) {
+        t.PermisosUsuario.clear();
+        return false;
+    };
+    v.AplicarPermisos = [&](TfrmMain&) { aplicado = true; };
+    v.show();
+    QTRY_VERIFY(!v.isVisible());
+    QVERIFY(!v.ConfirmarSalida);
+    QVERIFY(!aplicado);
+    QVERIFY(v.EmpleadosActivos().isEmpty());
+    QCOMPARE(camara.iniciada, 0);
+}
+
+QTEST_MAIN(TstTerminal)
+#include "tst_terminal.moc"
