@@ -70,7 +70,6 @@ private slots:
     void init();
     void cleanup();
 
-    void layoutOfThePanel_data();
     void layoutOfThePanel();
     void fontsNeverFallToDingbats();
     void digitsButtonsAndKeys();
@@ -92,7 +91,6 @@ private slots:
     void unreadableLogo();
     void databaseErrorEndsTheMark();
     void mailerStartedOnceWithRun();
-    void menuCaptionsAndShortcuts_data();
     void menuCaptionsAndShortcuts();
     void aboutBoxOpensAndCloses();
     void gradientAroundThePanel();
@@ -174,51 +172,56 @@ void TstTerminal::escribir(TfrmMain* v, const QString& teclas)
 
 // ---------------------------------------------------------------------------
 
-void TstTerminal::layoutOfThePanel_data()
-{
-    QTest::addColumn<QString>("nombre");
-    QTest::addColumn<QRect>("rect");
-    auto fila = [](const char* n, int x, int y, int w, int h) { QTest::newRow(n) << QString(n) << QRect(x, y, w, h); };
-    fila("pnlMain", -1, -1, 694, 507); // placed by the window mode
-    fila("imgBG", 0, 0, 694, 507);
-    fila("lbEmps", 31, 31, 355, 252);
-    fila("lblPin", 418, 36, 247, 36);
-    fila("lblPin1", 418, 36, 247, 31);
-    const int xs[3] = {417, 468, 519};
-    const int ys[4] = {79, 132, 185, 238};
-    const char* nombres[4][3] = {{"btn7", "btn8", "btn9"}, {"btn4", "btn5", "btn6"}, {"btn1", "btn2", "btn3"},
-                                 {"btn0", "btnSupr", "btnAyuda"}};
-    for (int f = 0; f < 4; ++f)
-        for (int c = 0; c < 3; ++c) fila(nombres[f][c], xs[c], ys[f], 47, 49);
-    fila("btnMarcar", 570, 79, 96, 102);
-    fila("lblHora", 572, 188, 91, 24);
-    fila("lblDia", 572, 212, 91, 24);
-    fila("lblDiaMes", 572, 236, 91, 24);
-    fila("lblAnyo", 572, 260, 91, 24);
-    fila("pnlFotoEmp", 31, 298, 115, 115);
-    fila("imgFotoEmp", 0, 0, 115, 115);
-    fila("lblUECaption", 162, 308, 222, 25);
-    fila("lblUE", 162, 343, 222, 25);
-    fila("lblUEFechaHora", 162, 378, 222, 25);
-    fila("pnlMensajesRotativos", 31, 428, 353, 48);
-    fila("pnlLogotipo1", 417, 293, 249, 186);
-    fila("imgLogotipo", 3, 3, 243, 180);
-    fila("pnlPantalla", 3, 3, 243, 180);
-    fila("lblVersion", -1, -1, 287, 13);
-}
-
 void TstTerminal::layoutOfThePanel()
 {
-    QFETCH(QString, nombre);
-    QFETCH(QRect, rect);
+    // name, position inside its parent (x < 0: placed by the window mode), size
+    struct Fila {
+        const char* nombre;
+        QRect rect;
+    };
+    QList<Fila> tabla = {{"pnlMain", {-1, -1, 694, 507}},
+                         {"imgBG", {0, 0, 694, 507}},
+                         {"lbEmps", {31, 31, 355, 252}},
+                         {"lblPin", {418, 36, 247, 36}},
+                         {"lblPin1", {418, 36, 247, 31}},
+                         {"btnMarcar", {570, 79, 96, 102}},
+                         {"lblHora", {572, 188, 91, 24}},
+                         {"lblDia", {572, 212, 91, 24}},
+                         {"lblDiaMes", {572, 236, 91, 24}},
+                         {"lblAnyo", {572, 260, 91, 24}},
+                         {"pnlFotoEmp", {31, 298, 115, 115}},
+                         {"imgFotoEmp", {0, 0, 115, 115}},
+                         {"lblUECaption", {162, 308, 222, 25}},
+                         {"lblUE", {162, 343, 222, 25}},
+                         {"lblUEFechaHora", {162, 378, 222, 25}},
+                         {"pnlMensajesRotativos", {31, 428, 353, 48}},
+                         {"pnlLogotipo1", {417, 293, 249, 186}},
+                         {"imgLogotipo", {3, 3, 243, 180}},
+                         {"pnlPantalla", {3, 3, 243, 180}},
+                         {"lblVersion", {-1, -1, 287, 13}}};
+    const int xs[3] = {417, 468, 519};
+    const int ys[4] = {79, 132, 185, 238};
+    const char* teclas[4][3] = {{"btn7", "btn8", "btn9"}, {"btn4", "btn5", "btn6"}, {"btn1", "btn2", "btn3"},
+                                {"btn0", "btnSupr", "btnAyuda"}};
+    for (int f = 0; f < 4; ++f)
+        for (int c = 0; c < 3; ++c) tabla.append({teclas[f][c], QRect(xs[c], ys[f], 47, 49)});
+    const QStringList fueraDelPanel = {"pnlMain", "lblVersion", "imgFotoEmp", "imgLogotipo", "pnlPantalla"};
+
     crear();
-    QWidget* w = ventana->findChild<QWidget*>(nombre);
-    QVERIFY2(w, qPrintable(nombre));
-    if (rect.x() >= 0) QCOMPARE(w->pos(), rect.topLeft());
-    QCOMPARE(w->size(), rect.size());
-    if (nombre != "pnlMain" && nombre != "lblVersion" && nombre != "imgFotoEmp" && nombre != "imgLogotipo" &&
-        nombre != "pnlPantalla")
-        QCOMPARE(w->parentWidget()->objectName(), QStringLiteral("pnlMain"));
+    for (const Fila& fila : tabla) {
+        const QString nombre = QString::fromLatin1(fila.nombre);
+        QWidget* w = ventana->findChild<QWidget*>(nombre);
+        QVERIFY2(w, fila.nombre);
+        if (fila.rect.x() >= 0) QVERIFY2(w->pos() == fila.rect.topLeft(), fila.nombre);
+        QVERIFY2(w->size() == fila.rect.size(), fila.nombre);
+        if (!fueraDelPanel.contains(nombre))
+            QVERIFY2(w->parentWidget()->objectName() == QStringLiteral("pnlMain"), fila.nombre);
+    }
+    QCOMPARE(control<TBitmapButton>("btnSupr")->Caption(), QStringLiteral("X"));
+    QCOMPARE(control<TBitmapButton>("btnAyuda")->Caption(), QStringLiteral("?"));
+    QCOMPARE(control<TBitmapButton>("btn7")->Caption(), QStringLiteral("7"));
+    QCOMPARE(control<TitLabel>("lblUECaption")->Caption(), QStringLiteral("ULTIMO EVENTO:"));
+    QCOMPARE(ventana->windowTitle(), QStringLiteral("Tavix - Control de personal"));
 }
 
 void TstTerminal::fontsNeverFallToDingbats()
@@ -679,54 +682,59 @@ void TstTerminal::mailerStartedOnceWithRun()
     QCOMPARE(msg.registro().size(), 0);
 }
 
-void TstTerminal::menuCaptionsAndShortcuts_data()
-{
-    QTest::addColumn<QString>("nombre");
-    QTest::addColumn<QString>("menu");
-    QTest::addColumn<QString>("titulo");
-    QTest::addColumn<QString>("atajo");
-    auto f = [](const char* n, const char* m, const char* t, const char* a = "") {
-        QTest::newRow(n) << QString(n) << QString::fromUtf8(m) << QString::fromUtf8(t) << QString(a);
-    };
-    f("smnuCambiarUsuario", "Archivo", "Cambiar usuario");
-    f("smnuPreferencias", "Archivo", "Preferencias");
-    f("smnuMinimizar", "Archivo", "Minimizar");
-    f("smnuSalir", "Archivo", "Salir");
-    f("smnuEmpleados", "Registros", "Empleados...", "Ctrl+E");
-    f("smnuHorarios", "Registros", "Horarios...", "Ctrl+H");
-    f("smnuFeriados", "Registros", "Feriados...", "Ctrl+F");
-    f("smnuUsuarios", "Registros", "Usuarios");
-    f("smnuAsignarHorarios", "Operaciones", "Asignar horarios....", "Ctrl+R");
-    f("smnuEditarTiempos", "Operaciones", "Editar tiempos...", "Ctrl+T");
-    f("smnuListarVariosEmpleados", "Listados", "Totales de varios empleados de varios días...");
-    f("smnuListarUnEmpleado", "Listados", "Totales diarios de un empleado de varios días...");
-    f("smnuDetalladoEmpleado", "Listados", "Marcas de un empleado de 1 día...");
-    f("smnuMarcasEmpXDiaFoto", "Listados", "Marcas de un empleado de 1 día con fotos...");
-    f("Estadodeempleados1", "Listados", "Estado de empleados de 1 día...");
-    f("Ultimoeventode1empleadodevariosdas1", "Listados", "Ultimo evento de 1 empleado de varios días...");
-    f("smnuAcercaDe", "Ayuda", "Acerca de...");
-}
-
 void TstTerminal::menuCaptionsAndShortcuts()
 {
-    QFETCH(QString, nombre);
-    QFETCH(QString, menu);
-    QFETCH(QString, titulo);
-    QFETCH(QString, atajo);
+    struct Item {
+        const char* nombre;
+        const char* menu;
+        const char* titulo;
+        const char* atajo;
+    };
+    const Item tabla[] = {
+        {"smnuCambiarUsuario", "Archivo", "Cambiar usuario", ""},
+        {"smnuPreferencias", "Archivo", "Preferencias", ""},
+        {"smnuMinimizar", "Archivo", "Minimizar", ""},
+        {"smnuSalir", "Archivo", "Salir", ""},
+        {"smnuEmpleados", "Registros", "Empleados...", "Ctrl+E"},
+        {"smnuHorarios", "Registros", "Horarios...", "Ctrl+H"},
+        {"smnuFeriados", "Registros", "Feriados...", "Ctrl+F"},
+        {"smnuUsuarios", "Registros", "Usuarios", ""},
+        {"smnuAsignarHorarios", "Operaciones", "Asignar horarios....", "Ctrl+R"},
+        {"smnuEditarTiempos", "Operaciones", "Editar tiempos...", "Ctrl+T"},
+        {"smnuListarVariosEmpleados", "Listados", "Totales de varios empleados de varios días...", ""},
+        {"smnuListarUnEmpleado", "Listados", "Totales diarios de un empleado de varios días...", ""},
+        {"smnuDetalladoEmpleado", "Listados", "Marcas de un empleado de 1 día...", ""},
+        {"smnuMarcasEmpXDiaFoto", "Listados", "Marcas de un empleado de 1 día con fotos...", ""},
+        {"Estadodeempleados1", "Listados", "Estado de empleados de 1 día...", ""},
+        {"Ultimoeventode1empleadodevariosdas1", "Listados", "Ultimo evento de 1 empleado de varios días...", ""},
+        {"smnuAcercaDe", "Ayuda", "Acerca de...", ""},
+    };
     crear();
-    QAction* a = ventana->accion(nombre);
-    QVERIFY2(a, qPrintable(nombre));
-    QCOMPARE(a->text(), titulo);
-    QCOMPARE(a->shortcut().toString(), atajo);
-    auto* m = qobject_cast<QMenu*>(a->parent());
-    QVERIFY(m);
-    QCOMPARE(m->title(), menu);
-    // separators: Archivo has three, Registros and Listados the ones shown
-    const QMap<QString, int> separadores{{"Archivo", 3}, {"Registros", 1}, {"Operaciones", 0}, {"Listados", 2}, {"Ayuda", 0}};
-    int n = 0;
-    for (QAction* x : m->actions()) n += x->isSeparator();
-    QCOMPARE(n, separadores[menu]);
     QCOMPARE(ventana->menuBar()->objectName(), QStringLiteral("mnuMain"));
+    QStringList menus;
+    for (QAction* a : ventana->menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{"Archivo", "Registros", "Operaciones", "Listados", "Ayuda"}));
+    for (const Item& it : tabla) {
+        QAction* a = ventana->accion(QString::fromLatin1(it.nombre));
+        QVERIFY2(a, it.nombre);
+        QCOMPARE(a->text(), QString::fromUtf8(it.titulo));
+        QCOMPARE(a->shortcut().toString(), QString::fromLatin1(it.atajo));
+        auto* m = qobject_cast<QMenu*>(a->parent());
+        QVERIFY(m);
+        QCOMPARE(m->title(), QString::fromLatin1(it.menu));
+    }
+    // where the separators lie
+    auto forma = [&](const char* menu) {
+        QString r;
+        for (QAction* a : ventana->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu))->actions())
+            r += a->isSeparator() ? '-' : 'i';
+        return r;
+    };
+    QCOMPARE(forma("mnuArchivo"), QStringLiteral("i-i-i-i"));
+    QCOMPARE(forma("mnuRegistros"), QStringLiteral("iii-i"));
+    QCOMPARE(forma("mnuOperaciones"), QStringLiteral("ii"));
+    QCOMPARE(forma("mnuListados"), QStringLiteral("ii-ii-ii"));
+    QCOMPARE(forma("mnuAyuda"), QStringLiteral("i"));
 }
 
 void TstTerminal::aboutBoxOpensAndCloses()
