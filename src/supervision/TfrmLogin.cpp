@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,18 +40,13 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFont(LetraLogin());
 
-    // No window frame: the dialog paints black and its content sits two
-    // pixels in, which leaves the black frame around it.
-    QPalette negro = palette();
-    negro.setColor(QPalette::Window, Qt::black);
-    setPalette(negro);
-    setAutoFillBackground(true);
+    // No window frame: the dialog paints itself black (paintEvent) and its
+    // content sits two pixels in, which leaves the black frame around it.
     auto* marco = new QVBoxLayout(this);
     marco->setContentsMargins(2, 2, 2, 2);
     marco->setSizeConstraint(QLayout::SetFixedSize);
     auto* cuerpo = new QWidget(this);
     cuerpo->setObjectName(QStringLiteral("pnlLogin"));
-    cuerpo->setPalette(QGuiApplication::palette());
     cuerpo->setAutoFillBackground(true);
     marco->addWidget(cuerpo);
 
@@ -168,6 +164,11 @@ void TfrmLogin::showEvent(QShowEvent* e) {
     }
     // Once the dialog is on the screen, try the default user.
     QMetaObject::invokeMethod(this, &TfrmLogin::LoginAutomatico, Qt::QueuedConnection);
+}
+
+void TfrmLogin::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
 }
 
 void TfrmLogin::LoginAutomatico() {
