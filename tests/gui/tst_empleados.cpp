@@ -165,6 +165,8 @@ private slots:
     void cleanup();
 
     void listaMuestraColumnasComandosYCantidad();
+    void cajasSiguenSuColumna_data();
+    void cajasSiguenSuColumna();
     void validacionesEnOrden_data();
     void validacionesEnOrden();
     void modificarSinTocarPinNiCodigoNoLosBusca();
@@ -227,6 +229,39 @@ void TstEmpleados::listaMuestraColumnasComandosYCantidad()
     // List order is by surname; the first row is current.
     QCOMPARE(FilaActual(l), QStringLiteral("2 ACOSTA EVA"));
     QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+}
+
+void TstEmpleados::cajasSiguenSuColumna_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<bool>("mayusculas");
+    QTest::newRow("apellidos") << "txtApellidos" << 50 << true;
+    QTest::newRow("nombres") << "txtNombres" << 50 << true;
+    QTest::newRow("ci") << "txtCI" << 20 << true;
+    QTest::newRow("codigo") << "txtCodigo" << 20 << true;
+    QTest::newRow("pin") << "txtPin" << 15 << false;
+    QTest::newRow("pais") << "" << 50 << true;
+    QTest::newRow("direccion") << "txtDireccion" << 100 << true;
+    QTest::newRow("email") << "txtEmail" << 100 << false;
+    QTest::newRow("fonos") << "txtFonos" << 30 << false;
+    QTest::newRow("contacto") << "txtContacto" << 75 << true;
+}
+
+void TstEmpleados::cajasSiguenSuColumna()
+{
+    QFETCH(QString, caja);
+    QFETCH(int, ancho);
+    QFETCH(bool, mayusculas);
+    dm->qryEmpleados.abrir();
+    TfrmAddEmpleado f;
+    f.show();
+    QLineEdit* e = caja.isEmpty() ? f.cbPais->lineEdit() : Hijo<QLineEdit>(f, qPrintable(caja));
+    QTest::keyClicks(e, QStringLiteral("ab"));
+    e->insert(QStringLiteral("ñ") + QString(200, QLatin1Char('z'))); // as pasted
+    QCOMPARE(e->text().size(), ancho);
+    QCOMPARE(e->text().left(3), mayusculas ? QStringLiteral("ABÑ") : QStringLiteral("abñ"));
+    f.Cancelar();
 }
 
 // Each row types the four required boxes into the add or modify dialog; the
