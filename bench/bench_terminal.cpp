@@ -83,6 +83,16 @@ QImage Cara(int semilla, const QString& iniciales)
     f.setBold(true);
     p.setFont(f);
     p.drawText(QRect(0, 94, 115, 20), Qt::AlignCenter, iniciales);
+    p.end();
+    // A camera's grain, so the JPEG weighs what a real photo does.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = r.bounded(13) - 6;
+            const QRgb c = fila[x];
+            fila[x] = qRgb(qBound(0, qRed(c) + g, 255), qBound(0, qGreen(c) + g, 255), qBound(0, qBlue(c) + g, 255));
+        }
+    }
     return img;
 }
 
@@ -233,7 +243,7 @@ void BancoMarcas(int n)
     prueba::CarpetaPrograma carpeta;
     dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
     const std::vector<int> ids = CrearEmpleados(dm->db, n, false);
-    bEnviarXEmail = true;
+    bEnviarXEmail = !qEnvironmentVariableIsSet("SIN_CORREO");
     CamaraNula camara;
     RelojSistema reloj;
     QList<TEmpDetRec> cache;
@@ -247,12 +257,15 @@ void BancoMarcas(int n)
     sqlite3_prepare_v2(h, "INSERT INTO marcas (ent, hent, sal, hsal, id_emp, editado) VALUES (?, ?, ?, ?, ?, 0)", -1,
                        &ins, nullptr);
 
-    std::vector<double> desnuda, marca;
-    for (int vuelta = 0; vuelta < 5; ++vuelta) {
+    // Both sides take turns, employee by employee, so a busy disk weighs on
+    // them alike; the figure is the median of the rounds.
+    std::vector<double> razones, desnuda, marca;
+    for (int vuelta = 0; vuelta < 9; ++vuelta) {
+        qint64 nsDesnuda = 0, nsMarca = 0;
         QElapsedTimer t;
-        t.start();
         for (int id : ids) {
-            const double ahora = reloj.ahora();
+            double ahora = reloj.ahora();
+            t.start();
             ejecutar("BEGIN IMMEDIATE");
             sqlite3_bind_int(upd, 1, 0);
             sqlite3_bind_double(upd, 2, ahora);
@@ -267,23 +280,26 @@ void BancoMarcas(int n)
             sqlite3_step(ins);
             sqlite3_reset(ins);
             ejecutar("COMMIT");
-        }
-        desnuda.push_back(t.nsecsElapsed() / 1e6 / ids.size());
+            nsDesnuda += t.nsecsElapsed();
 
-        t.restart();
-        for (int id : ids) {
-            const double ahora = reloj.ahora();
+            ahora = reloj.ahora();
+            t.start();
             reg.RegistrarMarca(true, id, ahora, ahora);
             reg.RegistrarMarca(false, id, ahora, ahora);
+            nsMarca += t.nsecsElapsed();
         }
-        marca.push_back(t.nsecsElapsed() / 1e6 / (2.0 * ids.size()));
+        const double d = nsDesnuda / 1e6 / ids.size();
+        const double m = nsMarca / 1e6 / (2.0 * ids.size());
+        desnuda.push_back(d);
+        marca.push_back(m);
+        razones.push_back(m / d);
     }
     sqlite3_finalize(upd);
     sqlite3_finalize(ins);
-    const double d = Mediana(desnuda), m = Mediana(marca);
-    std::printf("RegistrarMarca (entrada y salida, sin camara, con correo): %.3f ms por marca; "
-                "transaccion desnuda %.3f ms; razon %.2f (limite 2)\n",
-                m, d, m / d);
+    std::printf("RegistrarMarca (entrada y salida, sin camara, %s): %.3f ms por marca; "
+                "transaccion desnuda %.3f ms; razon %.2f (limite 2; rondas de %.2f a %.2f)\n",
+                bEnviarXEmail ? "con correo" : "sin correo", Mediana(marca), Mediana(desnuda), Mediana(razones),
+                *std::min_element(razones.begin(), razones.end()), *std::max_element(razones.begin(), razones.end()));
     delete dm;
     dm = nullptr;
 }

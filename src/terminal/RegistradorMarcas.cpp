@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QtDebug>
+#include <cstdio>
 
 using namespace FechaHora;
 
@@ -73,19 +74,21 @@ QByteArray RegistradorMarcas::CodificarWindows1252(const QString& texto)
     return b;
 }
 
-QString RegistradorMarcas::SelloLibre(const QString& sello) const
+QString RegistradorMarcas::SelloLibre(const QString& sello)
 {
     // Two marks within one second would share the stamp: the later one gets
-    // a suffix, so no notification ever overwrites another.
+    // a suffix, so no notification ever overwrites another. The last suffix
+    // given is remembered, so a burst of marks does not probe every name again.
     const QString dir = RutaCapturas();
     auto libre = [&](const QString& s) {
         return !QFileInfo::exists(dir + s + QStringLiteral(".send")) && !QFileInfo::exists(dir + s + QStringLiteral(".jpg"));
     };
-    if (libre(sello)) return sello;
-    for (int n = 1;; ++n) {
-        const QString s = sello + QLatin1Char('_') + QString::number(n);
-        if (libre(s)) return s;
-    }
+    int n = sello == ultimoSello_ ? ultimoSufijo_ + 1 : 0;
+    QString s = n == 0 ? sello : sello + QLatin1Char('_') + QString::number(n);
+    while (!libre(s)) s = sello + QLatin1Char('_') + QString::number(++n);
+    ultimoSello_ = sello;
+    ultimoSufijo_ = n;
+    return s;
 }
 
 void RegistradorMarcas::GuardarFoto(const QString& nombre, Resultado& r)
@@ -123,8 +126,8 @@ void RegistradorMarcas::EscribirCorreo(const QString& selloBase, const QString& 
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
     f.close();
     if (ok) {
-        QFile::remove(dir + send);
-        ok = QFile::rename(temporal, dir + send);
+        // rename(2) puts the finished file in place in one step.
+        ok = ::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(dir + send).constData()) == 0;
     }
     if (ok) {
         r.archivos << send;
@@ -154,7 +157,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
     const int i = BuscarPorId(idEmp);
     const TDateTime t = Instante(fecha, hora);
     const QString dir = RutaCapturas();
-    QDir().mkpath(dir);
+    if (!QFileInfo(dir).isDir()) QDir().mkpath(dir);
 
     Query q(db_);
     q.setSql(QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));

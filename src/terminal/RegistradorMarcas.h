@@ -55,7 +55,7 @@ public:
 private:
     void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante,
                         bool hayFoto, Resultado& r);
-    QString SelloLibre(const QString& sello) const;
+    QString SelloLibre(const QString& sello);
     void GuardarFoto(const QString& nombre, Resultado& r);
 
     Database& db_;
@@ -63,4 +63,6 @@ private:
     const Reloj& reloj_;
     QList<TEmpDetRec>& cache_;
     QImage captura_;
+    QString ultimoSello_;
+    int ultimoSufijo_ = 0;
 };
