@@ -5,7 +5,9 @@
 #include "ITerminal.h"
 #include "JpegCodec.h"
 #include "MensajesGuion.h"
+#include "Reloj.h"
 #include "Tdm.h"
+#include "TerminalLogica.h"
 #include "TestSupport.h"
 #include "TfrmAddEmpleado.h"
 #include "TfrmEmpleados.h"
@@ -29,35 +31,36 @@ using prueba::MensajesGuion;
 
 namespace {
 
-// The terminal as the dialogs see it: its cache holds the employees allowed to mark.
-class TerminalPrueba : public ITerminal {
+// The terminal as the dialogs see it, with the real marking logic behind it:
+// its cache holds the employees allowed to mark.
+class TerminalPrueba : public ITerminal, public VistaTerminal {
 public:
+    TerminalPrueba() : logica(*this, reloj)
+    {
+        logica.setRegistrar([this](bool, int id, TDateTime, TDateTime) { marcados << id; });
+    }
+    RelojFijo reloj{45000.5};
+    TerminalLogica logica;
     int recargas = 0;
-    QList<TEmpDetRec> activos;
+    QList<int> marcados;
     QStringList excepciones;
 
     void CargarEmpleados() override
     {
         ++recargas;
-        activos.clear();
-        Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE activo = TRUE"));
-        q.abrir();
-        for (q.primero(); !q.eof(); q.siguiente()) {
-            TEmpDetRec r;
-            r.id_emp = q.entero(QStringLiteral("id_emp"));
-            r.apellidos = q.texto(QStringLiteral("apellidos"));
-            r.pin = q.texto(QStringLiteral("pin"));
-            activos << r;
-        }
+        logica.CargarEmpleados(dm->qry);
     }
-    bool Marca(const QString& pin) const
+    // Types the PIN on the keypad and presses the mark button.
+    bool Marca(const QString& pin)
     {
-        for (const auto& r : activos)
-            if (r.pin == pin) return true;
-        return false;
+        const qsizetype antes = marcados.size();
+        logica.Limpiar();
+        for (QChar c : pin) logica.Digito(QString(c));
+        logica.Marcar();
+        return marcados.size() > antes;
     }
     void RegistrarMarca(bool, int, TDateTime, TDateTime) override {}
-    const QList<TEmpDetRec>& EmpleadosActivos() const override { return activos; }
+    const QList<TEmpDetRec>& EmpleadosActivos() const override { return logica.Empleados(); }
     QStringList& ListaExcepciones() override { return excepciones; }
     void CargarSkin(const QString&) override {}
     void CargarLogo() override {}
@@ -65,7 +68,14 @@ public:
     void RepintarFondo() override {}
     void CargarMensajes() override {}
     void IniciarCamara() override {}
-    void LimpiarPin() override {}
+    void LimpiarPin() override { logica.LimpiarPin(); }
+
+    void TextoPin(const QString&, bool) override {}
+    void MostrarMensaje(const QString&, int) override {}
+    void TituloMarcar(const QString&) override {}
+    void Pitido() override {}
+    void AvisoBloqueo(const QString&) override {}
+    void SeleccionarIndice(int) override {}
 };
 
 int NuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
@@ -186,20 +196,22 @@ private slots:
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta;
-    TerminalPrueba terminal;
+    std::unique_ptr<TerminalPrueba> t;
+    TerminalPrueba& terminal() { return *t; }
 };
 
 void TstEmpleados::init()
 {
     carpeta = std::make_unique<prueba::CarpetaPrograma>();
     dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    terminal = TerminalPrueba();
+    t = std::make_unique<TerminalPrueba>();
 }
 
 void TstEmpleados::cleanup()
 {
     delete dm;
     dm = nullptr;
+    t.reset();
     carpeta.reset();
 }
 
@@ -207,7 +219,7 @@ void TstEmpleados::listaMuestraColumnasComandosYCantidad()
 {
     NuevoEmpleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("1"));
     NuevoEmpleado(QStringLiteral("ACOSTA"), QStringLiteral("EVA"), QStringLiteral("A1"), QStringLiteral("2"));
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
 
     QStringList comandos;
     for (QAction* a : Hijo<QToolBar>(l, "tbComandos")->actions()) comandos << a->text();
@@ -368,7 +380,7 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
 {
     NuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     NuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     MensajesGuion msg;
     msg.responder(false); // first question: No, the dialog stays as it was
     msg.responder(true);
@@ -415,7 +427,7 @@ void TstEmpleados::modificarPorDobleClicColocaLaFila()
     NuevoEmpleado(QStringLiteral("MORA"), QStringLiteral("BETO"), QStringLiteral("M1"), QStringLiteral("1"));
     NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("ANA"), QStringLiteral("S1"), QStringLiteral("2"));
     NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("CARLA"), QStringLiteral("S2"), QStringLiteral("3"));
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     l.show();
     auto* grd = Hijo<QTableView>(l, "grd");
     MensajesGuion msg;
@@ -486,7 +498,7 @@ void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
     NuevaFila(QStringLiteral("permisos"), sinMarcas);
     NuevaFila(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
 
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     MensajesGuion msg;
     Pulsar(l, "btnEliminar"); // ARIAS is current
     QCOMPARE(msg.textos(),
@@ -523,7 +535,7 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
     dm->db.ejecutar(QStringLiteral(
         "CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"));
 
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     l.show();
     MensajesGuion msg;
     msg.responder(true);
@@ -541,7 +553,7 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
 
 void TstEmpleados::listaVaciaNoHaceNada()
 {
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     MensajesGuion msg;
     bool calendario = false;
     l.AbrirPermisos = l.AbrirTrabFuera = [&](int, const QString&) { calendario = true; };
@@ -557,7 +569,7 @@ void TstEmpleados::calendariosRecibenIdYEncabezado()
     NuevoEmpleado(QStringLiteral("ABAD"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
     const int id =
         NuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"), QStringLiteral("2"));
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     l.show();
     QList<QPair<int, QString>> permisos, fuera;
     l.AbrirPermisos = [&](int i, const QString& e) { permisos.append({i, e}); };
@@ -750,11 +762,11 @@ void TstEmpleados::fotoQueNoEsJpegQuedaVacia()
 void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
 {
     NuevoEmpleado(QStringLiteral("VEGA"), QStringLiteral("ANA"), QStringLiteral("V1"), QStringLiteral("4321"), false);
-    terminal.CargarEmpleados();
-    QVERIFY(!terminal.Marca(QStringLiteral("4321")));
-    terminal.recargas = 0;
+    terminal().CargarEmpleados();
+    QVERIFY(!terminal().Marca(QStringLiteral("4321")));
+    terminal().recargas = 0;
 
-    TfrmEmpleados l(terminal);
+    TfrmEmpleados l(terminal());
     l.show();
     MensajesGuion msg;
     msg.responder(true);
@@ -775,14 +787,14 @@ void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
     Pulsar(l, "btnModificar");
     Pulsar(l, "btnAgregar");
     // The terminal learns nothing until the list closes.
-    QCOMPARE(terminal.recargas, 0);
-    QVERIFY(!terminal.Marca(QStringLiteral("4321")));
+    QCOMPARE(terminal().recargas, 0);
+    QVERIFY(!terminal().Marca(QStringLiteral("4321")));
 
     Pulsar(l, "btnCerrar");
     QVERIFY(!l.isVisible());
-    QCOMPARE(terminal.recargas, 1);
-    QVERIFY(terminal.Marca(QStringLiteral("4321")));
-    QVERIFY(!terminal.Marca(QStringLiteral("555"))); // listed, but not allowed to mark
+    QCOMPARE(terminal().recargas, 1);
+    QVERIFY(terminal().Marca(QStringLiteral("4321")));
+    QVERIFY(!terminal().Marca(QStringLiteral("555"))); // listed, but not allowed to mark
     QVERIFY(!dm->qryEmpleados.abierta());
 }
 
