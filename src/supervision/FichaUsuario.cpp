@@ -19,7 +19,8 @@ constexpr int kAnchoCaja = 160;
 
 FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString& accion,
                            const QString& pregunta)
-    : DialogoEdicion(padre, titulo, accion, pregunta) {
+    : DialogoEdicion(padre, titulo, accion, pregunta)
+{
     auto caja = [this](const char* nombre) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nombre));
@@ -65,23 +66,25 @@ FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString&
     txtUsuario->setFocus();
 }
 
-Query& FichaUsuario::q() const {
+Query& FichaUsuario::q() const
+{
     return dm->qryUsuarios;
 }
 
-QString FichaUsuario::ArmarPermisos() const {
+QString FichaUsuario::ArmarPermisos() const
+{
     QString r;
-    for (QCheckBox* c : cks_)
-        r += c->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    for (QCheckBox* c : cks_) r += c->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return r;
 }
 
-void FichaUsuario::MostrarPermisos(const QString& flags) {
-    for (int n = 1; n <= cks_.size(); ++n)
-        ck(n)->setChecked(Permisos::Permitido(flags, n));
+void FichaUsuario::MostrarPermisos(const QString& flags)
+{
+    for (int n = 1; n <= cks_.size(); ++n) ck(n)->setChecked(Permisos::Permitido(flags, n));
 }
 
-DialogoEdicion::Validacion FichaUsuario::ValidacionClaves() {
+DialogoEdicion::Validacion FichaUsuario::ValidacionClaves()
+{
     return {[this] { return txtClave->text() != txtClave2->text(); },
             QStringLiteral("Las contraseñas no coinciden"), txtClave};
 }

@@ -2,11 +2,13 @@
 
 namespace Permisos {
 
-bool Permitido(const QString& flags, int posicion) {
+bool Permitido(const QString& flags, int posicion)
+{
     return posicion >= 1 && posicion <= flags.size() && flags.at(posicion - 1) == QLatin1Char('1');
 }
 
-const QStringList& Tareas() {
+const QStringList& Tareas()
+{
     static const QStringList tareas = {
         QStringLiteral("Cambiar usuario"),
         QStringLiteral("Acceder a las preferencias del programa"),

@@ -7,13 +7,14 @@
 
 TfrmAddUsuario::TfrmAddUsuario(QWidget* padre)
     : FichaUsuario(padre, QStringLiteral(" Agregar usuario del sistema"), QStringLiteral("Agregar"),
-                   QStringLiteral("¿Desea agregar el usuario?")) {
-    if (!q().abierta())
-        q().abrir();
+                   QStringLiteral("¿Desea agregar el usuario?"))
+{
+    if (!q().abierta()) q().abrir();
     q().agregar();
 }
 
-QList<DialogoEdicion::Validacion> TfrmAddUsuario::Validaciones() {
+QList<DialogoEdicion::Validacion> TfrmAddUsuario::Validaciones()
+{
     return {
         {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre de usuario"),
          txtUsuario},
@@ -26,7 +27,8 @@ QList<DialogoEdicion::Validacion> TfrmAddUsuario::Validaciones() {
     };
 }
 
-void TfrmAddUsuario::Guardar() {
+void TfrmAddUsuario::Guardar()
+{
     // Both boxes empty is an empty password, hashed like any other.
     q().asignar(QStringLiteral("usuario"), txtUsuario->text());
     q().asignar(QStringLiteral("clave"), Claves::Hash(txtClave->text()));
@@ -34,14 +36,14 @@ void TfrmAddUsuario::Guardar() {
     q().grabar();
 }
 
-void TfrmAddUsuario::Descartar() {
+void TfrmAddUsuario::Descartar()
+{
     q().cancelar();
 }
 
-void TfrmAddUsuario::Restaurar() {
-    if (q().estado() == Query::Estado::Insertar)
-        return;
-    if (!q().abierta())
-        q().abrir();
+void TfrmAddUsuario::Restaurar()
+{
+    if (q().estado() == Query::Estado::Insertar) return;
+    if (!q().abierta()) q().abrir();
     q().agregar();
 }

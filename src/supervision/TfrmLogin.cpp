@@ -24,7 +24,8 @@ namespace {
 // Password boxes show one "*" per character whatever the style's own bullet.
 const QString kEstiloClave = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
-QFont LetraLogin() {
+QFont LetraLogin()
+{
     QFont f;
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     f.setPixelSize(12);
@@ -33,7 +34,8 @@ QFont LetraLogin() {
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -106,17 +108,19 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     txtUsuario_->setFocus();
 }
 
-TfrmLogin::~TfrmLogin() {
+TfrmLogin::~TfrmLogin()
+{
     // A dialog destroyed while still open closes too.
-    if (intentoAutomatico_)
-        LoginAutomaticoPendiente = false;
+    if (intentoAutomatico_) LoginAutomaticoPendiente = false;
 }
 
-QString TfrmLogin::Usuario() const {
+QString TfrmLogin::Usuario() const
+{
     return txtUsuario_->text();
 }
 
-bool TfrmLogin::ValidarUsuario() {
+bool TfrmLogin::ValidarUsuario()
+{
     const QString nombre = txtUsuario_->text();
     const QString clave = txtClave_->text();
     for (const TUsuarioRec& u : usuarios_) {
@@ -129,7 +133,8 @@ bool TfrmLogin::ValidarUsuario() {
     return false;
 }
 
-void TfrmLogin::btnAceptarClick() {
+void TfrmLogin::btnAceptarClick()
+{
     if (txtUsuario_->text().isEmpty()) {
         txtUsuario_->setFocus();
         return;
@@ -143,20 +148,21 @@ void TfrmLogin::btnAceptarClick() {
     txtUsuario_->selectAll();
 }
 
-void TfrmLogin::btnCancelarClick() {
+void TfrmLogin::btnCancelarClick()
+{
     reject();
 }
 
-void TfrmLogin::done(int r) {
-    if (intentoAutomatico_)
-        LoginAutomaticoPendiente = false;
+void TfrmLogin::done(int r)
+{
+    if (intentoAutomatico_) LoginAutomaticoPendiente = false;
     QDialog::done(r);
 }
 
-void TfrmLogin::showEvent(QShowEvent* e) {
+void TfrmLogin::showEvent(QShowEvent* e)
+{
     QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
+    if (e->spontaneous()) return;
     if (QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(pantalla->availableGeometry().center());
@@ -166,14 +172,15 @@ void TfrmLogin::showEvent(QShowEvent* e) {
     QMetaObject::invokeMethod(this, &TfrmLogin::LoginAutomatico, Qt::QueuedConnection);
 }
 
-void TfrmLogin::paintEvent(QPaintEvent*) {
+void TfrmLogin::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
 }
 
-void TfrmLogin::LoginAutomatico() {
-    if (!LoginAutomaticoPendiente || !bIniciarConUsuario || !isVisible())
-        return;
+void TfrmLogin::LoginAutomatico()
+{
+    if (!LoginAutomaticoPendiente || !bIniciarConUsuario || !isVisible()) return;
     txtUsuario_->setText(sUsuarioNombreDef);
     txtClave_->setText(sUsuarioPassowordDef);
     intentoAutomatico_ = true;

@@ -8,7 +8,8 @@
 
 TfrmModUsuario::TfrmModUsuario(QWidget* padre)
     : FichaUsuario(padre, QStringLiteral(" Modificar usuario del sistema"), QStringLiteral("Modificar"),
-                   QStringLiteral("¿Desea modificar al empleado?")) {
+                   QStringLiteral("¿Desea modificar al empleado?"))
+{
     q().editar();
     nombre_ = q().texto(QStringLiteral("usuario"));
     txtUsuario->setText(nombre_);
@@ -24,7 +25,8 @@ TfrmModUsuario::TfrmModUsuario(QWidget* padre)
     }
 }
 
-QList<DialogoEdicion::Validacion> TfrmModUsuario::Validaciones() {
+QList<DialogoEdicion::Validacion> TfrmModUsuario::Validaciones()
+{
     return {
         {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre del usuario"),
          txtUsuario},
@@ -39,22 +41,23 @@ QList<DialogoEdicion::Validacion> TfrmModUsuario::Validaciones() {
     };
 }
 
-void TfrmModUsuario::Guardar() {
+void TfrmModUsuario::Guardar()
+{
     q().asignar(QStringLiteral("usuario"), TfrmUsuarios::EsProtegido(nombre_) ? nombre_ : txtUsuario->text());
     // Both boxes agree (checked above); empty means "keep the password".
-    if (!txtClave->text().isEmpty())
-        q().asignar(QStringLiteral("clave"), Claves::Hash(txtClave->text()));
+    if (!txtClave->text().isEmpty()) q().asignar(QStringLiteral("clave"), Claves::Hash(txtClave->text()));
     q().asignar(QStringLiteral("flags"), ArmarPermisos());
     q().grabar();
 }
 
-void TfrmModUsuario::Descartar() {
+void TfrmModUsuario::Descartar()
+{
     q().cancelar();
 }
 
-void TfrmModUsuario::Restaurar() {
-    if (q().estado() == Query::Estado::Editar)
-        return;
+void TfrmModUsuario::Restaurar()
+{
+    if (q().estado() == Query::Estado::Editar) return;
     q().abrir();
     q().localizar(QStringLiteral("usuario"), nombre_);
     q().editar();

@@ -11,7 +11,8 @@
 TfrmUsuarios::TfrmUsuarios(QWidget* padre)
     : DialogoLista(padre, QStringLiteral(" Usuarios del sistema"), dm->qryUsuarios,
                    {{QStringLiteral("usuario"), QStringLiteral("Usuario"), 220}},
-                   QStringLiteral(" usuario(s)")) {
+                   QStringLiteral(" usuario(s)"))
+{
     agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"), [this] { btnAgregarClick(); });
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"),
@@ -23,7 +24,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* padre)
     AbrirLista();
 }
 
-void TfrmUsuarios::Abrir(QWidget* padre) {
+void TfrmUsuarios::Abrir(QWidget* padre)
+{
     try {
         TfrmUsuarios f(padre);
         f.exec();
@@ -32,11 +34,13 @@ void TfrmUsuarios::Abrir(QWidget* padre) {
     }
 }
 
-bool TfrmUsuarios::EsProtegido(const QString& usuario) {
+bool TfrmUsuarios::EsProtegido(const QString& usuario)
+{
     return usuario == QLatin1String("admin");
 }
 
-void TfrmUsuarios::btnAgregarClick() {
+void TfrmUsuarios::btnAgregarClick()
+{
     bool aceptado = false;
     QString nombre;
     try {
@@ -48,15 +52,14 @@ void TfrmUsuarios::btnAgregarClick() {
         query().cancelar();
         throw;
     }
-    if (!aceptado)
-        return;
+    if (!aceptado) return;
     RecargarEn(QStringLiteral("usuario"), nombre);
     MostrarCantidad();
 }
 
-void TfrmUsuarios::btnEliminarClick() {
-    if (!query().abierta() || query().vacia())
-        return;
+void TfrmUsuarios::btnEliminarClick()
+{
+    if (!query().abierta() || query().vacia()) return;
     if (EsProtegido(query().texto(QStringLiteral("usuario")))) {
         MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
@@ -68,9 +71,9 @@ void TfrmUsuarios::btnEliminarClick() {
     MostrarCantidad();
 }
 
-void TfrmUsuarios::btnModificarClick() {
-    if (!query().abierta() || query().vacia())
-        return;
+void TfrmUsuarios::btnModificarClick()
+{
+    if (!query().abierta() || query().vacia()) return;
     bool aceptado = false;
     QString nombre;
     try {
@@ -82,7 +85,6 @@ void TfrmUsuarios::btnModificarClick() {
         query().cancelar();
         throw;
     }
-    if (!aceptado)
-        return;
+    if (!aceptado) return;
     RecargarEn(QStringLiteral("usuario"), nombre);
 }

@@ -1,101 +1,89 @@
 // Logging in at the terminal: the login dialog, the default user tried once
-// per run, the rights string applied to the menu, minimizing and the close
-// rule, on a small main window carrying the guarded menu items.
+// per run, and, on the terminal window wired as the program wires it, the
+// rights string applied to the menu, minimizing, the close rule, the start-up
+// login and the change of user.
+#include "Camara.h"
 #include "Compartido.h"
 #include "ControlAcceso.h"
 #include "MensajesGuion.h"
 #include "Query.h"
+#include "Reloj.h"
+#include "Sonidos.h"
 #include "Tdm.h"
 #include "TestSupport.h"
 #include "TfrmLogin.h"
+#include "TfrmMain.h"
 #include "TitPanel.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 
 namespace {
 
-// The menu bar of the terminal, reduced to what the rights touch, and its
-// close handler as the terminal has it.
-class VentanaPrueba : public QMainWindow {
+class SonidosMudos : public Sonidos {
 public:
-    ControlAcceso acceso;
-
-    VentanaPrueba() {
-        QMenu* archivo = menuBar()->addMenu(QStringLiteral("Archivo"));
-        archivo->setObjectName(QStringLiteral("mnuArchivo"));
-        accion(archivo, "smnuCambiarUsuario");
-        archivo->addSeparator();
-        accion(archivo, "smnuPreferencias");
-        archivo->addSeparator();
-        accion(archivo, "smnuMinimizar");
-        archivo->addSeparator();
-        accion(archivo, "smnuSalir");
-        QMenu* registros = menuBar()->addMenu(QStringLiteral("Registros"));
-        accion(registros, "smnuEmpleados");
-        accion(registros, "smnuHorarios");
-        accion(registros, "smnuFeriados");
-        registros->addSeparator();
-        accion(registros, "smnuUsuarios");
-        QMenu* operaciones = menuBar()->addMenu(QStringLiteral("Operaciones"));
-        accion(operaciones, "smnuAsignarHorarios");
-        accion(operaciones, "smnuEditarTiempos");
-        QMenu* listados = menuBar()->addMenu(QStringLiteral("Listados"));
-        accion(listados, "smnuListarVariosEmpleados");
-        accion(listados, "smnuListarUnEmpleado");
-        listados->addSeparator();
-        accion(listados, "smnuDetalladoEmpleado");
-        accion(listados, "smnuMarcasEmpXDiaFoto");
-        QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
-        ayuda->setObjectName(QStringLiteral("mnuAyuda"));
-        accion(ayuda, "smnuAcercaDe");
-        resize(400, 300);
-        acceso.VigilarMinimizar(this);
-    }
-
-    QAction* item(const char* nombre) { return findChild<QAction*>(QLatin1String(nombre)); }
-    QList<QAction*> guardados() { return AccionesConPermiso(this); }
-    // Enabled state of the thirteen guarded items as "1"/"0", in rights order.
-    QString estadoMenu() {
-        QString r;
-        for (QAction* a : guardados())
-            r += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        return r;
-    }
-
-protected:
-    void closeEvent(QCloseEvent* e) override { e->setAccepted(acceso.PuedeCerrar(this)); }
-
-private:
-    void accion(QMenu* menu, const char* nombre) {
-        QAction* a = menu->addAction(QLatin1String(nombre));
-        a->setObjectName(QLatin1String(nombre));
-    }
+    void Reproducir(const QString&) override {}
+    void Pitido() override {}
 };
 
 // Answers the login dialog by typing a name and a password and pressing
-// "Aceptar"; a dialog still open after that is cancelled. An empty name
-// just cancels.
-void Responder(ControlAcceso& acceso, const QString& usuario, const QString& clave) {
-    acceso.MostrarLogin = [usuario, clave](TfrmLogin& d) -> int {
+// "Aceptar"; a dialog still open after that is cancelled. No name: cancel.
+MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
+{
+    return [usuario, clave](TfrmLogin& d) -> int {
         d.show();
         if (!usuario.isEmpty()) {
             QTest::keyClicks(d.txtUsuario(), usuario);
             QTest::keyClicks(d.txtClave(), clave);
             QTest::mouseClick(d.btnAceptar(), Qt::LeftButton);
         }
-        if (d.isVisible())
-            QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
+        if (d.isVisible()) QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
         return d.result();
     };
 }
+
+// The terminal window with its login, rights and close hooks wired to the
+// routines under test; `mostrar` answers its login dialogs.
+struct Terminal {
+    RelojFijo reloj;
+    SonidosMudos sonidos;
+    CamaraNula camara;
+    MostrarLoginFn mostrar = Teclear({}, {});
+    std::unique_ptr<TfrmMain> v;
+
+    Terminal()
+    {
+        v = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+        v->PedirLogin = [this](TfrmMain& t) {
+            return ::PedirLogin(&t, t.UsuarioActual, t.PermisosUsuario, mostrar);
+        };
+        v->AplicarPermisos = [](TfrmMain& t) {
+            ::AplicarPermisos(t.PermisosUsuario, AccionesConPermiso(&t));
+        };
+        v->ReglaCierre = [](TfrmMain& t) { return ::ReglaCierre(&t, t.ConfirmarSalida, t.PermisosUsuario); };
+        v->PermiteMinimizar = [](TfrmMain& t) { return PuedeMinimizar(t.PermisosUsuario); };
+        VigilarMinimizar(v.get(), [w = v.get()] { return PuedeMinimizar(w->PermisosUsuario); });
+    }
+
+    QList<QAction*> guardados() { return AccionesConPermiso(v.get()); }
+    // Enabled state of the thirteen guarded items as "1"/"0", in rights order.
+    QString estadoMenu()
+    {
+        QString r;
+        for (QAction* a : guardados()) r += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return r;
+    }
+    // Shows the window and waits for its deferred start-up (the login).
+    void arrancar()
+    {
+        v->show();
+        QTRY_VERIFY(!v->LoginPendiente);
+    }
+};
 
 } // namespace
 
@@ -126,7 +114,8 @@ private:
     std::unique_ptr<Tdm> tdm_;
 };
 
-void TstLogin::initTestCase() {
+void TstLogin::initTestCase()
+{
     carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
     tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
     dm = tdm_.get();
@@ -147,19 +136,23 @@ void TstLogin::initTestCase() {
     }
 }
 
-void TstLogin::init() {
+void TstLogin::init()
+{
+    Fullscreen = false;
     LoginAutomaticoPendiente = true;
     bIniciarConUsuario = false;
     sUsuarioNombreDef.clear();
     sUsuarioPassowordDef.clear();
 }
 
-void TstLogin::cleanupTestCase() {
+void TstLogin::cleanupTestCase()
+{
     dm = nullptr;
     tdm_.reset();
 }
 
-void TstLogin::dialogo() {
+void TstLogin::dialogo()
+{
     TfrmLogin d;
     QVERIFY(d.windowFlags() & Qt::FramelessWindowHint);
     auto* banner = d.findChild<TitPanel*>(QStringLiteral("pnlTitulo"));
@@ -196,7 +189,8 @@ void TstLogin::dialogo() {
     QCOMPARE(d.result(), int(QDialog::Rejected));
 }
 
-void TstLogin::validar_data() {
+void TstLogin::validar_data()
+{
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("clave");
     QTest::addColumn<bool>("entra");
@@ -216,7 +210,8 @@ void TstLogin::validar_data() {
                                   << "admin" << false << "";
 }
 
-void TstLogin::validar() {
+void TstLogin::validar()
+{
     QFETCH(QString, usuario);
     QFETCH(QString, clave);
     QFETCH(bool, entra);
@@ -234,8 +229,7 @@ void TstLogin::validar() {
     QCOMPARE(d.result(), entra ? int(QDialog::Accepted) : 0);
     QCOMPARE(d.Permisos(), permisos);
     QCOMPARE(d.Usuario(), usuario);
-    if (!entra)
-        QCOMPARE(d.focusWidget(), d.txtUsuario());
+    if (!entra) QCOMPARE(d.focusWidget(), d.txtUsuario());
     // A failed login says nothing.
     QVERIFY(guion.registro().isEmpty());
 }
@@ -243,23 +237,23 @@ void TstLogin::validar() {
 // Each row is a run of the program showing login dialogs one after another;
 // per dialog: whether the setting is on, the default password, and what the
 // dialog does by itself once shown.
-void TstLogin::loginAutomatico_data() {
+void TstLogin::loginAutomatico_data()
+{
     QTest::addColumn<QList<bool>>("activado");
     QTest::addColumn<QStringList>("claveDef");
     QTest::addColumn<QStringList>("esperado");
 
     // "entra": logged in by itself; "falla": tried, left open for typing;
     // "nada": no attempt.
-    QTest::newRow("una sola vez") << QList<bool>{true, true} << QStringList{"admin", "admin"}
-                                  << QStringList{"entra", "nada"};
-    QTest::newRow("clave errónea no se repite")
-        << QList<bool>{true, true} << QStringList{"mala", "admin"} << QStringList{"falla", "nada"};
-    QTest::newRow("activado más tarde")
-        << QList<bool>{false, true, true} << QStringList{"admin", "admin", "admin"}
-        << QStringList{"nada", "entra", "nada"};
+    // clang-format off
+    QTest::newRow("una sola vez")               << QList<bool>{true, true}        << QStringList{"admin", "admin"}          << QStringList{"entra", "nada"};
+    QTest::newRow("clave errónea no se repite") << QList<bool>{true, true}        << QStringList{"mala", "admin"}           << QStringList{"falla", "nada"};
+    QTest::newRow("activado más tarde")         << QList<bool>{false, true, true} << QStringList{"admin", "admin", "admin"} << QStringList{"nada", "entra", "nada"};
+    // clang-format on
 }
 
-void TstLogin::loginAutomatico() {
+void TstLogin::loginAutomatico()
+{
     QFETCH(QList<bool>, activado);
     QFETCH(QStringList, claveDef);
     QFETCH(QStringList, esperado);
@@ -269,10 +263,9 @@ void TstLogin::loginAutomatico() {
     for (int i = 0; i < esperado.size(); ++i) {
         bIniciarConUsuario = activado[i];
         sUsuarioPassowordDef = claveDef[i];
-        ControlAcceso acceso;
         QString visto, nombre, clave;
         bool focoEnNombre = false;
-        acceso.MostrarLogin = [&](TfrmLogin& d) -> int {
+        auto mirar = [&](TfrmLogin& d) -> int {
             d.show();
             // The attempt is posted once the dialog is shown.
             QCoreApplication::processEvents();
@@ -282,14 +275,16 @@ void TstLogin::loginAutomatico() {
             nombre = d.txtUsuario()->text();
             clave = d.txtClave()->text();
             focoEnNombre = d.focusWidget() == d.txtUsuario();
-            if (d.isVisible())
-                QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
+            if (d.isVisible()) QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
             return d.result();
         };
-        const bool entro = acceso.PedirLogin(nullptr);
+        QString usuario = QStringLiteral("?"), permisos = QStringLiteral("?");
+        const bool entro = PedirLogin(nullptr, usuario, permisos, mirar);
         QCOMPARE(visto, esperado[i]);
         QCOMPARE(entro, visto == QLatin1String("entra"));
-        QCOMPARE(acceso.PermisosUsuario, entro ? QStringLiteral("111111111111") : QString());
+        // The outputs are always written: the name typed, the rights only on success.
+        QCOMPARE(usuario, nombre);
+        QCOMPARE(permisos, entro ? QStringLiteral("111111111111") : QString());
         if (visto == QLatin1String("falla")) {
             // Left for typing, the default name still there.
             QCOMPARE(nombre, QStringLiteral("admin"));
@@ -302,7 +297,8 @@ void TstLogin::loginAutomatico() {
     QVERIFY(guion.registro().isEmpty());
 }
 
-void TstLogin::aplicarPermisos_data() {
+void TstLogin::aplicarPermisos_data()
+{
     QTest::addColumn<QString>("flags");
     QTest::addColumn<QString>("menu"); // the thirteen items in rights order
 
@@ -324,28 +320,31 @@ void TstLogin::aplicarPermisos_data() {
                                                   << "0101011111111";
 }
 
-void TstLogin::aplicarPermisos() {
+void TstLogin::aplicarPermisos()
+{
     QFETCH(QString, flags);
     QFETCH(QString, menu);
-    VentanaPrueba v;
-    QVERIFY(!v.guardados().contains(nullptr));
+    Terminal t;
+    QVERIFY(!t.guardados().contains(nullptr));
 
     // Whatever the menu showed before, the new rights decide every item.
-    v.acceso.PermisosUsuario = QStringLiteral("1111111111111");
-    v.acceso.AplicarPermisos(v.guardados());
-    v.acceso.PermisosUsuario = flags;
-    v.acceso.AplicarPermisos(v.guardados());
-    QCOMPARE(v.estadoMenu(), menu);
-    QCOMPARE(v.acceso.PermisosUsuario, flags + QStringLiteral("000000000000"));
+    QString permisos = QStringLiteral("1111111111111");
+    AplicarPermisos(permisos, t.guardados());
+    permisos = flags;
+    AplicarPermisos(permisos, t.guardados());
+    QCOMPARE(t.estadoMenu(), menu);
+    QCOMPARE(permisos, flags + QStringLiteral("000000000000"));
 
     // Items the rights do not guard are never touched.
-    QVERIFY(v.item("smnuDetalladoEmpleado")->isEnabled());
-    QVERIFY(v.item("smnuMarcasEmpXDiaFoto")->isEnabled());
-    QVERIFY(v.item("smnuAcercaDe")->isEnabled());
-    QVERIFY(v.findChild<QMenu*>(QStringLiteral("mnuArchivo"))->menuAction()->isEnabled());
+    for (const char* libre : {"smnuDetalladoEmpleado", "smnuMarcasEmpXDiaFoto", "Estadodeempleados1",
+                              "Ultimoeventode1empleadodevariosdas1", "smnuAcercaDe"})
+        QVERIFY2(t.v->accion(QLatin1String(libre))->isEnabled(), libre);
+    for (const char* menu : {"mnuArchivo", "mnuRegistros", "mnuOperaciones", "mnuListados"})
+        QVERIFY2(t.v->findChild<QMenu*>(QLatin1String(menu))->menuAction()->isEnabled(), menu);
 }
 
-void TstLogin::reglaCierre_data() {
+void TstLogin::reglaCierre_data()
+{
     QTest::addColumn<bool>("confirmar");
     QTest::addColumn<QString>("permisos");
     QTest::addColumn<QVariant>("respuesta"); // invalid: no question expected
@@ -360,21 +359,22 @@ void TstLogin::reglaCierre_data() {
     QTest::newRow("posición 11 en 0") << true << "111111111101000000000000" << ninguna << false;
 }
 
-void TstLogin::reglaCierre() {
+void TstLogin::reglaCierre()
+{
     QFETCH(bool, confirmar);
     QFETCH(QString, permisos);
     QFETCH(QVariant, respuesta);
     QFETCH(bool, cierra);
     prueba::MensajesGuion guion;
-    if (respuesta.isValid())
-        guion.responder(respuesta);
+    if (respuesta.isValid()) guion.responder(respuesta);
 
-    VentanaPrueba v;
-    v.show();
-    v.acceso.ConfirmarSalida = confirmar;
-    v.acceso.PermisosUsuario = permisos;
-    QCOMPARE(v.close(), cierra);
-    QCOMPARE(v.isVisible(), !cierra);
+    Terminal t;
+    t.v->LoginPendiente = false; // no login for this one
+    t.v->show();
+    t.v->ConfirmarSalida = confirmar;
+    t.v->PermisosUsuario = permisos;
+    QCOMPARE(t.v->close(), cierra);
+    QCOMPARE(t.v->isVisible(), !cierra);
 
     if (respuesta.isValid()) {
         QCOMPARE(guion.registro().size(), 1);
@@ -386,81 +386,81 @@ void TstLogin::reglaCierre() {
     }
 }
 
-void TstLogin::usuarioSinMinimizarNiSalir() {
+void TstLogin::usuarioSinMinimizarNiSalir()
+{
     prueba::MensajesGuion guion;
-    VentanaPrueba v;
-    v.show();
-    Responder(v.acceso, QStringLiteral("portero"), QStringLiteral("admin"));
-    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
-    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("portero"));
+    Terminal t;
+    t.mostrar = Teclear(QStringLiteral("portero"), QStringLiteral("admin"));
+    t.arrancar();
+    QCOMPARE(t.v->UsuarioActual, QStringLiteral("portero"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111001"));
 
-    QVERIFY(!v.item("smnuMinimizar")->isEnabled());
-    QVERIFY(!v.item("smnuSalir")->isEnabled());
-    QVERIFY(v.findChild<QMenu*>(QStringLiteral("mnuAyuda"))->menuAction()->isEnabled());
-
-    // Neither the command nor the window's own minimize button minimizes.
-    v.acceso.Minimizar(&v);
-    QVERIFY(!v.isMinimized());
-    v.setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!v.isMinimized());
+    // Neither the command nor the window's own minimize minimizes.
+    t.v->smnuMinimizarClick();
+    QVERIFY(!t.v->isMinimized());
+    t.v->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!t.v->isMinimized());
 
     // Closing is refused, silently.
-    QVERIFY(!v.close());
-    QVERIFY(v.isVisible());
+    QVERIFY(!t.v->close());
+    QVERIFY(t.v->isVisible());
     QVERIFY(guion.registro().isEmpty());
 
-    // Someone allowed to may minimize.
-    v.acceso.PermisosUsuario = QStringLiteral("111111111111");
-    v.acceso.Minimizar(&v);
-    QVERIFY(v.isMinimized());
+    // Once someone allowed to is logged in, both minimize.
+    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    t.v->accion(QStringLiteral("smnuCambiarUsuario"))->trigger();
+    QCOMPARE(t.v->UsuarioActual, QStringLiteral("admin"));
+    t.v->smnuMinimizarClick();
+    QVERIFY(t.v->isMinimized());
+    t.v->showNormal();
+    t.v->setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
-    QVERIFY(v.isMinimized());
+    QVERIFY(t.v->isMinimized());
 }
 
-void TstLogin::loginInicialCancelado() {
+void TstLogin::loginInicialCancelado()
+{
     prueba::MensajesGuion guion;
-    VentanaPrueba v;
-    v.show();
+    Terminal t;
     int dialogos = 0;
-    v.acceso.MostrarLogin = [&dialogos](TfrmLogin& d) -> int {
+    t.mostrar = [&dialogos](TfrmLogin& d) -> int {
         ++dialogos;
-        d.reject();
-        return d.result();
+        return Teclear({}, {})(d);
     };
-
-    QVERIFY(!v.acceso.IniciarSesion(&v, v.guardados()));
-    QVERIFY(!v.isVisible());
-    QVERIFY(!v.acceso.ConfirmarSalida);
-    QVERIFY(guion.registro().isEmpty());
-    // The start-up login runs once only.
-    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
+    t.v->show();
+    QTRY_VERIFY(!t.v->isVisible());
+    QVERIFY(!t.v->ConfirmarSalida);
+    QCOMPARE(t.v->PermisosUsuario, QString());
     QCOMPARE(dialogos, 1);
+    // No exit question, no message of any kind.
+    QVERIFY(guion.registro().isEmpty());
 }
 
-void TstLogin::cambiarUsuario() {
+void TstLogin::cambiarUsuario()
+{
     prueba::MensajesGuion guion;
-    VentanaPrueba v;
-    v.show();
-    Responder(v.acceso, QStringLiteral("admin"), QStringLiteral("admin"));
-    QVERIFY(v.acceso.IniciarSesion(&v, v.guardados()));
-    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111111"));
+    Terminal t;
+    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    t.arrancar();
+    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111111"));
+    QAction* cambiar = t.v->accion(QStringLiteral("smnuCambiarUsuario"));
 
     // Another user: the menu follows the new rights.
-    Responder(v.acceso, QStringLiteral("jefe"), QStringLiteral("admin"));
-    QVERIFY(v.acceso.CambiarUsuario(&v, v.guardados()));
-    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("jefe"));
-    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111110"));
+    t.mostrar = Teclear(QStringLiteral("jefe"), QStringLiteral("admin"));
+    cambiar->trigger();
+    QCOMPARE(t.v->UsuarioActual, QStringLiteral("jefe"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
 
     // A change that fails (wrong password, then cancelled) keeps the menu,
     // but nothing is allowed any more: no minimizing, closing without a question.
-    Responder(v.acceso, QStringLiteral("admin"), QStringLiteral("otra"));
-    QVERIFY(!v.acceso.CambiarUsuario(&v, v.guardados()));
-    QCOMPARE(v.estadoMenu(), QStringLiteral("1111111111110"));
-    QCOMPARE(v.acceso.PermisosUsuario, QString());
-    QCOMPARE(v.acceso.UsuarioActual, QStringLiteral("admin"));
-    v.acceso.Minimizar(&v);
-    QVERIFY(!v.isMinimized());
-    QVERIFY(v.close());
+    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("otra"));
+    cambiar->trigger();
+    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(t.v->PermisosUsuario, QString());
+    QCOMPARE(t.v->UsuarioActual, QStringLiteral("admin"));
+    t.v->smnuMinimizarClick();
+    QVERIFY(!t.v->isMinimized());
+    QVERIFY(t.v->close());
     QVERIFY(guion.registro().isEmpty());
 }
 

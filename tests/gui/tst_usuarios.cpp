@@ -32,7 +32,8 @@ struct FilaUsuario {
 };
 
 // The row of exactly that name (letter case included).
-FilaUsuario Leer(const QString& usuario) {
+FilaUsuario Leer(const QString& usuario)
+{
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
     for (q.primero(); !q.eof(); q.siguiente())
@@ -42,19 +43,19 @@ FilaUsuario Leer(const QString& usuario) {
 }
 
 // Puts qryUsuarios on the row of exactly that name.
-void Posicionar(const QString& usuario) {
+void Posicionar(const QString& usuario)
+{
     Query& q = dm->qryUsuarios;
-    if (!q.abierta())
-        q.abrir();
+    if (!q.abierta()) q.abrir();
     for (int i = 0; i < q.cantidad(); ++i) {
         q.irA(i);
-        if (q.texto(QStringLiteral("usuario")) == usuario)
-            return;
+        if (q.texto(QStringLiteral("usuario")) == usuario) return;
     }
     QFAIL("no such user");
 }
 
-QString Foco(QWidget& d) {
+QString Foco(QWidget& d)
+{
     return d.focusWidget() ? d.focusWidget()->objectName() : QString();
 }
 
@@ -85,7 +86,8 @@ private:
     QString hashAdmin_; // password "admin"
 };
 
-void TstUsuarios::initTestCase() {
+void TstUsuarios::initTestCase()
+{
     carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
     tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
     dm = tdm_.get();
@@ -95,12 +97,12 @@ void TstUsuarios::initTestCase() {
 
 // Every test starts from: admin, Admin (a different user) and pepe, whose
 // only right is the last one. All three have the password "admin".
-void TstUsuarios::init() {
+void TstUsuarios::init()
+{
     dm->qryUsuarios.cerrar();
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
-    while (!q.vacia())
-        q.eliminar();
+    while (!q.vacia()) q.eliminar();
     const QList<QPair<QString, QString>> usuarios = {
         {QStringLiteral("admin"), QStringLiteral("111111111111")},
         {QStringLiteral("Admin"), QStringLiteral("111111111111")},
@@ -114,20 +116,21 @@ void TstUsuarios::init() {
     }
 }
 
-void TstUsuarios::cleanupTestCase() {
+void TstUsuarios::cleanupTestCase()
+{
     dm->qryUsuarios.cerrar();
     dm = nullptr;
     tdm_.reset();
 }
 
-void TstUsuarios::formularios() {
+void TstUsuarios::formularios()
+{
     {
         TfrmAddUsuario d;
         QCOMPARE(d.windowTitle(), QStringLiteral("Tavix..."));
         QCOMPARE(d.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(),
                  QStringLiteral(" Agregar usuario del sistema"));
-        for (QLineEdit* t : {d.txtUsuario, d.txtClave, d.txtClave2})
-            QCOMPARE(t->maxLength(), 15);
+        for (QLineEdit* t : {d.txtUsuario, d.txtClave, d.txtClave2}) QCOMPARE(t->maxLength(), 15);
         d.txtClave->setText(QStringLiteral("abcd"));
         QCOMPARE(d.txtClave->displayText(), QStringLiteral("****"));
         d.txtClave2->setText(QStringLiteral("ab"));
@@ -170,7 +173,8 @@ void TstUsuarios::formularios() {
 }
 
 // MostrarPermisos then ArmarPermisos: what the boxes make of a stored string.
-void TstUsuarios::permisos_data() {
+void TstUsuarios::permisos_data()
+{
     QTest::addColumn<QString>("flags");
     QTest::addColumn<QString>("cajas");
 
@@ -188,7 +192,8 @@ void TstUsuarios::permisos_data() {
                                << "011111111111";
 }
 
-void TstUsuarios::permisos() {
+void TstUsuarios::permisos()
+{
     QFETCH(QString, flags);
     QFETCH(QString, cajas);
     TfrmAddUsuario d;
@@ -197,7 +202,8 @@ void TstUsuarios::permisos() {
     d.botonCancelar()->click();
 }
 
-void TstUsuarios::agregar_data() {
+void TstUsuarios::agregar_data()
+{
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("clave");
     QTest::addColumn<QString>("clave2");
@@ -211,45 +217,21 @@ void TstUsuarios::agregar_data() {
     const QVariant ninguna;
     const QString contrasenas = QStringLiteral("Las contraseñas no coinciden");
     const QString ocupado = QStringLiteral("El Usuario ya existe ingrese otro");
-    QTest::newRow("nombre vacío") << ""
-                                  << "a"
-                                  << "a" << QList<int>{} << ninguna << "Ingrese el nombre de usuario"
-                                  << "txtUsuario" << false << "";
-    QTest::newRow("nombre vacío antes que claves")
-        << ""
-        << "a"
-        << "b" << QList<int>{} << ninguna << "Ingrese el nombre de usuario"
-        << "txtUsuario" << false << "";
-    QTest::newRow("claves distintas")
-        << "nuevo"
-        << "abc"
-        << "abC" << QList<int>{} << ninguna << contrasenas << "txtClave" << false << "";
-    QTest::newRow("claves antes que nombre ocupado")
-        << "pepe"
-        << "abc"
-        << "" << QList<int>{} << ninguna << contrasenas << "txtClave" << false << "";
-    QTest::newRow("ADMIN ocupado") << "ADMIN"
-                                   << "x"
-                                   << "x" << QList<int>{} << ninguna << ocupado << "txtUsuario" << false
-                                   << "";
-    QTest::newRow("Pepe ocupado") << "Pepe"
-                                  << ""
-                                  << "" << QList<int>{} << ninguna << ocupado << "txtUsuario" << false << "";
-    QTest::newRow("responde no") << "nuevo"
-                                 << "abc"
-                                 << "abc" << QList<int>{} << QVariant(false) << ""
-                                 << "" << false << "";
-    QTest::newRow("agrega") << "nuevo"
-                            << "clave1"
-                            << "clave1" << QList<int>{3, 12} << QVariant(true) << ""
-                            << "" << true << "110111111110";
-    QTest::newRow("clave vacía") << "sinclave"
-                                 << ""
-                                 << "" << QList<int>{} << QVariant(true) << ""
-                                 << "" << true << "111111111111";
+    // clang-format off
+    QTest::newRow("nombre vacío")                    << "" << "a" << "a" << QList<int>{} << ninguna << "Ingrese el nombre de usuario" << "txtUsuario" << false << "";
+    QTest::newRow("nombre vacío antes que claves")   << "" << "a" << "b" << QList<int>{} << ninguna << "Ingrese el nombre de usuario" << "txtUsuario" << false << "";
+    QTest::newRow("claves distintas")                << "nuevo" << "abc" << "abC" << QList<int>{} << ninguna << contrasenas << "txtClave" << false << "";
+    QTest::newRow("claves antes que nombre ocupado") << "pepe" << "abc" << "" << QList<int>{} << ninguna << contrasenas << "txtClave" << false << "";
+    QTest::newRow("ADMIN ocupado")                   << "ADMIN" << "x" << "x" << QList<int>{} << ninguna << ocupado << "txtUsuario" << false << "";
+    QTest::newRow("Pepe ocupado")                    << "Pepe" << "" << "" << QList<int>{} << ninguna << ocupado << "txtUsuario" << false << "";
+    QTest::newRow("responde no")                     << "nuevo" << "abc" << "abc" << QList<int>{} << QVariant(false) << "" << "" << false << "";
+    QTest::newRow("agrega")                          << "nuevo" << "clave1" << "clave1" << QList<int>{3, 12} << QVariant(true) << "" << "" << true << "110111111110";
+    QTest::newRow("clave vacía")                     << "sinclave" << "" << "" << QList<int>{} << QVariant(true) << "" << "" << true << "111111111111";
+    // clang-format on
 }
 
-void TstUsuarios::agregar() {
+void TstUsuarios::agregar()
+{
     QFETCH(QString, usuario);
     QFETCH(QString, clave);
     QFETCH(QString, clave2);
@@ -260,29 +242,23 @@ void TstUsuarios::agregar() {
     QFETCH(bool, aceptado);
     QFETCH(QString, flags);
     prueba::MensajesGuion guion;
-    if (respuesta.isValid())
-        guion.responder(respuesta);
+    if (respuesta.isValid()) guion.responder(respuesta);
 
     TfrmAddUsuario d;
     d.show();
     QTest::keyClicks(d.txtUsuario, usuario);
     QTest::keyClicks(d.txtClave, clave);
     QTest::keyClicks(d.txtClave2, clave2);
-    for (int n : sinMarcar)
-        d.ck(n)->setChecked(false);
+    for (int n : sinMarcar) d.ck(n)->setChecked(false);
     d.txtClave2->setFocus();
     QTest::mouseClick(d.botonAceptar(), Qt::LeftButton);
 
     QStringList esperados;
-    if (!mensaje.isEmpty())
-        esperados << mensaje;
-    if (respuesta.isValid())
-        esperados << QStringLiteral("¿Desea agregar el usuario?");
+    if (!mensaje.isEmpty()) esperados << mensaje;
+    if (respuesta.isValid()) esperados << QStringLiteral("¿Desea agregar el usuario?");
     QCOMPARE(guion.textos(), esperados);
-    if (respuesta.isValid())
-        QCOMPARE(guion.registro().last().titulo, QStringLiteral("Agregar"));
-    if (!foco.isEmpty())
-        QCOMPARE(Foco(d), foco);
+    if (respuesta.isValid()) QCOMPARE(guion.registro().last().titulo, QStringLiteral("Agregar"));
+    if (!foco.isEmpty()) QCOMPARE(Foco(d), foco);
     QCOMPARE(d.Aceptado, aceptado);
     QCOMPARE(d.isVisible(), !aceptado);
     if (!aceptado) {
@@ -300,7 +276,8 @@ void TstUsuarios::agregar() {
     QVERIFY(Claves::Verificar(clave, f.clave));
 }
 
-void TstUsuarios::modificar_data() {
+void TstUsuarios::modificar_data()
+{
     QTest::addColumn<QString>("usuario"); // the row opened
     QTest::addColumn<QString>("nombre");  // the name typed over it
     QTest::addColumn<QString>("clave");
@@ -313,51 +290,21 @@ void TstUsuarios::modificar_data() {
     const QVariant ninguna;
     const QString contrasenas = QStringLiteral("Las contraseñas no coinciden");
     const QString ocupado = QStringLiteral("El Usuario ya existe ingrese otro");
-    QTest::newRow("nombre vacío") << "pepe"
-                                  << ""
-                                  << "a"
-                                  << "b" << ninguna << "Ingrese el nombre del usuario"
-                                  << "txtUsuario" << false;
-    QTest::newRow("claves distintas") << "pepe"
-                                      << "pepe"
-                                      << "nueva"
-                                      << "" << ninguna << contrasenas << "txtClave" << false;
-    QTest::newRow("claves antes que nombre ocupado") << "pepe"
-                                                     << "ADMIN"
-                                                     << ""
-                                                     << "x" << ninguna << contrasenas << "txtClave" << false;
-    QTest::newRow("nombre ocupado") << "pepe"
-                                    << "ADMIN"
-                                    << ""
-                                    << "" << ninguna << ocupado << "txtUsuario" << false;
-    QTest::newRow("responde no") << "pepe"
-                                 << "jose"
-                                 << ""
-                                 << "" << QVariant(false) << ""
-                                 << "" << false;
-    QTest::newRow("sólo cambia mayúsculas") << "pepe"
-                                            << "PEPE"
-                                            << ""
-                                            << "" << QVariant(true) << ""
-                                            << "" << true;
-    QTest::newRow("sin claves nuevas") << "pepe"
-                                       << "jose"
-                                       << ""
-                                       << "" << QVariant(true) << ""
-                                       << "" << true;
-    QTest::newRow("clave nueva") << "pepe"
-                                 << "pepe"
-                                 << "nueva"
-                                 << "nueva" << QVariant(true) << ""
-                                 << "" << true;
-    QTest::newRow("Admin se renombra") << "Admin"
-                                       << "otro"
-                                       << ""
-                                       << "" << QVariant(true) << ""
-                                       << "" << true;
+    // clang-format off
+    QTest::newRow("nombre vacío")                    << "pepe" << "" << "a" << "b" << ninguna << "Ingrese el nombre del usuario" << "txtUsuario" << false;
+    QTest::newRow("claves distintas")                << "pepe" << "pepe" << "nueva" << "" << ninguna << contrasenas << "txtClave" << false;
+    QTest::newRow("claves antes que nombre ocupado") << "pepe" << "ADMIN" << "" << "x" << ninguna << contrasenas << "txtClave" << false;
+    QTest::newRow("nombre ocupado")                  << "pepe" << "ADMIN" << "" << "" << ninguna << ocupado << "txtUsuario" << false;
+    QTest::newRow("responde no")                     << "pepe" << "jose" << "" << "" << QVariant(false) << "" << "" << false;
+    QTest::newRow("sólo cambia mayúsculas")          << "pepe" << "PEPE" << "" << "" << QVariant(true) << "" << "" << true;
+    QTest::newRow("sin claves nuevas")               << "pepe" << "jose" << "" << "" << QVariant(true) << "" << "" << true;
+    QTest::newRow("clave nueva")                     << "pepe" << "pepe" << "nueva" << "nueva" << QVariant(true) << "" << "" << true;
+    QTest::newRow("Admin se renombra")               << "Admin" << "otro" << "" << "" << QVariant(true) << "" << "" << true;
+    // clang-format on
 }
 
-void TstUsuarios::modificar() {
+void TstUsuarios::modificar()
+{
     QFETCH(QString, usuario);
     QFETCH(QString, nombre);
     QFETCH(QString, clave);
@@ -367,8 +314,7 @@ void TstUsuarios::modificar() {
     QFETCH(QString, foco);
     QFETCH(bool, aceptado);
     prueba::MensajesGuion guion;
-    if (respuesta.isValid())
-        guion.responder(respuesta);
+    if (respuesta.isValid()) guion.responder(respuesta);
     const FilaUsuario antes = Leer(usuario);
 
     Posicionar(usuario);
@@ -383,15 +329,11 @@ void TstUsuarios::modificar() {
     QTest::mouseClick(d.botonAceptar(), Qt::LeftButton);
 
     QStringList esperados;
-    if (!mensaje.isEmpty())
-        esperados << mensaje;
-    if (respuesta.isValid())
-        esperados << QStringLiteral("¿Desea modificar al empleado?");
+    if (!mensaje.isEmpty()) esperados << mensaje;
+    if (respuesta.isValid()) esperados << QStringLiteral("¿Desea modificar al empleado?");
     QCOMPARE(guion.textos(), esperados);
-    if (respuesta.isValid())
-        QCOMPARE(guion.registro().last().titulo, QStringLiteral("Modificar"));
-    if (!foco.isEmpty())
-        QCOMPARE(Foco(d), foco);
+    if (respuesta.isValid()) QCOMPARE(guion.registro().last().titulo, QStringLiteral("Modificar"));
+    if (!foco.isEmpty()) QCOMPARE(Foco(d), foco);
     QCOMPARE(d.Aceptado, aceptado);
     if (!aceptado) {
         d.botonCancelar()->click();
@@ -400,8 +342,7 @@ void TstUsuarios::modificar() {
         QCOMPARE(despues.clave, antes.clave);
         return;
     }
-    if (nombre != usuario)
-        QVERIFY(!Leer(usuario).existe);
+    if (nombre != usuario) QVERIFY(!Leer(usuario).existe);
     const FilaUsuario f = Leer(nombre);
     QVERIFY(f.existe);
     // The rights shown on opening are saved back unchanged.
@@ -415,7 +356,8 @@ void TstUsuarios::modificar() {
     }
 }
 
-void TstUsuarios::lista() {
+void TstUsuarios::lista()
+{
     prueba::MensajesGuion guion;
     TfrmUsuarios l;
     l.show();
@@ -423,8 +365,7 @@ void TstUsuarios::lista() {
     QCOMPARE(l.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(),
              QStringLiteral(" Usuarios del sistema"));
     QStringList comandos;
-    for (QAction* a : l.herramientas()->actions())
-        comandos << a->text();
+    for (QAction* a : l.herramientas()->actions()) comandos << a->text();
     QCOMPARE(comandos, (QStringList{"Agregar", "Eliminar", "Modificar", "Cerrar"}));
     QCOMPARE(l.grilla()->model()->columnCount(), 1);
     QCOMPARE(l.grilla()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuario"));
@@ -477,7 +418,8 @@ void TstUsuarios::lista() {
     QVERIFY(!dm->qryUsuarios.abierta());
 }
 
-void TstUsuarios::adminProtegido() {
+void TstUsuarios::adminProtegido()
+{
     prueba::MensajesGuion guion;
     TfrmUsuarios l;
     l.show();
