@@ -5,7 +5,8 @@
 namespace FechaHora {
 
 namespace {
-const QDate kEpoca(1899, 12, 30);
+// 30 December 1899, built at compile time so other files' globals may use it.
+constexpr QDate kEpoca = QDate::fromJulianDay(2415019);
 }
 
 int Dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
