@@ -19,6 +19,7 @@
 //             : DialogoEdicion(padre, " Agregar feriado", "Agregar", "¿Desea agregar el feriado?")
 //         {
 //             contenido()->addLayout(formulario);    // fields above the buttons
+//             CierreComoCancelar = true;              // this one may be closed like "Cancelar"
 //             dm->qryFeriados.agregar();
 //         }
 //     protected:
@@ -35,7 +36,11 @@
 //     };
 //
 // Conditions are called lazily, one after the other, so a lookup runs only
-// when every earlier check passed.
+// when every earlier check passed. The buttons are `btnAceptar` and
+// `btnCancelar`. Opened from another dialog:
+//     TfrmAddFeriado f(this);
+//     EjecutarModal(f);          // tests drive it through alEjecutarModal
+//     if (f.Aceptado) ...
 #include "DialogoTavix.h"
 
 #include <QList>
