@@ -1,6 +1,7 @@
 #include "Arranque.h"
 
 #include "Compartido.h"
+#include "ControlAcceso.h"
 #include "Mensajes.h"
 #include "Tdm.h"
 #include "TfrmMain.h"
@@ -117,6 +118,12 @@ int Arrancar(int argc, char** argv)
     int r = 0;
     {
         TfrmMain ventana;
+        // Login, rights and the close rule of the supervisor's console.
+        ventana.PedirLogin = [](TfrmMain& v) { return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario); };
+        ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };
+        ventana.ReglaCierre = [](TfrmMain& v) { return ::ReglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
+        ventana.PermiteMinimizar = [](TfrmMain& v) { return PuedeMinimizar(v.PermisosUsuario); };
+        VigilarMinimizar(&ventana, [&ventana] { return PuedeMinimizar(ventana.PermisosUsuario); });
         ventana.show();
         r = app.exec();
     }

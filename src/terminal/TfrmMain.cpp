@@ -13,6 +13,7 @@
 #include "Sonidos.h"
 #include "TBitmapButton.h"
 #include "Tdm.h"
+#include "TfrmUsuarios.h"
 #include "TitLabel.h"
 
 #include <QAction>
@@ -1161,7 +1162,7 @@ void TfrmMain::smnuHorariosClick() {}
 
 void TfrmMain::smnuFeriadosClick() {}
 
-void TfrmMain::smnuUsuariosClick() {}
+void TfrmMain::smnuUsuariosClick() { TfrmUsuarios::Abrir(this); }
 
 void TfrmMain::smnuAsignarHorariosClick() {}
 
