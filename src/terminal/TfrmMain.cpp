@@ -13,6 +13,7 @@
 #include "Sonidos.h"
 #include "TBitmapButton.h"
 #include "Tdm.h"
+#include "TfrmEmpleados.h"
 #include "TfrmUsuarios.h"
 #include "TitLabel.h"
 
@@ -1156,7 +1157,7 @@ void TfrmMain::smnuMinimizarClick()
 
 void TfrmMain::smnuSalirClick() { close(); }
 
-void TfrmMain::smnuEmpleadosClick() {}
+void TfrmMain::smnuEmpleadosClick() { TfrmEmpleados::Abrir(this, *this); }
 
 void TfrmMain::smnuHorariosClick() {}
 
