@@ -89,7 +89,9 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
         return false;
     }
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavix"));
+    // The application's title. Only the name is set: a display name would be
+    // appended by Qt to every window caption ("Tavix... — Tavix").
+    QApplication::setApplicationName(QStringLiteral("Tavix"));
 
     try {
         dm = new Tdm(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos);

@@ -81,7 +81,7 @@ Mensajes* InstalarMensajes(Mensajes* m)
 
 void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo, Mensajes::Icono icono)
 {
-    Msg().mostrar(padre, texto, titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo, icono);
+    Msg().mostrar(padre, texto, titulo.isEmpty() ? QStringLiteral("Tavix") : titulo, icono);
 }
 
 bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo)

@@ -30,7 +30,7 @@ Mensajes& Msg();
 // Installs another answerer (tests) and returns the one it replaces.
 Mensajes* InstalarMensajes(Mensajes* m);
 
-// Shortcuts for the common boxes; the caption defaults to the application's title.
+// Shortcuts for the common boxes; the caption defaults to the application title "Tavix".
 void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo = QString(),
                        Mensajes::Icono icono = Mensajes::Icono::Ninguno);
 bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo);
