@@ -2,10 +2,21 @@
 
 #include "BaseNueva.h"
 #include "Compartido.h"
+#include "Tdm.h"
 
 #include <QFile>
 
 namespace prueba {
+
+int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave)
+{
+    Query q(d.db, QStringLiteral("SELECT * FROM %1").arg(tabla));
+    q.abrir();
+    q.agregar();
+    for (auto it = campos.begin(); it != campos.end(); ++it) q.asignar(it.key(), it.value());
+    q.grabar();
+    return clave.isEmpty() ? 0 : q.entero(clave);
+}
 
 QString CarpetaProgramaCompilado() { return QStringLiteral(TAVIX_PROGRAMA_DIR "/"); }
 

@@ -2,10 +2,17 @@
 // Shared fixtures for the tests: temporary program folders with a fresh
 // database made by the same code as `tavix-cli crear-base`.
 #include <QString>
+#include <QVariantMap>
 #include <QTemporaryDir>
 #include <memory>
 
+class Tdm;
+
 namespace prueba {
+
+// Appends one row to the table through a query and returns the value of
+// `clave` (the new key) when one is named.
+int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString());
 
 // Folder of the built program (Tavix4, tavix-cli, skins, sounds).
 QString CarpetaProgramaCompilado();

@@ -46,29 +46,18 @@ QString banderas(const ResultadoDia& r)
     return b.join(' ');
 }
 
-// Appends one row through a query on the table and returns its key.
-int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString())
-{
-    Query q(d.db, QStringLiteral("SELECT * FROM %1").arg(tabla));
-    q.abrir();
-    q.agregar();
-    for (auto it = campos.begin(); it != campos.end(); ++it) q.asignar(it.key(), it.value());
-    q.grabar();
-    return clave.isEmpty() ? 0 : q.entero(clave);
-}
-
 // A schedule with the same turns every day of the week.
 int agregarHorario(Tdm& d, const QString& nombre, const QStringList& turnos)
 {
     QVariantMap c{{"nombre", nombre}};
     for (const char* dia : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"})
         for (int t = 0; t < turnos.size(); ++t) c.insert(QStringLiteral("%1T%2").arg(dia).arg(t + 1), turnos[t]);
-    return agregar(d, "horarios", c, "id_horario");
+    return prueba::Agregar(d, "horarios", c, "id_horario");
 }
 
 int agregarEmpleado(Tdm& d, const QString& apellidos, const QString& codigo, int id_horario)
 {
-    return agregar(d, "empleados",
+    return prueba::Agregar(d, "empleados",
                    {{"apellidos", apellidos}, {"nombres", "Ana"}, {"codigo", codigo}, {"pin", codigo},
                     {"id_horario", id_horario}, {"uevento", -1}, {"activo", true}},
                    "id_emp");
@@ -77,7 +66,7 @@ int agregarEmpleado(Tdm& d, const QString& apellidos, const QString& codigo, int
 void agregarMarca(Tdm& d, int id_emp, const QDate& dia, const QString& ent, const QString& sal)
 {
     const QTime e = QTime::fromString(ent, "HH:mm"), s = QTime::fromString(sal, "HH:mm");
-    agregar(d, "marcas",
+    prueba::Agregar(d, "marcas",
             {{"id_emp", id_emp},
              {"ent", FechaHora::DesdeFecha(dia)},
              {"hent", FechaHora::DesdeHora(e.hour(), e.minute())},
@@ -405,13 +394,13 @@ void TstCalculo::totalesDeVariosEmpleados()
     // permission on Thursday and an edited pair with overtime on Friday.
     agregarMarca(datos, ana, lunes, "08:50", "12:00");
     agregarMarca(datos, ana, lunes.addDays(1), "08:50", "12:00");
-    agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}});
-    agregar(datos, "marcas",
+    prueba::Agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}});
+    prueba::Agregar(datos, "marcas",
             {{"id_emp", ana}, {"ent", FechaHora::DesdeFecha(lunes.addDays(4))}, {"hent", FechaHora::DesdeHora(8, 0)},
              {"sal", FechaHora::DesdeFecha(lunes.addDays(4))}, {"hsal", FechaHora::DesdeHora(23, 0)},
              {"editado", true}});
     // Beto works outside on Monday and marks exactly every other day.
-    agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::DesdeFecha(lunes)}});
+    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::DesdeFecha(lunes)}});
     for (int d = 1; d < 7; ++d) agregarMarca(datos, beto, lunes.addDays(d), "08:00", "12:00");
 
     ListarFechas(FechaHora::DesdeFecha(lunes), FechaHora::DesdeFecha(lunes.addDays(4)));
@@ -464,8 +453,8 @@ void TstCalculo::totalesDiarios()
     const QDate lunes(2024, 3, 4);
     agregarMarca(datos, ana, lunes, "08:40", "16:00");
     agregarMarca(datos, ana, lunes.addDays(1), "08:40", "16:00");
-    agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(2))}});
-    agregar(datos, "feriados", {{"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}, {"nombre", "Fiesta"}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(2))}});
+    prueba::Agregar(datos, "feriados", {{"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}, {"nombre", "Fiesta"}});
 
     const TDateTime desde = FechaHora::DesdeFecha(lunes), hasta = FechaHora::DesdeFecha(lunes.addDays(4));
     ListarFechas(desde, hasta);

@@ -14,22 +14,12 @@ struct Salida {
     QString err;
 };
 
-int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString())
-{
-    Query q(d.db, QStringLiteral("SELECT * FROM %1").arg(tabla));
-    q.abrir();
-    q.agregar();
-    for (auto it = campos.begin(); it != campos.end(); ++it) q.asignar(it.key(), it.value());
-    q.grabar();
-    return clave.isEmpty() ? 0 : q.entero(clave);
-}
-
 const QDate kLunes(2024, 3, 4);
 
 void marca(Tdm& d, int emp, int dia, QTime ent, QTime sal)
 {
     const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(dia));
-    agregar(d, "marcas",
+    prueba::Agregar(d, "marcas",
             {{"id_emp", emp}, {"ent", f}, {"hent", FechaHora::DesdeHora(ent.hour(), ent.minute())}, {"sal", f},
              {"hsal", FechaHora::DesdeHora(sal.hour(), sal.minute())}, {"editado", false}});
 }
@@ -77,9 +67,9 @@ void TstCliReportes::initTestCase()
     Tdm d(carpeta_->archivo("data.data"), ClaveBaseDatos);
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
-    const int horario = agregar(d, "horarios", h, "id_horario");
+    const int horario = prueba::Agregar(d, "horarios", h, "id_horario");
     auto empleado = [&](const QString& ap, const QString& nom, const QString& cod, int hor, bool activo) {
-        return agregar(d, "empleados",
+        return prueba::Agregar(d, "empleados",
                        {{"apellidos", ap}, {"nombres", nom}, {"codigo", cod}, {"pin", cod}, {"id_horario", hor},
                         {"uevento", -1}, {"activo", activo}},
                        "id_emp");
@@ -192,7 +182,7 @@ void TstCliReportes::turnoMalformado()
 {
     {
         Tdm d(carpeta_->archivo("data.data"), ClaveBaseDatos);
-        const int roto = agregar(d, "horarios", {{"nombre", "Roto"}, {"MarT1", "08:00-1200"}}, "id_horario");
+        const int roto = prueba::Agregar(d, "horarios", {{"nombre", "Roto"}, {"MarT1", "08:00-1200"}}, "id_horario");
         Query q(d.db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(mora_));
         q.abrir();
         q.asignar("id_horario", roto);

@@ -67,17 +67,6 @@ QList<int> ids(const QVector<TMarcaRec>& v)
     return r;
 }
 
-// Appends one row through a query on the table and returns its key.
-int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString())
-{
-    Query q(d.db, QStringLiteral("SELECT * FROM %1").arg(tabla));
-    q.abrir();
-    q.agregar();
-    for (auto it = campos.begin(); it != campos.end(); ++it) q.asignar(it.key(), it.value());
-    q.grabar();
-    return clave.isEmpty() ? 0 : q.entero(clave);
-}
-
 TDateTime fecha(int anio, int mes, int dia, int h = 0, int m = 0, int s = 0)
 {
     return FechaHora::Codificar(QDate(anio, mes, dia), QTime(h, m, s));
@@ -170,28 +159,28 @@ void TstTablas::cargarDesdeLaBase()
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
     dm = &datos;
 
-    const int a = agregar(datos, "horarios",
+    const int a = prueba::Agregar(datos, "horarios",
                           {{"nombre", "A"}, {"LunT1", "08:00-12:00"}, {"LunT2", "14:00-18:00"}, {"MarT1", "07:00-15:00"},
                            {"DomT1", "09:00-13:00"}, {"DomT2", "14:00-15:00"}},
                           "id_horario");
-    const int b = agregar(datos, "horarios", {{"nombre", "B"}, {"LunT1", "10:00-14:00"}, {"MarT1", "10:00-14:00"}, {"DomT1", "11:00-12:00"}},
+    const int b = prueba::Agregar(datos, "horarios", {{"nombre", "B"}, {"LunT1", "10:00-14:00"}, {"MarT1", "10:00-14:00"}, {"DomT1", "11:00-12:00"}},
                           "id_horario");
-    const int c = agregar(datos, "horarios", {{"nombre", "C"}, {"LunT3", "20:00-21:00"}, {"MarT3", "20:00-21:00"}},
+    const int c = prueba::Agregar(datos, "horarios", {{"nombre", "C"}, {"LunT3", "20:00-21:00"}, {"MarT3", "20:00-21:00"}},
                           "id_horario");
-    const int emp = agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
-    const int sinHorario = agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
+    const int emp = prueba::Agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
+    const int sinHorario = prueba::Agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
     auto especial = [&](TDateTime desde, TDateTime hasta, int horario) {
-        agregar(datos, "horariosEsp", {{"id_emp", emp}, {"desde", desde}, {"hasta", hasta}, {"id_horario", horario}});
+        prueba::Agregar(datos, "horariosEsp", {{"id_emp", emp}, {"desde", desde}, {"hasta", hasta}, {"id_horario", horario}});
     };
     especial(fecha(2024, 3, 1), fecha(2024, 3, 10), b);
     especial(fecha(2024, 2, 25), fecha(2024, 3, 12), c); // encloses the first; created later
     especial(fecha(2024, 3, 26, 10), fecha(2024, 3, 31), b);
     especial(fecha(2024, 4, 1), fecha(2024, 4, 5), 999); // a schedule since deleted
-    agregar(datos, "feriados", {{"fecha", fecha(2024, 12, 25)}, {"nombre", "Navidad"}});
-    agregar(datos, "permisos", {{"id_emp", emp}, {"fecha", fecha(2024, 12, 25)}, {"motivo", "viaje"}});
-    agregar(datos, "diasTrabajadosFuera", {{"id_emp", emp}, {"fecha", fecha(2024, 5, 7, 9)}, {"motivo", "obra"}});
+    prueba::Agregar(datos, "feriados", {{"fecha", fecha(2024, 12, 25)}, {"nombre", "Navidad"}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", emp}, {"fecha", fecha(2024, 12, 25)}, {"motivo", "viaje"}});
+    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", emp}, {"fecha", fecha(2024, 5, 7, 9)}, {"motivo", "obra"}});
     auto marca = [&](TDateTime ent, TDateTime sal, bool editado) {
-        return agregar(datos, "marcas",
+        return prueba::Agregar(datos, "marcas",
                        {{"id_emp", emp}, {"ent", std::floor(ent)}, {"hent", ent - std::floor(ent)},
                         {"sal", std::floor(sal)}, {"hsal", sal - std::floor(sal)}, {"editado", editado}},
                        "id_marca");
