@@ -403,6 +403,11 @@ bool Query::tieneColumna(const QString& columna) const
 
 int Query::indiceColumna(const QString& columna) const
 {
+    // Rows are read column by column by name, millions of times in a report:
+    // a plain walk over the few names (most differ in length) beats hashing.
+    const int n = columnas_.size();
+    for (int i = 0; i < n; ++i)
+        if (columnas_[i] == columna) return i;
     auto it = indices_.constFind(columna);
     if (it == indices_.constEnd()) it = indices_.constFind(columna.toLower());
     if (it == indices_.constEnd()) throw DbError(QStringLiteral("No se encontró el campo '%1'.").arg(columna));
