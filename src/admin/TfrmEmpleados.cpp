@@ -44,17 +44,7 @@ void TfrmEmpleados::Abrir(QWidget* padre, ITerminal& terminal)
 
 void TfrmEmpleados::btnAgregarClick()
 {
-    bool aceptado = false;
-    try {
-        TfrmAddEmpleado f(this);
-        EjecutarModal(f);
-        aceptado = f.Aceptado;
-    } catch (const DbError&) {
-        // The dialog could not even start: leave no pending row behind.
-        query().cancelar();
-        throw;
-    }
-    if (!aceptado) return;
+    if (!EjecutarEdicion<TfrmAddEmpleado>()) return;
     // The new row is current: find the first employee with its surname.
     RecargarEn(QStringLiteral("apellidos"), query().texto(QStringLiteral("apellidos")));
     MostrarCantidad();
@@ -63,16 +53,7 @@ void TfrmEmpleados::btnAgregarClick()
 void TfrmEmpleados::btnModificarClick()
 {
     if (!query().abierta() || query().vacia()) return;
-    bool aceptado = false;
-    try {
-        TfrmModEmpleado f(this);
-        EjecutarModal(f);
-        aceptado = f.Aceptado;
-    } catch (const DbError&) {
-        query().cancelar();
-        throw;
-    }
-    if (!aceptado) return;
+    if (!EjecutarEdicion<TfrmModEmpleado>()) return;
     RecargarEn(QStringLiteral("apellidos"), query().texto(QStringLiteral("apellidos")));
 }
 

@@ -17,6 +17,7 @@
 //
 // Commands run inside Comando(), so a database error shows its text and the
 // dialog stays open. Closing the dialog, by any means, closes the query.
+#include "Database.h"
 #include "DialogoTavix.h"
 #include "GrillaQuery.h"
 
@@ -46,6 +47,25 @@ protected:
     // Opens the query again and puts its current row on the first row whose
     // column equals the value (texts ignoring case), or on the first row.
     void RecargarEn(const QString& columna, const QVariant& valor);
+
+    // Builds the add or modify dialog T on this list and shows it modally.
+    // Returns whether it was accepted; `alAceptar` reads what it needs from
+    // the dialog before it is gone. A database error while the dialog starts
+    // leaves no pending row behind on the list's query.
+    template <class T>
+    bool EjecutarEdicion(const std::function<void(T&)>& alAceptar = nullptr)
+    {
+        try {
+            T f(this);
+            EjecutarModal(f);
+            if (!f.Aceptado) return false;
+            if (alAceptar) alAceptar(f);
+            return true;
+        } catch (const DbError&) {
+            query().cancelar();
+            throw;
+        }
+    }
 
 private:
     GrillaQuery* grd_;

@@ -41,18 +41,8 @@ bool TfrmUsuarios::EsProtegido(const QString& usuario)
 
 void TfrmUsuarios::btnAgregarClick()
 {
-    bool aceptado = false;
     QString nombre;
-    try {
-        TfrmAddUsuario f(this);
-        EjecutarModal(f);
-        aceptado = f.Aceptado;
-        nombre = f.txtUsuario->text();
-    } catch (const DbError&) {
-        query().cancelar();
-        throw;
-    }
-    if (!aceptado) return;
+    if (!EjecutarEdicion<TfrmAddUsuario>([&nombre](TfrmAddUsuario& f) { nombre = f.txtUsuario->text(); })) return;
     RecargarEn(QStringLiteral("usuario"), nombre);
     MostrarCantidad();
 }
@@ -74,17 +64,7 @@ void TfrmUsuarios::btnEliminarClick()
 void TfrmUsuarios::btnModificarClick()
 {
     if (!query().abierta() || query().vacia()) return;
-    bool aceptado = false;
     QString nombre;
-    try {
-        TfrmModUsuario f(this);
-        EjecutarModal(f);
-        aceptado = f.Aceptado;
-        nombre = f.txtUsuario->text();
-    } catch (const DbError&) {
-        query().cancelar();
-        throw;
-    }
-    if (!aceptado) return;
+    if (!EjecutarEdicion<TfrmModUsuario>([&nombre](TfrmModUsuario& f) { nombre = f.txtUsuario->text(); })) return;
     RecargarEn(QStringLiteral("usuario"), nombre);
 }
