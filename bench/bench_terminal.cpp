@@ -12,16 +12,16 @@
 //
 // The temporary program folders go to $TMPDIR: point it at a real disk to
 // include the cost of flushing to it.
-#include "BaseNueva.h"
-#include "Camara.h"
-#include "Compartido.h"
-#include "JpegCodec.h"
-#include "Query.h"
-#include "RegistradorMarcas.h"
-#include "Reloj.h"
-#include "Tdm.h"
-#include "TestSupport.h"
-#include "TfrmMain.h"
+#include "data/BaseNueva.h"
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "controls/JpegCodec.h"
+#include "data/Query.h"
+#include "terminal/RegistradorMarcas.h"
+#include "shared/Reloj.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "terminal/TfrmMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +39,8 @@
 
 namespace {
 
-const char* kApellidos[] = {"GARCIA", "RODRIGUEZ", "GONZALEZ", "FERNANDEZ", "LOPEZ", "MARTINEZ", "SANCHEZ",
-                            "PEREZ",  "GOMEZ",     "MARTIN",   "JIMENEZ",   "RUIZ",  "HERNANDEZ", "DIAZ",
+const char* kApellidos[] = {"GARCIA", "RODRIGUEZ", "GONZALEZ", "FERNANDEZ", "LOPEZ",  "MARTINEZ",  "SANCHEZ",
+                            "PEREZ",  "GOMEZ",     "MARTIN",   "JIMENEZ",   "RUIZ",   "HERNANDEZ", "DIAZ",
                             "MORENO", "ALVAREZ",   "ROMERO",   "NUÑEZ",     "TORRES", "VARGAS"};
 const char* kNombres[] = {"ANA",   "LUIS",  "MARIA", "JOSE",   "CARMEN", "JUAN",  "LUCIA",  "PEDRO",
                           "SOFIA", "DIEGO", "ELENA", "MARCOS", "JULIA",  "PABLO", "TERESA", "RAUL"};
@@ -106,8 +106,8 @@ std::vector<int> CrearEmpleados(Database& db, int n, bool conEventos)
     q.abrir();
     const TDateTime hoy = FechaHora::Dia(FechaHora::DesdeQDateTime(QDateTime::currentDateTime()));
     for (int i = 0; i < n; ++i) {
-        const QString ap = QString::fromUtf8(kApellidos[i % 20]) + QLatin1Char(' ') +
-                           QString::fromUtf8(kApellidos[(i / 20 + 3) % 20]);
+        const QString ap =
+            QString::fromUtf8(kApellidos[i % 20]) + QLatin1Char(' ') + QString::fromUtf8(kApellidos[(i / 20 + 3) % 20]);
         const QString no = QString::fromUtf8(kNombres[(i * 7) % 16]);
         q.agregar();
         q.asignar(QStringLiteral("id_horario"), -1);
@@ -172,8 +172,12 @@ int LecturaDesnuda(sqlite3* h, qint64* bytes)
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < nc; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: fila[c] = sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: fila[c] = sqlite3_column_double(st, c); break;
+            case SQLITE_INTEGER:
+                fila[c] = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                fila[c] = sqlite3_column_double(st, c);
+                break;
             case SQLITE_TEXT:
                 fila[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                             sqlite3_column_bytes(st, c));
@@ -184,7 +188,8 @@ int LecturaDesnuda(sqlite3* h, qint64* bytes)
                 fila[c] = b;
                 break;
             }
-            default: fila[c] = QVariant();
+            default:
+                fila[c] = QVariant();
             }
         }
         ++filas;
@@ -229,8 +234,9 @@ void BancoCarga(int n)
         const double despues = RssMb();
         qint64 enCache = 0;
         for (const TEmpDetRec& e : v.EmpleadosActivos())
-            enCache += e.foto.size() + (e.nombres.size() + e.apellidos.size() + e.pin.size() + e.codigo.size() +
-                                        e.ci.size()) * 2 + static_cast<qint64>(sizeof(TEmpDetRec));
+            enCache += e.foto.size() +
+                       (e.nombres.size() + e.apellidos.size() + e.pin.size() + e.codigo.size() + e.ci.size()) * 2 +
+                       static_cast<qint64>(sizeof(TEmpDetRec));
         std::printf("Memoria residente de la cache: %.1f MB (limite 60); datos propios %.1f MB\n", despues - antes,
                     enCache / 1048576.0);
     }

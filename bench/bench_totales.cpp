@@ -12,12 +12,12 @@
 //
 //   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
 // With --carpeta the database is kept there and reused when it already exists.
-#include "BaseNueva.h"
-#include "Compartido.h"
-#include "Query.h"
-#include "ReporteTotales.h"
-#include "TablasReferencia.h"
-#include "Tdm.h"
+#include "data/BaseNueva.h"
+#include "shared/Compartido.h"
+#include "data/Query.h"
+#include "data/ReporteTotales.h"
+#include "data/TablasReferencia.h"
+#include "data/Tdm.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,7 +50,10 @@ const HorarioGen kHorarios[] = {
 };
 constexpr int kNumHorarios = sizeof(kHorarios) / sizeof(kHorarios[0]);
 
-int minutos(const char* hhmm) { return (hhmm[0] - '0') * 600 + (hhmm[1] - '0') * 60 + (hhmm[3] - '0') * 10 + (hhmm[4] - '0'); }
+int minutos(const char* hhmm)
+{
+    return (hhmm[0] - '0') * 600 + (hhmm[1] - '0') * 60 + (hhmm[3] - '0') * 10 + (hhmm[4] - '0');
+}
 
 // Fills a new database through the program's query object, as the program
 // itself writes rows. Runs in a child process.
@@ -80,8 +83,8 @@ void generar(const QString& ruta, int numEmpleados)
         }
     }
 
-    static const char* apellidos[] = {"García", "Pérez", "López", "Gómez", "Rodríguez", "Martínez", "Sánchez",
-                                      "Romero", "Álvarez", "Vega", "Castro", "Mora", "Rojas", "Núñez"};
+    static const char* apellidos[] = {"García", "Pérez",   "López", "Gómez",  "Rodríguez", "Martínez", "Sánchez",
+                                      "Romero", "Álvarez", "Vega",  "Castro", "Mora",      "Rojas",    "Núñez"};
     static const char* nombres[] = {"Ana", "Luis", "Marta", "José", "Lucía", "Pedro", "Sofía", "Diego"};
     QVector<int> empleados, horarioDe;
     {
@@ -90,8 +93,8 @@ void generar(const QString& ruta, int numEmpleados)
         for (int i = 0; i < numEmpleados; ++i) {
             const int h = i % (kNumHorarios - 1); // the last schedule is only used as a special one
             q.agregar();
-            q.asignar(QStringLiteral("apellidos"), QString::fromUtf8(apellidos[i % 14]) + QLatin1Char(' ') +
-                                                       QString::number(i / 14));
+            q.asignar(QStringLiteral("apellidos"),
+                      QString::fromUtf8(apellidos[i % 14]) + QLatin1Char(' ') + QString::number(i / 14));
             q.asignar(QStringLiteral("nombres"), QString::fromUtf8(nombres[i % 8]));
             q.asignar(QStringLiteral("codigo"), QStringLiteral("E%1").arg(i + 1, 4, 10, QLatin1Char('0')));
             q.asignar(QStringLiteral("pin"), QString::number(10000 + i));

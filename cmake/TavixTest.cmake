@@ -18,10 +18,11 @@ function(tavix_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;QTEST_FUNCTION_TIMEOUT=60000")
 endfunction()
 
-# tavix_add_library(<name> DEPS ...): one static library per source folder,
-# built from every .cpp/.h/.ui/.qrc that lies in the folder.
+# tavix_add_library(<name> [PUBLIC ...] [PRIVATE ...]): one static library per
+# source folder, built from every .cpp/.h/.ui/.qrc that lies in the folder.
+# PUBLIC: what its headers expose; PRIVATE: what only its sources use.
 function(tavix_add_library name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -30,11 +31,37 @@ function(tavix_add_library name)
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC tavix_common ${L_DEPS})
+    target_link_libraries(${name} PUBLIC tavix_common ${L_PUBLIC} PRIVATE ${L_PRIVATE})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE tavix_common ${L_DEPS})
+    target_link_libraries(${name} INTERFACE tavix_common ${L_PUBLIC})
   endif()
+endfunction()
+
+# tavix_libs_de(<source> <var>): the libraries a test or benchmark needs, read
+# from the folders of its include lines, so each one links only the floors it
+# uses.
+function(tavix_libs_de src var)
+  file(STRINGS ${src} lineas REGEX "^#include \"[a-z]+/")
+  set(libs)
+  foreach(l ${lineas})
+    string(REGEX MATCH "\"([a-z]+)/([A-Za-z]+)" _ "${l}")
+    set(carpeta ${CMAKE_MATCH_1})
+    set(archivo ${CMAKE_MATCH_2})
+    if(carpeta STREQUAL "kit")
+      if(archivo STREQUAL "MensajesGuion" OR archivo MATCHES "Gui$")
+        list(APPEND libs tavix_kit_gui)
+      else()
+        list(APPEND libs tavix_kit)
+      endif()
+    elseif(carpeta STREQUAL "app")
+      list(APPEND libs tavix_arranque)
+    elseif(carpeta STREQUAL "cli")
+      list(APPEND libs tavix_clilib)
+    else()
+      list(APPEND libs tavix_${carpeta})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  set(${var} ${libs} PARENT_SCOPE)
 endfunction()

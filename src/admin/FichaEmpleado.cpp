@@ -1,9 +1,9 @@
-#include "FichaEmpleado.h"
+#include "admin/FichaEmpleado.h"
 
-#include "CampoTexto.h"
-#include "JpegCodec.h"
-#include "Mensajes.h"
-#include "Tdm.h"
+#include "formularios/CampoTexto.h"
+#include "controls/JpegCodec.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,19 +68,24 @@ FichaEmpleado::FichaEmpleado(QWidget* padre, const QString& titulo, const QStrin
 
     for (QLineEdit* e : {txtApellidos, txtNombres, txtDireccion, txtEmail, txtFonos, txtContacto})
         e->setMinimumWidth(300);
-    for (QWidget* e : {static_cast<QWidget*>(txtCI), static_cast<QWidget*>(txtCodigo),
-                       static_cast<QWidget*>(txtPin), static_cast<QWidget*>(cbPais)})
+    for (QWidget* e : {static_cast<QWidget*>(txtCI), static_cast<QWidget*>(txtCodigo), static_cast<QWidget*>(txtPin),
+                       static_cast<QWidget*>(cbPais)})
         e->setFixedWidth(170);
 
     auto* campos = new QGridLayout;
     campos->setHorizontalSpacing(8);
     campos->setVerticalSpacing(5);
     const QList<QPair<QString, QWidget*>> filas = {
-        {QStringLiteral("*Apellidos"), txtApellidos}, {QStringLiteral("*Nombres"), txtNombres},
-        {QStringLiteral("CI/DNI"), txtCI},            {QStringLiteral("*Código"), txtCodigo},
-        {QStringLiteral("*PIN"), txtPin},             {QStringLiteral("País"), cbPais},
-        {QStringLiteral("Dirección"), txtDireccion},  {QStringLiteral("Email"), txtEmail},
-        {QStringLiteral("Telefonos"), txtFonos},      {QStringLiteral("Contacto"), txtContacto},
+        {QStringLiteral("*Apellidos"), txtApellidos},
+        {QStringLiteral("*Nombres"), txtNombres},
+        {QStringLiteral("CI/DNI"), txtCI},
+        {QStringLiteral("*Código"), txtCodigo},
+        {QStringLiteral("*PIN"), txtPin},
+        {QStringLiteral("País"), cbPais},
+        {QStringLiteral("Dirección"), txtDireccion},
+        {QStringLiteral("Email"), txtEmail},
+        {QStringLiteral("Telefonos"), txtFonos},
+        {QStringLiteral("Contacto"), txtContacto},
     };
     for (int i = 0; i < filas.size(); ++i) {
         campos->addWidget(Etiqueta(filas[i].first, info, filas[i].second), i, 0);

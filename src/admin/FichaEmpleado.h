@@ -3,7 +3,7 @@
 // and "Otros", every field of an employee with its input rule, the country
 // box and the photo. The two dialogs differ only in how the pending record
 // starts and in their uniqueness checks.
-#include "DialogoEdicion.h"
+#include "formularios/DialogoEdicion.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "TfrmAddEmpleado.h"
+#include "admin/TfrmAddEmpleado.h"
 
-#include "Tdm.h"
+#include "data/Tdm.h"
 
 #include <QLineEdit>
 
@@ -27,10 +27,9 @@ QList<DialogoEdicion::Validacion> TfrmAddEmpleado::Validaciones()
     auto v = ValidacionesObligatorias();
     v << Validacion{[this] { return dm->Existe(QStringLiteral("empleados"), QStringLiteral("pin"), txtPin->text()); },
                     QStringLiteral("El PIN ya existe ingrese otro"), txtPin}
-      << Validacion{[this] {
-                        return dm->Existe(QStringLiteral("empleados"), QStringLiteral("codigo"), txtCodigo->text());
-                    },
-                    QStringLiteral("El código ya existe ingrese otro"), txtCodigo};
+      << Validacion{
+             [this] { return dm->Existe(QStringLiteral("empleados"), QStringLiteral("codigo"), txtCodigo->text()); },
+             QStringLiteral("El código ya existe ingrese otro"), txtCodigo};
     return v;
 }
 

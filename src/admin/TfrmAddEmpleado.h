@@ -1,7 +1,7 @@
 #pragma once
 // Adds one employee: a new row of qryEmpleados, pending until "Aceptar".
 // The opener reads Aceptado; the new row is then the query's current row.
-#include "FichaEmpleado.h"
+#include "admin/FichaEmpleado.h"
 
 class TfrmAddEmpleado : public FichaEmpleado {
     Q_OBJECT

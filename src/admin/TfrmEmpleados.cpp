@@ -1,11 +1,11 @@
-#include "TfrmEmpleados.h"
+#include "admin/TfrmEmpleados.h"
 
-#include "BarraEstado.h"
-#include "ITerminal.h"
-#include "Mensajes.h"
-#include "Tdm.h"
-#include "TfrmAddEmpleado.h"
-#include "TfrmModEmpleado.h"
+#include "formularios/BarraEstado.h"
+#include "formularios/ITerminal.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
+#include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmModEmpleado.h"
 
 TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
     : DialogoLista(padre, QStringLiteral(" Empleados"), dm->qryEmpleados,

@@ -2,7 +2,7 @@
 // The staff list: add, delete and modify employees, and open their
 // permissions and days worked outside. Closing it makes the terminal reload
 // its cache of active employees.
-#include "DialogoLista.h"
+#include "formularios/DialogoLista.h"
 
 #include <functional>
 

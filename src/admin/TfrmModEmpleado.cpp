@@ -1,6 +1,6 @@
-#include "TfrmModEmpleado.h"
+#include "admin/TfrmModEmpleado.h"
 
-#include "Tdm.h"
+#include "data/Tdm.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Modifies the employee that is current in qryEmpleados; the row is in
 // editing until "Aceptar" saves it or "Cancelar" drops the edits.
-#include "FichaEmpleado.h"
+#include "admin/FichaEmpleado.h"
 
 class TfrmModEmpleado : public FichaEmpleado {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "Arranque.h"
+#include "app/Arranque.h"
 
-#include "Compartido.h"
-#include "ControlAcceso.h"
-#include "Mensajes.h"
-#include "Tdm.h"
-#include "TfrmMain.h"
+#include "shared/Compartido.h"
+#include "supervision/ControlAcceso.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
+#include "terminal/TfrmMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,3 @@
-#include "Arranque.h"
+#include "app/Arranque.h"
 
 int main(int argc, char** argv) { return Arrancar(argc, argv); }

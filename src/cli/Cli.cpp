@@ -1,9 +1,9 @@
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "BaseNueva.h"
-#include "CliReportes.h"
-#include "Compartido.h"
-#include "Database.h"
+#include "data/BaseNueva.h"
+#include "cli/CliReportes.h"
+#include "shared/Compartido.h"
+#include "data/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

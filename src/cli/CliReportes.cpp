@@ -1,8 +1,8 @@
-#include "CliReportes.h"
+#include "cli/CliReportes.h"
 
-#include "Compartido.h"
-#include "ReporteTotales.h"
-#include "Tdm.h"
+#include "shared/Compartido.h"
+#include "data/ReporteTotales.h"
+#include "data/Tdm.h"
 
 #include <QDate>
 #include <algorithm>
@@ -40,7 +40,8 @@ QDate leerFecha(const QString& opcion, const QString& texto)
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QDate d = re.match(texto).hasMatch() ? QDate::fromString(texto, QStringLiteral("yyyy-MM-dd")) : QDate();
     if (!d.isValid())
-        throw ErrorArgumentos{QStringLiteral("%1: '%2' no es una fecha válida (se espera AAAA-MM-DD).").arg(opcion, texto)};
+        throw ErrorArgumentos{
+            QStringLiteral("%1: '%2' no es una fecha válida (se espera AAAA-MM-DD).").arg(opcion, texto)};
     return d;
 }
 

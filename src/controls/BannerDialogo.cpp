@@ -1,4 +1,4 @@
-#include "BannerDialogo.h"
+#include "controls/BannerDialogo.h"
 
 #include <QFont>
 #include <QLayout>

@@ -11,7 +11,7 @@
 //     CrearBanner(this, " Empleados");
 // Dialogs with fixed geometry: call CrearBanner at any time and place the
 // controls from y = kAltoBanner down.
-#include "TitPanel.h"
+#include "controls/TitPanel.h"
 
 #include <QString>
 

@@ -1,9 +1,6 @@
-#include "Colores.h"
+#include "controls/Colores.h"
 
-QColor ColorDesdeEntero(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
+QColor ColorDesdeEntero(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 int EnteroDesdeColor(const QColor& color)
 {

@@ -1,4 +1,4 @@
-#include "Gradiente.h"
+#include "controls/Gradiente.h"
 
 #include <QPainter>
 #include <cstdlib>
@@ -48,8 +48,7 @@ void PintarGradiente(QPainter& p, const QRect& zona, const QColor& desde, const 
         const int y0 = MulDiv(i, h, 256);
         const int y1 = MulDiv(i + 1, h, 256);
         if (y1 <= y0) continue;
-        const QColor banda(Canal(a.red(), b.red(), i), Canal(a.green(), b.green(), i),
-                           Canal(a.blue(), b.blue(), i));
+        const QColor banda(Canal(a.red(), b.red(), i), Canal(a.green(), b.green(), i), Canal(a.blue(), b.blue(), i));
         p.fillRect(QRect(zona.left(), zona.top() + y0, zona.width(), y1 - y0), banda);
     }
 }

@@ -1,4 +1,4 @@
-#include "JpegCodec.h"
+#include "controls/JpegCodec.h"
 
 #include <QFile>
 #include <turbojpeg.h>

@@ -1,4 +1,4 @@
-#include "Mensajes.h"
+#include "controls/Mensajes.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -16,11 +16,20 @@ public:
         box.setWindowTitle(titulo);
         box.setText(texto);
         switch (icono) {
-        case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
-        case Icono::Advertencia: box.setIcon(QMessageBox::Warning); break;
-        case Icono::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
-        case Icono::Ninguno: break;
+        case Icono::Informacion:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icono::Advertencia:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icono::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icono::Pregunta:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icono::Ninguno:
+            break;
         }
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
@@ -52,7 +61,7 @@ public:
 
     bool elegirColor(QWidget* padre, int& color) override
     {
-        const QColor inicial((color) & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        const QColor inicial((color)&0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
         const QColor c = QColorDialog::getColor(inicial, padre);
         if (!c.isValid()) return false;
         color = c.red() + 256 * c.green() + 65536 * c.blue();

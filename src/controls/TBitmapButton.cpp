@@ -1,6 +1,6 @@
-#include "TBitmapButton.h"
+#include "controls/TBitmapButton.h"
 
-#include "Gradiente.h"
+#include "controls/Gradiente.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -8,13 +8,9 @@
 #include <QPainter>
 
 TBitmapButton::TBitmapButton(QWidget* parent)
-    : QWidget(parent),
-      colorLuz_(ColorDesdeEntero(kColorBlanco)),
-      colorSombra_(ColorDesdeEntero(kColorGris)),
-      colorDesde_(ColorDesdeEntero(kColorAmarillo)),
-      colorHasta_(ColorDesdeEntero(kColorMarino)),
-      fontDisabledColor_(ColorDesdeEntero(kColorNegro)),
-      fontColor_(ColorDesdeEntero(kColorNegro)),
+    : QWidget(parent), colorLuz_(ColorDesdeEntero(kColorBlanco)), colorSombra_(ColorDesdeEntero(kColorGris)),
+      colorDesde_(ColorDesdeEntero(kColorAmarillo)), colorHasta_(ColorDesdeEntero(kColorMarino)),
+      fontDisabledColor_(ColorDesdeEntero(kColorNegro)), fontColor_(ColorDesdeEntero(kColorNegro)),
       shadowFontColor_(ColorDesdeEntero(kColorNegro))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,10 +19,7 @@ TBitmapButton::TBitmapButton(QWidget* parent)
     resize(75, 25);
 }
 
-void TBitmapButton::Repintar()
-{
-    repaint();
-}
+void TBitmapButton::Repintar() { repaint(); }
 
 void TBitmapButton::setColorLuz(TColor c)
 {
@@ -192,8 +185,8 @@ void TBitmapButton::paintEvent(QPaintEvent*)
     if (gradiente_) cara = &caraGradiente_;
     if (!cara->isNull()) p.drawPixmap(0, 0, *cara);
 
-    const int banderas = wordWrap_ ? (Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap)
-                                   : (Qt::AlignCenter | Qt::TextSingleLine);
+    const int banderas =
+        wordWrap_ ? (Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignCenter | Qt::TextSingleLine);
     if (shadow_ && habilitado) {
         zona.translate(0, top2_);
         p.setPen(shadowFontColor_);
@@ -230,15 +223,9 @@ void TBitmapButton::Salir()
     emit mouseLeave();
 }
 
-void TBitmapButton::enterEvent(QEnterEvent*)
-{
-    Entrar();
-}
+void TBitmapButton::enterEvent(QEnterEvent*) { Entrar(); }
 
-void TBitmapButton::leaveEvent(QEvent*)
-{
-    Salir();
-}
+void TBitmapButton::leaveEvent(QEvent*) { Salir(); }
 
 // While a button is held Qt keeps the mouse here and holds back leave and enter
 // until the release, so crossing the edge is followed from the moves.

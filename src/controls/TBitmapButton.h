@@ -13,7 +13,7 @@
 // A click (left button released over the button after pressing it there) drops
 // both "mouse over" and "pressed" before `clicked` is emitted; a quick second
 // click is another click, never a double click.
-#include "Colores.h"
+#include "controls/Colores.h"
 
 #include <QPixmap>
 #include <QWidget>

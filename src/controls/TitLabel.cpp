@@ -1,4 +1,4 @@
-#include "TitLabel.h"
+#include "controls/TitLabel.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -7,18 +7,13 @@
 #include <QShortcutEvent>
 
 TitLabel::TitLabel(QWidget* parent)
-    : QWidget(parent),
-      fontColor_(ColorDesdeEntero(kColorNegro)),
-      color_(QApplication::palette().color(QPalette::Base)),
+    : QWidget(parent), fontColor_(ColorDesdeEntero(kColorNegro)), color_(QApplication::palette().color(QPalette::Base)),
       shadowFontColor_(ColorDesdeEntero(kColorNegro))
 {
     resize(65, 17);
 }
 
-TitLabel::TitLabel(const QString& caption, QWidget* parent) : TitLabel(parent)
-{
-    setCaption(caption);
-}
+TitLabel::TitLabel(const QString& caption, QWidget* parent) : TitLabel(parent) { setCaption(caption); }
 
 void TitLabel::setAlignment(Qt::Alignment a)
 {
@@ -120,10 +115,7 @@ QSize TitLabel::MedirTexto() const
     return fontMetrics().size(BanderasTexto() & ~int(Qt::AlignHorizontal_Mask), texto);
 }
 
-QSize TitLabel::sizeHint() const
-{
-    return MedirTexto();
-}
+QSize TitLabel::sizeHint() const { return MedirTexto(); }
 
 void TitLabel::Ajustar()
 {
@@ -190,8 +182,7 @@ void TitLabel::ActualizarAtajo()
 
 bool TitLabel::event(QEvent* e)
 {
-    if (e->type() == QEvent::Shortcut && idAtajo_ != 0 &&
-        static_cast<QShortcutEvent*>(e)->shortcutId() == idAtajo_) {
+    if (e->type() == QEvent::Shortcut && idAtajo_ != 0 && static_cast<QShortcutEvent*>(e)->shortcutId() == idAtajo_) {
         QWidget* destino = focusControl_;
         if (destino && isEnabled() && showAccelChar_ && destino->isEnabled() && destino->isVisible() &&
             destino->focusPolicy() != Qt::NoFocus)

@@ -2,7 +2,7 @@
 // Text label that can draw a drop shadow under its text (the terminal's clock,
 // last-event and version labels). One line of text; it paints on its parent's
 // background when transparent.
-#include "Colores.h"
+#include "controls/Colores.h"
 
 #include <QPointer>
 #include <QWidget>

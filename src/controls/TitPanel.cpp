@@ -1,20 +1,16 @@
-#include "TitPanel.h"
+#include "controls/TitPanel.h"
 
-#include "Gradiente.h"
+#include "controls/Gradiente.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 TitPanel::TitPanel(QWidget* parent)
-    : QWidget(parent),
-      borderColor_(ColorDesdeEntero(kColorNegro)),
-      color_(QApplication::palette().color(QPalette::Base)),
-      lightColor_(ColorDesdeEntero(kColorNegro)),
-      shadowColor_(ColorDesdeEntero(kColorNegro)),
-      fontColor_(ColorDesdeEntero(kColorNegro)),
-      colorDesde_(ColorDesdeEntero(kColorNegro)),
-      colorHasta_(ColorDesdeEntero(kColorNegro))
+    : QWidget(parent), borderColor_(ColorDesdeEntero(kColorNegro)),
+      color_(QApplication::palette().color(QPalette::Base)), lightColor_(ColorDesdeEntero(kColorNegro)),
+      shadowColor_(ColorDesdeEntero(kColorNegro)), fontColor_(ColorDesdeEntero(kColorNegro)),
+      colorDesde_(ColorDesdeEntero(kColorNegro)), colorHasta_(ColorDesdeEntero(kColorNegro))
 {
     // Opaque: the paint covers every pixel, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,10 +22,7 @@ TitPanel::TitPanel(QWidget* parent)
     VigilarPadre();
 }
 
-void TitPanel::Cambio()
-{
-    repaint();
-}
+void TitPanel::Cambio() { repaint(); }
 
 void TitPanel::setAlign(TAlign a)
 {
@@ -89,10 +82,7 @@ void TitPanel::setFontColor(TColor c)
     Cambio();
 }
 
-int TitPanel::ComponentCount() const
-{
-    return findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
-}
+int TitPanel::ComponentCount() const { return findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(); }
 
 void TitPanel::setColorDesde(TColor c)
 {
@@ -175,12 +165,23 @@ void TitPanel::Alinear()
     const int pw = padre->width();
     const int ph = padre->height();
     switch (align_) {
-    case alTop: setGeometry(0, 0, pw, height()); break;
-    case alBottom: setGeometry(0, ph - height(), pw, height()); break;
-    case alLeft: setGeometry(0, 0, width(), ph); break;
-    case alRight: setGeometry(pw - width(), 0, width(), ph); break;
-    case alClient: setGeometry(0, 0, pw, ph); break;
-    case alNone: break;
+    case alTop:
+        setGeometry(0, 0, pw, height());
+        break;
+    case alBottom:
+        setGeometry(0, ph - height(), pw, height());
+        break;
+    case alLeft:
+        setGeometry(0, 0, width(), ph);
+        break;
+    case alRight:
+        setGeometry(pw - width(), 0, width(), ph);
+        break;
+    case alClient:
+        setGeometry(0, 0, pw, ph);
+        break;
+    case alNone:
+        break;
     }
 }
 

@@ -2,7 +2,7 @@
 // Panel that paints a plain fill or a vertical gradient, a black outline, a
 // 3-D frame and a one-line caption; it holds child controls like any panel.
 // The title banner of every dialog is one of these (see BannerDialogo.h).
-#include "Colores.h"
+#include "controls/Colores.h"
 
 #include <QWidget>
 

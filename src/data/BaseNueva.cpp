@@ -1,16 +1,17 @@
-#include "BaseNueva.h"
+#include "data/BaseNueva.h"
 
-#include "Claves.h"
-#include "Database.h"
-#include "Esquema.h"
-#include "Query.h"
+#include "data/Claves.h"
+#include "data/Database.h"
+#include "data/Esquema.h"
+#include "data/Query.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin)
 {
-    if (QFileInfo::exists(ruta)) throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
+    if (QFileInfo::exists(ruta))
+        throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
     if (claveAdmin.isEmpty()) throw DbError(QStringLiteral("La contraseña del usuario admin no puede estar vacía."));
     const QString hash = Claves::Hash(claveAdmin);
     try {

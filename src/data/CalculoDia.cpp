@@ -1,6 +1,6 @@
-#include "CalculoDia.h"
+#include "data/CalculoDia.h"
 
-#include "Tdm.h"
+#include "data/Tdm.h"
 
 #include <cmath>
 
@@ -99,8 +99,8 @@ bool medirTurno(qint64 t1, qint64 t2, qint64 e, qint64 s, int tol, Acum& a, DiaC
 
 // Walks the pairs of the day. `jornada` null or `feriado`: every pair is
 // overtime.
-bool procesar(const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool feriado, int tol,
-              Acum& a, DiaCalculo& dc)
+bool procesar(const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool feriado, int tol, Acum& a,
+              DiaCalculo& dc)
 {
     const auto pares = TC::paresDelDia(emp, dia);
     for (const TC::Par& p : pares) {
@@ -111,8 +111,7 @@ bool procesar(const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool
             bool aceptado = false;
             for (const TC::Turno& t : jornada->turnos) {
                 if (t.estado != TC::Turno::Valido) continue;
-                if (medirTurno(dc.base + t.min.inicio, dc.base + t.min.fin, p.entrada, p.salida, tol, a, dc,
-                               retraso)) {
+                if (medirTurno(dc.base + t.min.inicio, dc.base + t.min.fin, p.entrada, p.salida, tol, a, dc, retraso)) {
                     aceptado = true;
                     break;
                 }

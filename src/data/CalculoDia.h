@@ -3,15 +3,15 @@
 // holidays, permissions, days worked outside and the day's mark pairs, the
 // hours worked, not worked, day and night overtime, lateness and the kind of
 // day. The reports only add these results up.
-#include "TablasReferencia.h"
-#include "THora.h"
+#include "data/TablasReferencia.h"
+#include "data/THora.h"
 
 struct ResultadoDia {
-    THora HT;  // hours worked inside the turns
-    THora HNT; // hours of the turns not worked
-    THora HED; // overtime inside the day window
-    THora HEN; // overtime outside it
-    THora R;   // lateness of the day
+    THora HT;               // hours worked inside the turns
+    THora HNT;              // hours of the turns not worked
+    THora HED;              // overtime inside the day window
+    THora HEN;              // overtime outside it
+    THora R;                // lateness of the day
     bool DAT = false;       // a day to work: it has turns and is no holiday
     bool DTF = false;       // worked outside
     bool FSP = false;       // absent without permission

@@ -1,4 +1,4 @@
-#include "Claves.h"
+#include "data/Claves.h"
 
 #include <sodium.h>
 #include <stdexcept>
@@ -32,7 +32,8 @@ bool Verificar(const QString& clave, const QString& hash)
     QByteArray h = hash.toLatin1();
     QByteArray c = clave.toUtf8();
     h.append('\0');
-    const bool ok = crypto_pwhash_str_verify(h.constData(), c.constData(), static_cast<unsigned long long>(c.size())) == 0;
+    const bool ok =
+        crypto_pwhash_str_verify(h.constData(), c.constData(), static_cast<unsigned long long>(c.size())) == 0;
     sodium_memzero(c.data(), c.size());
     return ok;
 }

@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "data/Database.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -155,10 +155,10 @@ void Database::abrir(const QString& ruta, const QString& clave, bool crear)
     }
     sqlite3_create_function_v2(db_, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr,
                                nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr, nullptr,
+                               nullptr);
     auto* col = new QCollator(QLocale(QLocale::Spanish, QLocale::Spain));
     col->setCaseSensitivity(Qt::CaseInsensitive);
     col->setNumericMode(false);

@@ -1,7 +1,7 @@
-#include "Esquema.h"
+#include "data/Esquema.h"
 
-#include "Database.h"
-#include "Query.h"
+#include "data/Database.h"
+#include "data/Query.h"
 
 #include <QVector>
 
@@ -129,17 +129,32 @@ QString ddl(const Tabla& t)
     for (const Columna& c : t.columnas) {
         QString tipo;
         switch (c.tipo) {
-        case Tipo::Auto: tipo = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); break;
-        case Tipo::Entero: tipo = QStringLiteral("INTEGER"); break;
-        case Tipo::SiNo: tipo = QStringLiteral("INTEGER NOT NULL DEFAULT 0"); break;
-        case Tipo::Texto: tipo = QStringLiteral("TEXT COLLATE NOCASE"); break;
-        case Tipo::Memo: tipo = QStringLiteral("TEXT"); break;
-        case Tipo::FechaHora: tipo = QStringLiteral("REAL"); break;
-        case Tipo::Blob: tipo = QStringLiteral("BLOB"); break;
+        case Tipo::Auto:
+            tipo = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        case Tipo::Entero:
+            tipo = QStringLiteral("INTEGER");
+            break;
+        case Tipo::SiNo:
+            tipo = QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+            break;
+        case Tipo::Texto:
+            tipo = QStringLiteral("TEXT COLLATE NOCASE");
+            break;
+        case Tipo::Memo:
+            tipo = QStringLiteral("TEXT");
+            break;
+        case Tipo::FechaHora:
+            tipo = QStringLiteral("REAL");
+            break;
+        case Tipo::Blob:
+            tipo = QStringLiteral("BLOB");
+            break;
         }
         cols << QStringLiteral("%1 %2").arg(QLatin1String(c.nombre), tipo);
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.nombre), cols.join(QLatin1String(", ")));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(QLatin1String(t.nombre), cols.join(QLatin1String(", ")));
 }
 
 } // namespace
@@ -209,13 +224,27 @@ void Asegurar(Database& db)
 
 QStringList PaisesIniciales()
 {
-    return {QStringLiteral("ARGENTINA"),   QStringLiteral("BOLIVIA"),     QStringLiteral("CHILE"),
-            QStringLiteral("COLOMBIA"),    QStringLiteral("COSTA RICA"),  QStringLiteral("CUBA"),
-            QStringLiteral("ECUADOR"),     QStringLiteral("EL SALVADOR"), QStringLiteral("ESPAÑA"),
-            QStringLiteral("GUATEMALA"),   QStringLiteral("GUINEA ECUATORIAL"), QStringLiteral("HONDURAS"),
-            QStringLiteral("MÉXICO"),      QStringLiteral("NICARAGUA"),   QStringLiteral("PANAMÁ"),
-            QStringLiteral("PARAGUAY"),    QStringLiteral("PERÚ"),        QStringLiteral("PUERTO RICO"),
-            QStringLiteral("REPÚBLICA DOMINICANA"), QStringLiteral("URUGUAY"), QStringLiteral("VENEZUELA")};
+    return {QStringLiteral("ARGENTINA"),
+            QStringLiteral("BOLIVIA"),
+            QStringLiteral("CHILE"),
+            QStringLiteral("COLOMBIA"),
+            QStringLiteral("COSTA RICA"),
+            QStringLiteral("CUBA"),
+            QStringLiteral("ECUADOR"),
+            QStringLiteral("EL SALVADOR"),
+            QStringLiteral("ESPAÑA"),
+            QStringLiteral("GUATEMALA"),
+            QStringLiteral("GUINEA ECUATORIAL"),
+            QStringLiteral("HONDURAS"),
+            QStringLiteral("MÉXICO"),
+            QStringLiteral("NICARAGUA"),
+            QStringLiteral("PANAMÁ"),
+            QStringLiteral("PARAGUAY"),
+            QStringLiteral("PERÚ"),
+            QStringLiteral("PUERTO RICO"),
+            QStringLiteral("REPÚBLICA DOMINICANA"),
+            QStringLiteral("URUGUAY"),
+            QStringLiteral("VENEZUELA")};
 }
 
 } // namespace Esquema

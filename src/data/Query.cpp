@@ -1,6 +1,6 @@
-#include "Query.h"
+#include "data/Query.h"
 
-#include "Esquema.h"
+#include "data/Esquema.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -32,7 +32,8 @@ QString ordenarConColacion(const QString& sql)
             comilla = c;
             continue;
         }
-        if ((i == 0 || !esPalabra(sql[i - 1])) && sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
+        if ((i == 0 || !esPalabra(sql[i - 1])) &&
+            sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
             static const QRegularExpression re(QStringLiteral("^order\\s+by\\s+"),
                                                QRegularExpression::CaseInsensitiveOption);
             auto m = re.match(sql.mid(i));
@@ -60,7 +61,8 @@ QString ordenarConColacion(const QString& sql)
         }
     }
     terminos << clausula.mid(inicio);
-    static const QRegularExpression reDir(QStringLiteral("\\s+(asc|desc)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reDir(QStringLiteral("\\s+(asc|desc)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reNum(QStringLiteral("^\\s*\\d+\\s*$"));
     for (QString& t : terminos) {
         if (t.contains(QLatin1String("collate"), Qt::CaseInsensitive) || reNum.match(t).hasMatch()) continue;
@@ -86,8 +88,8 @@ QVariant leerColumna(sqlite3_stmt* st, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB: {
         const void* b = sqlite3_column_blob(st, i);
         return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, i)));
@@ -174,7 +176,8 @@ QString Query::Traducir(const QString& sql)
             auto m = j > 0 ? re.match(sql.mid(i + 1, j - i - 1)) : QRegularExpressionMatch();
             if (m.hasMatch()) {
                 QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-                if (!d.isValid()) throw DbError(QStringLiteral("Fecha no válida en la consulta: %1").arg(sql.mid(i, j - i + 1)));
+                if (!d.isValid())
+                    throw DbError(QStringLiteral("Fecha no válida en la consulta: %1").arg(sql.mid(i, j - i + 1)));
                 out += QString::number(FechaHora::DesdeFecha(d), 'f', 0);
                 i = j + 1;
             } else {
@@ -223,8 +226,7 @@ void Query::bindTodo(sqlite3_stmt* st, bool) const
         int idx = sqlite3_bind_parameter_index(st, nom.constData());
         if (idx > 0) enlazar(st, idx, it.value());
     }
-    for (auto it = posicionales_.constBegin(); it != posicionales_.constEnd(); ++it)
-        enlazar(st, it.key(), it.value());
+    for (auto it = posicionales_.constBegin(); it != posicionales_.constEnd(); ++it) enlazar(st, it.key(), it.value());
 }
 
 void Query::abrir()
@@ -236,7 +238,8 @@ void Query::abrir()
     // The table that changes go to: the first one after FROM, with its alias.
     tabla_.clear();
     QString prefijo;
-    static const QRegularExpression reSelect(QStringLiteral("^\\s*select\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reSelect(QStringLiteral("^\\s*select\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reFrom(
         QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?"),
         QRegularExpression::CaseInsensitiveOption);
@@ -249,10 +252,10 @@ void Query::abrir()
         if (Esquema::EsTabla(t)) {
             tabla_ = Esquema::NombreTabla(t);
             QString alias = mf.captured(2);
-            static const QStringList reservadas = {QStringLiteral("where"), QStringLiteral("order"), QStringLiteral("inner"),
-                                                   QStringLiteral("left"), QStringLiteral("join"), QStringLiteral("group"),
-                                                   QStringLiteral("on"), QStringLiteral("cross"), QStringLiteral("natural"),
-                                                   QStringLiteral("limit"), QStringLiteral("having")};
+            static const QStringList reservadas = {
+                QStringLiteral("where"),   QStringLiteral("order"), QStringLiteral("inner"), QStringLiteral("left"),
+                QStringLiteral("join"),    QStringLiteral("group"), QStringLiteral("on"),    QStringLiteral("cross"),
+                QStringLiteral("natural"), QStringLiteral("limit"), QStringLiteral("having")};
             if (alias.isEmpty() || reservadas.contains(alias.toLower())) alias = t;
             prefijo = alias;
         }
@@ -274,8 +277,7 @@ void Query::abrir()
         tabla_.clear();
         sqlEjecutado_ = traducido;
         const QByteArray b = sqlEjecutado_.toUtf8();
-        if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK)
-            db_.fallar(sql_);
+        if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(sql_);
     }
     bindTodo(s.st, false);
 
@@ -474,7 +476,10 @@ QByteArray Query::blob(const QString& columna) const
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
-void Query::formatoMostrar(const QString& columna, const QString& patron) { patrones_.insert(columna.toLower(), patron); }
+void Query::formatoMostrar(const QString& columna, const QString& patron)
+{
+    patrones_.insert(columna.toLower(), patron);
+}
 
 void Query::textoMostrar(const QString& columna, std::function<QString(const QVariant&)> regla)
 {
@@ -489,7 +494,8 @@ QString Query::textoMostrado(int fila, const QString& columna) const
     const QString k = columna.toLower();
     if (auto r = reglas_.constFind(k); r != reglas_.constEnd()) return r.value()(v);
     if (v.isNull()) return QString();
-    if (auto p = patrones_.constFind(k); p != patrones_.constEnd()) return FechaHora::Formatear(p.value(), v.toDouble());
+    if (auto p = patrones_.constFind(k); p != patrones_.constEnd())
+        return FechaHora::Formatear(p.value(), v.toDouble());
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
@@ -579,8 +585,8 @@ void Query::grabar()
         } else {
             QStringList marcas;
             for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla_, nombres.join(QLatin1String(", ")),
-                                                                        marcas.join(QLatin1String(", ")));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(tabla_, nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
         }
     } else {
         if (nombres.isEmpty()) {

@@ -7,8 +7,8 @@
 // The SQL text may use the program's historical dialect: date literals
 // #mm/dd/yyyy#, TRUE/FALSE, and text in double quotes; it is translated on
 // open. Values a person typed must be passed with parametro(), never pasted.
-#include "Database.h"
-#include "FechaHora.h"
+#include "data/Database.h"
+#include "shared/FechaHora.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "ReporteTotales.h"
+#include "data/ReporteTotales.h"
 
-#include "CalculoDia.h"
-#include "Tdm.h"
+#include "data/CalculoDia.h"
+#include "data/Tdm.h"
 
 #include <QScopeGuard>
 
@@ -39,11 +39,11 @@ Tdm& dataModule()
 
 } // namespace
 
-const QString kTitulosTotales[14] = {
-    QStringLiteral("Código"), QStringLiteral(" Empleado"), QStringLiteral("DAT"),  QStringLiteral("DTD"),
-    QStringLiteral("DTF"),    QStringLiteral("FSP"),       QStringLiteral("FCP"),  QStringLiteral("HT "),
-    QStringLiteral("HNT "),   QStringLiteral("HED "),      QStringLiteral("HEN "), QStringLiteral("R"),
-    QStringLiteral("E"),      QStringLiteral("HRET")};
+const QString kTitulosTotales[14] = {QStringLiteral("Código"), QStringLiteral(" Empleado"), QStringLiteral("DAT"),
+                                     QStringLiteral("DTD"),    QStringLiteral("DTF"),       QStringLiteral("FSP"),
+                                     QStringLiteral("FCP"),    QStringLiteral("HT "),       QStringLiteral("HNT "),
+                                     QStringLiteral("HED "),   QStringLiteral("HEN "),      QStringLiteral("R"),
+                                     QStringLiteral("E"),      QStringLiteral("HRET")};
 
 const QString kTitulosDiario[12] = {QStringLiteral(" Fecha"), QStringLiteral("FCP"),  QStringLiteral("FSP"),
                                     QStringLiteral("R"),      QStringLiteral("DTF"),  QStringLiteral("DTD"),
@@ -54,7 +54,8 @@ QList<EmpleadoReporte> EmpleadosReporte(TDateTime desde, TDateTime hasta)
 {
     Query& q = dataModule().qry;
     q.cerrar();
-    q.setSql(QStringLiteral("SELECT id_emp, Apellidos, Nombres, Codigo\nFROM Empleados\nORDER BY apellidos, nombres ASC"));
+    q.setSql(
+        QStringLiteral("SELECT id_emp, Apellidos, Nombres, Codigo\nFROM Empleados\nORDER BY apellidos, nombres ASC"));
     q.abrir();
     QList<EmpleadoReporte> r;
     r.reserve(q.cantidad());

@@ -8,8 +8,8 @@
 // Both load the reference tables through the data module `dm`, run the daily
 // calculation with the data module's tolerance and day window, and free the
 // tables again, also when the calculation fails (TurnoNoValido, DbError).
-#include "Compartido.h"
-#include "THora.h"
+#include "shared/Compartido.h"
+#include "data/THora.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,8 +35,22 @@ void ConvertirRetrasos(const THora& retraso, int xMinutos1Falta, int& faltas, TH
 
 // Texts of an item, in order: code, name, DAT, DTD, FSP, FCP, DTF, HT, HNT,
 // HED, HEN, R, E, HRET.
-enum ColumnaItemN { kItemCodigo, kItemNombre, kItemDAT, kItemDTD, kItemFSP, kItemFCP, kItemDTF,
-                    kItemHT, kItemHNT, kItemHED, kItemHEN, kItemR, kItemE, kItemHRET };
+enum ColumnaItemN {
+    kItemCodigo,
+    kItemNombre,
+    kItemDAT,
+    kItemDTD,
+    kItemFSP,
+    kItemFCP,
+    kItemDTF,
+    kItemHT,
+    kItemHNT,
+    kItemHED,
+    kItemHEN,
+    kItemR,
+    kItemE,
+    kItemHRET
+};
 
 // One line per employee, in the given order. Only the days of `dias` that
 // fall inside the employee's own range are calculated. With xMinutos1Falta
@@ -56,7 +70,7 @@ struct ReporteDiario {
     QList<TReporteItem> dias; // one row per day
     TReporteItem totales;     // "***TOTALES***" and the unconverted sums
     bool conConversion = false;
-    TReporteItem conversion;  // absences from lateness under FSP, the rest under HRET
+    TReporteItem conversion; // absences from lateness under FSP, the rest under HRET
     // Every row of the result grid below the headings, in order.
     QList<TReporteItem> filas() const;
 };

@@ -1,7 +1,7 @@
-#include "THora.h"
+#include "data/THora.h"
 
-#include "Compartido.h"
-#include "Tdm.h"
+#include "shared/Compartido.h"
+#include "data/Tdm.h"
 
 #include <cmath>
 
@@ -36,9 +36,8 @@ void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a
 }
 
 TurnoNoValido::TurnoNoValido(const QString& texto, Tipo tipo)
-    : DbError(tipo == Tipo::Turno
-                  ? QStringLiteral("El turno '%1' no es válido.").arg(texto)
-                  : QStringLiteral("El horario de horas extras diurnas '%1' no es válido.").arg(texto)),
+    : DbError(tipo == Tipo::Turno ? QStringLiteral("El turno '%1' no es válido.").arg(texto)
+                                  : QStringLiteral("El horario de horas extras diurnas '%1' no es válido.").arg(texto)),
       texto_(texto)
 {
 }
@@ -97,13 +96,15 @@ static TDateTime instante(const QString& turno, int anio, int mes, int dia, bool
 {
     const TurnoMin t = ParsearTurno(turno);
     const QDate fecha(anio, mes, dia);
-    if (!fecha.isValid())
-        throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
+    if (!fecha.isValid()) throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
     const int m = inicio ? t.inicio : t.fin;
     return FechaHora::DesdeFecha(fecha) + FechaHora::DesdeHora(m / 60, m % 60);
 }
 
-TDateTime InicioTurno(const QString& turno, int anio, int mes, int dia) { return instante(turno, anio, mes, dia, true); }
+TDateTime InicioTurno(const QString& turno, int anio, int mes, int dia)
+{
+    return instante(turno, anio, mes, dia, true);
+}
 
 TDateTime FinTurno(const QString& turno, int anio, int mes, int dia) { return instante(turno, anio, mes, dia, false); }
 
@@ -156,8 +157,7 @@ void SepararDiurnasNocturnas(THora& diurnas, THora& nocturnas, int anio, int mes
 {
     const TurnoMin v = VentanaDiurna();
     const QDate fecha(anio, mes, dia);
-    if (!fecha.isValid())
-        throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
+    if (!fecha.isValid()) throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
     const qint64 base = static_cast<qint64>(FechaHora::DesdeFecha(fecha)) * 1440;
     int d = 0, n = 0;
     SepararMinutos(d, n, base + v.inicio, base + v.fin, MinutosDeFecha(a), MinutosDeFecha(b));

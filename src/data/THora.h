@@ -1,8 +1,8 @@
 #pragma once
 // Hour:minute values and turn texts "hh:mm-hh:mm": the arithmetic that every
 // schedule, mark and report total is measured with.
-#include "Database.h"
-#include "FechaHora.h"
+#include "data/Database.h"
+#include "shared/FechaHora.h"
 
 #include <QString>
 

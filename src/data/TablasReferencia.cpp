@@ -1,7 +1,7 @@
-#include "TablasReferencia.h"
+#include "data/TablasReferencia.h"
 
-#include "Query.h"
-#include "Tdm.h"
+#include "data/Query.h"
+#include "data/Tdm.h"
 
 #include <algorithm>
 
@@ -15,7 +15,8 @@ const QString* columnasTurnos()
     static const QString* nombres = [] {
         static QString n[28];
         for (int d = 0; d < 7; ++d)
-            for (int t = 0; t < 4; ++t) n[d * 4 + t] = QLatin1String(kDias[d]) + QLatin1Char('T') + QString::number(t + 1);
+            for (int t = 0; t < 4; ++t)
+                n[d * 4 + t] = QLatin1String(kDias[d]) + QLatin1Char('T') + QString::number(t + 1);
         return n;
     }();
     return nombres;
@@ -265,8 +266,8 @@ const TablasCalculo::Horario* TablasCalculo::horarioDelDia(const Empleado* emp, 
 std::span<const TablasCalculo::Par> TablasCalculo::paresDelDia(const Empleado* emp, int dia)
 {
     if (!emp) return {};
-    auto ini = std::lower_bound(emp->pares.begin(), emp->pares.end(), dia,
-                                [](const Par& p, int d) { return p.dia < d; });
+    auto ini =
+        std::lower_bound(emp->pares.begin(), emp->pares.end(), dia, [](const Par& p, int d) { return p.dia < d; });
     auto fin = ini;
     while (fin != emp->pares.end() && fin->dia == dia) ++fin;
     return std::span<const Par>(ini, fin);

@@ -8,8 +8,8 @@
 // walking the lists in order would: the first special schedule that covers
 // the day, the first schedule with a given id, the first record of an
 // employee, and a day's pairs in the order they were read.
-#include "FechaHora.h"
-#include "THora.h"
+#include "shared/FechaHora.h"
+#include "data/THora.h"
 
 #include <QHash>
 #include <QString>
@@ -131,12 +131,12 @@ public:
         int horario = -1; // index into Horarios, -1 when the id names none
     };
     struct Empleado {
-        bool conRegistro = false;      // has a record in HorariosEmpleados
-        int horario = -1;              // weekly schedule (index into Horarios), -1 none
+        bool conRegistro = false;         // has a record in HorariosEmpleados
+        int horario = -1;                 // weekly schedule (index into Horarios), -1 none
         std::vector<Especial> especiales; // in load order
-        std::vector<int> permisos;     // days, sorted
-        std::vector<int> fuera;        // days, sorted
-        std::vector<Par> pares;        // sorted by day, load order within a day
+        std::vector<int> permisos;        // days, sorted
+        std::vector<int> fuera;           // days, sorted
+        std::vector<Par> pares;           // sorted by day, load order within a day
     };
 
     // nullptr when the employee has no record in any list.

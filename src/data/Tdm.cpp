@@ -1,7 +1,7 @@
-#include "Tdm.h"
+#include "data/Tdm.h"
 
-#include "Compartido.h"
-#include "Esquema.h"
+#include "shared/Compartido.h"
+#include "data/Esquema.h"
 
 QString HorasExtrasDiurnas;
 Tdm* dm = nullptr;
@@ -85,7 +85,8 @@ bool Tdm::Existe(const QString& tabla, const QString& columna, const QString& va
 {
     comprobarNombres(tabla, columna);
     qry.cerrar();
-    qry.setSql(QStringLiteral("SELECT * FROM %1\nWHERE plegar(%2) = plegar(:valor)").arg(Esquema::NombreTabla(tabla), columna));
+    qry.setSql(QStringLiteral("SELECT * FROM %1\nWHERE plegar(%2) = plegar(:valor)")
+                   .arg(Esquema::NombreTabla(tabla), columna));
     qry.parametro(QStringLiteral("valor"), valor);
     qry.abrir();
     const bool r = !qry.vacia();

@@ -1,9 +1,9 @@
 #pragma once
 // The data module: the one connection, the named queries the dialogs use,
 // the company settings of `otros` and the lookup helpers.
-#include "Database.h"
-#include "FechaHora.h"
-#include "Query.h"
+#include "data/Database.h"
+#include "shared/FechaHora.h"
+#include "data/Query.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "ControlAcceso.h"
+#include "supervision/ControlAcceso.h"
 
-#include "Mensajes.h"
-#include "Permisos.h"
-#include "TfrmLogin.h"
+#include "controls/Mensajes.h"
+#include "supervision/Permisos.h"
+#include "supervision/TfrmLogin.h"
 
 #include <QAction>
 #include <QEvent>
@@ -64,10 +64,7 @@ void AplicarPermisos(QString& permisos, const QList<QAction*>& acciones)
         if (acciones[i] && Permisos::Permitido(permisos, PosicionDeAccion(i))) acciones[i]->setEnabled(true);
 }
 
-bool PuedeMinimizar(const QString& permisos)
-{
-    return Permisos::Permitido(permisos, Permisos::kMinimizarYSalir);
-}
+bool PuedeMinimizar(const QString& permisos) { return Permisos::Permitido(permisos, Permisos::kMinimizarYSalir); }
 
 bool ReglaCierre(QWidget* padre, bool confirmarSalida, const QString& permisos)
 {
@@ -95,8 +92,7 @@ protected:
         if (!w->isMinimized() || permitido_()) return false;
         // Put the window back as it was once Qt has finished the change, and
         // only if by then it still applies.
-        const Qt::WindowStates antes =
-            static_cast<QWindowStateChangeEvent*>(e)->oldState() & ~Qt::WindowMinimized;
+        const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(e)->oldState() & ~Qt::WindowMinimized;
         QPointer<QWidget> p(w);
         QMetaObject::invokeMethod(
             this,

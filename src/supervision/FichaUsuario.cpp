@@ -1,7 +1,7 @@
-#include "FichaUsuario.h"
+#include "supervision/FichaUsuario.h"
 
-#include "Permisos.h"
-#include "Tdm.h"
+#include "supervision/Permisos.h"
+#include "data/Tdm.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,8 +17,7 @@ const QString kEstiloClave = QStringLiteral("QLineEdit { lineedit-password-chara
 constexpr int kAnchoCaja = 160;
 } // namespace
 
-FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString& accion,
-                           const QString& pregunta)
+FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString& accion, const QString& pregunta)
     : DialogoEdicion(padre, titulo, accion, pregunta)
 {
     auto caja = [this](const char* nombre) {
@@ -66,10 +65,7 @@ FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString&
     txtUsuario->setFocus();
 }
 
-Query& FichaUsuario::q() const
-{
-    return dm->qryUsuarios;
-}
+Query& FichaUsuario::q() const { return dm->qryUsuarios; }
 
 QString FichaUsuario::ArmarPermisos() const
 {
@@ -85,6 +81,6 @@ void FichaUsuario::MostrarPermisos(const QString& flags)
 
 DialogoEdicion::Validacion FichaUsuario::ValidacionClaves()
 {
-    return {[this] { return txtClave->text() != txtClave2->text(); },
-            QStringLiteral("Las contraseñas no coinciden"), txtClave};
+    return {[this] { return txtClave->text() != txtClave2->text(); }, QStringLiteral("Las contraseñas no coinciden"),
+            txtClave};
 }

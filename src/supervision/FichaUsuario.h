@@ -5,7 +5,7 @@
 //
 // Passwords never come back out of the database: the boxes start empty and
 // what is typed is stored only as a salted hash.
-#include "DialogoEdicion.h"
+#include "formularios/DialogoEdicion.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Permisos.h"
+#include "supervision/Permisos.h"
 
 namespace Permisos {
 

@@ -1,7 +1,7 @@
-#include "TfrmAddUsuario.h"
+#include "supervision/TfrmAddUsuario.h"
 
-#include "Claves.h"
-#include "Tdm.h"
+#include "data/Claves.h"
+#include "data/Tdm.h"
 
 #include <QLineEdit>
 
@@ -16,13 +16,10 @@ TfrmAddUsuario::TfrmAddUsuario(QWidget* padre)
 QList<DialogoEdicion::Validacion> TfrmAddUsuario::Validaciones()
 {
     return {
-        {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre de usuario"),
-         txtUsuario},
+        {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre de usuario"), txtUsuario},
         ValidacionClaves(),
         // Names are unique without regard to letter case.
-        {[this] {
-             return dm->Existe(QStringLiteral("usuarios"), QStringLiteral("usuario"), txtUsuario->text());
-         },
+        {[this] { return dm->Existe(QStringLiteral("usuarios"), QStringLiteral("usuario"), txtUsuario->text()); },
          QStringLiteral("El Usuario ya existe ingrese otro"), txtUsuario},
     };
 }
@@ -36,10 +33,7 @@ void TfrmAddUsuario::Guardar()
     q().grabar();
 }
 
-void TfrmAddUsuario::Descartar()
-{
-    q().cancelar();
-}
+void TfrmAddUsuario::Descartar() { q().cancelar(); }
 
 void TfrmAddUsuario::Restaurar()
 {

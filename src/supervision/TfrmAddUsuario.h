@@ -1,7 +1,7 @@
 #pragma once
 // Adds a user: a new row of qryUsuarios, pending until "Aceptar" saves it.
 // Every right starts ticked.
-#include "FichaUsuario.h"
+#include "supervision/FichaUsuario.h"
 
 class TfrmAddUsuario : public FichaUsuario {
     Q_OBJECT

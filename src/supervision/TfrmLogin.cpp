@@ -1,10 +1,10 @@
-#include "TfrmLogin.h"
+#include "supervision/TfrmLogin.h"
 
-#include "BannerDialogo.h"
-#include "Claves.h"
-#include "Compartido.h"
-#include "Esquema.h"
-#include "Tdm.h"
+#include "controls/BannerDialogo.h"
+#include "data/Claves.h"
+#include "shared/Compartido.h"
+#include "data/Esquema.h"
+#include "data/Tdm.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -101,8 +101,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     q.setSql(QStringLiteral("SELECT * FROM usuarios"));
     q.abrir();
     for (q.primero(); !q.eof(); q.siguiente())
-        usuarios_.append({q.texto(QStringLiteral("usuario")), q.texto(QStringLiteral("clave")),
-                          q.texto(QStringLiteral("flags"))});
+        usuarios_.append(
+            {q.texto(QStringLiteral("usuario")), q.texto(QStringLiteral("clave")), q.texto(QStringLiteral("flags"))});
     q.cerrar();
 
     txtUsuario_->setFocus();
@@ -114,10 +114,7 @@ TfrmLogin::~TfrmLogin()
     if (intentoAutomatico_) LoginAutomaticoPendiente = false;
 }
 
-QString TfrmLogin::Usuario() const
-{
-    return txtUsuario_->text();
-}
+QString TfrmLogin::Usuario() const { return txtUsuario_->text(); }
 
 bool TfrmLogin::ValidarUsuario()
 {
@@ -148,10 +145,7 @@ void TfrmLogin::btnAceptarClick()
     txtUsuario_->selectAll();
 }
 
-void TfrmLogin::btnCancelarClick()
-{
-    reject();
-}
+void TfrmLogin::btnCancelarClick() { reject(); }
 
 void TfrmLogin::done(int r)
 {

@@ -1,8 +1,8 @@
-#include "TfrmModUsuario.h"
+#include "supervision/TfrmModUsuario.h"
 
-#include "Claves.h"
-#include "Tdm.h"
-#include "TfrmUsuarios.h"
+#include "data/Claves.h"
+#include "data/Tdm.h"
+#include "supervision/TfrmUsuarios.h"
 
 #include <QLineEdit>
 
@@ -28,8 +28,7 @@ TfrmModUsuario::TfrmModUsuario(QWidget* padre)
 QList<DialogoEdicion::Validacion> TfrmModUsuario::Validaciones()
 {
     return {
-        {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre del usuario"),
-         txtUsuario},
+        {[this] { return txtUsuario->text().isEmpty(); }, QStringLiteral("Ingrese el nombre del usuario"), txtUsuario},
         ValidacionClaves(),
         // The row's own name is not looked up: a change of letter case alone
         // would find the row itself.
@@ -50,10 +49,7 @@ void TfrmModUsuario::Guardar()
     q().grabar();
 }
 
-void TfrmModUsuario::Descartar()
-{
-    q().cancelar();
-}
+void TfrmModUsuario::Descartar() { q().cancelar(); }
 
 void TfrmModUsuario::Restaurar()
 {

@@ -5,7 +5,7 @@
 // The stored password cannot be shown: both password boxes start empty.
 // Left empty, the password stays as it was; typed twice, it is replaced.
 // The user "admin" (exactly so) keeps its name: its name box is disabled.
-#include "FichaUsuario.h"
+#include "supervision/FichaUsuario.h"
 
 class TfrmModUsuario : public FichaUsuario {
     Q_OBJECT

@@ -1,26 +1,23 @@
-#include "TfrmUsuarios.h"
+#include "supervision/TfrmUsuarios.h"
 
-#include "Mensajes.h"
-#include "Tdm.h"
-#include "TfrmAddUsuario.h"
-#include "TfrmModUsuario.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
+#include "supervision/TfrmAddUsuario.h"
+#include "supervision/TfrmModUsuario.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 
 TfrmUsuarios::TfrmUsuarios(QWidget* padre)
     : DialogoLista(padre, QStringLiteral(" Usuarios del sistema"), dm->qryUsuarios,
-                   {{QStringLiteral("usuario"), QStringLiteral("Usuario"), 220}},
-                   QStringLiteral(" usuario(s)"))
+                   {{QStringLiteral("usuario"), QStringLiteral("Usuario"), 220}}, QStringLiteral(" usuario(s)"))
 {
     agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"), [this] { btnAgregarClick(); });
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
-    agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"),
-                   [this] { btnModificarClick(); });
+    agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"), [this] { btnModificarClick(); });
     // One column: let it take the grid's whole width.
     grilla()->horizontalHeader()->setStretchLastSection(true);
-    connect(grilla(), &GrillaQuery::filaDobleClic, this,
-            [this] { Comando([this] { btnModificarClick(); }); });
+    connect(grilla(), &GrillaQuery::filaDobleClic, this, [this] { Comando([this] { btnModificarClick(); }); });
     AbrirLista();
 }
 
@@ -34,10 +31,7 @@ void TfrmUsuarios::Abrir(QWidget* padre)
     }
 }
 
-bool TfrmUsuarios::EsProtegido(const QString& usuario)
-{
-    return usuario == QLatin1String("admin");
-}
+bool TfrmUsuarios::EsProtegido(const QString& usuario) { return usuario == QLatin1String("admin"); }
 
 void TfrmUsuarios::btnAgregarClick()
 {
@@ -54,8 +48,7 @@ void TfrmUsuarios::btnEliminarClick()
         MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
     }
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al usuario?"), QStringLiteral("Eliminar")))
-        return;
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al usuario?"), QStringLiteral("Eliminar"))) return;
     query().eliminar();
     grilla()->recargar();
     MostrarCantidad();

@@ -1,7 +1,7 @@
 #pragma once
 // The users of the system: add, delete and modify them. The user "admin"
 // (exactly so) can be neither deleted nor renamed.
-#include "DialogoLista.h"
+#include "formularios/DialogoLista.h"
 
 class TfrmUsuarios : public DialogoLista {
     Q_OBJECT

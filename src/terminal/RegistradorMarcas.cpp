@@ -1,11 +1,11 @@
-#include "RegistradorMarcas.h"
+#include "terminal/RegistradorMarcas.h"
 
-#include "Camara.h"
-#include "Compartido.h"
-#include "Database.h"
-#include "JpegCodec.h"
-#include "Query.h"
-#include "Reloj.h"
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "data/Database.h"
+#include "controls/JpegCodec.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ QByteArray RegistradorMarcas::CodificarWindows1252(const QString& texto)
         if (!cp.hasError()) return b;
     }
     // Without ICU: Latin-1 plus the printable characters Windows puts in 0x80..0x9F.
-    static const char16_t k80[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -81,7 +81,8 @@ QString RegistradorMarcas::SelloLibre(const QString& sello)
     // given is remembered, so a burst of marks does not probe every name again.
     const QString dir = RutaCapturas();
     auto libre = [&](const QString& s) {
-        return !QFileInfo::exists(dir + s + QStringLiteral(".send")) && !QFileInfo::exists(dir + s + QStringLiteral(".jpg"));
+        return !QFileInfo::exists(dir + s + QStringLiteral(".send")) &&
+               !QFileInfo::exists(dir + s + QStringLiteral(".jpg"));
     };
     int n = sello == ultimoSello_ ? ultimoSufijo_ + 1 : 0;
     QString s = n == 0 ? sello : sello + QLatin1Char('_') + QString::number(n);
@@ -138,8 +139,7 @@ void RegistradorMarcas::EscribirCorreo(const QString& selloBase, const QString& 
     }
 }
 
-RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha,
-                                                                 TDateTime hora)
+RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
 {
     Resultado r;
     const QString sello = Formatear(QStringLiteral("yyyymmddHHMMss"), reloj_.ahora());
@@ -169,7 +169,8 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
         q.asignar(QStringLiteral("uevento"), 1);
         q.asignar(QStringLiteral("ent"), t);
         q.grabar();
-        const QString nombre = q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
+        const QString nombre =
+            q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
         const TDateTime ent = q.fecha(QStringLiteral("ent"));
         q.cerrar();
         if (i >= 0) {
@@ -221,7 +222,8 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
         const QString deEntrada = dir + FotoEntradaAbierta(idEmp);
         if (QFileInfo::exists(deEntrada)) {
             QFile::remove(dir + idm + QStringLiteral("e.jpg"));
-            if (QFile::rename(deEntrada, dir + idm + QStringLiteral("e.jpg"))) r.archivos << idm + QStringLiteral("e.jpg");
+            if (QFile::rename(deEntrada, dir + idm + QStringLiteral("e.jpg")))
+                r.archivos << idm + QStringLiteral("e.jpg");
         }
         GuardarFoto(idm + QStringLiteral("s.jpg"), r);
     }

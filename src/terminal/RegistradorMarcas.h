@@ -3,8 +3,8 @@
 // last event in the database and in the terminal's cache, the `marcas` row
 // of a finished entry-exit pair, the camera's snapshots in the captures
 // folder and, with mailing on, the notification and photo for the mailer.
-#include "FechaHora.h"
-#include "ITerminal.h"
+#include "shared/FechaHora.h"
+#include "formularios/ITerminal.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -53,8 +53,8 @@ public:
     int BuscarPorId(int idEmp) const;
 
 private:
-    void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante,
-                        bool hayFoto, Resultado& r);
+    void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante, bool hayFoto,
+                        Resultado& r);
     QString SelloLibre(const QString& sello);
     void GuardarFoto(const QString& nombre, Resultado& r);
 

@@ -1,4 +1,4 @@
-#include "Sonidos.h"
+#include "terminal/Sonidos.h"
 
 #include <QApplication>
 #include <QFileInfo>

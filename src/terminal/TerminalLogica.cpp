@@ -1,9 +1,9 @@
-#include "TerminalLogica.h"
+#include "terminal/TerminalLogica.h"
 
-#include "Compartido.h"
-#include "JpegCodec.h"
-#include "Query.h"
-#include "Reloj.h"
+#include "shared/Compartido.h"
+#include "controls/JpegCodec.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
 
 using namespace FechaHora;
 
@@ -81,14 +81,17 @@ TerminalLogica::Accion TerminalLogica::AccionDeTecla(int tecla, Qt::KeyboardModi
     switch (tecla) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-    case Qt::Key_Escape: return Accion::Limpiar;
+    case Qt::Key_Escape:
+        return Accion::Limpiar;
     case Qt::Key_Period:
     case Qt::Key_Comma:
         // The keypad's decimal key gives a comma or a point by layout.
         return (mods & Qt::KeypadModifier) ? Accion::Limpiar : Accion::Nada;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return Accion::Marcar;
-    default: return Accion::Nada;
+    case Qt::Key_Enter:
+        return Accion::Marcar;
+    default:
+        return Accion::Nada;
     }
 }
 
@@ -116,10 +119,7 @@ void TerminalLogica::Limpiar()
     vista_.TituloMarcar(kMarcarPin);
 }
 
-void TerminalLogica::SeleccionarEmpleado(const QString& pin)
-{
-    vista_.SeleccionarIndice(BuscarPorPin(pin));
-}
+void TerminalLogica::SeleccionarEmpleado(const QString& pin) { vista_.SeleccionarIndice(BuscarPorPin(pin)); }
 
 // ---- marking ----------------------------------------------------------------
 
@@ -233,7 +233,8 @@ QStringList TerminalLogica::TextosDelDia(Query& q, TDateTime hoy, const QStringL
     QStringList textos = porDefecto;
     for (q.primero(); !q.eof(); q.siguiente()) {
         if (Dia(q.fecha(QStringLiteral("fecha"))) == Dia(hoy)) {
-            textos = {q.texto(QStringLiteral("msg1")), q.texto(QStringLiteral("msg2")), q.texto(QStringLiteral("msg3"))};
+            textos = {q.texto(QStringLiteral("msg1")), q.texto(QStringLiteral("msg2")),
+                      q.texto(QStringLiteral("msg3"))};
             break;
         }
     }

@@ -3,8 +3,8 @@
 // PIN buffer, the two steps of PIN and card number, the entry/exit decision
 // and the blocking rule. The window (or a test) shows what it is told through
 // VistaTerminal and hands marks to the recorder through a callback.
-#include "FechaHora.h"
-#include "ITerminal.h"
+#include "shared/FechaHora.h"
+#include "formularios/ITerminal.h"
 
 #include <QList>
 #include <QString>

@@ -1,21 +1,21 @@
-#include "TfrmMain.h"
+#include "terminal/TfrmMain.h"
 
-#include "BannerDialogo.h"
-#include "Camara.h"
-#include "Colores.h"
-#include "Compartido.h"
-#include "Gradiente.h"
-#include "IniFile.h"
-#include "JpegCodec.h"
-#include "Mensajes.h"
-#include "RegistradorMarcas.h"
-#include "Reloj.h"
-#include "Sonidos.h"
-#include "TBitmapButton.h"
-#include "Tdm.h"
-#include "TfrmEmpleados.h"
-#include "TfrmUsuarios.h"
-#include "TitLabel.h"
+#include "controls/BannerDialogo.h"
+#include "terminal/Camara.h"
+#include "controls/Colores.h"
+#include "shared/Compartido.h"
+#include "controls/Gradiente.h"
+#include "shared/IniFile.h"
+#include "controls/JpegCodec.h"
+#include "controls/Mensajes.h"
+#include "terminal/RegistradorMarcas.h"
+#include "shared/Reloj.h"
+#include "terminal/Sonidos.h"
+#include "controls/TBitmapButton.h"
+#include "data/Tdm.h"
+#include "admin/TfrmEmpleados.h"
+#include "supervision/TfrmUsuarios.h"
+#include "controls/TitLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,9 +274,8 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
     }
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
     registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->Empleados());
-    logica_->setRegistrar([this](bool entrada, int id, TDateTime fecha, TDateTime hora) {
-        RegistrarMarca(entrada, id, fecha, hora);
-    });
+    logica_->setRegistrar(
+        [this](bool entrada, int id, TDateTime fecha, TDateTime hora) { RegistrarMarca(entrada, id, fecha, hora); });
 
     setObjectName(QStringLiteral("frmMain"));
     CargarFuentes();
@@ -626,17 +625,15 @@ void TfrmMain::CrearMenu()
     listados->addSeparator();
     item(listados, "Estadodeempleados1", QStringLiteral("Estado de empleados de 1 día..."),
          &TfrmMain::Estadodeempleados1Click);
-    item(listados, "Ultimoeventode1empleadodevariosdas1", QStringLiteral("Ultimo evento de 1 empleado de varios días..."),
+    item(listados, "Ultimoeventode1empleadodevariosdas1",
+         QStringLiteral("Ultimo evento de 1 empleado de varios días..."),
          &TfrmMain::Ultimoeventode1empleadodevariosdas1Click);
 
     QMenu* ayuda = menu("mnuAyuda", QStringLiteral("Ayuda"));
     item(ayuda, "smnuAcercaDe", QStringLiteral("Acerca de..."), &TfrmMain::smnuAcercaDeClick);
 }
 
-QAction* TfrmMain::accion(const QString& nombre) const
-{
-    return menuBar()->findChild<QAction*>(nombre);
-}
+QAction* TfrmMain::accion(const QString& nombre) const { return menuBar()->findChild<QAction*>(nombre); }
 
 // ============================================================================
 // First showing, window mode, closing
@@ -769,10 +766,17 @@ bool TfrmMain::eventFilter(QObject* objeto, QEvent* e)
 void TfrmMain::FormKeyUp(TerminalLogica::Accion accion, const QString& digito)
 {
     switch (accion) {
-    case TerminalLogica::Accion::Digito: logica_->Digito(digito); break;
-    case TerminalLogica::Accion::Limpiar: btnSuprClick(); break;
-    case TerminalLogica::Accion::Marcar: btnMarcarClick(); break;
-    case TerminalLogica::Accion::Nada: break;
+    case TerminalLogica::Accion::Digito:
+        logica_->Digito(digito);
+        break;
+    case TerminalLogica::Accion::Limpiar:
+        btnSuprClick();
+        break;
+    case TerminalLogica::Accion::Marcar:
+        btnMarcarClick();
+        break;
+    case TerminalLogica::Accion::Nada:
+        break;
     }
 }
 
@@ -976,12 +980,13 @@ void TfrmMain::CargarSkin(const QString& nombre)
     if (cargar(QStringLiteral("SinFoto.bmp"), &img)) sinFoto_ = img;
 
     if (QFileInfo::exists(dir + QStringLiteral("BtnDigit.bmp"))) {
-        for (TBitmapButton* b : {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4],
-                                 btnDigito_[5], btnDigito_[6], btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_,
-                                 btnAyuda_})
+        for (TBitmapButton* b :
+             {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
+              btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_})
             if (b->CargarBitmaps(dir + QStringLiteral("BtnDigit.bmp"))) b->setGradiente(false);
     }
-    if (QFileInfo::exists(dir + QStringLiteral("Btn.bmp")) && btnMarcar_->CargarBitmaps(dir + QStringLiteral("Btn.bmp")))
+    if (QFileInfo::exists(dir + QStringLiteral("Btn.bmp")) &&
+        btnMarcar_->CargarBitmaps(dir + QStringLiteral("Btn.bmp")))
         btnMarcar_->setGradiente(false);
 
     AplicarColoresSkin(dir + QStringLiteral("Skin.ini"));
@@ -1115,8 +1120,7 @@ void TfrmMain::CargarLogo()
 
 void TfrmMain::CargarMensajes()
 {
-    desplazamiento_.setTextos(
-        TerminalLogica::TextosDelDia(dm->qry, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
+    desplazamiento_.setTextos(TerminalLogica::TextosDelDia(dm->qry, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
 }
 
 void TfrmMain::tmrMensajesRotativosTimer()

@@ -3,8 +3,8 @@
 // (and, when asked, their card number) and mark; supervisors reach every
 // other dialog from its menu. The rules live in TerminalLogica and the
 // recorder; this class shows them, applies the skin and runs the timers.
-#include "ITerminal.h"
-#include "TerminalLogica.h"
+#include "formularios/ITerminal.h"
+#include "terminal/TerminalLogica.h"
 
 #include <QColor>
 #include <QFont>

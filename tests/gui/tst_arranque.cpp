@@ -1,9 +1,9 @@
 // Start-up: its refusals, the single instance and the autostart entry.
-#include "Arranque.h"
-#include "Compartido.h"
-#include "MensajesGuion.h"
-#include "Tdm.h"
-#include "TestSupport.h"
+#include "app/Arranque.h"
+#include "shared/Compartido.h"
+#include "kit/MensajesGuion.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +11,7 @@
 #include <QProcess>
 #include <QtTest>
 
-class TstArranque : public QObject
-{
+class TstArranque : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,7 +51,8 @@ void TstArranque::missingDatabaseShowsErrorAndEnds()
     QCOMPARE(msg.registro().size(), 1);
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Error"));
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
-    QCOMPARE(msg.registro()[0].texto, QStringLiteral("Falta el archivo principal. Error grave\r\nReinstale la aplicación"));
+    QCOMPARE(msg.registro()[0].texto,
+             QStringLiteral("Falta el archivo principal. Error grave\r\nReinstale la aplicación"));
     QVERIFY(QDir(carpeta.archivo("caps")).exists());
     QVERIFY(dm == nullptr);
 }

@@ -1,11 +1,11 @@
 // The custom controls drawn into images: band colours, frame lines, faces,
 // caption placement and shadows are checked pixel by pixel.
-#include "BannerDialogo.h"
-#include "Colores.h"
-#include "Gradiente.h"
-#include "TBitmapButton.h"
-#include "TitLabel.h"
-#include "TitPanel.h"
+#include "controls/BannerDialogo.h"
+#include "controls/Colores.h"
+#include "controls/Gradiente.h"
+#include "controls/TBitmapButton.h"
+#include "controls/TitLabel.h"
+#include "controls/TitPanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,15 +18,9 @@
 
 namespace {
 
-QImage Captura(QWidget* w)
-{
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Captura(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-QColor Pixel(const QImage& img, int x, int y)
-{
-    return QColor(img.pixel(x, y));
-}
+QColor Pixel(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
 
 // Bounding box of the pixels of exactly colour `c` (empty when there are none).
 QRect Tinta(const QImage& img, const QColor& c)
@@ -95,8 +89,7 @@ const QColor kNegro(0, 0, 0);
 
 } // namespace
 
-class TstControles : public QObject
-{
+class TstControles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -195,14 +188,14 @@ void TstControles::gradiente_data()
     // red 200 - round(i*150/255), green 10 + round(i*230/255).
     QTest::newRow("256 filas, primera") << 256 << 0 << QColor(200, 10, 77);
     QTest::newRow("256 filas, segunda redondea") << 256 << 1 << QColor(199, 11, 77); // 0.59 -> 1, 0.90 -> 1
-    QTest::newRow("256 filas, mitad") << 256 << 128 << QColor(125, 125, 77);          // 75.29, 115.45
+    QTest::newRow("256 filas, mitad") << 256 << 128 << QColor(125, 125, 77);         // 75.29, 115.45
     QTest::newRow("256 filas, ultima") << 256 << 255 << QColor(50, 240, 77);
     // 100 rows: row 0 is band 1 (band 0 is empty), row 4 band 11, row 50 band 129,
     // the last row band 254 (band 255 is empty).
     QTest::newRow("100 filas, primera") << 100 << 0 << QColor(199, 11, 77);
-    QTest::newRow("100 filas, fila 4") << 100 << 4 << QColor(194, 20, 77);   // 6.47, 9.92
+    QTest::newRow("100 filas, fila 4") << 100 << 4 << QColor(194, 20, 77);    // 6.47, 9.92
     QTest::newRow("100 filas, fila 50") << 100 << 50 << QColor(124, 126, 77); // 75.88, 116.35
-    QTest::newRow("100 filas, ultima") << 100 << 99 << QColor(51, 239, 77);  // 149.41, 229.10
+    QTest::newRow("100 filas, ultima") << 100 << 99 << QColor(51, 239, 77);   // 149.41, 229.10
     // 37 rows: row 0 is band 3.
     QTest::newRow("37 filas, primera") << 37 << 0 << QColor(198, 13, 77); // 1.76, 2.71
 }
@@ -258,12 +251,9 @@ void TstControles::marco3D_data()
     QTest::addColumn<int>("grosor");
     QTest::addColumn<QStringList>("mapa");
     // B border, L light, S shadow, . fill; an 8 x 7 control.
-    const QStringList sinLineas = {"BBBBBBBB", "B......B", "B......B", "B......B",
-                                   "B......B", "B......B", "BBBBBBBB"};
-    const QStringList una = {"BBBBBBBB", "BLLLLLLB", "BL....SB", "BL....SB",
-                             "BL....SB", "BSSSSSSB", "BBBBBBBB"};
-    const QStringList dos = {"BBBBBBBB", "BLLLLLLB", "BLLLLLSB", "BLL..SSB",
-                             "BLSSSSSB", "BSSSSSSB", "BBBBBBBB"};
+    const QStringList sinLineas = {"BBBBBBBB", "B......B", "B......B", "B......B", "B......B", "B......B", "BBBBBBBB"};
+    const QStringList una = {"BBBBBBBB", "BLLLLLLB", "BL....SB", "BL....SB", "BL....SB", "BSSSSSSB", "BBBBBBBB"};
+    const QStringList dos = {"BBBBBBBB", "BLLLLLLB", "BLLLLLSB", "BLL..SSB", "BLSSSSSB", "BSSSSSSB", "BBBBBBBB"};
     QTest::newRow("panel, gradiente, grosor 0") << false << 1 << 0 << sinLineas;
     QTest::newRow("panel, gradiente, grosor 1") << false << 1 << 1 << una;
     QTest::newRow("panel, gradiente, grosor 2") << false << 1 << 2 << dos;
@@ -376,7 +366,8 @@ void TstControles::carasBoton_data()
     QTest::newRow("boton derecho no hace clic") << QStringList{"entrar", "pulsarDerecho", "soltarDerecho"} << in << 0;
     QTest::newRow("deshabilitado") << QStringList{"deshabilitar"} << dis << 0;
     QTest::newRow("deshabilitado con raton encima") << QStringList{"entrar", "deshabilitar"} << dis << 0;
-    QTest::newRow("gradiente sustituye las caras") << QStringList{"gradiente", "entrar", "pulsar"} << QColor(10, 20, 30) << 0;
+    QTest::newRow("gradiente sustituye las caras")
+        << QStringList{"gradiente", "entrar", "pulsar"} << QColor(10, 20, 30) << 0;
 }
 
 void TstControles::carasBoton()
@@ -406,8 +397,10 @@ void TstControles::carasBoton()
         else if (paso == "pulsarDerecho") Raton(&b, QEvent::MouseButtonPress, dentro, Qt::RightButton, Qt::RightButton);
         else if (paso == "soltarDerecho") Raton(&b, QEvent::MouseButtonRelease, dentro, Qt::RightButton, Qt::NoButton);
         else if (paso == "deshabilitar") b.setEnabled(false);
-        else if (paso == "gradiente") { b.setBorderWidth3d(0); b.setGradiente(true); }
-        else QFAIL(qPrintable("paso desconocido " + paso));
+        else if (paso == "gradiente") {
+            b.setBorderWidth3d(0);
+            b.setGradiente(true);
+        } else QFAIL(qPrintable("paso desconocido " + paso));
     }
     QCOMPARE(Pixel(Captura(&b), 10, 10), cara);
     QCOMPARE(spy.count(), clics);
@@ -428,8 +421,8 @@ void TstControles::captionBoton_data()
     QTest::newRow("Top2 sin sombra no mueve") << false << true << 10 << false << QPoint(0, 0) << kAzul << false;
     QTest::newRow("pulsado") << false << true << 0 << true << QPoint(2, 2) << kAzul << false;
     QTest::newRow("pulsado, sombra y Top2") << true << true << 10 << true << QPoint(2, 12) << kAzul << true;
-    QTest::newRow("deshabilitado: sin sombra ni Top2") << true << false << 10 << false << QPoint(0, 0) << kVerde
-                                                       << false;
+    QTest::newRow("deshabilitado: sin sombra ni Top2")
+        << true << false << 10 << false << QPoint(0, 0) << kVerde << false;
 }
 
 void TstControles::captionBoton()
@@ -491,9 +484,9 @@ void TstControles::captionBotonConSaltos()
     };
     const QFontMetrics fm(LetraPrueba(16));
     const QRect arriba = tinta(0, true, false);
-    QVERIFY(arriba.top() < fm.ascent());          // from the top, not centred
-    QVERIFY(arriba.height() > fm.height());       // two lines
-    QVERIFY(arriba.width() < 96);                 // broken, not clipped
+    QVERIFY(arriba.top() < fm.ascent());    // from the top, not centred
+    QVERIFY(arriba.height() > fm.height()); // two lines
+    QVERIFY(arriba.width() < 96);           // broken, not clipped
     QCOMPARE(tinta(24, true, false), arriba.translated(0, 24));
     QCOMPARE(tinta(24, true, true), arriba.translated(2, 26));
     // Without WordWrap: one line, centred vertically.

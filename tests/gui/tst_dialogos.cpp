@@ -1,16 +1,16 @@
 // The pieces every record dialog is built from: the common look, closing a
 // list by any means, the edit dialog's closing rules and lazy checks, and a
 // grid that never moves a query holding a pending row.
-#include "BannerDialogo.h"
-#include "Compartido.h"
-#include "DialogoEdicion.h"
-#include "ITerminal.h"
-#include "MensajesGuion.h"
-#include "Tdm.h"
-#include "TestSupport.h"
-#include "TfrmAddEmpleado.h"
-#include "TfrmEmpleados.h"
-#include "TfrmModEmpleado.h"
+#include "controls/BannerDialogo.h"
+#include "shared/Compartido.h"
+#include "formularios/DialogoEdicion.h"
+#include "formularios/ITerminal.h"
+#include "kit/MensajesGuion.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmEmpleados.h"
+#include "admin/TfrmModEmpleado.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -77,8 +77,7 @@ void NuevoEmpleado(const QString& apellidos)
 
 } // namespace
 
-class TstDialogos : public QObject
-{
+class TstDialogos : public QObject {
     Q_OBJECT
 
 private slots:
@@ -143,8 +142,9 @@ void TstDialogos::aspectoComun()
     QVERIFY(QStringList({"Arial", "Liberation Sans"}).contains(QFontInfo(d->font()).family()));
     QCOMPARE(d->minimumSize(), d->maximumSize());
     const QPoint centro = d->screen()->availableGeometry().center();
-    QVERIFY2((d->frameGeometry().center() - centro).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("%1,%2").arg(d->frameGeometry().center().x()).arg(d->frameGeometry().center().y())));
+    QVERIFY2(
+        (d->frameGeometry().center() - centro).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2").arg(d->frameGeometry().center().x()).arg(d->frameGeometry().center().y())));
 
     auto* b = d->findChild<TitPanel*>(QLatin1String(kNombreBanner));
     QVERIFY(b);
@@ -172,9 +172,14 @@ void TstDialogos::listaCierraPorCualquierVia()
     l.show();
     QVERIFY(dm->qryEmpleados.abierta());
     switch (via) {
-    case 0: l.findChild<QAction*>(QStringLiteral("btnCerrar"))->trigger(); break;
-    case 1: QTest::keyClick(l.findChild<QTableView*>(QStringLiteral("grd")), Qt::Key_Escape); break;
-    default: QVERIFY(l.close());
+    case 0:
+        l.findChild<QAction*>(QStringLiteral("btnCerrar"))->trigger();
+        break;
+    case 1:
+        QTest::keyClick(l.findChild<QTableView*>(QStringLiteral("grd")), Qt::Key_Escape);
+        break;
+    default:
+        QVERIFY(l.close());
     }
     QVERIFY(!l.isVisible());
     QCOMPARE(terminal.recargas, 1);

@@ -1,17 +1,17 @@
 // The staff list and its add and modify dialogs, driven headless against a
 // fresh database: checks and their order, where the list lands after a
 // change, countries, deletes, the photo, and the terminal's reload.
-#include "Compartido.h"
-#include "ITerminal.h"
-#include "JpegCodec.h"
-#include "MensajesGuion.h"
-#include "Reloj.h"
-#include "Tdm.h"
-#include "TerminalLogica.h"
-#include "TestSupport.h"
-#include "TfrmAddEmpleado.h"
-#include "TfrmEmpleados.h"
-#include "TfrmModEmpleado.h"
+#include "shared/Compartido.h"
+#include "formularios/ITerminal.h"
+#include "controls/JpegCodec.h"
+#include "kit/MensajesGuion.h"
+#include "shared/Reloj.h"
+#include "data/Tdm.h"
+#include "terminal/TerminalLogica.h"
+#include "kit/TestSupport.h"
+#include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmEmpleados.h"
+#include "admin/TfrmModEmpleado.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,8 +166,7 @@ QString ArchivoJpeg(const QTemporaryDir& dir, const QString& nombre, QSize tam)
 
 } // namespace
 
-class TstEmpleados : public QObject
-{
+class TstEmpleados : public QObject {
     Q_OBJECT
 
 private slots:
@@ -288,24 +287,66 @@ void TstEmpleados::validacionesEnOrden_data()
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<QString>("foco");
 
-    QTest::newRow("todo vacío") << false << "" << "" << "" << "" << "Ingrese el nombre del empleado" << "txtNombres";
-    QTest::newRow("sin apellido") << false << "" << "ana" << "c9" << "9" << "Ingrese el apellido del empleado"
+    QTest::newRow("todo vacío") << false << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "Ingrese el nombre del empleado"
+                                << "txtNombres";
+    QTest::newRow("sin apellido") << false << ""
+                                  << "ana"
+                                  << "c9"
+                                  << "9"
+                                  << "Ingrese el apellido del empleado"
                                   << "txtApellidos";
-    QTest::newRow("sin pin") << false << "ruiz" << "ana" << "" << "" << "Ingrese el PIN del empleado" << "txtPin";
-    QTest::newRow("sin código") << false << "ruiz" << "ana" << "" << "9" << "Ingrese el código del empleado"
+    QTest::newRow("sin pin") << false << "ruiz"
+                             << "ana"
+                             << ""
+                             << ""
+                             << "Ingrese el PIN del empleado"
+                             << "txtPin";
+    QTest::newRow("sin código") << false << "ruiz"
+                                << "ana"
+                                << ""
+                                << "9"
+                                << "Ingrese el código del empleado"
                                 << "txtCodigo";
-    QTest::newRow("pin de un inactivo, otra letra") << false << "ruiz" << "ana" << "c1" << "77A"
-                                                    << "El PIN ya existe ingrese otro" << "txtPin";
-    QTest::newRow("pin y código tomados: el pin primero")
-        << false << "ruiz" << "ana" << "c1" << "77a" << "El PIN ya existe ingrese otro" << "txtPin";
-    QTest::newRow("código de un inactivo") << false << "ruiz" << "ana" << "c1" << "9"
-                                           << "El código ya existe ingrese otro" << "txtCodigo";
-    QTest::newRow("modificar: vacío") << true << "ruiz" << "" << "c9" << "9" << "Ingrese el nombre del empleado"
+    QTest::newRow("pin de un inactivo, otra letra") << false << "ruiz"
+                                                    << "ana"
+                                                    << "c1"
+                                                    << "77A"
+                                                    << "El PIN ya existe ingrese otro"
+                                                    << "txtPin";
+    QTest::newRow("pin y código tomados: el pin primero") << false << "ruiz"
+                                                          << "ana"
+                                                          << "c1"
+                                                          << "77a"
+                                                          << "El PIN ya existe ingrese otro"
+                                                          << "txtPin";
+    QTest::newRow("código de un inactivo") << false << "ruiz"
+                                           << "ana"
+                                           << "c1"
+                                           << "9"
+                                           << "El código ya existe ingrese otro"
+                                           << "txtCodigo";
+    QTest::newRow("modificar: vacío") << true << "ruiz"
+                                      << ""
+                                      << "c9"
+                                      << "9"
+                                      << "Ingrese el nombre del empleado"
                                       << "txtNombres";
-    QTest::newRow("modificar: pin de otro") << true << "ruiz" << "ana" << "c9" << "77A"
-                                            << "El PIN ya existe ingrese otro" << "txtPin";
-    QTest::newRow("modificar: código de otro") << true << "ruiz" << "ana" << "C1" << "9"
-                                               << "El código ya existe ingrese otro" << "txtCodigo";
+    QTest::newRow("modificar: pin de otro") << true << "ruiz"
+                                            << "ana"
+                                            << "c9"
+                                            << "77A"
+                                            << "El PIN ya existe ingrese otro"
+                                            << "txtPin";
+    QTest::newRow("modificar: código de otro") << true << "ruiz"
+                                               << "ana"
+                                               << "C1"
+                                               << "9"
+                                               << "El código ya existe ingrese otro"
+                                               << "txtCodigo";
 }
 
 void TstEmpleados::validacionesEnOrden()
@@ -490,7 +531,8 @@ void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
         NuevoEmpleado(QStringLiteral("ARIAS"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
     const int sinMarcas =
         NuevoEmpleado(QStringLiteral("BRAVO"), QStringLiteral("DOS"), QStringLiteral("B1"), QStringLiteral("2"));
-    const int otro = NuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
+    const int otro =
+        NuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
     NuevaFila(QStringLiteral("marcas"), conMarcas);
     NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
     NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
@@ -529,7 +571,8 @@ void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
 
 void TstEmpleados::eliminarEsUnaSolaTransaccion()
 {
-    const int id = NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    const int id =
+        NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
     NuevaFila(QStringLiteral("horariosEsp"), id);
     NuevaFila(QStringLiteral("horariosEsp"), id);
     dm->db.ejecutar(QStringLiteral(
@@ -567,8 +610,8 @@ void TstEmpleados::listaVaciaNoHaceNada()
 void TstEmpleados::calendariosRecibenIdYEncabezado()
 {
     NuevoEmpleado(QStringLiteral("ABAD"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
-    const int id =
-        NuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"), QStringLiteral("2"));
+    const int id = NuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"),
+                                 QStringLiteral("2"));
     TfrmEmpleados l(terminal());
     l.show();
     QList<QPair<int, QString>> permisos, fuera;
@@ -727,7 +770,8 @@ void TstEmpleados::fotoQueNoEsJpegQuedaVacia()
     QImage(40, 40, QImage::Format_RGB32).save(png, "PNG");
 
     // A stored photo that cannot be decoded: empty box, record untouched.
-    const int id = NuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
+    const int id =
+        NuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
     {
         Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
         q.abrir();

@@ -2,18 +2,18 @@
 // per run, and, on the terminal window wired as the program wires it, the
 // rights string applied to the menu, minimizing, the close rule, the start-up
 // login and the change of user.
-#include "Camara.h"
-#include "Compartido.h"
-#include "ControlAcceso.h"
-#include "MensajesGuion.h"
-#include "Query.h"
-#include "Reloj.h"
-#include "Sonidos.h"
-#include "Tdm.h"
-#include "TestSupport.h"
-#include "TfrmLogin.h"
-#include "TfrmMain.h"
-#include "TitPanel.h"
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "supervision/ControlAcceso.h"
+#include "kit/MensajesGuion.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
+#include "terminal/Sonidos.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "supervision/TfrmLogin.h"
+#include "terminal/TfrmMain.h"
+#include "controls/TitPanel.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -58,12 +58,8 @@ struct Terminal {
     Terminal()
     {
         v = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
-        v->PedirLogin = [this](TfrmMain& t) {
-            return ::PedirLogin(&t, t.UsuarioActual, t.PermisosUsuario, mostrar);
-        };
-        v->AplicarPermisos = [](TfrmMain& t) {
-            ::AplicarPermisos(t.PermisosUsuario, AccionesConPermiso(&t));
-        };
+        v->PedirLogin = [this](TfrmMain& t) { return ::PedirLogin(&t, t.UsuarioActual, t.PermisosUsuario, mostrar); };
+        v->AplicarPermisos = [](TfrmMain& t) { ::AplicarPermisos(t.PermisosUsuario, AccionesConPermiso(&t)); };
         v->ReglaCierre = [](TfrmMain& t) { return ::ReglaCierre(&t, t.ConfirmarSalida, t.PermisosUsuario); };
         v->PermiteMinimizar = [](TfrmMain& t) { return PuedeMinimizar(t.PermisosUsuario); };
         VigilarMinimizar(v.get(), [w = v.get()] { return PuedeMinimizar(w->PermisosUsuario); });
@@ -87,8 +83,7 @@ struct Terminal {
 
 } // namespace
 
-class TstLogin : public QObject
-{
+class TstLogin : public QObject {
     Q_OBJECT
 
 private slots:
@@ -168,8 +163,8 @@ void TstLogin::dialogo()
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // The frame: two black pixels on every side, then the banner.
     const QImage img = d.grab().toImage();
-    for (const QPoint& p : {QPoint(0, 0), QPoint(1, 1), QPoint(d.width() - 1, d.height() / 2),
-                            QPoint(d.width() / 2, d.height() - 2)})
+    for (const QPoint& p :
+         {QPoint(0, 0), QPoint(1, 1), QPoint(d.width() - 1, d.height() / 2), QPoint(d.width() / 2, d.height() - 2)})
         QCOMPARE(QColor(img.pixel(p)), QColor(Qt::black));
     QCOMPARE(banner->mapTo(&d, QPoint(0, 0)), QPoint(2, 2));
 

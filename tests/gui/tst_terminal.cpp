@@ -1,18 +1,18 @@
 // The terminal window, headless: its layout, keys and buttons, marking
 // through the recorder, the blink and sounds, the list and the last event,
 // skins, rotating messages, clock, logo, menu, window mode and closing.
-#include "Camara.h"
-#include "Compartido.h"
-#include "JpegCodec.h"
-#include "MensajesGuion.h"
-#include "Query.h"
-#include "Reloj.h"
-#include "Sonidos.h"
-#include "TBitmapButton.h"
-#include "Tdm.h"
-#include "TestSupport.h"
-#include "TfrmMain.h"
-#include "TitLabel.h"
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "controls/JpegCodec.h"
+#include "kit/MensajesGuion.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
+#include "terminal/Sonidos.h"
+#include "controls/TBitmapButton.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "terminal/TfrmMain.h"
+#include "controls/TitLabel.h"
 
 #include <QAction>
 #include <QDialog>
@@ -62,8 +62,7 @@ QByteArray Foto(const QColor& color)
 
 } // namespace
 
-class TstTerminal : public QObject
-{
+class TstTerminal : public QObject {
     Q_OBJECT
 
 private slots:
@@ -179,30 +178,20 @@ void TstTerminal::layoutOfThePanel()
         const char* nombre;
         QRect rect;
     };
-    QList<Fila> tabla = {{"pnlMain", {-1, -1, 694, 507}},
-                         {"imgBG", {0, 0, 694, 507}},
-                         {"lbEmps", {31, 31, 355, 252}},
-                         {"lblPin", {418, 36, 247, 36}},
-                         {"lblPin1", {418, 36, 247, 31}},
-                         {"btnMarcar", {570, 79, 96, 102}},
-                         {"lblHora", {572, 188, 91, 24}},
-                         {"lblDia", {572, 212, 91, 24}},
-                         {"lblDiaMes", {572, 236, 91, 24}},
-                         {"lblAnyo", {572, 260, 91, 24}},
-                         {"pnlFotoEmp", {31, 298, 115, 115}},
-                         {"imgFotoEmp", {0, 0, 115, 115}},
-                         {"lblUECaption", {162, 308, 222, 25}},
-                         {"lblUE", {162, 343, 222, 25}},
-                         {"lblUEFechaHora", {162, 378, 222, 25}},
-                         {"pnlMensajesRotativos", {31, 428, 353, 48}},
-                         {"pnlLogotipo1", {417, 293, 249, 186}},
-                         {"imgLogotipo", {3, 3, 243, 180}},
-                         {"pnlPantalla", {3, 3, 243, 180}},
-                         {"lblVersion", {-1, -1, 287, 13}}};
+    QList<Fila> tabla = {{"pnlMain", {-1, -1, 694, 507}},         {"imgBG", {0, 0, 694, 507}},
+                         {"lbEmps", {31, 31, 355, 252}},          {"lblPin", {418, 36, 247, 36}},
+                         {"lblPin1", {418, 36, 247, 31}},         {"btnMarcar", {570, 79, 96, 102}},
+                         {"lblHora", {572, 188, 91, 24}},         {"lblDia", {572, 212, 91, 24}},
+                         {"lblDiaMes", {572, 236, 91, 24}},       {"lblAnyo", {572, 260, 91, 24}},
+                         {"pnlFotoEmp", {31, 298, 115, 115}},     {"imgFotoEmp", {0, 0, 115, 115}},
+                         {"lblUECaption", {162, 308, 222, 25}},   {"lblUE", {162, 343, 222, 25}},
+                         {"lblUEFechaHora", {162, 378, 222, 25}}, {"pnlMensajesRotativos", {31, 428, 353, 48}},
+                         {"pnlLogotipo1", {417, 293, 249, 186}},  {"imgLogotipo", {3, 3, 243, 180}},
+                         {"pnlPantalla", {3, 3, 243, 180}},       {"lblVersion", {-1, -1, 287, 13}}};
     const int xs[3] = {417, 468, 519};
     const int ys[4] = {79, 132, 185, 238};
-    const char* teclas[4][3] = {{"btn7", "btn8", "btn9"}, {"btn4", "btn5", "btn6"}, {"btn1", "btn2", "btn3"},
-                                {"btn0", "btnSupr", "btnAyuda"}};
+    const char* teclas[4][3] = {
+        {"btn7", "btn8", "btn9"}, {"btn4", "btn5", "btn6"}, {"btn1", "btn2", "btn3"}, {"btn0", "btnSupr", "btnAyuda"}};
     for (int f = 0; f < 4; ++f)
         for (int c = 0; c < 3; ++c) tabla.append({teclas[f][c], QRect(xs[c], ys[f], 47, 49)});
     const QStringList fueraDelPanel = {"pnlMain", "lblVersion", "imgFotoEmp", "imgLogotipo", "pnlPantalla"};
@@ -526,7 +515,9 @@ void TstTerminal::skinWithoutMarkStripKeepsThePrevious()
     const QImage marcarTavix2 = marcar->BmpOut().toImage();
     const QImage teclaTavix2 = tecla->BmpOut().toImage();
     QVERIFY(!marcarTavix2.isNull());
-    QCOMPARE(marcarTavix2.copy(), QImage(carpeta->archivo("Skins/Tavix2/Btn.bmp")).copy(0, 0, 96, 102).convertToFormat(marcarTavix2.format()));
+    QCOMPARE(
+        marcarTavix2.copy(),
+        QImage(carpeta->archivo("Skins/Tavix2/Btn.bmp")).copy(0, 0, 96, 102).convertToFormat(marcarTavix2.format()));
 
     // A skin with the keys' strip and a few colours, but no Btn.bmp.
     const QString dir = carpeta->archivo("Skins/Prueba/");
@@ -652,7 +643,8 @@ void TstTerminal::databaseErrorEndsTheMark()
     agregar("ESPINOSA", "EVA", "8", 1, Martes() - 0.1);
     prueba::MensajesGuion msg;
     auto* v = crear();
-    dm->db.ejecutar("CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
+    dm->db.ejecutar(
+        "CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
     escribir(v, "8");
     QTest::keyClick(v, Qt::Key_Return);
     QCOMPARE(msg.registro().size(), 1);

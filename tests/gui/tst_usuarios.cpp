@@ -1,17 +1,17 @@
 // The users dialogs: the checks of adding and modifying in their order with
 // their messages, the rights check boxes, passwords kept only as hashes, and
 // the protected user "admin".
-#include "BarraEstado.h"
-#include "Claves.h"
-#include "Compartido.h"
-#include "MensajesGuion.h"
-#include "Query.h"
-#include "Tdm.h"
-#include "TestSupport.h"
-#include "TfrmAddUsuario.h"
-#include "TfrmModUsuario.h"
-#include "TfrmUsuarios.h"
-#include "TitPanel.h"
+#include "formularios/BarraEstado.h"
+#include "data/Claves.h"
+#include "shared/Compartido.h"
+#include "kit/MensajesGuion.h"
+#include "data/Query.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "supervision/TfrmAddUsuario.h"
+#include "supervision/TfrmModUsuario.h"
+#include "supervision/TfrmUsuarios.h"
+#include "controls/TitPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,15 +54,11 @@ void Posicionar(const QString& usuario)
     QFAIL("no such user");
 }
 
-QString Foco(QWidget& d)
-{
-    return d.focusWidget() ? d.focusWidget()->objectName() : QString();
-}
+QString Foco(QWidget& d) { return d.focusWidget() ? d.focusWidget()->objectName() : QString(); }
 
 } // namespace
 
-class TstUsuarios : public QObject
-{
+class TstUsuarios : public QObject {
     Q_OBJECT
 
 private slots:
@@ -103,10 +99,9 @@ void TstUsuarios::init()
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
     while (!q.vacia()) q.eliminar();
-    const QList<QPair<QString, QString>> usuarios = {
-        {QStringLiteral("admin"), QStringLiteral("111111111111")},
-        {QStringLiteral("Admin"), QStringLiteral("111111111111")},
-        {QStringLiteral("pepe"), QStringLiteral("000000000001")}};
+    const QList<QPair<QString, QString>> usuarios = {{QStringLiteral("admin"), QStringLiteral("111111111111")},
+                                                     {QStringLiteral("Admin"), QStringLiteral("111111111111")},
+                                                     {QStringLiteral("pepe"), QStringLiteral("000000000001")}};
     for (const auto& u : usuarios) {
         q.agregar();
         q.asignar(QStringLiteral("usuario"), u.first);
@@ -362,8 +357,7 @@ void TstUsuarios::lista()
     TfrmUsuarios l;
     l.show();
     QCOMPARE(l.windowTitle(), QStringLiteral("Tavix..."));
-    QCOMPARE(l.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(),
-             QStringLiteral(" Usuarios del sistema"));
+    QCOMPARE(l.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(), QStringLiteral(" Usuarios del sistema"));
     QStringList comandos;
     for (QAction* a : l.herramientas()->actions()) comandos << a->text();
     QCOMPARE(comandos, (QStringList{"Agregar", "Eliminar", "Modificar", "Cerrar"}));

@@ -1,9 +1,9 @@
 // The daily calculation and the totals of the two reports.
-#include "CalculoDia.h"
-#include "Compartido.h"
-#include "ReporteTotales.h"
-#include "TestSupport.h"
-#include "Tdm.h"
+#include "data/CalculoDia.h"
+#include "shared/Compartido.h"
+#include "data/ReporteTotales.h"
+#include "kit/TestSupport.h"
+#include "data/Tdm.h"
 
 #include <QtTest>
 
@@ -58,27 +58,31 @@ int agregarHorario(Tdm& d, const QString& nombre, const QStringList& turnos)
 int agregarEmpleado(Tdm& d, const QString& apellidos, const QString& codigo, int id_horario)
 {
     return prueba::Agregar(d, "empleados",
-                   {{"apellidos", apellidos}, {"nombres", "Ana"}, {"codigo", codigo}, {"pin", codigo},
-                    {"id_horario", id_horario}, {"uevento", -1}, {"activo", true}},
-                   "id_emp");
+                           {{"apellidos", apellidos},
+                            {"nombres", "Ana"},
+                            {"codigo", codigo},
+                            {"pin", codigo},
+                            {"id_horario", id_horario},
+                            {"uevento", -1},
+                            {"activo", true}},
+                           "id_emp");
 }
 
 void agregarMarca(Tdm& d, int id_emp, const QDate& dia, const QString& ent, const QString& sal)
 {
     const QTime e = QTime::fromString(ent, "HH:mm"), s = QTime::fromString(sal, "HH:mm");
     prueba::Agregar(d, "marcas",
-            {{"id_emp", id_emp},
-             {"ent", FechaHora::DesdeFecha(dia)},
-             {"hent", FechaHora::DesdeHora(e.hour(), e.minute())},
-             {"sal", FechaHora::DesdeFecha(dia)},
-             {"hsal", FechaHora::DesdeHora(s.hour(), s.minute())},
-             {"editado", false}});
+                    {{"id_emp", id_emp},
+                     {"ent", FechaHora::DesdeFecha(dia)},
+                     {"hent", FechaHora::DesdeHora(e.hour(), e.minute())},
+                     {"sal", FechaHora::DesdeFecha(dia)},
+                     {"hsal", FechaHora::DesdeHora(s.hour(), s.minute())},
+                     {"editado", false}});
 }
 
 } // namespace
 
-class TstCalculo : public QObject
-{
+class TstCalculo : public QObject {
     Q_OBJECT
 
 private slots:
@@ -109,16 +113,66 @@ void TstCalculo::ejemploTurno_data()
     QTest::addColumn<QString>("hed");
     QTest::addColumn<QString>("hen");
     QTest::addColumn<QString>("hntFinal");
-    QTest::newRow("temprano dentro de tolerancia") << "07:55-12:00" << "04:00" << "00:00" << "00:00" << false << "00:00" << "00:00" << "00:00";
-    QTest::newRow("temprano media hora") << "07:30-12:00" << "04:00" << "00:00" << "00:00" << false << "00:30" << "00:00" << "00:00";
-    QTest::newRow("temprano de noche") << "05:00-12:00" << "04:00" << "00:00" << "00:00" << false << "02:00" << "01:00" << "00:00";
-    QTest::newRow("tarde justo en tolerancia") << "08:10-12:00" << "04:00" << "00:00" << "00:00" << false << "00:00" << "00:00" << "00:00";
-    QTest::newRow("tarde un minuto mas") << "08:11-12:00" << "03:49" << "00:11" << "00:11" << true << "00:00" << "00:00" << "00:11";
-    QTest::newRow("sale antes en tolerancia") << "08:00-11:50" << "04:00" << "00:00" << "00:00" << false << "00:00" << "00:00" << "00:00";
-    QTest::newRow("sale antes") << "08:00-11:40" << "03:40" << "00:20" << "00:00" << false << "00:00" << "00:00" << "00:20";
-    QTest::newRow("tarde y sale antes") << "08:30-11:30" << "03:00" << "01:00" << "00:30" << true << "00:00" << "00:00" << "01:00";
-    QTest::newRow("extras a ambos lados") << "07:00-13:00" << "04:00" << "00:00" << "00:00" << false << "02:00" << "00:00" << "00:00";
-    QTest::newRow("fuera del turno") << "12:30-14:00" << "00:00" << "00:00" << "00:00" << false << "01:30" << "00:00" << "04:00";
+    QTest::newRow("temprano dentro de tolerancia") << "07:55-12:00"
+                                                   << "04:00"
+                                                   << "00:00"
+                                                   << "00:00" << false << "00:00"
+                                                   << "00:00"
+                                                   << "00:00";
+    QTest::newRow("temprano media hora") << "07:30-12:00"
+                                         << "04:00"
+                                         << "00:00"
+                                         << "00:00" << false << "00:30"
+                                         << "00:00"
+                                         << "00:00";
+    QTest::newRow("temprano de noche") << "05:00-12:00"
+                                       << "04:00"
+                                       << "00:00"
+                                       << "00:00" << false << "02:00"
+                                       << "01:00"
+                                       << "00:00";
+    QTest::newRow("tarde justo en tolerancia") << "08:10-12:00"
+                                               << "04:00"
+                                               << "00:00"
+                                               << "00:00" << false << "00:00"
+                                               << "00:00"
+                                               << "00:00";
+    QTest::newRow("tarde un minuto mas") << "08:11-12:00"
+                                         << "03:49"
+                                         << "00:11"
+                                         << "00:11" << true << "00:00"
+                                         << "00:00"
+                                         << "00:11";
+    QTest::newRow("sale antes en tolerancia") << "08:00-11:50"
+                                              << "04:00"
+                                              << "00:00"
+                                              << "00:00" << false << "00:00"
+                                              << "00:00"
+                                              << "00:00";
+    QTest::newRow("sale antes") << "08:00-11:40"
+                                << "03:40"
+                                << "00:20"
+                                << "00:00" << false << "00:00"
+                                << "00:00"
+                                << "00:20";
+    QTest::newRow("tarde y sale antes") << "08:30-11:30"
+                                        << "03:00"
+                                        << "01:00"
+                                        << "00:30" << true << "00:00"
+                                        << "00:00"
+                                        << "01:00";
+    QTest::newRow("extras a ambos lados") << "07:00-13:00"
+                                          << "04:00"
+                                          << "00:00"
+                                          << "00:00" << false << "02:00"
+                                          << "00:00"
+                                          << "00:00";
+    QTest::newRow("fuera del turno") << "12:30-14:00"
+                                     << "00:00"
+                                     << "00:00"
+                                     << "00:00" << false << "01:30"
+                                     << "00:00"
+                                     << "04:00";
 }
 
 void TstCalculo::ejemploTurno()
@@ -207,8 +261,8 @@ void TstCalculo::aceptacion()
 
 void TstCalculo::calcularDia_data()
 {
-    QTest::addColumn<QString>("turnos");  // the day's turns; "-" for an employee without a schedule
-    QTest::addColumn<QString>("dia");     // feriado, permiso, fuera, sumar (SumarHorasFCP)
+    QTest::addColumn<QString>("turnos"); // the day's turns; "-" for an employee without a schedule
+    QTest::addColumn<QString>("dia");    // feriado, permiso, fuera, sumar (SumarHorasFCP)
     QTest::addColumn<QString>("pares");
     QTest::addColumn<int>("tolerancia");
     QTest::addColumn<QString>("ventana");
@@ -220,31 +274,220 @@ void TstCalculo::calcularDia_data()
     QTest::addColumn<QString>("flags");
 
     const QString dos = "08:00-12:00,14:00-18:00";
-    QTest::newRow("sin turnos, un par") << "" << "" << "09:00-13:00" << 0 << "06:00-22:00" << "00:00" << "00:00" << "04:00" << "00:00" << "00:00" << "";
-    QTest::newRow("sin turnos, sin pares") << "" << "" << "" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "";
-    QTest::newRow("feriado con turnos") << "08:00-16:00" << "feriado" << "08:00-16:00" << 0 << "06:00-22:00" << "00:00" << "00:00" << "08:00" << "00:00" << "00:00" << "";
-    QTest::newRow("feriado sin pares") << dos << "feriado" << "" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "";
-    QTest::newRow("falta sin permiso") << dos << "" << "" << 10 << "06:00-22:00" << "00:00" << "08:00" << "00:00" << "00:00" << "00:00" << "DAT FSP";
-    QTest::newRow("un par cubre dos turnos") << dos << "" << "08:00-18:00" << 0 << "06:00-22:00" << "04:00" << "04:00" << "06:00" << "00:00" << "00:00" << "DAT DTD";
-    QTest::newRow("dos pares tarde") << dos << "" << "08:05-12:00,14:20-18:00" << 10 << "06:00-22:00" << "07:40" << "00:20" << "00:00" << "00:00" << "00:20" << "DAT DTD R";
-    QTest::newRow("permiso suma horas") << "08:00-16:00" << "permiso sumar" << "" << 0 << "06:00-22:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT FCP";
-    QTest::newRow("permiso no suma horas") << "08:00-16:00" << "permiso" << "" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT FCP";
-    QTest::newRow("permiso ignora pares") << "08:00-16:00" << "permiso" << "05:00-23:00*" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT FCP";
-    QTest::newRow("fuera sin pares") << dos << "fuera" << "" << 0 << "06:00-22:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT DTF";
-    QTest::newRow("fuera ignora pares") << dos << "fuera" << "05:00-23:00*" << 0 << "06:00-22:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT DTF";
-    QTest::newRow("fuera gana al permiso") << dos << "fuera permiso" << "" << 0 << "06:00-22:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT DTF";
-    QTest::newRow("feriado gana al permiso") << dos << "feriado permiso fuera" << "" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "";
-    QTest::newRow("extras de dia y de noche") << "08:00-17:00" << "" << "05:00-20:00" << 0 << "08:00-20:00" << "09:00" << "00:00" << "03:00" << "03:00" << "00:00" << "DAT DTD";
-    QTest::newRow("extra antes de la ventana") << "08:00-17:00" << "" << "06:00-17:00" << 0 << "08:00-20:00" << "09:00" << "00:00" << "00:00" << "02:00" << "00:00" << "DAT DTD";
-    QTest::newRow("sin horario, dia laborable") << "-" << "" << "08:00-12:00" << 0 << "06:00-22:00" << "00:00" << "00:00" << "04:00" << "00:00" << "00:00" << "";
-    QTest::newRow("dos pares en un turno") << "08:00-12:00" << "" << "08:00-10:00,10:30-12:00" << 10 << "06:00-22:00" << "03:30" << "00:30" << "00:00" << "00:00" << "02:30" << "DAT DTD R";
-    QTest::newRow("turno doble contado, HNT de los pares") << "08:00-12:00" << "" << "08:00-12:00,08:11-12:00" << 10 << "06:00-22:00" << "07:49" << "00:11" << "00:00" << "00:00" << "00:11" << "DAT DTD R";
-    QTest::newRow("par pasa la medianoche") << "" << "" << "22:00-06:00+" << 0 << "06:00-22:00" << "00:00" << "00:00" << "00:00" << "08:00" << "00:00" << "";
-    QTest::newRow("turno de noche no aceptado") << "08:00-16:00" << "" << "22:00-06:00+" << 0 << "06:00-22:00" << "00:00" << "08:00" << "00:00" << "08:00" << "00:00" << "DAT DTD";
-    QTest::newRow("editado en dia normal") << dos << "" << "08:00-12:00*,14:00-18:00" << 0 << "06:00-22:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "DAT DTD E";
-    QTest::newRow("editado en feriado") << dos << "feriado" << "07:00-08:00*" << 0 << "06:00-22:00" << "00:00" << "00:00" << "01:00" << "00:00" << "00:00" << "E";
-    QTest::newRow("segundo turno por el par") << dos << "" << "13:50-18:00" << 10 << "06:00-22:00" << "04:00" << "04:00" << "00:00" << "00:00" << "00:00" << "DAT DTD";
-    QTest::newRow("cuatro turnos") << "06:00-07:00,08:00-09:00,10:00-11:00,12:00-13:00" << "" << "12:00-13:30" << 10 << "06:00-22:00" << "01:00" << "03:00" << "00:30" << "00:00" << "00:00" << "DAT DTD";
+    QTest::newRow("sin turnos, un par") << ""
+                                        << ""
+                                        << "09:00-13:00" << 0 << "06:00-22:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "04:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "";
+    QTest::newRow("sin turnos, sin pares") << ""
+                                           << ""
+                                           << "" << 0 << "06:00-22:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "";
+    QTest::newRow("feriado con turnos") << "08:00-16:00"
+                                        << "feriado"
+                                        << "08:00-16:00" << 0 << "06:00-22:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "08:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "";
+    QTest::newRow("feriado sin pares") << dos << "feriado"
+                                       << "" << 0 << "06:00-22:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "";
+    QTest::newRow("falta sin permiso") << dos << ""
+                                       << "" << 10 << "06:00-22:00"
+                                       << "00:00"
+                                       << "08:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "00:00"
+                                       << "DAT FSP";
+    QTest::newRow("un par cubre dos turnos") << dos << ""
+                                             << "08:00-18:00" << 0 << "06:00-22:00"
+                                             << "04:00"
+                                             << "04:00"
+                                             << "06:00"
+                                             << "00:00"
+                                             << "00:00"
+                                             << "DAT DTD";
+    QTest::newRow("dos pares tarde") << dos << ""
+                                     << "08:05-12:00,14:20-18:00" << 10 << "06:00-22:00"
+                                     << "07:40"
+                                     << "00:20"
+                                     << "00:00"
+                                     << "00:00"
+                                     << "00:20"
+                                     << "DAT DTD R";
+    QTest::newRow("permiso suma horas") << "08:00-16:00"
+                                        << "permiso sumar"
+                                        << "" << 0 << "06:00-22:00"
+                                        << "08:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "DAT FCP";
+    QTest::newRow("permiso no suma horas") << "08:00-16:00"
+                                           << "permiso"
+                                           << "" << 0 << "06:00-22:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "DAT FCP";
+    QTest::newRow("permiso ignora pares") << "08:00-16:00"
+                                          << "permiso"
+                                          << "05:00-23:00*" << 0 << "06:00-22:00"
+                                          << "00:00"
+                                          << "00:00"
+                                          << "00:00"
+                                          << "00:00"
+                                          << "00:00"
+                                          << "DAT FCP";
+    QTest::newRow("fuera sin pares") << dos << "fuera"
+                                     << "" << 0 << "06:00-22:00"
+                                     << "08:00"
+                                     << "00:00"
+                                     << "00:00"
+                                     << "00:00"
+                                     << "00:00"
+                                     << "DAT DTF";
+    QTest::newRow("fuera ignora pares") << dos << "fuera"
+                                        << "05:00-23:00*" << 0 << "06:00-22:00"
+                                        << "08:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "DAT DTF";
+    QTest::newRow("fuera gana al permiso") << dos << "fuera permiso"
+                                           << "" << 0 << "06:00-22:00"
+                                           << "08:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "DAT DTF";
+    QTest::newRow("feriado gana al permiso") << dos << "feriado permiso fuera"
+                                             << "" << 0 << "06:00-22:00"
+                                             << "00:00"
+                                             << "00:00"
+                                             << "00:00"
+                                             << "00:00"
+                                             << "00:00"
+                                             << "";
+    QTest::newRow("extras de dia y de noche") << "08:00-17:00"
+                                              << ""
+                                              << "05:00-20:00" << 0 << "08:00-20:00"
+                                              << "09:00"
+                                              << "00:00"
+                                              << "03:00"
+                                              << "03:00"
+                                              << "00:00"
+                                              << "DAT DTD";
+    QTest::newRow("extra antes de la ventana") << "08:00-17:00"
+                                               << ""
+                                               << "06:00-17:00" << 0 << "08:00-20:00"
+                                               << "09:00"
+                                               << "00:00"
+                                               << "00:00"
+                                               << "02:00"
+                                               << "00:00"
+                                               << "DAT DTD";
+    QTest::newRow("sin horario, dia laborable") << "-"
+                                                << ""
+                                                << "08:00-12:00" << 0 << "06:00-22:00"
+                                                << "00:00"
+                                                << "00:00"
+                                                << "04:00"
+                                                << "00:00"
+                                                << "00:00"
+                                                << "";
+    QTest::newRow("dos pares en un turno") << "08:00-12:00"
+                                           << ""
+                                           << "08:00-10:00,10:30-12:00" << 10 << "06:00-22:00"
+                                           << "03:30"
+                                           << "00:30"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "02:30"
+                                           << "DAT DTD R";
+    QTest::newRow("turno doble contado, HNT de los pares") << "08:00-12:00"
+                                                           << ""
+                                                           << "08:00-12:00,08:11-12:00" << 10 << "06:00-22:00"
+                                                           << "07:49"
+                                                           << "00:11"
+                                                           << "00:00"
+                                                           << "00:00"
+                                                           << "00:11"
+                                                           << "DAT DTD R";
+    QTest::newRow("par pasa la medianoche") << ""
+                                            << ""
+                                            << "22:00-06:00+" << 0 << "06:00-22:00"
+                                            << "00:00"
+                                            << "00:00"
+                                            << "00:00"
+                                            << "08:00"
+                                            << "00:00"
+                                            << "";
+    QTest::newRow("turno de noche no aceptado") << "08:00-16:00"
+                                                << ""
+                                                << "22:00-06:00+" << 0 << "06:00-22:00"
+                                                << "00:00"
+                                                << "08:00"
+                                                << "00:00"
+                                                << "08:00"
+                                                << "00:00"
+                                                << "DAT DTD";
+    QTest::newRow("editado en dia normal") << dos << ""
+                                           << "08:00-12:00*,14:00-18:00" << 0 << "06:00-22:00"
+                                           << "08:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "00:00"
+                                           << "DAT DTD E";
+    QTest::newRow("editado en feriado") << dos << "feriado"
+                                        << "07:00-08:00*" << 0 << "06:00-22:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "01:00"
+                                        << "00:00"
+                                        << "00:00"
+                                        << "E";
+    QTest::newRow("segundo turno por el par") << dos << ""
+                                              << "13:50-18:00" << 10 << "06:00-22:00"
+                                              << "04:00"
+                                              << "04:00"
+                                              << "00:00"
+                                              << "00:00"
+                                              << "00:00"
+                                              << "DAT DTD";
+    QTest::newRow("cuatro turnos") << "06:00-07:00,08:00-09:00,10:00-11:00,12:00-13:00"
+                                   << ""
+                                   << "12:00-13:30" << 10 << "06:00-22:00"
+                                   << "01:00"
+                                   << "03:00"
+                                   << "00:30"
+                                   << "00:00"
+                                   << "00:00"
+                                   << "DAT DTD";
 }
 
 void TstCalculo::calcularDia()
@@ -396,9 +639,12 @@ void TstCalculo::totalesDeVariosEmpleados()
     agregarMarca(datos, ana, lunes.addDays(1), "08:50", "12:00");
     prueba::Agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}});
     prueba::Agregar(datos, "marcas",
-            {{"id_emp", ana}, {"ent", FechaHora::DesdeFecha(lunes.addDays(4))}, {"hent", FechaHora::DesdeHora(8, 0)},
-             {"sal", FechaHora::DesdeFecha(lunes.addDays(4))}, {"hsal", FechaHora::DesdeHora(23, 0)},
-             {"editado", true}});
+                    {{"id_emp", ana},
+                     {"ent", FechaHora::DesdeFecha(lunes.addDays(4))},
+                     {"hent", FechaHora::DesdeHora(8, 0)},
+                     {"sal", FechaHora::DesdeFecha(lunes.addDays(4))},
+                     {"hsal", FechaHora::DesdeHora(23, 0)},
+                     {"editado", true}});
     // Beto works outside on Monday and marks exactly every other day.
     prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::DesdeFecha(lunes)}});
     for (int d = 1; d < 7; ++d) agregarMarca(datos, beto, lunes.addDays(d), "08:00", "12:00");
@@ -409,8 +655,10 @@ void TstCalculo::totalesDeVariosEmpleados()
     QCOMPARE(emps[0].nombre, QString("Alvarez Ana")); // by surnames
     QCOMPARE(emps[0].codigo, QString("A1"));
 
-    const QStringList beto5 = {"A1", "Alvarez Ana", "5", "4", "0", "0", "1", "20:00", "00:00", "00:00", "00:00", "0", "0", "00:00"};
-    const QStringList ana5 = {"Z1", "Zapata Ana", "5", "3", "1", "1", "0", "10:20", "05:40", "10:00", "01:00", "2", "1", "01:40"};
+    const QStringList beto5 = {"A1",    "Alvarez Ana", "5",     "4",     "0", "0", "1",
+                               "20:00", "00:00",       "00:00", "00:00", "0", "0", "00:00"};
+    const QStringList ana5 = {"Z1",    "Zapata Ana", "5",     "3",     "1", "1", "0",
+                              "10:20", "05:40",      "10:00", "01:00", "2", "1", "01:40"};
     auto textos = [](const TReporteItemN& it) {
         QStringList l;
         for (const QString& s : it.c) l << s;
@@ -421,8 +669,8 @@ void TstCalculo::totalesDeVariosEmpleados()
     QCOMPARE(textos(items[0]), beto5);
     QCOMPARE(textos(items[1]), ana5);
     // The grid shows DTF before FSP and FCP, and a blank before the name.
-    QCOMPARE(FilaTotales(items[1]),
-             QStringList({"Z1", " Zapata Ana", "5", "3", "0", "1", "1", "10:20", "05:40", "10:00", "01:00", "2", "1", "01:40"}));
+    QCOMPARE(FilaTotales(items[1]), QStringList({"Z1", " Zapata Ana", "5", "3", "0", "1", "1", "10:20", "05:40",
+                                                 "10:00", "01:00", "2", "1", "01:40"}));
 
     // 100 minutes late, an absence every 30: FSP grows by 3, 10 minutes left.
     items = CalcularTotalesEmpleados(DiasReporte, emps, false, 30);
@@ -437,8 +685,10 @@ void TstCalculo::totalesDeVariosEmpleados()
     emps[1].desde = FechaHora::DesdeFecha(lunes.addDays(10));
     emps[1].hasta = FechaHora::DesdeFecha(lunes.addDays(12));
     items = CalcularTotalesEmpleados(DiasReporte, emps, true, 0);
-    QCOMPARE(textos(items[0]), QStringList({"A1", "Alvarez Ana", "2", "2", "0", "0", "0", "08:00", "00:00", "00:00", "00:00", "0", "0", "00:00"}));
-    QCOMPARE(textos(items[1]), QStringList({"Z1", "Zapata Ana", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00", "00:00", "0", "0", "00:00"}));
+    QCOMPARE(textos(items[0]), QStringList({"A1", "Alvarez Ana", "2", "2", "0", "0", "0", "08:00", "00:00", "00:00",
+                                            "00:00", "0", "0", "00:00"}));
+    QCOMPARE(textos(items[1]), QStringList({"Z1", "Zapata Ana", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
+                                            "00:00", "0", "0", "00:00"}));
     QVERIFY(Tablas().Marcas.isEmpty());
     dm = nullptr;
 }
@@ -466,12 +716,17 @@ void TstCalculo::totalesDiarios()
     };
     QCOMPARE(rep.dias.size(), 5);
     const QString lunesTexto = " " + FechaHora::Formatear("ddd, dd-mmm-yyyy", desde);
-    QCOMPARE(fila(rep.dias[0]), QStringList({lunesTexto, "", "", "*", "", "*", "07:20", "00:40", "00:00", "00:00", "", "00:40"}));
-    QCOMPARE(fila(rep.dias[2]).mid(1), QStringList({"*", "", "", "", "", "08:00", "00:00", "00:00", "00:00", "", "00:00"}));
+    QCOMPARE(fila(rep.dias[0]),
+             QStringList({lunesTexto, "", "", "*", "", "*", "07:20", "00:40", "00:00", "00:00", "", "00:40"}));
+    QCOMPARE(fila(rep.dias[2]).mid(1),
+             QStringList({"*", "", "", "", "", "08:00", "00:00", "00:00", "00:00", "", "00:00"}));
     // A holiday without marks: no mark at all and zero hours.
-    QCOMPARE(fila(rep.dias[3]).mid(1), QStringList({"", "", "", "", "", "00:00", "00:00", "00:00", "00:00", "", "00:00"}));
-    QCOMPARE(fila(rep.dias[4]).mid(1), QStringList({"", "*", "", "", "", "00:00", "08:00", "00:00", "00:00", "", "00:00"}));
-    QCOMPARE(fila(rep.totales), QStringList({"***TOTALES***", "1", "1", "2", "0", "2", "22:40", "09:20", "00:00", "00:00", "0", "01:20"}));
+    QCOMPARE(fila(rep.dias[3]).mid(1),
+             QStringList({"", "", "", "", "", "00:00", "00:00", "00:00", "00:00", "", "00:00"}));
+    QCOMPARE(fila(rep.dias[4]).mid(1),
+             QStringList({"", "*", "", "", "", "00:00", "08:00", "00:00", "00:00", "", "00:00"}));
+    QCOMPARE(fila(rep.totales),
+             QStringList({"***TOTALES***", "1", "1", "2", "0", "2", "22:40", "09:20", "00:00", "00:00", "0", "01:20"}));
     QVERIFY(rep.conConversion);
     QCOMPARE(fila(rep.conversion), QStringList({"", "", "1", "", "", "", "", "", "", "", "", "00:20"}));
     QCOMPARE(rep.filas().size(), 7);

@@ -1,7 +1,7 @@
 // tavix-cli totales and diario, run as the real program on a small database.
-#include "Compartido.h"
-#include "TestSupport.h"
-#include "Tdm.h"
+#include "shared/Compartido.h"
+#include "kit/TestSupport.h"
+#include "data/Tdm.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -20,16 +20,19 @@ void marca(Tdm& d, int emp, int dia, QTime ent, QTime sal)
 {
     const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(dia));
     prueba::Agregar(d, "marcas",
-            {{"id_emp", emp}, {"ent", f}, {"hent", FechaHora::DesdeHora(ent.hour(), ent.minute())}, {"sal", f},
-             {"hsal", FechaHora::DesdeHora(sal.hour(), sal.minute())}, {"editado", false}});
+                    {{"id_emp", emp},
+                     {"ent", f},
+                     {"hent", FechaHora::DesdeHora(ent.hour(), ent.minute())},
+                     {"sal", f},
+                     {"hsal", FechaHora::DesdeHora(sal.hour(), sal.minute())},
+                     {"editado", false}});
 }
 
 QString dia(int n) { return FechaHora::Formatear("ddd, dd-mmm-yyyy", FechaHora::DesdeFecha(kLunes.addDays(n))); }
 
 } // namespace
 
-class TstCliReportes : public QObject
-{
+class TstCliReportes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -70,9 +73,14 @@ void TstCliReportes::initTestCase()
     const int horario = prueba::Agregar(d, "horarios", h, "id_horario");
     auto empleado = [&](const QString& ap, const QString& nom, const QString& cod, int hor, bool activo) {
         return prueba::Agregar(d, "empleados",
-                       {{"apellidos", ap}, {"nombres", nom}, {"codigo", cod}, {"pin", cod}, {"id_horario", hor},
-                        {"uevento", -1}, {"activo", activo}},
-                       "id_emp");
+                               {{"apellidos", ap},
+                                {"nombres", nom},
+                                {"codigo", cod},
+                                {"pin", cod},
+                                {"id_horario", hor},
+                                {"uevento", -1},
+                                {"activo", activo}},
+                               "id_emp");
     };
     const int zapata = empleado("Zapata", "Ana", "Z1", horario, true);
     const int alvarez = empleado("Álvarez, hijo", "Beto", "A1", horario, true);
@@ -100,8 +108,8 @@ void TstCliReportes::totales()
 void TstCliReportes::totalesPorCodigo()
 {
     // The list's order, whatever the order of the codes; codes ignore case.
-    const Salida s = correr({"totales", "--desde", "2024-03-05", "--hasta", "2024-03-05", "--codigo", "Z1",
-                             "--codigo", "a1", "--csv"});
+    const Salida s = correr(
+        {"totales", "--desde", "2024-03-05", "--hasta", "2024-03-05", "--codigo", "Z1", "--codigo", "a1", "--csv"});
     QCOMPARE(s.codigo, 0);
     const QStringList lineas = s.out.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 3);
@@ -148,14 +156,24 @@ void TstCliReportes::argumentosMalos_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("error");
-    QTest::newRow("codigo desconocido") << QStringList{"totales", "--desde", "2024-03-04", "--hasta", "2024-03-05", "--codigo", "X9"} << "X9";
-    QTest::newRow("codigo desconocido diario") << QStringList{"diario", "--codigo", "X9", "--desde", "2024-03-04", "--hasta", "2024-03-05"} << "X9";
-    QTest::newRow("fecha imposible") << QStringList{"totales", "--desde", "2024-02-30", "--hasta", "2024-03-05"} << "2024-02-30";
-    QTest::newRow("fecha en otro formato") << QStringList{"totales", "--desde", "04/03/2024", "--hasta", "2024-03-05"} << "04/03/2024";
-    QTest::newRow("desde despues de hasta") << QStringList{"diario", "--codigo", "Z1", "--desde", "2024-03-06", "--hasta", "2024-03-05"} << "no puede ser mayor";
+    QTest::newRow("codigo desconocido") << QStringList{"totales",    "--desde",  "2024-03-04", "--hasta",
+                                                       "2024-03-05", "--codigo", "X9"}
+                                        << "X9";
+    QTest::newRow("codigo desconocido diario")
+        << QStringList{"diario", "--codigo", "X9", "--desde", "2024-03-04", "--hasta", "2024-03-05"} << "X9";
+    QTest::newRow("fecha imposible") << QStringList{"totales", "--desde", "2024-02-30", "--hasta", "2024-03-05"}
+                                     << "2024-02-30";
+    QTest::newRow("fecha en otro formato")
+        << QStringList{"totales", "--desde", "04/03/2024", "--hasta", "2024-03-05"} << "04/03/2024";
+    QTest::newRow("desde despues de hasta")
+        << QStringList{"diario", "--codigo", "Z1", "--desde", "2024-03-06", "--hasta", "2024-03-05"}
+        << "no puede ser mayor";
     QTest::newRow("falta hasta") << QStringList{"totales", "--desde", "2024-03-04"} << "--hasta";
-    QTest::newRow("diario sin codigo") << QStringList{"diario", "--desde", "2024-03-04", "--hasta", "2024-03-05"} << "--codigo";
-    QTest::newRow("opcion desconocida") << QStringList{"totales", "--desde", "2024-03-04", "--hasta", "2024-03-05", "--xls"} << "--xls";
+    QTest::newRow("diario sin codigo") << QStringList{"diario", "--desde", "2024-03-04", "--hasta", "2024-03-05"}
+                                       << "--codigo";
+    QTest::newRow("opcion desconocida") << QStringList{"totales", "--desde",    "2024-03-04",
+                                                       "--hasta", "2024-03-05", "--xls"}
+                                        << "--xls";
 }
 
 void TstCliReportes::argumentosMalos()
@@ -190,8 +208,9 @@ void TstCliReportes::turnoMalformado()
     }
     // Monday has no turn in that schedule; Tuesday's cannot be read.
     QCOMPARE(correr({"totales", "--desde", "2024-03-04", "--hasta", "2024-03-04", "--csv"}).codigo, 0);
-    for (const QStringList& args : {QStringList{"totales", "--desde", "2024-03-04", "--hasta", "2024-03-05", "--csv"},
-                                    QStringList{"diario", "--codigo", "M1", "--desde", "2024-03-05", "--hasta", "2024-03-05"}}) {
+    for (const QStringList& args :
+         {QStringList{"totales", "--desde", "2024-03-04", "--hasta", "2024-03-05", "--csv"},
+          QStringList{"diario", "--codigo", "M1", "--desde", "2024-03-05", "--hasta", "2024-03-05"}}) {
         const Salida s = correr(args);
         QCOMPARE(s.codigo, 1);
         QCOMPARE(s.out, QString());

@@ -1,13 +1,12 @@
 // Settings file, shared helpers and the date-time pattern formatter.
-#include "Compartido.h"
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "shared/Compartido.h"
+#include "shared/IniFile.h"
+#include "kit/TestSupport.h"
 
 #include <QFile>
 #include <QtTest>
 
-class TstCompartido : public QObject
-{
+class TstCompartido : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,12 +48,12 @@ void TstCompartido::brokenValuesGiveDefaults()
                                           "[General]\r\nFullscreen=no\r\nXMinutos1Falta=15\r\nPedirCI=2\r\n"
                                           "MostrarNumeros=\r\nsCamara=< Ninguna >\r\n"));
     LeerConfiguracionSinEfectos();
-    QCOMPARE(ColorDesde, 16022016);   // not a number: default
+    QCOMPARE(ColorDesde, 16022016);            // not a number: default
     QCOMPARE(Skin, QStringLiteral("Grafito")); // section names ignore case
-    QVERIFY(Fullscreen);              // not a number: default
+    QVERIFY(Fullscreen);                       // not a number: default
     QCOMPARE(XMinutos1Falta, 15);
-    QVERIFY(PedirCI);                 // any non-zero integer is true
-    QVERIFY(!MostrarNumeros);         // empty: default
+    QVERIFY(PedirCI);         // any non-zero integer is true
+    QVERIFY(!MostrarNumeros); // empty: default
     QCOMPARE(sCamara, QStringLiteral("< Ninguna >"));
 }
 

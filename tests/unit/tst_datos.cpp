@@ -1,16 +1,15 @@
 // The database layer and the data module.
-#include "BaseNueva.h"
-#include "Claves.h"
-#include "Compartido.h"
-#include "Esquema.h"
-#include "Tdm.h"
-#include "TestSupport.h"
+#include "data/BaseNueva.h"
+#include "data/Claves.h"
+#include "shared/Compartido.h"
+#include "data/Esquema.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
 
 #include <QProcess>
 #include <QtTest>
 
-class TstDatos : public QObject
-{
+class TstDatos : public QObject {
     Q_OBJECT
 
 private slots:
@@ -87,11 +86,16 @@ void TstDatos::existeIgnoresCaseAndBindsValue_data()
     QTest::addColumn<QString>("guardado");
     QTest::addColumn<QString>("buscado");
     QTest::addColumn<bool>("existe");
-    QTest::newRow("acentos") << "MUÑOZ ÁLVAREZ" << "muñoz álvarez" << true;
-    QTest::newRow("comilla") << "O'HIGGINS" << "o'higgins" << true;
-    QTest::newRow("porcentaje literal") << "50%" << "5%" << false;
-    QTest::newRow("inyeccion") << "X" << "' OR '1'='1" << false;
-    QTest::newRow("otro") << "PEREZ" << "PERES" << false;
+    QTest::newRow("acentos") << "MUÑOZ ÁLVAREZ"
+                             << "muñoz álvarez" << true;
+    QTest::newRow("comilla") << "O'HIGGINS"
+                             << "o'higgins" << true;
+    QTest::newRow("porcentaje literal") << "50%"
+                                        << "5%" << false;
+    QTest::newRow("inyeccion") << "X"
+                               << "' OR '1'='1" << false;
+    QTest::newRow("otro") << "PEREZ"
+                          << "PERES" << false;
 }
 
 void TstDatos::existeIgnoresCaseAndBindsValue()
@@ -158,7 +162,7 @@ void TstDatos::queryAppendEditDeleteRoundTrip()
     q.asignar("nombre", "DOS");
     q.grabar();
     QCOMPARE(q.texto("nombre"), QStringLiteral("DOS")); // the new row is current
-    q.asignar("nombre", "DOS BIS");                      // editing starts by itself
+    q.asignar("nombre", "DOS BIS");                     // editing starts by itself
     q.grabar();
     q.refrescar();
     QCOMPARE(q.cantidad(), 2);

@@ -3,7 +3,7 @@
 // Skin.ini key must be spelled as the terminal reads it (a misspelled key is
 // silently replaced by its default, which no one would notice until a skin
 // shows the wrong colours).
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <QFile>
 #include <QImage>
@@ -16,21 +16,21 @@ class TstRecursos : public QObject {
 private:
     static QString ruta(const QString& relativa) { return QStringLiteral(TAVIX_PROGRAMA_DIR "/") + relativa; }
 
-    static QByteArray leer(const QString& relativa) {
+    static QByteArray leer(const QString& relativa)
+    {
         QFile f(ruta(relativa));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static quint32 u32(const QByteArray& b, int pos) {
-        return quint8(b[pos]) | quint8(b[pos + 1]) << 8 | quint8(b[pos + 2]) << 16 |
-               quint32(quint8(b[pos + 3])) << 24;
+    static quint32 u32(const QByteArray& b, int pos)
+    {
+        return quint8(b[pos]) | quint8(b[pos + 1]) << 8 | quint8(b[pos + 2]) << 16 | quint32(quint8(b[pos + 3])) << 24;
     }
-    static quint16 u16(const QByteArray& b, int pos) {
-        return quint16(quint8(b[pos]) | quint8(b[pos + 1]) << 8);
-    }
+    static quint16 u16(const QByteArray& b, int pos) { return quint16(quint8(b[pos]) | quint8(b[pos + 1]) << 8); }
 
 private slots:
-    void bitmaps_data() {
+    void bitmaps_data()
+    {
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QSize>("tam");
         QTest::newRow("logo") << QStringLiteral("Logo.bmp") << QSize(243, 180);
@@ -48,7 +48,8 @@ private slots:
         }
     }
 
-    void bitmaps() {
+    void bitmaps()
+    {
         QFETCH(QString, archivo);
         QFETCH(QSize, tam);
         const QByteArray b = leer(archivo);
@@ -60,11 +61,12 @@ private slots:
         QCOMPARE(img.size(), tam);
     }
 
-    void iconosTransparentes() {
+    void iconosTransparentes()
+    {
         // The list draws the icons with their bottom-left colour taken as
         // transparent: that colour must surround the shape, not fill it.
-        for (const char* archivo : {"Skins/Tavix2/Ent.bmp", "Skins/Tavix2/Sal.bmp", "Skins/Grafito/Ent.bmp",
-                                    "Skins/Grafito/Sal.bmp"}) {
+        for (const char* archivo :
+             {"Skins/Tavix2/Ent.bmp", "Skins/Tavix2/Sal.bmp", "Skins/Grafito/Ent.bmp", "Skins/Grafito/Sal.bmp"}) {
             QImage img;
             QVERIFY(img.load(ruta(QLatin1String(archivo))));
             const QRgb clave = img.pixel(0, img.height() - 1);
@@ -74,13 +76,15 @@ private slots:
         }
     }
 
-    void skinIni_data() {
+    void skinIni_data()
+    {
         QTest::addColumn<QString>("piel");
         QTest::newRow("Tavix2") << QStringLiteral("Tavix2");
         QTest::newRow("Grafito") << QStringLiteral("Grafito");
     }
 
-    void skinIni() {
+    void skinIni()
+    {
         QFETCH(QString, piel);
         const IniFile ini(ruta(QStringLiteral("Skins/%1/Skin.ini").arg(piel)));
         QVERIFY(ini.existe());
@@ -104,25 +108,25 @@ private slots:
             const QString v = ini.leerTexto(s, QLatin1String(clave), QString());
             const QRegularExpressionMatch m = rgb.match(v);
             QVERIFY2(m.hasMatch(), clave);
-            for (int i = 1; i <= 3; ++i)
-                QVERIFY2(m.captured(i).toInt() <= 255, clave);
+            for (int i = 1; i <= 3; ++i) QVERIFY2(m.captured(i).toInt() <= 255, clave);
         }
         QVERIFY(!ini.leerTexto(s, QStringLiteral("MessagesBoxFont"), QString()).isEmpty());
         QVERIFY(ini.leerEntero(s, QStringLiteral("MessagesBoxFontSize"), -1) > 0);
-        for (const char* clave :
-             {"MessagesBoxFontB", "MessagesBoxFontI", "MessagesBoxFontU", "MessagesBoxFontS"}) {
+        for (const char* clave : {"MessagesBoxFontB", "MessagesBoxFontI", "MessagesBoxFontU", "MessagesBoxFontS"}) {
             const QString v = ini.leerTexto(s, QLatin1String(clave), QString());
             QVERIFY2(v == QLatin1String("0") || v == QLatin1String("1"), clave);
         }
     }
 
-    void sonidos_data() {
+    void sonidos_data()
+    {
         QTest::addColumn<QString>("archivo");
         QTest::newRow("bien") << QStringLiteral("bien.wav");
         QTest::newRow("mal") << QStringLiteral("mal.wav");
     }
 
-    void sonidos() {
+    void sonidos()
+    {
         // Plain 16-bit PCM mono, the one form every player takes, and short.
         QFETCH(QString, archivo);
         const QByteArray b = leer(archivo);

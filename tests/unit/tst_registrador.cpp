@@ -1,13 +1,13 @@
 // The mark recorder: the employee's last event, the `marcas` pair, the
 // snapshots in the captures folder and the mailer's files.
-#include "Camara.h"
-#include "Compartido.h"
-#include "JpegCodec.h"
-#include "Query.h"
-#include "RegistradorMarcas.h"
-#include "Reloj.h"
-#include "Tdm.h"
-#include "TestSupport.h"
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "controls/JpegCodec.h"
+#include "data/Query.h"
+#include "terminal/RegistradorMarcas.h"
+#include "shared/Reloj.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -60,8 +60,7 @@ InfoJpeg LeerJpeg(const QByteArray& b)
 
 } // namespace
 
-class TstRegistrador : public QObject
-{
+class TstRegistrador : public QObject {
     Q_OBJECT
 
 private slots:
@@ -163,10 +162,7 @@ QList<QVariantMap> TstRegistrador::marcas()
     return r;
 }
 
-QStringList TstRegistrador::capturas() const
-{
-    return QDir(RutaCapturas()).entryList(QDir::Files, QDir::Name);
-}
+QStringList TstRegistrador::capturas() const { return QDir(RutaCapturas()).entryList(QDir::Files, QDir::Name); }
 
 void TstRegistrador::entryThenExitStoresThePair()
 {
@@ -335,7 +331,8 @@ void TstRegistrador::mailFilesAndText()
     QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send"}));
     QFile send(RutaCapturas() + "20240305103015.send");
     QVERIFY(send.open(QIODevice::ReadOnly));
-    QByteArray esperado = "Empleado: \tNU\xD1" "EZ JOS\xC9\r\n"
+    QByteArray esperado = "Empleado: \tNU\xD1"
+                          "EZ JOS\xC9\r\n"
                           "Evento:  \tMARCO ENTRADA\r\n"
                           "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n";
     QCOMPARE(send.readAll(), esperado);
@@ -348,7 +345,8 @@ void TstRegistrador::mailFilesAndText()
     r = reg->RegistrarMarca(false, id, s, s);
     QFile send2(RutaCapturas() + "20240306000102.send");
     QVERIFY(send2.open(QIODevice::ReadOnly));
-    QCOMPARE(send2.readAll(), QByteArray("Empleado: \tNU\xD1" "EZ JOS\xC9\r\n"
+    QCOMPARE(send2.readAll(), QByteArray("Empleado: \tNU\xD1"
+                                         "EZ JOS\xC9\r\n"
                                          "Evento:  \tMARCO SALIDA\r\n"
                                          "Fecha - Hora:\tmartes, 05-marzo-2024 - 23:59\r\n"));
     QVERIFY(JpegCodec::EsJpeg([&] {

@@ -1,9 +1,9 @@
 // The reference tables: loading from the database, and the indexed lookups
 // against plain walks of the lists.
-#include "Compartido.h"
-#include "TablasReferencia.h"
-#include "TestSupport.h"
-#include "Tdm.h"
+#include "shared/Compartido.h"
+#include "data/TablasReferencia.h"
+#include "kit/TestSupport.h"
+#include "data/Tdm.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -74,8 +74,7 @@ TDateTime fecha(int anio, int mes, int dia, int h = 0, int m = 0, int s = 0)
 
 } // namespace
 
-class TstTablas : public QObject
-{
+class TstTablas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,8 +136,8 @@ void TstTablas::indicesComoRecorridos()
         for (int d = base - 2; d <= base + 75; ++d) {
             const TDateTime f = d + entre(0, 1439) / 1440.0;
             QCOMPARE(textos(t.ObtenerJornada(emp, f)), jornadaLineal(t, emp, f));
-            QCOMPARE(t.EsFeriado(f), std::any_of(t.Feriados.begin(), t.Feriados.end(),
-                                                 [&](TDateTime x) { return mismoDia(x, f); }));
+            QCOMPARE(t.EsFeriado(f),
+                     std::any_of(t.Feriados.begin(), t.Feriados.end(), [&](TDateTime x) { return mismoDia(x, f); }));
             QCOMPARE(t.TienePermiso(emp, f),
                      std::any_of(t.Permisos.begin(), t.Permisos.end(),
                                  [&](const TPermisoRec& p) { return p.id_emp == emp && mismoDia(p.fecha, f); }));
@@ -160,17 +159,25 @@ void TstTablas::cargarDesdeLaBase()
     dm = &datos;
 
     const int a = prueba::Agregar(datos, "horarios",
-                          {{"nombre", "A"}, {"LunT1", "08:00-12:00"}, {"LunT2", "14:00-18:00"}, {"MarT1", "07:00-15:00"},
-                           {"DomT1", "09:00-13:00"}, {"DomT2", "14:00-15:00"}},
-                          "id_horario");
-    const int b = prueba::Agregar(datos, "horarios", {{"nombre", "B"}, {"LunT1", "10:00-14:00"}, {"MarT1", "10:00-14:00"}, {"DomT1", "11:00-12:00"}},
-                          "id_horario");
-    const int c = prueba::Agregar(datos, "horarios", {{"nombre", "C"}, {"LunT3", "20:00-21:00"}, {"MarT3", "20:00-21:00"}},
-                          "id_horario");
-    const int emp = prueba::Agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
-    const int sinHorario = prueba::Agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
+                                  {{"nombre", "A"},
+                                   {"LunT1", "08:00-12:00"},
+                                   {"LunT2", "14:00-18:00"},
+                                   {"MarT1", "07:00-15:00"},
+                                   {"DomT1", "09:00-13:00"},
+                                   {"DomT2", "14:00-15:00"}},
+                                  "id_horario");
+    const int b = prueba::Agregar(
+        datos, "horarios",
+        {{"nombre", "B"}, {"LunT1", "10:00-14:00"}, {"MarT1", "10:00-14:00"}, {"DomT1", "11:00-12:00"}}, "id_horario");
+    const int c = prueba::Agregar(datos, "horarios",
+                                  {{"nombre", "C"}, {"LunT3", "20:00-21:00"}, {"MarT3", "20:00-21:00"}}, "id_horario");
+    const int emp =
+        prueba::Agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
+    const int sinHorario =
+        prueba::Agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
     auto especial = [&](TDateTime desde, TDateTime hasta, int horario) {
-        prueba::Agregar(datos, "horariosEsp", {{"id_emp", emp}, {"desde", desde}, {"hasta", hasta}, {"id_horario", horario}});
+        prueba::Agregar(datos, "horariosEsp",
+                        {{"id_emp", emp}, {"desde", desde}, {"hasta", hasta}, {"id_horario", horario}});
     };
     especial(fecha(2024, 3, 1), fecha(2024, 3, 10), b);
     especial(fecha(2024, 2, 25), fecha(2024, 3, 12), c); // encloses the first; created later
@@ -178,12 +185,17 @@ void TstTablas::cargarDesdeLaBase()
     especial(fecha(2024, 4, 1), fecha(2024, 4, 5), 999); // a schedule since deleted
     prueba::Agregar(datos, "feriados", {{"fecha", fecha(2024, 12, 25)}, {"nombre", "Navidad"}});
     prueba::Agregar(datos, "permisos", {{"id_emp", emp}, {"fecha", fecha(2024, 12, 25)}, {"motivo", "viaje"}});
-    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", emp}, {"fecha", fecha(2024, 5, 7, 9)}, {"motivo", "obra"}});
+    prueba::Agregar(datos, "diasTrabajadosFuera",
+                    {{"id_emp", emp}, {"fecha", fecha(2024, 5, 7, 9)}, {"motivo", "obra"}});
     auto marca = [&](TDateTime ent, TDateTime sal, bool editado) {
         return prueba::Agregar(datos, "marcas",
-                       {{"id_emp", emp}, {"ent", std::floor(ent)}, {"hent", ent - std::floor(ent)},
-                        {"sal", std::floor(sal)}, {"hsal", sal - std::floor(sal)}, {"editado", editado}},
-                       "id_marca");
+                               {{"id_emp", emp},
+                                {"ent", std::floor(ent)},
+                                {"hent", ent - std::floor(ent)},
+                                {"sal", std::floor(sal)},
+                                {"hsal", sal - std::floor(sal)},
+                                {"editado", editado}},
+                               "id_marca");
     };
     const int noche = marca(fecha(2024, 5, 5, 23), fecha(2024, 5, 6, 7), false);
     const int segundos = marca(fecha(2024, 5, 8, 8, 0, 59), fecha(2024, 5, 8, 12, 30, 59), true);

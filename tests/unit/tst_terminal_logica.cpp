@@ -1,9 +1,9 @@
 // The terminal's rules without its window: PIN buffer, keys, the mark
 // command with and without the card-number step, the blocking rule, the
 // blink and the scrolling band.
-#include "Compartido.h"
-#include "Reloj.h"
-#include "TerminalLogica.h"
+#include "shared/Compartido.h"
+#include "shared/Reloj.h"
+#include "terminal/TerminalLogica.h"
 
 #include <QtTest>
 
@@ -63,8 +63,7 @@ TDateTime Hoy() { return FechaHora::Codificar(QDate(2024, 3, 5), QTime(10, 30, 1
 
 } // namespace
 
-class TstTerminalLogica : public QObject
-{
+class TstTerminalLogica : public QObject {
     Q_OBJECT
 
 private slots:
@@ -106,7 +105,9 @@ void TstTerminalLogica::init()
     llamadas.clear();
     reloj.fijar(Hoy());
     logica = std::make_unique<TerminalLogica>(vista, reloj);
-    logica->setRegistrar([this](bool entrada, int id, TDateTime f, TDateTime h) { llamadas.append({entrada, id, f, h}); });
+    logica->setRegistrar([this](bool entrada, int id, TDateTime f, TDateTime h) {
+        llamadas.append({entrada, id, f, h});
+    });
     logica->Empleados() = {Emp(1, "ALVAREZ", "111", -1, 0, "900"), Emp(2, "BRAVO", "222", 0),
                            Emp(3, "CASTRO", "333", 1, Hoy() - 0.1), Emp(4, "DURAN", "444", 1, Hoy() - 1),
                            Emp(5, "ESTEVEZ", "555", 0, 0, "")};
@@ -176,11 +177,16 @@ void TstTerminalLogica::pinErrors_data()
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("pedirCI");
-    QTest::newRow("empty") << "" << "INGRESE PIN" << 0 << false;
-    QTest::newRow("unknown") << "999" << "PIN ERRONEO" << 2 << false;
-    QTest::newRow("prefix of a PIN") << "11" << "PIN ERRONEO" << 2 << false;
-    QTest::newRow("empty, card step on") << "" << "INGRESE PIN" << 0 << true;
-    QTest::newRow("unknown, card step on") << "999" << "PIN ERRONEO" << 2 << true;
+    QTest::newRow("empty") << ""
+                           << "INGRESE PIN" << 0 << false;
+    QTest::newRow("unknown") << "999"
+                             << "PIN ERRONEO" << 2 << false;
+    QTest::newRow("prefix of a PIN") << "11"
+                                     << "PIN ERRONEO" << 2 << false;
+    QTest::newRow("empty, card step on") << ""
+                                         << "INGRESE PIN" << 0 << true;
+    QTest::newRow("unknown, card step on") << "999"
+                                           << "PIN ERRONEO" << 2 << true;
 }
 
 void TstTerminalLogica::pinErrors()

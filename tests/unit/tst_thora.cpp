@@ -1,7 +1,7 @@
 // Hour:minute arithmetic, turn texts and the day/night split of overtime.
-#include "TablasReferencia.h"
-#include "THora.h"
-#include "Tdm.h"
+#include "data/TablasReferencia.h"
+#include "data/THora.h"
+#include "data/Tdm.h"
 
 #include <QtTest>
 
@@ -23,8 +23,7 @@ THora H(int h, int m) { return THora{h, m}; }
 
 } // namespace
 
-class TstTHora : public QObject
-{
+class TstTHora : public QObject {
     Q_OBJECT
 
 private slots:
@@ -192,16 +191,26 @@ void TstTHora::separarDiurnasNocturnas_data()
     QTest::addColumn<int>("diaHasta");
     QTest::addColumn<THora>("diurnas");
     QTest::addColumn<THora>("nocturnas");
-    QTest::newRow("dentro") << "09:00" << "11:00" << 0 << H(2, 0) << H(0, 0);
-    QTest::newRow("antes") << "05:00" << "07:00" << 0 << H(0, 0) << H(2, 0);
-    QTest::newRow("termina en el inicio") << "05:00" << "08:00" << 0 << H(0, 0) << H(3, 0);
-    QTest::newRow("cruza el inicio") << "06:00" << "10:00" << 0 << H(2, 0) << H(2, 0);
-    QTest::newRow("ventana entera") << "06:00" << "20:00" << 0 << H(12, 0) << H(2, 0);
-    QTest::newRow("envuelve") << "06:00" << "22:00" << 0 << H(12, 0) << H(4, 0);
-    QTest::newRow("cruza el fin") << "08:00" << "21:00" << 0 << H(12, 0) << H(1, 0);
-    QTest::newRow("media hora") << "19:00" << "23:30" << 0 << H(1, 0) << H(3, 30);
-    QTest::newRow("empieza en el fin") << "20:00" << "21:00" << 0 << H(0, 0) << H(1, 0);
-    QTest::newRow("dia siguiente") << "21:00" << "02:00" << 1 << H(0, 0) << H(5, 0);
+    QTest::newRow("dentro") << "09:00"
+                            << "11:00" << 0 << H(2, 0) << H(0, 0);
+    QTest::newRow("antes") << "05:00"
+                           << "07:00" << 0 << H(0, 0) << H(2, 0);
+    QTest::newRow("termina en el inicio") << "05:00"
+                                          << "08:00" << 0 << H(0, 0) << H(3, 0);
+    QTest::newRow("cruza el inicio") << "06:00"
+                                     << "10:00" << 0 << H(2, 0) << H(2, 0);
+    QTest::newRow("ventana entera") << "06:00"
+                                    << "20:00" << 0 << H(12, 0) << H(2, 0);
+    QTest::newRow("envuelve") << "06:00"
+                              << "22:00" << 0 << H(12, 0) << H(4, 0);
+    QTest::newRow("cruza el fin") << "08:00"
+                                  << "21:00" << 0 << H(12, 0) << H(1, 0);
+    QTest::newRow("media hora") << "19:00"
+                                << "23:30" << 0 << H(1, 0) << H(3, 30);
+    QTest::newRow("empieza en el fin") << "20:00"
+                                       << "21:00" << 0 << H(0, 0) << H(1, 0);
+    QTest::newRow("dia siguiente") << "21:00"
+                                   << "02:00" << 1 << H(0, 0) << H(5, 0);
 }
 
 void TstTHora::separarDiurnasNocturnas()

@@ -61,7 +61,8 @@ QString gSans = QStringLiteral("Liberation Sans");
 QString gSansNarrow = QStringLiteral("Liberation Sans Narrow");
 QString gDejaVu = QStringLiteral("DejaVu Sans");
 
-void cargarFuentes() {
+void cargarFuentes()
+{
     struct {
         const char* archivo;
         QString* familia;
@@ -76,13 +77,13 @@ void cargarFuentes() {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(f.archivo));
         if (id >= 0 && f.familia) {
             const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-            if (!familias.isEmpty())
-                *f.familia = familias.first();
+            if (!familias.isEmpty()) *f.familia = familias.first();
         }
     }
 }
 
-QFont fuente(const QString& familia, int pixeles, bool negrita) {
+QFont fuente(const QString& familia, int pixeles, bool negrita)
+{
     QFont f(familia);
     f.setPixelSize(pixeles);
     f.setBold(negrita);
@@ -124,11 +125,10 @@ struct Piel {
     QList<QPair<QString, QString>> ini;
 };
 
-QString rgb(const QColor& c) {
-    return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
-}
+QString rgb(const QColor& c) { return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
-Piel pielTavix2() {
+Piel pielTavix2()
+{
     Piel p;
     p.nombre = QStringLiteral("Tavix2");
     // The window around the panel runs from 0,122,244 down to 0,30,60; the panel
@@ -159,19 +159,13 @@ Piel pielTavix2() {
     p.bandaLinea = QColor(0, 44, 100);
     p.logoFondo = QColor(255, 255, 255);
     p.radioTecla = 8;
-    p.tecla[0] = {
-        QColor(0, 60, 136), QColor(92, 172, 248), QColor(0, 94, 198), QColor(0, 0, 0, 0), false, 70};
-    p.tecla[1] = {
-        QColor(0, 78, 168), QColor(132, 196, 255), QColor(10, 118, 228), QColor(0, 140, 255, 110), false, 80};
+    p.tecla[0] = {QColor(0, 60, 136), QColor(92, 172, 248), QColor(0, 94, 198), QColor(0, 0, 0, 0), false, 70};
+    p.tecla[1] = {QColor(0, 78, 168), QColor(132, 196, 255), QColor(10, 118, 228), QColor(0, 140, 255, 110), false, 80};
     p.tecla[2] = {QColor(0, 46, 110), QColor(0, 74, 164), QColor(36, 126, 222), QColor(0, 0, 0, 0), true, 25};
-    p.tecla[3] = {
-        QColor(166, 176, 190), QColor(240, 243, 247), QColor(212, 219, 228), QColor(0, 0, 0, 0), false, 60};
-    p.marcar[0] = {
-        QColor(0, 96, 84), QColor(64, 214, 180), QColor(0, 150, 126), QColor(0, 0, 0, 0), false, 70};
-    p.marcar[1] = {
-        QColor(0, 112, 98), QColor(104, 234, 204), QColor(0, 172, 146), QColor(0, 200, 170, 120), false, 80};
-    p.marcar[2] = {
-        QColor(0, 78, 68), QColor(0, 128, 108), QColor(30, 186, 158), QColor(0, 0, 0, 0), true, 25};
+    p.tecla[3] = {QColor(166, 176, 190), QColor(240, 243, 247), QColor(212, 219, 228), QColor(0, 0, 0, 0), false, 60};
+    p.marcar[0] = {QColor(0, 96, 84), QColor(64, 214, 180), QColor(0, 150, 126), QColor(0, 0, 0, 0), false, 70};
+    p.marcar[1] = {QColor(0, 112, 98), QColor(104, 234, 204), QColor(0, 172, 146), QColor(0, 200, 170, 120), false, 80};
+    p.marcar[2] = {QColor(0, 78, 68), QColor(0, 128, 108), QColor(30, 186, 158), QColor(0, 0, 0, 0), true, 25};
     p.marcar[3] = p.tecla[3];
     p.iconoEntrada = QColor(24, 168, 84);
     p.iconoSalida = QColor(222, 62, 48);
@@ -206,7 +200,8 @@ Piel pielTavix2() {
     return p;
 }
 
-Piel pielGrafito() {
+Piel pielGrafito()
+{
     Piel p;
     p.nombre = QStringLiteral("Grafito");
     p.facetada = true;
@@ -237,20 +232,13 @@ Piel pielGrafito() {
     p.logoFondo = QColor(22, 22, 24);
     p.radioTecla = 3;
     p.tecla[0] = {QColor(12, 12, 14), QColor(94, 96, 103), QColor(50, 51, 56), QColor(0, 0, 0, 0), false, 40};
-    p.tecla[1] = {
-        QColor(255, 140, 0), QColor(108, 110, 118), QColor(58, 59, 65), QColor(255, 140, 0, 90), false, 45};
+    p.tecla[1] = {QColor(255, 140, 0), QColor(108, 110, 118), QColor(58, 59, 65), QColor(255, 140, 0, 90), false, 45};
     p.tecla[2] = {QColor(200, 100, 0), QColor(34, 35, 38), QColor(62, 63, 69), QColor(0, 0, 0, 0), true, 10};
     p.tecla[3] = {QColor(30, 30, 33), QColor(62, 63, 67), QColor(54, 55, 59), QColor(0, 0, 0, 0), false, 15};
-    p.marcar[0] = {
-        QColor(120, 52, 0), QColor(255, 178, 70), QColor(230, 104, 0), QColor(0, 0, 0, 0), false, 60};
-    p.marcar[1] = {QColor(150, 66, 0),
-                   QColor(255, 198, 110),
-                   QColor(246, 122, 10),
-                   QColor(255, 150, 20, 120),
-                   false,
-                   70};
-    p.marcar[2] = {
-        QColor(100, 42, 0), QColor(196, 84, 0), QColor(250, 150, 40), QColor(0, 0, 0, 0), true, 15};
+    p.marcar[0] = {QColor(120, 52, 0), QColor(255, 178, 70), QColor(230, 104, 0), QColor(0, 0, 0, 0), false, 60};
+    p.marcar[1] = {
+        QColor(150, 66, 0), QColor(255, 198, 110), QColor(246, 122, 10), QColor(255, 150, 20, 120), false, 70};
+    p.marcar[2] = {QColor(100, 42, 0), QColor(196, 84, 0), QColor(250, 150, 40), QColor(0, 0, 0, 0), true, 15};
     p.marcar[3] = p.tecla[3];
     p.iconoEntrada = QColor(110, 200, 70);
     p.iconoSalida = QColor(226, 70, 52); // not the orange of the selected item
@@ -288,12 +276,14 @@ Piel pielGrafito() {
 // ---------------------------------------------------------------------------
 // Drawing helpers.
 
-QColor conAlfa(QColor c, int alfa) {
+QColor conAlfa(QColor c, int alfa)
+{
     c.setAlpha(alfa);
     return c;
 }
 
-QLinearGradient vertical(const QRectF& r, const QColor& arriba, const QColor& abajo) {
+QLinearGradient vertical(const QRectF& r, const QColor& arriba, const QColor& abajo)
+{
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, arriba);
     g.setColorAt(1, abajo);
@@ -301,7 +291,8 @@ QLinearGradient vertical(const QRectF& r, const QColor& arriba, const QColor& ab
 }
 
 // A rectangle with round corners, or with corners cut at 45 degrees.
-QPainterPath forma(const QRectF& r, qreal radio, bool facetada) {
+QPainterPath forma(const QRectF& r, qreal radio, bool facetada)
+{
     QPainterPath camino;
     if (!facetada) {
         camino.addRoundedRect(r, radio, radio);
@@ -321,7 +312,8 @@ QPainterPath forma(const QRectF& r, qreal radio, bool facetada) {
 }
 
 // A soft drop shadow under a shape: rings of falling opacity, moved down a little.
-void sombra(QPainter& p, const QRectF& r, qreal radio, bool facetada, int alcance, int alfa, qreal bajada) {
+void sombra(QPainter& p, const QRectF& r, qreal radio, bool facetada, int alcance, int alfa, qreal bajada)
+{
     p.save();
     p.setPen(Qt::NoPen);
     for (int i = alcance; i >= 1; --i) {
@@ -334,7 +326,8 @@ void sombra(QPainter& p, const QRectF& r, qreal radio, bool facetada, int alcanc
 
 // A frame sunk into the card around a control: the control itself covers the
 // inside, so only a few pixels of it are ever seen.
-void pozo(QPainter& p, const Piel& t, const QRect& control, int margen, qreal radio, const QBrush& interior) {
+void pozo(QPainter& p, const Piel& t, const QRect& control, int margen, qreal radio, const QBrush& interior)
+{
     const QRectF afuera = QRectF(control).adjusted(-margen, -margen, margen, margen);
     p.save();
     p.setPen(Qt::NoPen);
@@ -355,21 +348,22 @@ void pozo(QPainter& p, const Piel& t, const QRect& control, int margen, qreal ra
 struct Azar {
     uint32_t estado;
     explicit Azar(uint32_t semilla) : estado(semilla) {}
-    uint32_t siguiente() {
+    uint32_t siguiente()
+    {
         estado = estado * 1664525u + 1013904223u;
         return estado >> 8;
     }
 };
 
-void metalCepillado(QImage& img, const QRect& zona, int intensidad, uint32_t semilla) {
+void metalCepillado(QImage& img, const QRect& zona, int intensidad, uint32_t semilla)
+{
     Azar azar(semilla);
     // One slow random walk per row gives long horizontal streaks.
     for (int y = zona.top(); y <= zona.bottom(); ++y) {
         int nivel = int(azar.siguiente() % (2 * intensidad + 1)) - intensidad;
         auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = zona.left(); x <= zona.right(); ++x) {
-            if (azar.siguiente() % 9 == 0)
-                nivel += int(azar.siguiente() % 3) - 1;
+            if (azar.siguiente() % 9 == 0) nivel += int(azar.siguiente() % 3) - 1;
             nivel = std::clamp(nivel, -intensidad, intensidad);
             const QRgb c = fila[x];
             fila[x] = qRgb(std::clamp(qRed(c) + nivel, 0, 255), std::clamp(qGreen(c) + nivel, 0, 255),
@@ -381,7 +375,8 @@ void metalCepillado(QImage& img, const QRect& zona, int intensidad, uint32_t sem
 // ---------------------------------------------------------------------------
 // Files.
 
-bool guardarBmp(const QImage& imagen, const QString& ruta) {
+bool guardarBmp(const QImage& imagen, const QString& ruta)
+{
     // 24-bit Windows bitmap, rows bottom-up and padded to four bytes.
     const QImage img = imagen.convertToFormat(QImage::Format_RGB32);
     const int ancho = img.width(), alto = img.height();
@@ -418,14 +413,14 @@ bool guardarBmp(const QImage& imagen, const QString& ruta) {
             b.append(char(qGreen(px[x])));
             b.append(char(qRed(px[x])));
         }
-        for (int k = ancho * 3; k < fila; ++k)
-            b.append('\0');
+        for (int k = ancho * 3; k < fila; ++k) b.append('\0');
     }
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
 }
 
-bool guardarWav(const std::vector<double>& muestras, int frecuencia, const QString& ruta) {
+bool guardarWav(const std::vector<double>& muestras, int frecuencia, const QString& ruta)
+{
     // 16-bit PCM, mono.
     QByteArray b;
     auto u16 = [&b](uint32_t v) {
@@ -458,15 +453,16 @@ bool guardarWav(const std::vector<double>& muestras, int frecuencia, const QStri
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
 }
 
-bool guardarIni(const Piel& t, const QString& ruta) {
+bool guardarIni(const Piel& t, const QString& ruta)
+{
     QByteArray texto = "[Skin]\r\n";
-    for (const auto& [clave, valor] : t.ini)
-        texto += (clave + QLatin1Char('=') + valor).toUtf8() + "\r\n";
+    for (const auto& [clave, valor] : t.ini) texto += (clave + QLatin1Char('=') + valor).toUtf8() + "\r\n";
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size();
 }
 
-QImage imagen(QSize tam, const QColor& relleno) {
+QImage imagen(QSize tam, const QColor& relleno)
+{
     QImage img(tam, QImage::Format_RGB32);
     img.fill(relleno);
     return img;
@@ -476,7 +472,8 @@ QImage imagen(QSize tam, const QColor& relleno) {
 // Key faces.
 
 // Draws one key face over what is already in the image (the card behind it).
-void dibujarCara(QImage& img, const QRect& zona, const Cara& c, qreal radio, bool facetada) {
+void dibujarCara(QImage& img, const QRect& zona, const Cara& c, qreal radio, bool facetada)
+{
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(zona);
@@ -514,8 +511,7 @@ void dibujarCara(QImage& img, const QRect& zona, const Cara& c, qreal radio, boo
     // gloss over the upper half
     if (c.brillo > 0) {
         QRectF brillo = dentro.adjusted(1.5, 1.5, -1.5, -dentro.height() * 0.52);
-        QLinearGradient g =
-            vertical(brillo, QColor(255, 255, 255, c.brillo), QColor(255, 255, 255, c.brillo / 7));
+        QLinearGradient g = vertical(brillo, QColor(255, 255, 255, c.brillo), QColor(255, 255, 255, c.brillo / 7));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawPath(forma(brillo, std::max<qreal>(radio - 2.5, 1), facetada));
@@ -535,7 +531,8 @@ void dibujarCara(QImage& img, const QRect& zona, const Cara& c, qreal radio, boo
 // A small clock above the mark button's caption. The caption starts 24 pixels
 // down while the button is enabled, which leaves room for it; a disabled
 // button draws its caption from the top, so its face goes without.
-void dibujarRelojMarcar(QImage& img, const QRect& zona, const Cara& c) {
+void dibujarRelojMarcar(QImage& img, const QRect& zona, const Cara& c)
+{
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centro(zona.left() + zona.width() / 2.0, zona.top() + 13.5 + (c.hundida ? 2 : 0));
@@ -550,19 +547,18 @@ void dibujarRelojMarcar(QImage& img, const QRect& zona, const Cara& c) {
     p.drawLine(centro, centro + QPointF(3.4, 1.6));
 }
 
-QImage tira(const Piel& t, const Cara (&caras)[4], const QImage& fondo, bool conReloj) {
+QImage tira(const Piel& t, const Cara (&caras)[4], const QImage& fondo, bool conReloj)
+{
     const QSize cara = fondo.size();
     QImage img(cara.width(), cara.height() * 4, QImage::Format_RGB32);
     {
         QPainter p(&img);
-        for (int k = 0; k < 4; ++k)
-            p.drawImage(0, k * cara.height(), fondo);
+        for (int k = 0; k < 4; ++k) p.drawImage(0, k * cara.height(), fondo);
     }
     for (int k = 0; k < 4; ++k) {
         const QRect zona(0, k * cara.height(), cara.width(), cara.height());
         dibujarCara(img, zona, caras[k], t.radioTecla + (conReloj ? 3 : 0), t.facetada);
-        if (conReloj && k != 3)
-            dibujarRelojMarcar(img, zona, caras[k]);
+        if (conReloj && k != 3) dibujarRelojMarcar(img, zona, caras[k]);
     }
     return img;
 }
@@ -570,7 +566,8 @@ QImage tira(const Piel& t, const Cara (&caras)[4], const QImage& fondo, bool con
 // ---------------------------------------------------------------------------
 // Background of the terminal panel.
 
-QImage fondo(const Piel& t) {
+QImage fondo(const Piel& t)
+{
     QImage img = imagen(kPanel, Qt::black);
     {
         QPainter p(&img);
@@ -583,8 +580,7 @@ QImage fondo(const Piel& t) {
             p.fillRect(img.rect(), luz);
         }
     }
-    if (t.facetada)
-        metalCepillado(img, img.rect(), 5, 0x7A71);
+    if (t.facetada) metalCepillado(img, img.rect(), 5, 0x7A71);
 
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -612,8 +608,7 @@ QImage fondo(const Piel& t) {
         if (t.facetada) {
             // an orange rule along the top edge, between the cut corners
             p.setBrush(t.acento);
-            p.drawRect(
-                QRectF(rf.left() + radioTarjeta + 6, rf.top() + 1, rf.width() - 2 * radioTarjeta - 12, 2));
+            p.drawRect(QRectF(rf.left() + radioTarjeta + 6, rf.top() + 1, rf.width() - 2 * radioTarjeta - 12, 2));
         }
     }
 
@@ -654,8 +649,8 @@ QImage fondo(const Piel& t) {
             p.drawRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1));
         } else {
             // glass over the upper half
-            p.setBrush(vertical(r.adjusted(0, 0, 0, -r.height() / 2), QColor(255, 255, 255, 60),
-                                QColor(255, 255, 255, 12)));
+            p.setBrush(
+                vertical(r.adjusted(0, 0, 0, -r.height() / 2), QColor(255, 255, 255, 60), QColor(255, 255, 255, 12)));
             p.drawRoundedRect(r.adjusted(1, 1, -1, -r.height() / 2), 5, 5);
         }
     }
@@ -676,8 +671,8 @@ QImage fondo(const Piel& t) {
         reflejo.moveTo(dentro.left() + 4, dentro.top() + 1);
         reflejo.lineTo(dentro.right() - 4, dentro.top() + 1);
         reflejo.lineTo(dentro.right() - 4, dentro.top() + 6);
-        reflejo.cubicTo(dentro.center().x() + 40, dentro.top() + 14, dentro.center().x() - 40,
-                        dentro.top() + 10, dentro.left() + 4, dentro.top() + 16);
+        reflejo.cubicTo(dentro.center().x() + 40, dentro.top() + 14, dentro.center().x() - 40, dentro.top() + 10,
+                        dentro.left() + 4, dentro.top() + 16);
         reflejo.closeSubpath();
         p.setBrush(vertical(dentro.adjusted(0, 0, 0, -dentro.height() / 2), QColor(255, 255, 255, 34),
                             QColor(255, 255, 255, 4)));
@@ -724,7 +719,8 @@ QImage fondo(const Piel& t) {
 
 // Entry and exit icons of the list, 16 x 16. Edges are blended with the list's
 // background; whatever is left outside the shape takes the transparent colour.
-QImage icono(const Piel& t, bool entrada) {
+QImage icono(const Piel& t, bool entrada)
+{
     QImage a(16, 16, QImage::Format_ARGB32_Premultiplied);
     a.fill(Qt::transparent);
     {
@@ -737,10 +733,8 @@ QImage icono(const Piel& t, bool entrada) {
         g.setColorAt(0, base.lighter(135));
         g.setColorAt(1, base);
         p.setBrush(g);
-        if (t.facetada)
-            p.drawPath(forma(r, 3.5, false));
-        else
-            p.drawEllipse(r);
+        if (t.facetada) p.drawPath(forma(r, 3.5, false));
+        else p.drawEllipse(r);
         // the arrow: into the door for an entry, out of it for an exit
         QPainterPath flecha;
         if (entrada) {
@@ -776,9 +770,9 @@ QImage icono(const Piel& t, bool entrada) {
                 continue;
             }
             auto mezcla = [alfa](int v, int f) { return (v * alfa + f * (255 - alfa) + 127) / 255; };
-            img.setPixel(x, y,
-                         qRgb(mezcla(c.red(), fondo.red()), mezcla(c.green(), fondo.green()),
-                              mezcla(c.blue(), fondo.blue())));
+            img.setPixel(
+                x, y,
+                qRgb(mezcla(c.red(), fondo.red()), mezcla(c.green(), fondo.green()), mezcla(c.blue(), fondo.blue())));
         }
     }
     // the terminal reads the transparent colour from the bottom-left pixel
@@ -786,7 +780,8 @@ QImage icono(const Piel& t, bool entrada) {
     return img;
 }
 
-QImage sinFoto(const Piel& t) {
+QImage sinFoto(const Piel& t)
+{
     QImage img = imagen(QSize(115, 115), Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -816,7 +811,8 @@ QImage sinFoto(const Piel& t) {
 }
 
 // Placeholder for the company logo: fills the frame's 243 x 180 picture area.
-QImage logo() {
+QImage logo()
+{
     QImage img = imagen(QSize(243, 180), Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -843,8 +839,7 @@ QImage logo() {
         const double a = i * kPi / 6;
         const qreal r1 = radio - 9, r2 = (i % 3 == 0) ? radio - 15 : radio - 12;
         p.setPen(QPen(QColor(0, 60, 130), i % 3 == 0 ? 2.4 : 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c + QPointF(r1 * std::sin(a), -r1 * std::cos(a)),
-                   c + QPointF(r2 * std::sin(a), -r2 * std::cos(a)));
+        p.drawLine(c + QPointF(r1 * std::sin(a), -r1 * std::cos(a)), c + QPointF(r2 * std::sin(a), -r2 * std::cos(a)));
     }
     // hands at ten past ten, then the tick over them
     p.setPen(QPen(QColor(0, 48, 110), 3, Qt::SolidLine, Qt::RoundCap));
@@ -891,7 +886,8 @@ QImage logo() {
 constexpr int kFrecuencia = 44100;
 
 // Two bell-like notes, the second a fifth above the first, overlapping.
-std::vector<double> sonidoBien() {
+std::vector<double> sonidoBien()
+{
     const int n = int(0.34 * kFrecuencia);
     std::vector<double> s(size_t(n), 0.0);
     struct Nota {
@@ -903,25 +899,23 @@ std::vector<double> sonidoBien() {
             const double ataque = std::min(1.0, t / 0.004);
             const double env = ataque * std::exp(-t / nota.caida);
             const double w = 2 * kPi * nota.frecuencia * t;
-            s[size_t(i)] +=
-                env * (std::sin(w) + 0.28 * std::sin(2 * w) * std::exp(-t / 0.03) + 0.08 * std::sin(3 * w));
+            s[size_t(i)] += env * (std::sin(w) + 0.28 * std::sin(2 * w) * std::exp(-t / 0.03) + 0.08 * std::sin(3 * w));
         }
     }
     double pico = 0;
-    for (double v : s)
-        pico = std::max(pico, std::abs(v));
+    for (double v : s) pico = std::max(pico, std::abs(v));
     const int cola = int(0.015 * kFrecuencia);
     for (int i = 0; i < n; ++i) {
         double v = s[size_t(i)] / pico * 0.6;
-        if (i >= n - cola)
-            v *= double(n - 1 - i) / cola;
+        if (i >= n - cola) v *= double(n - 1 - i) / cola;
         s[size_t(i)] = v;
     }
     return s;
 }
 
 // A low buzz: two slightly detuned saws, falling a little in pitch.
-std::vector<double> sonidoMal() {
+std::vector<double> sonidoMal()
+{
     const int n = int(0.40 * kFrecuencia);
     std::vector<double> s(size_t(n), 0.0);
     double fase[2] = {0, 0};
@@ -933,18 +927,15 @@ std::vector<double> sonidoMal() {
         for (int voz = 0; voz < 2; ++voz) {
             fase[voz] += 2 * kPi * fs[voz] / kFrecuencia;
             // band-limited saw: harmonics up to about 3 kHz
-            for (int k = 1; k * fs[voz] < 3000; ++k)
-                v += std::sin(k * fase[voz]) / k;
+            for (int k = 1; k * fs[voz] < 3000; ++k) v += std::sin(k * fase[voz]) / k;
         }
         const double ataque = std::min(1.0, t / 0.008);
         const double suelta = std::min(1.0, (0.40 - t) / 0.07);
         s[size_t(i)] = v * ataque * suelta;
     }
     double pico = 0;
-    for (double v : s)
-        pico = std::max(pico, std::abs(v));
-    for (double& v : s)
-        v = v / pico * 0.55;
+    for (double v : s) pico = std::max(pico, std::abs(v));
+    for (double& v : s) v = v / pico * 0.55;
     return s;
 }
 
@@ -952,20 +943,22 @@ std::vector<double> sonidoMal() {
 // Preview: the panel as the terminal shows it with this skin, keys, captions,
 // list and labels in place, for whoever works on the artwork. Not installed.
 
-QString valorIni(const Piel& t, const QString& clave) {
+QString valorIni(const Piel& t, const QString& clave)
+{
     for (const auto& [k, v] : t.ini)
-        if (k == clave)
-            return v;
+        if (k == clave) return v;
     return {};
 }
 
-QColor colorIni(const Piel& t, const QString& clave) {
+QColor colorIni(const Piel& t, const QString& clave)
+{
     const QStringList p = valorIni(t, clave).split(QLatin1Char(','));
     return p.size() == 3 ? QColor(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QColor(Qt::black);
 }
 
 void textoConSombra(QPainter& p, const QRectF& r, int flags, const QString& texto, const QColor& color,
-                    const QColor& sombra) {
+                    const QColor& sombra)
+{
     p.setPen(sombra);
     p.drawText(r.translated(1, 1), flags, texto);
     p.setPen(color);
@@ -973,7 +966,8 @@ void textoConSombra(QPainter& p, const QRectF& r, int flags, const QString& text
 }
 
 QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImage& marcar, const QImage& ent,
-             const QImage& sal, const QImage& foto, const QImage& logotipo) {
+             const QImage& sal, const QImage& foto, const QImage& logotipo)
+{
     QString tahoma = gSans;
     const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"));
     if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
@@ -992,8 +986,7 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
         const QRgb clave = a.pixel(0, a.height() - 1);
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                if ((a.pixel(x, y) & 0xFFFFFF) == (clave & 0xFFFFFF))
-                    a.setPixel(x, y, 0);
+                if ((a.pixel(x, y) & 0xFFFFFF) == (clave & 0xFFFFFF)) a.setPixel(x, y, 0);
         return a;
     };
     const QImage iEnt = transparente(ent), iSal = transparente(sal);
@@ -1030,15 +1023,13 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.drawText(kPin, Qt::AlignCenter, QStringLiteral("MARCO ENTRADA"));
 
     // keys: one with the mouse over it, one pressed, the rest normal
-    const QString rotulos[12] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                 QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                 QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                 QStringLiteral("0"), QStringLiteral("X"), QStringLiteral("?")};
+    const QString rotulos[12] = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
+                                 QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
+                                 QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("X"), QStringLiteral("?")};
     for (int i = 0; i < 12; ++i) {
         const int estado = i == 4 ? 1 : (i == 8 ? 2 : 0);
         const QRect destino(kTeclas[i], kTecla);
-        p.drawImage(destino.topLeft(),
-                    digitos.copy(0, estado * kTecla.height(), kTecla.width(), kTecla.height()));
+        p.drawImage(destino.topLeft(), digitos.copy(0, estado * kTecla.height(), kTecla.width(), kTecla.height()));
         p.setFont(fuente(tahoma, i >= 10 ? 24 : 29, true));
         const QRectF r = QRectF(destino).translated(estado == 2 ? 2 : 0, estado == 2 ? 2 : 0);
         textoConSombra(p, r, Qt::AlignCenter, rotulos[i], colorIni(t, QStringLiteral("BtnDigitFontColor")),
@@ -1046,15 +1037,14 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     }
     p.drawImage(kMarcar.topLeft(), marcar.copy(0, 0, kMarcar.width(), kMarcar.height()));
     p.setFont(fuente(gSansNarrow, 23, true));
-    textoConSombra(p, QRectF(kMarcar).adjusted(0, 24, 0, 24),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("MARCAR PIN"),
-                   colorIni(t, QStringLiteral("BtnFontColor")),
+    textoConSombra(p, QRectF(kMarcar).adjusted(0, 24, 0, 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("MARCAR PIN"), colorIni(t, QStringLiteral("BtnFontColor")),
                    colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
 
     // clock
     p.setFont(fuente(gSans, 19, true));
-    const QString reloj[4] = {QStringLiteral("8:05 am"), QStringLiteral("miércoles"),
-                              QStringLiteral("12-mar"), QStringLiteral("2025")};
+    const QString reloj[4] = {QStringLiteral("8:05 am"), QStringLiteral("miércoles"), QStringLiteral("12-mar"),
+                              QStringLiteral("2025")};
     for (int i = 0; i < 4; ++i)
         textoConSombra(p, QRectF(572, 188 + 24 * i, 91, 24), Qt::AlignCenter, reloj[i],
                        colorIni(t, QStringLiteral("BtnDigitFontColor")),
@@ -1067,23 +1057,20 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.setPen(colorIni(t, QStringLiteral("UEFontColor")));
     p.drawText(QRect(162, 308, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ULTIMO EVENTO:"));
     p.setPen(colorIni(t, QStringLiteral("UEventoFontColor")));
-    p.drawText(QRect(162, 343, 222, 25), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("ENTRADA - MIERCOLES"));
-    p.drawText(QRect(162, 378, 222, 25), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("12-MAR-2025 - 8:05 AM"));
+    p.drawText(QRect(162, 343, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ENTRADA - MIERCOLES"));
+    p.drawText(QRect(162, 378, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("12-MAR-2025 - 8:05 AM"));
 
     // rotating message, font size in points at 96 dpi
-    QFont fm = fuente(
-        valorIni(t, QStringLiteral("MessagesBoxFont")) == QLatin1String("Arial Narrow") ? gSansNarrow : gSans,
-        valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
+    QFont fm =
+        fuente(valorIni(t, QStringLiteral("MessagesBoxFont")) == QLatin1String("Arial Narrow") ? gSansNarrow : gSans,
+               valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
     p.setFont(fm);
     p.setPen(colorIni(t, QStringLiteral("MessagesBoxFontColor")));
     const QFontMetrics m(fm);
     p.setClipRect(kMensajes);
     p.drawText(kMensajes.left() + 24,
-               kMensajes.top() +
-                   (kMensajes.height() - m.tightBoundingRect(QStringLiteral("s")).height()) / 2 + m.ascent() -
-                   m.tightBoundingRect(QStringLiteral("s")).height() / 2,
+               kMensajes.top() + (kMensajes.height() - m.tightBoundingRect(QStringLiteral("s")).height()) / 2 +
+                   m.ascent() - m.tightBoundingRect(QStringLiteral("s")).height() / 2,
                QStringLiteral("Bienvenidos. Recuerde marcar su salida."));
     p.setClipping(false);
 
@@ -1093,10 +1080,10 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     return img;
 }
 
-bool generarPiel(const Piel& t, const QDir& programa, const QString& vistas) {
+bool generarPiel(const Piel& t, const QDir& programa, const QString& vistas)
+{
     const QString carpeta = programa.filePath(QStringLiteral("Skins/") + t.nombre);
-    if (!QDir().mkpath(carpeta))
-        return false;
+    if (!QDir().mkpath(carpeta)) return false;
     const QDir d(carpeta);
     const QImage bg = fondo(t);
     // The digit keys sit on the flat colour of the card; the mark button is
@@ -1112,25 +1099,22 @@ bool generarPiel(const Piel& t, const QDir& programa, const QString& vistas) {
     ok = guardarIni(t, d.filePath(QStringLiteral("Skin.ini"))) && ok;
     if (!vistas.isEmpty()) {
         QDir().mkpath(vistas);
-        const QImage muestra =
-            vista(t, bg, tira(t, t.tecla, teclaFondo, false), tira(t, t.marcar, marcarFondo, true),
-                  icono(t, true), icono(t, false), sinFoto(t), logo());
-        ok = muestra.save(
-                 QDir(vistas).filePath(QStringLiteral("Vista-") + t.nombre + QStringLiteral(".png"))) &&
-             ok;
+        const QImage muestra = vista(t, bg, tira(t, t.tecla, teclaFondo, false), tira(t, t.marcar, marcarFondo, true),
+                                     icono(t, true), icono(t, false), sinFoto(t), logo());
+        ok = muestra.save(QDir(vistas).filePath(QStringLiteral("Vista-") + t.nombre + QStringLiteral(".png"))) && ok;
     }
     return ok;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's complaints about the session (no runtime
     // folder and the like) are no concern of a build step.
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& mensaje) {
-        if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(mensaje));
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(mensaje));
     });
     QGuiApplication app(argc, argv);
     // generar_recursos <program folder> [--vista <folder for previews>]

@@ -1,4 +1,4 @@
-#include "BarraEstado.h"
+#include "formularios/BarraEstado.h"
 
 BarraEstado::BarraEstado(int paneles, QWidget* padre) : QStatusBar(padre)
 {

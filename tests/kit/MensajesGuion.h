@@ -2,7 +2,7 @@
 // Scripted answers for every prompt during one test. Install it on the stack;
 // it puts the previous answerer back when it goes out of scope. A prompt with
 // no scripted answer is recorded as unexpected and answered "No"/cancel.
-#include "Mensajes.h"
+#include "controls/Mensajes.h"
 
 #include <QList>
 #include <QString>

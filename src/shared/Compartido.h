@@ -1,7 +1,7 @@
 #pragma once
 // The program's shared state: the program folder, one variable per setting of
 // Config.ini, the report scratch lists and a few small helpers.
-#include "FechaHora.h"
+#include "shared/FechaHora.h"
 
 #include <QList>
 #include <QString>

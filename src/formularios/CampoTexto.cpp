@@ -1,6 +1,6 @@
-#include "CampoTexto.h"
+#include "formularios/CampoTexto.h"
 
-#include "Esquema.h"
+#include "data/Esquema.h"
 
 #include <QComboBox>
 #include <QLineEdit>

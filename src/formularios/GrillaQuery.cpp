@@ -1,6 +1,6 @@
-#include "GrillaQuery.h"
+#include "formularios/GrillaQuery.h"
 
-#include "Query.h"
+#include "data/Query.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -83,7 +83,8 @@ void GrillaQuery::alCambiarFila(const QModelIndex& actual)
     // Never move a query that holds a pending row: the row would be posted
     // to the wrong place. The grid goes back to where the query stands.
     if (q_.estado() != Query::Estado::Navegar) {
-        QMetaObject::invokeMethod(this, [this] { mostrarFilaActual(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { mostrarFilaActual(); }, Qt::QueuedConnection);
         return;
     }
     if (q_.posicion() != actual.row()) q_.irA(actual.row());

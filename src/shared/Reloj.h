@@ -2,7 +2,7 @@
 // Where "now" comes from. Everything that stamps, compares with today or
 // defaults to today asks a Reloj, so tests can stand the clock still or move
 // it a few days forward.
-#include "FechaHora.h"
+#include "shared/FechaHora.h"
 
 class Reloj {
 public:

@@ -1,8 +1,8 @@
-#include "DialogoTavix.h"
+#include "formularios/DialogoTavix.h"
 
-#include "BannerDialogo.h"
-#include "Database.h"
-#include "Mensajes.h"
+#include "controls/BannerDialogo.h"
+#include "data/Database.h"
+#include "controls/Mensajes.h"
 
 #include <QGuiApplication>
 #include <QLayout>

@@ -1,8 +1,8 @@
-#include "DialogoLista.h"
+#include "formularios/DialogoLista.h"
 
-#include "BannerDialogo.h"
-#include "BarraEstado.h"
-#include "Query.h"
+#include "controls/BannerDialogo.h"
+#include "formularios/BarraEstado.h"
+#include "data/Query.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -19,7 +19,7 @@
 //
 // Nested dialogs are shown with EjecutarModal(), which tests replace through
 // `alEjecutarModal` to drive the nested dialog instead of running its loop.
-#include "TitPanel.h"
+#include "controls/TitPanel.h"
 
 #include <QDialog>
 #include <functional>

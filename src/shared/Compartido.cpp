@@ -1,6 +1,6 @@
-#include "Compartido.h"
+#include "shared/Compartido.h"
 
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +47,8 @@ const QString NombresDias[8] = {QString(),
                                 QStringLiteral("VIERNES"),
                                 QStringLiteral("SABADO")};
 
-const QString kMsgPrivilegiosInicio = QStringLiteral(
-    "DEBE POSEER PRIVILEGIOS DE ADMINISTRADOR PARA HABILITAR\r\nLA FUNCION DE INICIO CON WINDOWS");
+const QString kMsgPrivilegiosInicio =
+    QStringLiteral("DEBE POSEER PRIVILEGIOS DE ADMINISTRADOR PARA HABILITAR\r\nLA FUNCION DE INICIO CON WINDOWS");
 
 std::function<void(const QString&)> AvisoInicioConWindows;
 
@@ -116,8 +116,7 @@ void leer(bool conEfectos)
     sCamara = ini.leerTexto(kGeneral, QStringLiteral("sCamara"), QString());
     sEmailHost = ini.leerTexto(kGeneral, QStringLiteral("sEmailHost"), QString::fromLatin1(kEmailHost));
     sEmailUsuario = ini.leerTexto(kGeneral, QStringLiteral("sEmailUsuario"), QString::fromLatin1(kEmailUsuario));
-    sEmailPassword =
-        ini.leerTexto(kGeneral, QStringLiteral("sEmailPassword"), QString::fromLatin1(kEmailPassword));
+    sEmailPassword = ini.leerTexto(kGeneral, QStringLiteral("sEmailPassword"), QString::fromLatin1(kEmailPassword));
     sEmailPuerto = ini.leerTexto(kGeneral, QStringLiteral("sEmailPuerto"), QString::fromLatin1(kEmailPuerto));
     sEmailDestino = ini.leerTexto(kGeneral, QStringLiteral("sEmailDestino"), QString::fromLatin1(kEmailDestino));
     sEmailAsunto = ini.leerTexto(kGeneral, QStringLiteral("sEmailAsunto"), QString());
@@ -126,8 +125,7 @@ void leer(bool conEfectos)
     sUsuarioNombreDef = ini.leerTexto(kGeneral, QStringLiteral("sUsuarioNombreDef"), QString());
     sUsuarioPassowordDef = ini.leerTexto(kGeneral, QStringLiteral("sUsuarioPassowordDef"), QString());
     bBloquearEntrada = ini.leerBooleano(kGeneral, QStringLiteral("bBloquearEntrada"), false);
-    ClaveBaseDatos =
-        ini.leerTexto(kGeneral, QStringLiteral("ClaveBaseDatos"), QString::fromLatin1(kClaveBaseDatos));
+    ClaveBaseDatos = ini.leerTexto(kGeneral, QStringLiteral("ClaveBaseDatos"), QString::fromLatin1(kClaveBaseDatos));
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "Reloj.h"
+#include "shared/Reloj.h"
 
 TDateTime RelojSistema::ahora() const { return FechaHora::DesdeQDateTime(QDateTime::currentDateTime()); }
 

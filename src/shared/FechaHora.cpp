@@ -1,4 +1,4 @@
-#include "FechaHora.h"
+#include "shared/FechaHora.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@ namespace FechaHora {
 namespace {
 // 30 December 1899, built at compile time so other files' globals may use it.
 constexpr QDate kEpoca = QDate::fromJulianDay(2415019);
-}
+} // namespace
 
 int Dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
 
@@ -21,10 +21,7 @@ qint64 MsDelDia(TDateTime t)
 
 TDateTime DesdeFecha(const QDate& d) { return static_cast<double>(kEpoca.daysTo(d)); }
 
-TDateTime DesdeHora(int h, int m, int s, int ms)
-{
-    return (((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms) / kMsPorDia;
-}
+TDateTime DesdeHora(int h, int m, int s, int ms) { return (((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms) / kMsPorDia; }
 
 TDateTime Codificar(const QDate& d, const QTime& t)
 {
@@ -49,10 +46,7 @@ QLocale LocaleNombres()
     return sys;
 }
 
-QString Formatear(const QString& patron, const QDateTime& t)
-{
-    return Formatear(patron, DesdeQDateTime(t));
-}
+QString Formatear(const QString& patron, const QDateTime& t) { return Formatear(patron, DesdeQDateTime(t)); }
 
 QString Formatear(const QString& patron, TDateTime t)
 {

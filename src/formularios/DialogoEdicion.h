@@ -41,7 +41,7 @@
 //     TfrmAddFeriado f(this);
 //     EjecutarModal(f);          // tests drive it through alEjecutarModal
 //     if (f.Aceptado) ...
-#include "DialogoTavix.h"
+#include "formularios/DialogoTavix.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DialogoEdicion.h"
+#include "formularios/DialogoEdicion.h"
 
-#include "Mensajes.h"
+#include "controls/Mensajes.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

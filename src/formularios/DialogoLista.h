@@ -17,9 +17,9 @@
 //
 // Commands run inside Comando(), so a database error shows its text and the
 // dialog stays open. Closing the dialog, by any means, closes the query.
-#include "Database.h"
-#include "DialogoTavix.h"
-#include "GrillaQuery.h"
+#include "data/Database.h"
+#include "formularios/DialogoTavix.h"
+#include "formularios/GrillaQuery.h"
 
 class BarraEstado;
 class QAction;
@@ -52,8 +52,7 @@ protected:
     // Returns whether it was accepted; `alAceptar` reads what it needs from
     // the dialog before it is gone. A database error while the dialog starts
     // leaves no pending row behind on the list's query.
-    template <class T>
-    bool EjecutarEdicion(const std::function<void(T&)>& alAceptar = nullptr)
+    template <class T> bool EjecutarEdicion(const std::function<void(T&)>& alAceptar = nullptr)
     {
         try {
             T f(this);

@@ -3,7 +3,7 @@
 // a manual mark, read the cache, and apply new preferences at once. The
 // terminal window implements it; dialogs get a reference, so they can be
 // built and tested without the main window.
-#include "FechaHora.h"
+#include "shared/FechaHora.h"
 
 #include <QByteArray>
 #include <QList>

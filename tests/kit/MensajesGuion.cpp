@@ -1,4 +1,4 @@
-#include "MensajesGuion.h"
+#include "kit/MensajesGuion.h"
 
 namespace prueba {
 

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "kit/TestSupport.h"
 
-#include "BaseNueva.h"
-#include "Compartido.h"
-#include "Tdm.h"
+#include "data/BaseNueva.h"
+#include "shared/Compartido.h"
+#include "data/Tdm.h"
 
 #include <QFile>
 
