@@ -125,6 +125,7 @@ int Arrancar(int argc, char** argv)
         TfrmMain::Dependencias dependencias;
         dependencias.camara = &camara;
         TfrmMain ventana(dependencias);
+        QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&ventana] { ventana.IniciarCamara(); });
         // Login, rights and the close rule of the supervisor's console.
         ventana.PedirLogin = [](TfrmMain& v) { return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario); };
         ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };

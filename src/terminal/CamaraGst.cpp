@@ -237,10 +237,19 @@ void CamaraGst::frameListo(const QImage& frame)
 void CamaraGst::flujoTerminado(int generacion)
 {
     if (!pipeline_ || !contexto_ || contexto_->generacion != generacion) return;
-    // Not noticed otherwise: the camera still counts as running and the
-    // snapshots keep the last frame; the preview keeps showing it.
+    const bool sinFrames = frames_ == 0;
     detenerFlujo();
     inhibidor_->Liberar();
+    if (sinFrames) {
+        // It never delivered a frame (a device busy in another program
+        // fails only once it is asked for its format): a failure to start.
+        camaraIniciada_ = false;
+        sCamara = QLatin1String(kSinCamara);
+        indiceCamara_ = -1;
+        emit arranqueFallido();
+    }
+    // Otherwise not noticed: the camera still counts as running, the
+    // snapshots and the preview keep the last frame.
 }
 
 void CamaraGst::detenerFlujo()

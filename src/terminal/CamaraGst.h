@@ -13,6 +13,7 @@
 //   CamaraGst camara;                      // system devices (+ test device
 //                                          // with TAVIX_CAMARA_PRUEBA=1)
 //   TfrmMain ventana({.camara = &camara});
+//   QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&] { ventana.IniciarCamara(); });
 //   camara.NombresDispositivos();          // for the preferences' list
 //
 // Tests add their own devices, any source a pipeline description gives:
@@ -78,6 +79,12 @@ public:
     int Frames() const { return frames_.load(); }
     PantallaCamara* Pantalla() const;
     const InhibidorSalvapantallas& Inhibidor() const { return *inhibidor_; }
+
+signals:
+    // The device started but failed before its first frame: the running
+    // sCamara is now "< Ninguna >". The terminal runs IniciarCamara again to
+    // show its logo.
+    void arranqueFallido();
 
 private:
     struct Dispositivo {

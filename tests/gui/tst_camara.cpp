@@ -28,9 +28,11 @@ namespace {
 
 const QString kRoja = QStringLiteral("Cámara rota");
 const QString kBreve = QStringLiteral("Cámara breve");
+const QString kOcupada = QStringLiteral("Cámara ocupada");
 
 // Two devices of one name (red first, then blue), one whose pipeline cannot
-// start, one whose stream ends after three frames. The odd width pads every
+// start, one whose stream ends after three frames, one that starts but fails
+// on its streaming thread before any frame (like a webcam busy elsewhere). The odd width pads every
 // RGB row (322 x 3 = 966 bytes, 968 with padding).
 QList<CamaraGst::DispositivoExtra> Dispositivos()
 {
@@ -41,6 +43,7 @@ QList<CamaraGst::DispositivoExtra> Dispositivos()
          "videotestsrc is-live=true pattern=blue ! video/x-raw,width=322,height=242,framerate=15/1"},
         {kRoja, "filesrc location=/no/existe/camara"},
         {kBreve, "videotestsrc is-live=true num-buffers=3 pattern=green ! video/x-raw,width=160,height=120"},
+        {kOcupada, "multifilesrc location=/no/existe/camara%05d.raw"},
     };
 }
 
@@ -82,6 +85,7 @@ private slots:
     void noCameraShowsTheLogo_data();
     void noCameraShowsTheLogo();
     void firstDeviceOfTheNameRunsInThePreview();
+    void deviceThatCannotStartMeansNoCamera_data();
     void deviceThatCannotStartMeansNoCamera();
     void marksFileSnapshotsOfTheFrameSize();
     void restartWithNingunaStopsThePreview();
@@ -128,6 +132,9 @@ TfrmMain* TstCamara::crear()
     dep.sonidos = &sonidos;
     dep.camara = camara.get();
     ventana = std::make_unique<TfrmMain>(dep);
+    // As the program wires it.
+    TfrmMain* v = ventana.get();
+    connect(camara.get(), &CamaraGst::arranqueFallido, v, [v] { v->IniciarCamara(); });
     ventana->IniciarTerminal();
     return ventana.get();
 }
@@ -143,16 +150,12 @@ bool TstCamara::corner(bool conCamara)
 
 int TstCamara::agregarEmpleado()
 {
-    return prueba::Agregar(*dm, "empleados",
-                           {{"apellidos", "BRAVO"}, {"nombres", "BEATRIZ"}, {"pin", "2468"}, {"uevento", -1},
-                            {"activo", true}},
-                           "id_emp");
+    return prueba::Agregar(
+        *dm, "empleados",
+        {{"apellidos", "BRAVO"}, {"nombres", "BEATRIZ"}, {"pin", "2468"}, {"uevento", -1}, {"activo", true}}, "id_emp");
 }
 
-QStringList TstCamara::fotos() const
-{
-    return QDir(RutaCapturas()).entryList({"*.jpg"}, QDir::Files, QDir::Name);
-}
+QStringList TstCamara::fotos() const { return QDir(RutaCapturas()).entryList({"*.jpg"}, QDir::Files, QDir::Name); }
 
 // ---------------------------------------------------------------------------
 
@@ -204,22 +207,30 @@ void TstCamara::firstDeviceOfTheNameRunsInThePreview()
     QTRY_VERIFY(!pantalla->Frame().isNull());
 }
 
+void TstCamara::deviceThatCannotStartMeansNoCamera_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("fails to start") << kRoja;
+    QTest::newRow("fails before its first frame") << kOcupada;
+}
+
 void TstCamara::deviceThatCannotStartMeansNoCamera()
 {
-    carpeta->escribirConfig(QStringLiteral("[General]\r\nsCamara=Cámara rota\r\n"));
+    QFETCH(QString, nombre);
+    carpeta->escribirConfig(QStringLiteral("[General]\r\nsCamara=") + nombre + QStringLiteral("\r\n"));
     const QByteArray config = [&] {
         QFile f(carpeta->archivo("Config.ini"));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
     const int id = agregarEmpleado();
-    sCamara = kRoja;
+    sCamara = nombre;
     auto* v = crear();
-    QCOMPARE(sCamara, QString(kSinCamara));
+    QTRY_COMPARE(sCamara, QString(kSinCamara));
+    QTRY_VERIFY(corner(false));
     QVERIFY(!camara->CamaraActiva());
     QCOMPARE(camara->IndiceCamara(), -1);
     QVERIFY(!camara->EnMarcha());
-    QVERIFY(corner(false));
     QVERIFY(!camara->Inhibidor().Inhibido());
     QFile f(carpeta->archivo("Config.ini"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -231,9 +242,10 @@ void TstCamara::deviceThatCannotStartMeansNoCamera()
 
     // The preferences set it again: it is looked for once more (and fails
     // the same way).
-    sCamara = kRoja;
+    sCamara = nombre;
     v->IniciarCamara();
-    QCOMPARE(sCamara, QString(kSinCamara));
+    QTRY_COMPARE(sCamara, QString(kSinCamara));
+    QTRY_VERIFY(corner(false));
 }
 
 void TstCamara::marksFileSnapshotsOfTheFrameSize()
