@@ -4,6 +4,7 @@
 #include "supervision/ControlAcceso.h"
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
+#include "terminal/CamaraGst.h"
 #include "terminal/TfrmMain.h"
 
 #include <QApplication>
@@ -119,7 +120,12 @@ int Arrancar(int argc, char** argv)
     }
     int r = 0;
     {
-        TfrmMain ventana;
+        // The camera outlives the window, which stops it when it closes.
+        CamaraGst camara;
+        TfrmMain::Dependencias dependencias;
+        dependencias.camara = &camara;
+        TfrmMain ventana(dependencias);
+        QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&ventana] { ventana.IniciarCamara(); });
         // Login, rights and the close rule of the supervisor's console.
         ventana.PedirLogin = [](TfrmMain& v) { return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario); };
         ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };

@@ -1,0 +1,160 @@
+// Benchmarks of the camera, printed as figures (never run by ctest):
+//
+//   1. RegistrarMarca (an entry and an exit) with the camera running against
+//      the same without a camera, turn about, employee by employee. The
+//      camera is the 640 x 480, 30 frames a second test device; its frames
+//      keep arriving between the marks as they would at the terminal.
+//   2. The process's CPU while the terminal sits idle with the preview
+//      running, against the terminal idle without a camera (getrusage over
+//      a few seconds of the event loop).
+//
+//   bench_camara [--marcas N] [--segundos S] [--correo]
+#include "terminal/CamaraGst.h"
+#include "shared/Compartido.h"
+#include "data/Query.h"
+#include "terminal/RegistradorMarcas.h"
+#include "shared/Reloj.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "terminal/TfrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs the event loop for `ms` milliseconds.
+void Girar(int ms)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+std::vector<int> CrearEmpleados(Tdm& d, int n)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(prueba::Agregar(d, QStringLiteral("empleados"),
+                                      {{"apellidos", QStringLiteral("EMPLEADO %1").arg(i)},
+                                       {"nombres", QStringLiteral("PRUEBA")},
+                                       {"pin", QString::number(1000 + i)},
+                                       {"uevento", -1},
+                                       {"activo", true}},
+                                      QStringLiteral("id_emp")));
+    return ids;
+}
+
+double CpuSegundos()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+void BancoMarcas(int n, bool correo)
+{
+    prueba::CarpetaPrograma carpeta;
+    bEnviarXEmail = correo;
+    QDir().mkpath(RutaCapturas());
+    dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    const std::vector<int> ids = CrearEmpleados(*dm, 2 * n);
+    RelojSistema reloj;
+    QList<TEmpDetRec> cache;
+
+    CamaraNula sin;
+    CamaraGst con({{CamaraGst::kNombrePrueba, CamaraGst::kFuentePrueba}});
+    sCamara = CamaraGst::kNombrePrueba;
+    con.Iniciar(nullptr);
+    while (con.CapturarFrame().isNull()) Girar(10);
+    RegistradorMarcas regSin(dm->db, sin, reloj, cache);
+    RegistradorMarcas regCon(dm->db, con, reloj, cache);
+
+    std::vector<double> msSin, msCon;
+    QElapsedTimer t;
+    for (int i = 0; i < n; ++i) {
+        for (int lado = 0; lado < 2; ++lado) {
+            RegistradorMarcas& reg = lado ? regCon : regSin;
+            const int id = ids[2 * i + lado];
+            const double ahora = reloj.ahora();
+            t.start();
+            reg.RegistrarMarca(true, id, ahora, ahora);
+            reg.RegistrarMarca(false, id, ahora, ahora);
+            (lado ? msCon : msSin).push_back(t.nsecsElapsed() / 2e6);
+            Girar(20); // frames and their repaints come in between
+        }
+    }
+    const double mSin = Mediana(msSin), mCon = Mediana(msCon);
+    std::printf("RegistrarMarca (%s, %d pares): sin camara %.3f ms por marca, con camara %.3f ms "
+                "(frame %dx%d); razon %.2f (limite 1.5)\n",
+                bEnviarXEmail ? "con correo" : "sin correo", n, mSin, mCon, con.CapturarFrame().width(),
+                con.CapturarFrame().height(), mSin > 0 ? mCon / mSin : 0.0);
+    con.Detener();
+    delete dm;
+    dm = nullptr;
+}
+
+double CpuEnReposo(CamaraGst* camara, int segundos)
+{
+    prueba::CarpetaPrograma carpeta;
+    QDir().mkpath(RutaCapturas());
+    dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    CrearEmpleados(*dm, 20);
+    if (camara) sCamara = CamaraGst::kNombrePrueba;
+    double porcentaje = 0;
+    {
+        TfrmMain::Dependencias dep;
+        dep.camara = camara;
+        TfrmMain ventana(dep);
+        ventana.show();
+        Girar(1500); // start-up and the first frames settle
+        const double cpu0 = CpuSegundos();
+        QElapsedTimer reloj;
+        reloj.start();
+        Girar(segundos * 1000);
+        porcentaje = 100.0 * (CpuSegundos() - cpu0) / (reloj.nsecsElapsed() / 1e9);
+        if (camara && !camara->CamaraActiva()) std::printf("(la camara no arranco)\n");
+    }
+    delete dm;
+    dm = nullptr;
+    return porcentaje;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto valor = [&](const QString& nombre, int defecto) {
+        const int i = args.indexOf(nombre);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : defecto;
+    };
+    const bool correo = args.contains(QStringLiteral("--correo"));
+    const int segundos = valor(QStringLiteral("--segundos"), 5);
+
+    BancoMarcas(valor(QStringLiteral("--marcas"), 100), correo);
+
+    const double sinCamara = CpuEnReposo(nullptr, segundos);
+    CamaraGst camara({{CamaraGst::kNombrePrueba, CamaraGst::kFuentePrueba}});
+    const double conCamara = CpuEnReposo(&camara, segundos);
+    std::printf("CPU en reposo (%d s, %s): terminal sin camara %.1f %%, con la vista de la camara "
+                "(640x480, 30 fps) %.1f %% de un nucleo\n",
+                segundos, qPrintable(QGuiApplication::platformName()), sinCamara, conCamara);
+    return 0;
+}
