@@ -7,7 +7,7 @@
 //   (a) reading every row of `marcas` with all its columns through a query,
 //   (b) the whole totals report for every employee over the year: the list of
 //       employees, loading the reference tables, the daily calculation of
-//       every employee and day, the report lines.
+//       every employee and day, the report's document.
 // Prints both times, b/a and the peak memory of the measuring process.
 //
 //   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
@@ -18,6 +18,7 @@
 #include "data/ReporteTotales.h"
 #include "data/TablasReferencia.h"
 #include "data/Tdm.h"
+#include "reports/ReportesTotales.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -243,15 +244,17 @@ double leerMarcasCrudas(Tdm& d, double& control)
     return ms(t);
 }
 
-// (b): the totals report of every employee over the year.
-double totales(QList<TReporteItemN>& items)
+// (b): the totals report of every employee over the year, up to its document.
+double totales(Tdm& d, DocumentoReporte& doc, int& dias)
 {
     QElapsedTimer t;
     t.start();
     const TDateTime desde = FechaHora::DesdeFecha(kInicio), hasta = FechaHora::DesdeFecha(kFin);
-    ListarFechas(desde, hasta);
-    const QList<EmpleadoReporte> empleados = EmpleadosReporte(desde, hasta);
-    items = CalcularTotalesEmpleados(DiasReporte, empleados, dm->SumarHorasFCP, XMinutos1Falta);
+    const QList<TDateTime> lista = ListarFechas(desde, hasta);
+    dias = lista.size();
+    const QList<EmpleadoReporte> empleados = EmpleadosReporte(d.db, desde, hasta);
+    doc = DocumentoTotalesEmpleados(CalcularTotalesEmpleados(d.db, lista, empleados, ParametrosDelPrograma(d)), desde,
+                                    hasta);
     return ms(t);
 }
 
@@ -310,7 +313,6 @@ int main(int argc, char** argv)
 
     try {
         Tdm datos(ruta, ClaveBaseDatos);
-        dm = &datos;
         double control = 0;
         int filas = 0;
         leerMarcas(datos, control, filas); // warms the file cache
@@ -318,27 +320,30 @@ int main(int argc, char** argv)
         // Best of several rounds of each; loading the tables alone shows
         // where (b) goes.
         double a = 1e300, b = 1e300, crudo = 1e300, carga = 1e300;
-        QList<TReporteItemN> items;
+        DocumentoReporte doc;
+        int dias = 0, especiales = 0, permisos = 0, fuera = 0, feriados = 0;
         for (int v = 0; v < vueltas; ++v) {
             a = std::min(a, leerMarcas(datos, control, filas));
-            b = std::min(b, totales(items));
+            b = std::min(b, totales(datos, doc, dias));
             crudo = std::min(crudo, leerMarcasCrudas(datos, control));
             QElapsedTimer t;
             t.start();
-            CargarTablas();
+            TablasCalculo tablas;
+            Query q(datos.db);
+            tablas.CargarTablas(q);
             carga = std::min(carga, ms(t));
-            if (v + 1 < vueltas) LiberarTablas();
+            especiales = tablas.HorariosEsp.size();
+            permisos = tablas.Permisos.size();
+            fuera = tablas.DiasTrabajadosFuera.size();
+            feriados = tablas.Feriados.size();
         }
-        const int especiales = Tablas().HorariosEsp.size(), permisos = Tablas().Permisos.size(),
-                  fuera = Tablas().DiasTrabajadosFuera.size(), feriados = Tablas().Feriados.size();
-        LiberarTablas();
 
-        std::printf("empleados: %lld  dias: %lld  pares de marcas: %d\n", static_cast<long long>(items.size()),
-                    static_cast<long long>(DiasReporte.size()), filas);
+        std::printf("empleados: %lld  dias: %d  pares de marcas: %d\n", static_cast<long long>(doc.filas.size()), dias,
+                    filas);
         std::printf("horarios especiales: %d  permisos: %d  dias fuera: %d  feriados: %d\n", especiales, permisos,
                     fuera, feriados);
-        if (!items.isEmpty())
-            std::printf("primera linea: %s\n", qPrintable(FilaTotales(items.first()).join(QLatin1String(" | "))));
+        if (!doc.filas.isEmpty())
+            std::printf("primera linea: %s\n", qPrintable(doc.filas.first().join(QLatin1String(" | "))));
         std::printf("(a) lectura de marcas (consulta, todas las columnas): %8.1f ms\n", a);
         std::printf("(b) totales de todos los empleados en el año:        %8.1f ms\n", b);
         std::printf("    de ello, carga de las tablas de referencia:      %8.1f ms\n", carga);
@@ -346,9 +351,11 @@ int main(int argc, char** argv)
         std::printf("b/a: %.2f\n", b / a);
         std::printf("memoria pico: %.1f MiB\n", memoriaPicoKiB() / 1024.0);
         std::printf("(control %.0f)\n", control);
-        dm = nullptr;
         return b / a <= 2.0 ? 0 : 3;
     } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+        return 1;
+    } catch (const TurnoNoValido& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
         return 1;
     }

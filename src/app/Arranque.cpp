@@ -137,6 +137,5 @@ int Arrancar(int argc, char** argv)
     }
     delete dm;
     dm = nullptr;
-    LiberarCompartido();
     return r;
 }

@@ -1,13 +1,17 @@
 #include "cli/CliReportes.h"
 
-#include "shared/Compartido.h"
 #include "data/ReporteTotales.h"
 #include "data/Tdm.h"
+#include "reports/ReportesTotales.h"
+#include "shared/Compartido.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -17,8 +21,17 @@ constexpr int kOk = 0;
 constexpr int kFallo = 1;      // database or calculation
 constexpr int kArgumentos = 2; // bad arguments
 
+// The longest range a report covers: a longer one is surely a typing error,
+// and a range of centuries would take gigabytes.
+constexpr int kAniosMaximos = 20;
+
 // A refusal of the arguments: its text goes to standard error.
 struct ErrorArgumentos {
+    QString mensaje;
+};
+
+// The report could not be written out (a full disk, a closed output).
+struct ErrorSalida {
     QString mensaje;
 };
 
@@ -65,81 +78,51 @@ Opciones leerOpciones(const QStringList& args)
     if (*o.desde > *o.hasta)
         throw ErrorArgumentos{QStringLiteral("La fecha de inicio (%1) no puede ser mayor a la de fin (%2).")
                                   .arg(o.desde->toString(Qt::ISODate), o.hasta->toString(Qt::ISODate))};
+    if (*o.hasta > o.desde->addYears(kAniosMaximos))
+        throw ErrorArgumentos{QStringLiteral("El intervalo de fechas no puede pasar de %1 años (del %2 al %3).")
+                                  .arg(kAniosMaximos)
+                                  .arg(o.desde->toString(Qt::ISODate), o.hasta->toString(Qt::ISODate))};
     return o;
 }
 
 // ---- output -----------------------------------------------------------------
 
-QString campoCsv(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
-        !s.contains(QLatin1Char('\r')))
-        return s;
-    QString r = s;
-    r.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + r + QLatin1Char('"');
-}
-
-// RFC 4180: fields separated by commas, records ended by CR LF.
-QString comoCsv(const QStringList& titulos, const QList<QStringList>& filas)
-{
-    QString out;
-    auto linea = [&out](const QStringList& campos) {
-        QStringList c;
-        for (const QString& s : campos) c << campoCsv(s);
-        out += c.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    };
-    linea(titulos);
-    for (const QStringList& f : filas) linea(f);
-    return out;
-}
-
-// Columns padded to their widest cell; the first `izquierda` columns are
-// texts aligned left, the figures are aligned right.
-QString comoTabla(const QStringList& titulos, const QList<QStringList>& filas, int izquierda)
-{
-    QVector<int> ancho(titulos.size());
-    for (int c = 0; c < titulos.size(); ++c) ancho[c] = titulos[c].size();
-    for (const QStringList& f : filas)
-        for (int c = 0; c < f.size() && c < ancho.size(); ++c) ancho[c] = qMax(ancho[c], int(f[c].size()));
-    QString out;
-    auto linea = [&](const QStringList& campos) {
-        QString l;
-        for (int c = 0; c < campos.size(); ++c) {
-            if (c > 0) l += QLatin1String("  ");
-            l += c < izquierda ? campos[c].leftJustified(ancho[c]) : campos[c].rightJustified(ancho[c]);
-        }
-        while (l.endsWith(QLatin1Char(' '))) l.chop(1);
-        out += l + QLatin1Char('\n');
-    };
-    linea(titulos);
-    for (const QStringList& f : filas) linea(f);
-    return out;
-}
-
+// Writes the whole text or throws ErrorSalida: a report cut short must not
+// pass for a complete one.
 void escribirSalida(const QString& texto)
 {
     const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, b.size(), stdout);
-    std::fflush(stdout);
+    const bool escrito = std::fwrite(b.constData(), 1, b.size(), stdout) == size_t(b.size());
+    const bool vaciado = std::fflush(stdout) == 0;
+    if (escrito && vaciado && !std::ferror(stdout)) return;
+    const int e = errno;
+    QString causa;
+    switch (e) {
+    case ENOSPC:
+        causa = QStringLiteral("no queda espacio en el disco");
+        break;
+    case EDQUOT:
+        causa = QStringLiteral("se agotó la cuota de disco");
+        break;
+    case EBADF:
+        causa = QStringLiteral("la salida está cerrada");
+        break;
+    case EIO:
+        causa = QStringLiteral("error de entrada/salida");
+        break;
+    default:
+        causa = QString::fromLocal8Bit(std::strerror(e));
+    }
+    throw ErrorSalida{QStringLiteral("No se pudo escribir el informe: %1.").arg(causa)};
 }
 
 // ---- running a report -------------------------------------------------------
 
-// Opens the folder's database as the data module of this run.
-class ModuloDatos {
-public:
-    explicit ModuloDatos(const QString& carpeta) : tdm_(carpeta + QLatin1String(kArchivoBase), ClaveBaseDatos)
-    {
-        anterior_ = dm;
-        dm = &tdm_;
-    }
-    ~ModuloDatos() { dm = anterior_; }
-
-private:
-    Tdm tdm_;
-    Tdm* anterior_ = nullptr;
-};
+// The folder's database for one report.
+std::unique_ptr<Tdm> abrirBase(const QString& carpeta)
+{
+    return std::make_unique<Tdm>(carpeta + QLatin1String(kArchivoBase), ClaveBaseDatos);
+}
 
 bool mismoCodigo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -151,6 +134,12 @@ template <typename F> int ejecutar(F cuerpo)
     } catch (const ErrorArgumentos& e) {
         escribirError(e.mensaje);
         return kArgumentos;
+    } catch (const ErrorSalida& e) {
+        escribirError(e.mensaje);
+        return kFallo;
+    } catch (const TurnoNoValido& e) {
+        escribirError(e.mensaje());
+        return kFallo;
     } catch (const DbError& e) {
         escribirError(e.mensaje());
         return kFallo;
@@ -169,9 +158,9 @@ int ComandoTotales(const QString& carpeta, const QStringList& args)
     return ejecutar([&] {
         const Opciones o = leerOpciones(args);
         const TDateTime desde = aFecha(*o.desde), hasta = aFecha(*o.hasta);
-        ModuloDatos datos(carpeta);
+        const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
 
-        QList<EmpleadoReporte> empleados = EmpleadosReporte(desde, hasta);
+        QList<EmpleadoReporte> empleados = EmpleadosReporte(datos->db, desde, hasta);
         if (!o.codigos.isEmpty()) {
             for (const QString& c : o.codigos) {
                 const bool existe = std::any_of(empleados.begin(), empleados.end(),
@@ -184,20 +173,10 @@ int ComandoTotales(const QString& carpeta, const QStringList& args)
             });
         }
 
-        ListarFechas(desde, hasta);
-        const QList<TReporteItemN> items =
-            CalcularTotalesEmpleados(DiasReporte, empleados, dm->SumarHorasFCP, XMinutos1Falta);
-        DiasReporte.clear();
-
-        QStringList titulos;
-        for (const QString& t : kTitulosTotales) titulos << t.trimmed();
-        QList<QStringList> filas;
-        for (const TReporteItemN& it : items) {
-            QStringList f = FilaTotales(it);
-            for (QString& s : f) s = s.trimmed();
-            filas << f;
-        }
-        escribirSalida(o.csv ? comoCsv(titulos, filas) : comoTabla(titulos, filas, 2));
+        const QList<TReporteItemN> lineas =
+            CalcularTotalesEmpleados(datos->db, ListarFechas(desde, hasta), empleados, ParametrosDelPrograma(*datos));
+        const DocumentoReporte doc = DocumentoTotalesEmpleados(lineas, desde, hasta);
+        escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
         return kOk;
     });
 }
@@ -209,28 +188,18 @@ int ComandoDiario(const QString& carpeta, const QStringList& args)
         if (o.codigos.isEmpty()) throw ErrorArgumentos{QStringLiteral("Falta --codigo CODIGO.")};
         if (o.codigos.size() > 1) throw ErrorArgumentos{QStringLiteral("diario admite un solo --codigo.")};
         const TDateTime desde = aFecha(*o.desde), hasta = aFecha(*o.hasta);
-        ModuloDatos datos(carpeta);
+        const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
 
-        const QList<EmpleadoReporte> empleados = EmpleadosReporte(desde, hasta);
+        const QList<EmpleadoReporte> empleados = EmpleadosReporte(datos->db, desde, hasta);
         auto emp = std::find_if(empleados.begin(), empleados.end(),
                                 [&](const EmpleadoReporte& e) { return mismoCodigo(e.codigo, o.codigos.first()); });
         if (emp == empleados.end())
             throw ErrorArgumentos{QStringLiteral("No existe un empleado con el código '%1'.").arg(o.codigos.first())};
 
-        ListarFechas(desde, hasta);
-        const ReporteDiario rep =
-            CalcularTotalesDiarios(DiasReporte, emp->id_emp, desde, hasta, dm->SumarHorasFCP, XMinutos1Falta);
-        DiasReporte.clear();
-
-        QStringList titulos;
-        for (const QString& t : kTitulosDiario) titulos << t.trimmed();
-        QList<QStringList> filas;
-        for (const TReporteItem& it : rep.filas()) {
-            QStringList f;
-            for (const QString& s : it.c) f << s.trimmed();
-            filas << f;
-        }
-        escribirSalida(o.csv ? comoCsv(titulos, filas) : comoTabla(titulos, filas, 1));
+        const ReporteDiario rep = CalcularTotalesDiarios(datos->db, ListarFechas(desde, hasta), emp->id_emp, desde,
+                                                         hasta, ParametrosDelPrograma(*datos));
+        const DocumentoReporte doc = DocumentoTotalesDiarios(rep, emp->nombre, desde, hasta);
+        escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
         return kOk;
     });
 }

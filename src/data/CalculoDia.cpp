@@ -1,9 +1,5 @@
 #include "data/CalculoDia.h"
 
-#include "data/Tdm.h"
-
-#include <cmath>
-
 namespace {
 
 using TC = TablasCalculo;
@@ -40,18 +36,19 @@ void volcar(const Acum& a, ResultadoDia& r)
 }
 
 // The report's day: turns and the day window are placed on it. The window
-// is read on the first overtime stretch, so a day without overtime never
+// is asked for on the first overtime stretch, so a day without overtime never
 // needs it.
 struct DiaCalculo {
-    explicit DiaCalculo(int dia) : base(static_cast<qint64>(dia) * 1440) {}
+    DiaCalculo(int dia, const CalculoDia& calculo) : base(static_cast<qint64>(dia) * 1440), calculo(calculo) {}
     qint64 base;
+    const CalculoDia& calculo;
     bool conVentana = false;
     qint64 w1 = 0, w2 = 0;
 
     void extra(Acum& a, qint64 desde, qint64 hasta)
     {
         if (!conVentana) {
-            const TurnoMin v = VentanaDiurna();
+            const TurnoMin& v = calculo.ventana();
             w1 = base + v.inicio;
             w2 = base + v.fin;
             conVentana = true;
@@ -140,12 +137,24 @@ TC::Jornada leerJornada(const TJornadaRec& rec)
 
 } // namespace
 
+CalculoDia::CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos, const QString& horasExtrasDiurnas)
+    : tablas_(tablas), tolerancia_(toleranciaMinutos), textoVentana_(horasExtrasDiurnas)
+{
+    ventanaValida_ = LeerTurno(textoVentana_, ventana_);
+}
+
+const TurnoMin& CalculoDia::ventana() const
+{
+    if (!ventanaValida_) throw TurnoNoValido(textoVentana_, TurnoNoValido::Tipo::Ventana);
+    return ventana_;
+}
+
 ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHorasFCP) const
 {
     ResultadoDia r;
     Acum a;
     const int dia = FechaHora::Dia(fecha);
-    DiaCalculo dc(dia);
+    DiaCalculo dc(dia, *this);
     const TC::Empleado* emp = tablas_.empleado(id_emp);
     const bool feriado = tablas_.esFeriado(dia);
     const TC::Horario* horario = tablas_.horarioDelDia(emp, dia);
@@ -187,7 +196,7 @@ bool CalculoDia::ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTim
                                 ResultadoDia& r) const
 {
     const int dia = FechaHora::Dia(fecha);
-    DiaCalculo dc(dia);
+    DiaCalculo dc(dia, *this);
     Acum a = desde(r);
     TC::Jornada j;
     if (!feriado) j = leerJornada(jornada);
@@ -202,7 +211,7 @@ bool CalculoDia::CalcularTurno(const QString& turno, TDateTime fecha, const TMar
     retraso = THora{};
     if (turno.isEmpty()) return false;
     const TurnoMin t = ParsearTurno(turno);
-    DiaCalculo dc(FechaHora::Dia(fecha));
+    DiaCalculo dc(FechaHora::Dia(fecha), *this);
     Acum a = desde(r);
     int minutosRetraso = 0;
     const bool acepta = medirTurno(dc.base + t.inicio, dc.base + t.fin, MinutosDeFecha(par.entrada),
@@ -210,21 +219,4 @@ bool CalculoDia::CalcularTurno(const QString& turno, TDateTime fecha, const TMar
     volcar(a, r);
     retraso = HoraDeMinutos(minutosRetraso);
     return acepta;
-}
-
-int ToleranciaMinutos() { return dm ? static_cast<int>(std::llround(dm->MargenTolerancia * 1440.0)) : 0; }
-
-ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool SumarHorasFCP)
-{
-    return CalculoDia(Tablas(), ToleranciaMinutos()).CalcularDia(id_emp, dia, SumarHorasFCP);
-}
-
-bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r)
-{
-    return CalculoDia(Tablas(), ToleranciaMinutos()).ProcesarMarcas(jornada, id_emp, dia, feriado, r);
-}
-
-bool CalcularTurno(const QString& turno, TDateTime dia, const TMarcaRec& par, ResultadoDia& r, THora& retraso)
-{
-    return CalculoDia(Tablas(), ToleranciaMinutos()).CalcularTurno(turno, dia, par, r, retraso);
 }

@@ -22,12 +22,16 @@ struct ResultadoDia {
     bool DTD() const { return DAT && !FSP && !FCP && !DTF; }
 };
 
-// The calculation over a set of loaded tables with a given tolerance. The day
-// window is the shared HorasExtrasDiurnas, read when an overtime stretch is
-// split; a malformed turn or window throws TurnoNoValido.
+// The calculation over a set of loaded tables with a given tolerance and day
+// window ("06:00-22:00", the setting HorasExtrasDiurnas). The window is read
+// when an overtime stretch is split, so a malformed one fails only the days
+// that need it; a malformed turn or window throws TurnoNoValido.
+//
+//   const CalculoDia calculo(tablas, 10, QStringLiteral("06:00-22:00"));
+//   const ResultadoDia r = calculo.CalcularDia(id_emp, dia, false);
 class CalculoDia {
 public:
-    CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos) : tablas_(tablas), tolerancia_(toleranciaMinutos) {}
+    CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos, const QString& horasExtrasDiurnas);
 
     // One employee and one calendar day (the time of `dia` is ignored).
     ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool sumarHorasFCP) const;
@@ -40,14 +44,13 @@ public:
     bool CalcularTurno(const QString& turno, TDateTime dia, const TMarcaRec& par, ResultadoDia& r,
                        THora& retraso) const;
 
+    // The window as minutes of the day; throws TurnoNoValido when malformed.
+    const TurnoMin& ventana() const;
+
 private:
     const TablasCalculo& tablas_;
     int tolerancia_;
+    QString textoVentana_;
+    TurnoMin ventana_;
+    bool ventanaValida_ = false;
 };
-
-// ---- the same with the running program's state: Tablas(), the tolerance of
-// ---- the data module and its day window.
-int ToleranciaMinutos();
-ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool SumarHorasFCP);
-bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r);
-bool CalcularTurno(const QString& turno, TDateTime dia, const TMarcaRec& par, ResultadoDia& r, THora& retraso);

@@ -1,18 +1,38 @@
 #pragma once
-// The figures of the two totals reports, without any window: the totals of
-// several employees over a range (one TReporteItemN per employee) and the
-// daily totals of one employee (one TReporteItem per day, the totals row and
-// the row that turns lateness into absences). The report windows and
-// tavix-cli only show, print or write these texts.
+// The figures of the two totals reports as typed rows, without any window:
+// the totals of several employees over a range (one TReporteItemN per
+// employee) and the daily totals of one employee (one TReporteItem per day,
+// the totals and the lateness turned into absences). The report documents
+// (reports/ReportesTotales.h) turn them into texts for the screen, the CSV
+// and the pages.
 //
-// Both load the reference tables through the data module `dm`, run the daily
-// calculation with the data module's tolerance and day window, and free the
-// tables again, also when the calculation fails (TurnoNoValido, DbError).
-#include "shared/Compartido.h"
+// Each run reads the reference tables into tables of its own through a query
+// of its own, runs the daily calculation with the given settings and drops
+// the tables again, also when the calculation fails (TurnoNoValido, DbError).
+//
+//   const ParametrosReporte p = ParametrosDelPrograma(*dm);
+//   const QList<TDateTime> dias = ListarFechas(desde, hasta);
+//   const QList<TReporteItemN> lineas =
+//       CalcularTotalesEmpleados(dm->db, dias, EmpleadosReporte(dm->db, desde, hasta), p);
+#include "data/CalculoDia.h"
 #include "data/THora.h"
+#include "shared/FechaHora.h"
 
 #include <QList>
-#include <QStringList>
+#include <QString>
+
+class Database;
+class Tdm;
+
+// The settings a totals report runs with.
+struct ParametrosReporte {
+    int toleranciaMinutos = 0;                                  // otros: the tolerance span
+    QString horasExtrasDiurnas = QStringLiteral("06:00-22:00"); // otros: the day-overtime window
+    bool sumarHorasFCP = false;                                 // otros: a permission day counts its hours
+    int xMinutos1Falta = 0;                                     // Config.ini: minutes of lateness per absence, 0 none
+};
+// The running program's settings: the data module's and Config.ini's.
+ParametrosReporte ParametrosDelPrograma(const Tdm& datos);
 
 // One employee of the totals report with its own first and last day.
 struct EmpleadoReporte {
@@ -24,60 +44,58 @@ struct EmpleadoReporte {
 };
 
 // Every employee, active or not, ordered by surnames and names, each with
-// the range desde..hasta. Runs on dm->qry.
-QList<EmpleadoReporte> EmpleadosReporte(TDateTime desde, TDateTime hasta);
+// the range desde..hasta.
+QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime hasta);
 
-// Lateness turned into absences: `faltas` whole absences of xMinutos1Falta
-// minutes and the lateness left over. Nothing is turned when the setting is 0.
-void ConvertirRetrasos(const THora& retraso, int xMinutos1Falta, int& faltas, THora& resto);
+// Sums and counters of a range of days.
+struct TotalesDias {
+    THora HT, HNT, HED, HEN;
+    THora HRET; // the lateness of the days
+    int DAT = 0, DTD = 0, DTF = 0, FSP = 0, FCP = 0;
+    int R = 0; // late days
+    int E = 0; // days with a pair entered or changed by a supervisor
+
+    void agregar(const ResultadoDia& dia);
+};
+
+// Lateness turned into absences: whole absences of xMinutos1Falta minutes
+// and the lateness left over. Nothing is turned when the setting is 0.
+struct RetrasosConvertidos {
+    int faltas = 0;
+    THora resto;
+};
+RetrasosConvertidos ConvertirRetrasos(const THora& retraso, int xMinutos1Falta);
 
 // ---- totals of several employees ----
 
-// Texts of an item, in order: code, name, DAT, DTD, FSP, FCP, DTF, HT, HNT,
-// HED, HEN, R, E, HRET.
-enum ColumnaItemN {
-    kItemCodigo,
-    kItemNombre,
-    kItemDAT,
-    kItemDTD,
-    kItemFSP,
-    kItemFCP,
-    kItemDTF,
-    kItemHT,
-    kItemHNT,
-    kItemHED,
-    kItemHEN,
-    kItemR,
-    kItemE,
-    kItemHRET
+// One employee's line. Its FSP counts the absences turned from lateness too,
+// and its HRET keeps only the lateness left over.
+struct TReporteItemN {
+    QString codigo;
+    QString nombre;
+    TotalesDias totales;
 };
 
 // One line per employee, in the given order. Only the days of `dias` that
-// fall inside the employee's own range are calculated. With xMinutos1Falta
-// above 0 the lateness is turned into absences (FSP grows, HRET keeps the rest).
-QList<TReporteItemN> CalcularTotalesEmpleados(const QList<TDateTime>& dias, const QList<EmpleadoReporte>& empleados,
-                                              bool sumarHorasFCP, int xMinutos1Falta);
-
-// Headings of the result grid, columns 0 to 13.
-extern const QString kTitulosTotales[14];
-// The cells of an item in the grid's column order (code, blank + name, DAT,
-// DTD, DTF, FSP, FCP, HT, HNT, HED, HEN, R, E, HRET).
-QStringList FilaTotales(const TReporteItemN& item);
+// fall inside the employee's own range are calculated.
+QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTime>& dias,
+                                              const QList<EmpleadoReporte>& empleados, const ParametrosReporte& p);
 
 // ---- daily totals of one employee ----
 
+// One day's row.
+struct TReporteItem {
+    TDateTime dia = 0;
+    ResultadoDia resultado;
+};
+
 struct ReporteDiario {
     QList<TReporteItem> dias; // one row per day
-    TReporteItem totales;     // "***TOTALES***" and the unconverted sums
+    TotalesDias totales;      // the unconverted sums and counts
     bool conConversion = false;
-    TReporteItem conversion; // absences from lateness under FSP, the rest under HRET
-    // Every row of the result grid below the headings, in order.
-    QList<TReporteItem> filas() const;
+    RetrasosConvertidos conversion; // absences from the whole lateness and the rest
 };
 
 // Rows for each day of `dias` between desde and hasta (whole days).
-ReporteDiario CalcularTotalesDiarios(const QList<TDateTime>& dias, int id_emp, TDateTime desde, TDateTime hasta,
-                                     bool sumarHorasFCP, int xMinutos1Falta);
-
-// Headings of the result grid, columns 0 to 11.
-extern const QString kTitulosDiario[12];
+ReporteDiario CalcularTotalesDiarios(Database& db, const QList<TDateTime>& dias, int id_emp, TDateTime desde,
+                                     TDateTime hasta, const ParametrosReporte& p);

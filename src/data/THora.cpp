@@ -35,10 +35,18 @@ void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a
     if (b > w2) nocturnas += DiferenciaMinutos(b, qMax(a, w2));
 }
 
+namespace {
+QString mensajeTurno(const QString& texto, TurnoNoValido::Tipo tipo)
+{
+    return tipo == TurnoNoValido::Tipo::Turno
+               ? QStringLiteral("El turno '%1' no es válido.").arg(texto)
+               : QStringLiteral("El horario de horas extras diurnas '%1' no es válido.").arg(texto);
+}
+} // namespace
+
 TurnoNoValido::TurnoNoValido(const QString& texto, Tipo tipo)
-    : DbError(tipo == Tipo::Turno ? QStringLiteral("El turno '%1' no es válido.").arg(texto)
-                                  : QStringLiteral("El horario de horas extras diurnas '%1' no es válido.").arg(texto)),
-      texto_(texto)
+    : std::runtime_error(mensajeTurno(texto, tipo).toStdString()), texto_(texto), tipo_(tipo),
+      mensaje_(mensajeTurno(texto, tipo))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "shared/FechaHora.h"
 
 #include <QString>
+#include <stdexcept>
 
 // Hours and minutes. Values made from well-formed inputs keep the minutes in
 // 0..59; hours have no upper bound and go negative when a subtraction does
@@ -19,16 +20,21 @@ inline bool operator!=(const THora& a, const THora& b) { return !(a == b); }
 
 // A turn text or the day-overtime window that cannot be read: non-digits where
 // digits go, a text too short, an hour of 24 or more, a minute of 60 or more,
-// or an end before the start. Derives from DbError so that whoever shows
-// database errors shows this one too.
-class TurnoNoValido : public DbError {
+// or an end before the start. A fault of the schedules or the settings, not
+// of the database: whoever runs a calculation shows its message.
+class TurnoNoValido : public std::runtime_error {
 public:
     enum class Tipo { Turno, Ventana };
     TurnoNoValido(const QString& texto, Tipo tipo);
     QString texto() const { return texto_; }
+    Tipo tipo() const { return tipo_; }
+    // "El turno '08:00-1200' no es válido."
+    QString mensaje() const { return mensaje_; }
 
 private:
     QString texto_;
+    Tipo tipo_;
+    QString mensaje_;
 };
 
 void SetHora(THora& h, int horas, int minutos);

@@ -34,10 +34,6 @@ QString sUsuarioPassowordDef;
 bool bBloquearEntrada;
 QString ClaveBaseDatos;
 
-QList<TDateTime> DiasReporte;
-QList<TReporteItem> ReporteItems;
-QList<TReporteItemN> ReporteItemsN;
-
 const QString NombresDias[8] = {QString(),
                                 QStringLiteral("DOMINGO"),
                                 QStringLiteral("LUNES"),
@@ -235,19 +231,13 @@ int TextoAColor(const QString& texto)
     return (v[0] & 0xFF) + 256 * (v[1] & 0xFF) + 65536 * (v[2] & 0xFF);
 }
 
-void ListarFechas(TDateTime desde, TDateTime hasta)
+QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta)
 {
-    DiasReporte.clear();
+    QList<TDateTime> dias;
     TDateTime d = desde;
     do {
-        DiasReporte.append(d);
+        dias.append(d);
         d += 1.0;
     } while (FechaHora::Dia(d) <= FechaHora::Dia(hasta));
-}
-
-void LiberarCompartido()
-{
-    DiasReporte.clear();
-    ReporteItems.clear();
-    ReporteItemsN.clear();
+    return dias;
 }

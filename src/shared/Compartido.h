@@ -1,6 +1,6 @@
 #pragma once
 // The program's shared state: the program folder, one variable per setting of
-// Config.ini, the report scratch lists and a few small helpers.
+// Config.ini and a few small helpers.
 #include "shared/FechaHora.h"
 
 #include <QList>
@@ -75,21 +75,10 @@ QString DosDigitos(int n);
 // Three comma-separated numbers "r,g,b" to a colour r + 256 g + 65536 b.
 int TextoAColor(const QString& texto);
 
-// ---- report scratch lists ---------------------------------------------------
-struct TReporteItem {
-    QString c[12];
-};
-struct TReporteItemN {
-    QString c[14];
-};
-
-extern QList<TDateTime> DiasReporte;
-extern QList<TReporteItem> ReporteItems;
-extern QList<TReporteItemN> ReporteItemsN;
+// ---- days -------------------------------------------------------------------
 // Weekday names indexed 1 (Sunday) .. 7 (Saturday); entry 0 is empty.
 extern const QString NombresDias[8];
 
-// Refills DiasReporte with every calendar day from desde to hasta (at least one).
-void ListarFechas(TDateTime desde, TDateTime hasta);
-// Empties the scratch lists (end of the process).
-void LiberarCompartido();
+// Every calendar day from desde to hasta at the time of day of desde (at
+// least one: desde itself when hasta is earlier).
+QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta);

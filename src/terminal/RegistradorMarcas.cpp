@@ -2,6 +2,7 @@
 
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
+#include "shared/FotosMarca.h"
 #include "data/Database.h"
 #include "controls/JpegCodec.h"
 #include "data/Query.h"
@@ -21,10 +22,7 @@ RegistradorMarcas::RegistradorMarcas(Database& db, Camara& camara, const Reloj& 
 {
 }
 
-QString RegistradorMarcas::FotoEntradaAbierta(int idEmp)
-{
-    return QStringLiteral("emp") + QString::number(idEmp) + QStringLiteral("e.jpg");
-}
+QString RegistradorMarcas::FotoEntradaAbierta(int idEmp) { return NombreFotoEntradaAbierta(idEmp); }
 
 int RegistradorMarcas::BuscarPorId(int idEmp) const
 {
@@ -217,15 +215,14 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
     }
 
     if (hayFoto) {
-        const QString idm = QString::number(r.idMarca);
+        const FotosMarca fotos = NombresFotosMarca(r.idMarca);
         // No entry photo (entry marked without camera) is no error.
         const QString deEntrada = dir + FotoEntradaAbierta(idEmp);
         if (QFileInfo::exists(deEntrada)) {
-            QFile::remove(dir + idm + QStringLiteral("e.jpg"));
-            if (QFile::rename(deEntrada, dir + idm + QStringLiteral("e.jpg")))
-                r.archivos << idm + QStringLiteral("e.jpg");
+            QFile::remove(dir + fotos.entrada);
+            if (QFile::rename(deEntrada, dir + fotos.entrada)) r.archivos << fotos.entrada;
         }
-        GuardarFoto(idm + QStringLiteral("s.jpg"), r);
+        GuardarFoto(fotos.salida, r);
     }
     if (bEnviarXEmail) EscribirCorreo(sello, nombre, false, t, hayFoto, r);
     return r;

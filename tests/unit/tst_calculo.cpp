@@ -33,6 +33,18 @@ TMarcaRec par(QString texto, int id_emp = 1)
 
 QString hora(const THora& h) { return HoraToStr(h); }
 
+const QString kVentana = "06:00-22:00";
+
+// A line of the totals of several employees as texts, in the order code,
+// name, DAT, DTD, FSP, FCP, DTF, HT, HNT, HED, HEN, R, E, HRET.
+QStringList textos(const TReporteItemN& it)
+{
+    const TotalesDias& t = it.totales;
+    auto n = [](int v) { return QString::number(v); };
+    return {it.codigo,  it.nombre,   n(t.DAT),    n(t.DTD),    n(t.FSP), n(t.FCP), n(t.DTF),
+            hora(t.HT), hora(t.HNT), hora(t.HED), hora(t.HEN), n(t.R),   n(t.E),   hora(t.HRET)};
+}
+
 QString banderas(const ResultadoDia& r)
 {
     QStringList b;
@@ -86,7 +98,6 @@ class TstCalculo : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { HorasExtrasDiurnas = "06:00-22:00"; }
     void ejemploTurno_data();
     void ejemploTurno();
     void aceptacion_data();
@@ -100,7 +111,7 @@ private slots:
     void convertirRetrasos();
     void totalesDeVariosEmpleados();
     void totalesDiarios();
-    void errorDejaLasTablasVacias();
+    void turnoMalformadoEnReporte();
 };
 
 void TstCalculo::ejemploTurno_data()
@@ -193,7 +204,7 @@ void TstCalculo::ejemploTurno()
     tablas.HorariosEmpleados.append({1, 1});
     tablas.Marcas.append(par(pares));
     tablas.Indexar();
-    const CalculoDia calculo(tablas, 10);
+    const CalculoDia calculo(tablas, 10, kVentana);
 
     ResultadoDia res;
     THora retraso{9, 9};
@@ -249,7 +260,7 @@ void TstCalculo::aceptacion()
     QFETCH(bool, acepta);
     QFETCH(QString, ht);
     TablasCalculo vacias;
-    const CalculoDia calculo(vacias, 0);
+    const CalculoDia calculo(vacias, 0, kVentana);
     ResultadoDia r;
     THora retraso;
     QCOMPARE(calculo.CalcularTurno("08:00-12:00", enDia("00:00"), par(pares), r, retraso), acepta);
@@ -515,9 +526,8 @@ void TstCalculo::calcularDia()
     // Another employee's pair on the same day changes nothing.
     t.Marcas.append(par("03:00-23:00*", 2));
     t.Indexar();
-    HorasExtrasDiurnas = ventana;
 
-    const ResultadoDia r = CalculoDia(t, tolerancia).CalcularDia(1, enDia("13:45"), cosas.contains("sumar"));
+    const ResultadoDia r = CalculoDia(t, tolerancia, ventana).CalcularDia(1, enDia("13:45"), cosas.contains("sumar"));
     QTEST(hora(r.HT), "ht");
     QTEST(hora(r.HNT), "hnt");
     QTEST(hora(r.HED), "hed");
@@ -531,7 +541,7 @@ void TstCalculo::procesarMarcasConTextos()
     TablasCalculo t;
     for (const char* p : {"08:05-12:00", "14:20-18:00*"}) t.Marcas.append(par(p));
     t.Indexar();
-    const CalculoDia calculo(t, 10);
+    const CalculoDia calculo(t, 10, kVentana);
     TJornadaRec j;
     j.turnos[0] = "08:00-12:00";
     j.turnos[1] = "14:00-18:00";
@@ -566,7 +576,7 @@ void TstCalculo::turnoMalformado()
     t.HorariosEmpleados.append({1, 1});
     t.Feriados.append(FechaHora::Dia(enDia("00:00", 7)));
     t.Indexar();
-    const CalculoDia calculo(t, 0);
+    const CalculoDia calculo(t, 0, kVentana);
 
     // The next Wednesday is computed; Tuesday fails, on a holiday too, and
     // the error names the text.
@@ -593,11 +603,19 @@ void TstCalculo::ventanaMalformada()
     t.Marcas.append(par("08:00-13:00", 2));
     t.HorariosEmpleados.append({2, 1});
     t.Indexar();
-    HorasExtrasDiurnas = "06:00-2200";
-    const CalculoDia calculo(t, 0);
+    const CalculoDia calculo(t, 0, "06:00-2200");
     // Without overtime the window is never needed.
     QCOMPARE(hora(calculo.CalcularDia(1, enDia("00:00"), false).HT), QString("04:00"));
-    QVERIFY_THROWS_EXCEPTION(TurnoNoValido, calculo.CalcularDia(2, enDia("00:00"), false));
+    try {
+        calculo.CalcularDia(2, enDia("00:00"), false);
+        QFAIL("no se rechazó la ventana");
+    } catch (const TurnoNoValido& e) {
+        QCOMPARE(e.mensaje(), QString("El horario de horas extras diurnas '06:00-2200' no es válido."));
+    }
+    // The window is the one given, not the data module's setting.
+    HorasExtrasDiurnas = "06:00-2200";
+    QCOMPARE(hora(CalculoDia(t, 0, "08:00-12:30").CalcularDia(2, enDia("00:00"), false).HEN), QString("00:30"));
+    HorasExtrasDiurnas = kVentana;
 }
 
 void TstCalculo::convertirRetrasos_data()
@@ -617,18 +635,15 @@ void TstCalculo::convertirRetrasos()
 {
     QFETCH(int, minutos);
     QFETCH(int, x);
-    int faltas = -1;
-    THora resto;
-    ConvertirRetrasos(HoraDeMinutos(minutos), x, faltas, resto);
-    QTEST(faltas, "faltas");
-    QTEST(hora(resto), "resto");
+    const RetrasosConvertidos c = ConvertirRetrasos(HoraDeMinutos(minutos), x);
+    QTEST(c.faltas, "faltas");
+    QTEST(hora(c.resto), "resto");
 }
 
 void TstCalculo::totalesDeVariosEmpleados()
 {
     prueba::CarpetaPrograma carpeta;
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
-    dm = &datos;
     const int h = agregarHorario(datos, "Mañana", {"08:00-12:00"});
     const int ana = agregarEmpleado(datos, "Zapata", "Z1", h);
     const int beto = agregarEmpleado(datos, "Alvarez", "A1", h);
@@ -649,34 +664,28 @@ void TstCalculo::totalesDeVariosEmpleados()
     prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::DesdeFecha(lunes)}});
     for (int d = 1; d < 7; ++d) agregarMarca(datos, beto, lunes.addDays(d), "08:00", "12:00");
 
-    ListarFechas(FechaHora::DesdeFecha(lunes), FechaHora::DesdeFecha(lunes.addDays(4)));
-    QList<EmpleadoReporte> emps = EmpleadosReporte(DiasReporte.first(), DiasReporte.last());
+    const QList<TDateTime> dias = ListarFechas(FechaHora::DesdeFecha(lunes), FechaHora::DesdeFecha(lunes.addDays(4)));
+    QList<EmpleadoReporte> emps = EmpleadosReporte(datos.db, dias.first(), dias.last());
     QCOMPARE(emps.size(), 2);
     QCOMPARE(emps[0].nombre, QString("Alvarez Ana")); // by surnames
     QCOMPARE(emps[0].codigo, QString("A1"));
 
+    ParametrosReporte p;
     const QStringList beto5 = {"A1",    "Alvarez Ana", "5",     "4",     "0", "0", "1",
                                "20:00", "00:00",       "00:00", "00:00", "0", "0", "00:00"};
     const QStringList ana5 = {"Z1",    "Zapata Ana", "5",     "3",     "1", "1", "0",
                               "10:20", "05:40",      "10:00", "01:00", "2", "1", "01:40"};
-    auto textos = [](const TReporteItemN& it) {
-        QStringList l;
-        for (const QString& s : it.c) l << s;
-        return l;
-    };
-    QList<TReporteItemN> items = CalcularTotalesEmpleados(DiasReporte, emps, false, 0);
+    QList<TReporteItemN> items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
     QCOMPARE(items.size(), 2);
     QCOMPARE(textos(items[0]), beto5);
     QCOMPARE(textos(items[1]), ana5);
-    // The grid shows DTF before FSP and FCP, and a blank before the name.
-    QCOMPARE(FilaTotales(items[1]), QStringList({"Z1", " Zapata Ana", "5", "3", "0", "1", "1", "10:20", "05:40",
-                                                 "10:00", "01:00", "2", "1", "01:40"}));
 
     // 100 minutes late, an absence every 30: FSP grows by 3, 10 minutes left.
-    items = CalcularTotalesEmpleados(DiasReporte, emps, false, 30);
-    QCOMPARE(items[1].c[kItemFSP], QString("4"));
-    QCOMPARE(items[1].c[kItemHRET], QString("00:10"));
-    QCOMPARE(items[0].c[kItemFSP], QString("0"));
+    p.xMinutos1Falta = 30;
+    items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
+    QCOMPARE(items[1].totales.FSP, 4);
+    QCOMPARE(hora(items[1].totales.HRET), QString("00:10"));
+    QCOMPARE(items[0].totales.FSP, 0);
 
     // Individual ranges only narrow the report's: Beto's reaches past it,
     // Ana's lies outside it and gives a line of zeros.
@@ -684,20 +693,19 @@ void TstCalculo::totalesDeVariosEmpleados()
     emps[0].hasta = FechaHora::DesdeFecha(lunes.addDays(30));
     emps[1].desde = FechaHora::DesdeFecha(lunes.addDays(10));
     emps[1].hasta = FechaHora::DesdeFecha(lunes.addDays(12));
-    items = CalcularTotalesEmpleados(DiasReporte, emps, true, 0);
+    p.xMinutos1Falta = 0;
+    p.sumarHorasFCP = true;
+    items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
     QCOMPARE(textos(items[0]), QStringList({"A1", "Alvarez Ana", "2", "2", "0", "0", "0", "08:00", "00:00", "00:00",
                                             "00:00", "0", "0", "00:00"}));
     QCOMPARE(textos(items[1]), QStringList({"Z1", "Zapata Ana", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
                                             "00:00", "0", "0", "00:00"}));
-    QVERIFY(Tablas().Marcas.isEmpty());
-    dm = nullptr;
 }
 
 void TstCalculo::totalesDiarios()
 {
     prueba::CarpetaPrograma carpeta;
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
-    dm = &datos;
     const int h = agregarHorario(datos, "Mañana", {"08:00-16:00"});
     const int ana = agregarEmpleado(datos, "Zapata", "Z1", h);
     const QDate lunes(2024, 3, 4);
@@ -707,55 +715,63 @@ void TstCalculo::totalesDiarios()
     prueba::Agregar(datos, "feriados", {{"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}, {"nombre", "Fiesta"}});
 
     const TDateTime desde = FechaHora::DesdeFecha(lunes), hasta = FechaHora::DesdeFecha(lunes.addDays(4));
-    ListarFechas(desde, hasta);
-    const ReporteDiario rep = CalcularTotalesDiarios(DiasReporte, ana, desde, hasta, true, 60);
-    auto fila = [](const TReporteItem& it) {
-        QStringList l;
-        for (const QString& s : it.c) l << s;
-        return l;
-    };
+    ParametrosReporte p;
+    p.sumarHorasFCP = true;
+    p.xMinutos1Falta = 60;
+    // Days outside desde..hasta are not calculated.
+    const QList<TDateTime> dias = ListarFechas(desde - 1, hasta + 1);
+    const ReporteDiario rep = CalcularTotalesDiarios(datos.db, dias, ana, desde, hasta, p);
     QCOMPARE(rep.dias.size(), 5);
-    const QString lunesTexto = " " + FechaHora::Formatear("ddd, dd-mmm-yyyy", desde);
-    QCOMPARE(fila(rep.dias[0]),
-             QStringList({lunesTexto, "", "", "*", "", "*", "07:20", "00:40", "00:00", "00:00", "", "00:40"}));
-    QCOMPARE(fila(rep.dias[2]).mid(1),
-             QStringList({"*", "", "", "", "", "08:00", "00:00", "00:00", "00:00", "", "00:00"}));
-    // A holiday without marks: no mark at all and zero hours.
-    QCOMPARE(fila(rep.dias[3]).mid(1),
-             QStringList({"", "", "", "", "", "00:00", "00:00", "00:00", "00:00", "", "00:00"}));
-    QCOMPARE(fila(rep.dias[4]).mid(1),
-             QStringList({"", "*", "", "", "", "00:00", "08:00", "00:00", "00:00", "", "00:00"}));
-    QCOMPARE(fila(rep.totales),
-             QStringList({"***TOTALES***", "1", "1", "2", "0", "2", "22:40", "09:20", "00:00", "00:00", "0", "01:20"}));
+    QCOMPARE(rep.dias[0].dia, desde);
+    auto dia = [&](int i) {
+        const ResultadoDia& r = rep.dias[i].resultado;
+        return QStringList{hora(r.HT), hora(r.HNT), hora(r.HED), hora(r.HEN), hora(r.R), banderas(r)};
+    };
+    QCOMPARE(dia(0), QStringList({"07:20", "00:40", "00:00", "00:00", "00:40", "DAT DTD R"}));
+    QCOMPARE(dia(2), QStringList({"08:00", "00:00", "00:00", "00:00", "00:00", "DAT FCP"}));
+    // A holiday without marks: no flag at all and zero hours.
+    QCOMPARE(dia(3), QStringList({"00:00", "00:00", "00:00", "00:00", "00:00", ""}));
+    QCOMPARE(dia(4), QStringList({"00:00", "08:00", "00:00", "00:00", "00:00", "DAT FSP"}));
+    const TotalesDias& t = rep.totales;
+    QCOMPARE(QList<int>({t.FCP, t.FSP, t.R, t.DTF, t.DTD, t.E, t.DAT}), QList<int>({1, 1, 2, 0, 2, 0, 4}));
+    QCOMPARE(QStringList({hora(t.HT), hora(t.HNT), hora(t.HED), hora(t.HEN), hora(t.HRET)}),
+             QStringList({"22:40", "09:20", "00:00", "00:00", "01:20"}));
+    // 80 minutes late, an absence every 60: one absence and 20 minutes; the
+    // totals keep the unconverted values.
     QVERIFY(rep.conConversion);
-    QCOMPARE(fila(rep.conversion), QStringList({"", "", "1", "", "", "", "", "", "", "", "", "00:20"}));
-    QCOMPARE(rep.filas().size(), 7);
+    QCOMPARE(rep.conversion.faltas, 1);
+    QCOMPARE(hora(rep.conversion.resto), QString("00:20"));
 
-    // One day, without conversion: one day row and the totals row.
-    ListarFechas(hasta, hasta);
-    const ReporteDiario uno = CalcularTotalesDiarios(DiasReporte, ana, hasta, hasta, false, 0);
-    QCOMPARE(uno.filas().size(), 2);
+    // One day, without conversion.
+    const ReporteDiario uno = CalcularTotalesDiarios(datos.db, ListarFechas(hasta, hasta), ana, hasta, hasta, {});
+    QCOMPARE(uno.dias.size(), 1);
     QVERIFY(!uno.conConversion);
-    dm = nullptr;
 }
 
-void TstCalculo::errorDejaLasTablasVacias()
+void TstCalculo::turnoMalformadoEnReporte()
 {
     prueba::CarpetaPrograma carpeta;
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
-    dm = &datos;
     const int h = agregarHorario(datos, "Roto", {"08:00-12:00", "13:00-99:00"});
     const int ana = agregarEmpleado(datos, "Zapata", "Z1", h);
     agregarMarca(datos, ana, QDate(2024, 3, 4), "08:00", "12:00");
-    ListarFechas(FechaHora::DesdeFecha(QDate(2024, 3, 4)), FechaHora::DesdeFecha(QDate(2024, 3, 5)));
+    const QList<TDateTime> dias =
+        ListarFechas(FechaHora::DesdeFecha(QDate(2024, 3, 4)), FechaHora::DesdeFecha(QDate(2024, 3, 5)));
     try {
-        CalcularTotalesEmpleados(DiasReporte, EmpleadosReporte(DiasReporte.first(), DiasReporte.last()), false, 0);
+        CalcularTotalesEmpleados(datos.db, dias, EmpleadosReporte(datos.db, dias.first(), dias.last()), {});
         QFAIL("no se rechazó el turno");
     } catch (const TurnoNoValido& e) {
         QCOMPARE(e.mensaje(), QString("El turno '13:00-99:00' no es válido."));
     }
-    QVERIFY(Tablas().Marcas.isEmpty() && Tablas().Horarios.isEmpty());
-    dm = nullptr;
+    // A malformed turn is no database error: whoever shows database errors
+    // does not take it for one.
+    try {
+        CalcularTotalesDiarios(datos.db, dias, ana, dias.first(), dias.last(), {});
+        QFAIL("no se rechazó el turno");
+    } catch (const DbError&) {
+        QFAIL("un turno mal escrito no es un error de la base");
+    } catch (const TurnoNoValido&) {
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCalculo)

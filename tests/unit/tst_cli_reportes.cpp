@@ -45,17 +45,20 @@ private slots:
     void argumentosMalos();
     void sinBase();
     void turnoMalformado();
+    void salidaQueNoSeEscribe();
 
 private:
-    Salida correr(const QStringList& args, const QString& carpeta = QString());
+    Salida correr(const QStringList& args, const QString& carpeta = QString(), const QString& salida = QString());
 
     std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
     int mora_ = 0;
 };
 
-Salida TstCliReportes::correr(const QStringList& args, const QString& carpeta)
+// `salida`: a file that takes the standard output in place of a pipe.
+Salida TstCliReportes::correr(const QStringList& args, const QString& carpeta, const QString& salida)
 {
     QProcess p;
+    if (!salida.isEmpty()) p.setStandardOutputFile(salida);
     p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
             QStringList{"--carpeta", carpeta.isEmpty() ? carpeta_->ruta() : carpeta} + args);
     if (!p.waitForFinished(60000)) qFatal("tavix-cli no terminó");
@@ -171,6 +174,12 @@ void TstCliReportes::argumentosMalos_data()
     QTest::newRow("falta hasta") << QStringList{"totales", "--desde", "2024-03-04"} << "--hasta";
     QTest::newRow("diario sin codigo") << QStringList{"diario", "--desde", "2024-03-04", "--hasta", "2024-03-05"}
                                        << "--codigo";
+    // 0001 to 9999 took gigabytes: more than 20 years is refused before any
+    // database work; exactly 20 years is a range like any other.
+    QTest::newRow("mas de veinte anios") << QStringList{"totales", "--desde", "0001-01-01", "--hasta", "9999-12-31"}
+                                         << "20 años";
+    QTest::newRow("veinte anios y un dia")
+        << QStringList{"diario", "--codigo", "Z1", "--desde", "2000-03-04", "--hasta", "2020-03-05"} << "20 años";
     QTest::newRow("opcion desconocida") << QStringList{"totales", "--desde",    "2024-03-04",
                                                        "--hasta", "2024-03-05", "--xls"}
                                         << "--xls";
@@ -216,6 +225,30 @@ void TstCliReportes::turnoMalformado()
         QCOMPARE(s.out, QString());
         QCOMPARE(s.err, QString("El turno '08:00-1200' no es válido.\n"));
     }
+}
+
+void TstCliReportes::salidaQueNoSeEscribe()
+{
+    // A full disk: the report is lost, and the exit code and the message
+    // must say so.
+    for (const QStringList& args :
+         {QStringList{"totales", "--desde", "2024-03-04", "--hasta", "2024-03-05", "--codigo", "Z1", "--csv"},
+          QStringList{"diario", "--codigo", "Z1", "--desde", "2004-03-05", "--hasta", "2024-03-05"}}) {
+        const Salida s = correr(args, QString(), "/dev/full");
+        QCOMPARE(s.codigo, 1);
+        QCOMPARE(s.err, QString("No se pudo escribir el informe: no queda espacio en el disco.\n"));
+    }
+    // Twenty years to a file that takes it whole is written and exits 0.
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("diario.txt");
+    const Salida s =
+        correr({"diario", "--codigo", "Z1", "--desde", "2004-03-05", "--hasta", "2024-03-05"}, QString(), archivo);
+    QCOMPARE(s.err, QString());
+    QCOMPARE(s.codigo, 0);
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Heading, 7,306 days, totals and conversion rows.
+    QCOMPARE(f.readAll().count('\n'), 1 + 7306 + 2);
 }
 
 QTEST_GUILESS_MAIN(TstCliReportes)

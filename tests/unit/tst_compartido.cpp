@@ -146,11 +146,11 @@ void TstCompartido::listarFechas()
     QFETCH(QDateTime, desde);
     QFETCH(QDateTime, hasta);
     QFETCH(QList<QDate>, dias);
-    ListarFechas(FechaHora::DesdeQDateTime(desde), FechaHora::DesdeQDateTime(hasta));
-    QCOMPARE(DiasReporte.size(), dias.size());
+    const QList<TDateTime> lista = ListarFechas(FechaHora::DesdeQDateTime(desde), FechaHora::DesdeQDateTime(hasta));
+    QCOMPARE(lista.size(), dias.size());
     for (int i = 0; i < dias.size(); ++i) {
-        QCOMPARE(FechaHora::AFecha(DiasReporte[i]), dias[i]);
-        QCOMPARE(FechaHora::AHora(DiasReporte[i]), desde.time());
+        QCOMPARE(FechaHora::AFecha(lista[i]), dias[i]);
+        QCOMPARE(FechaHora::AHora(lista[i]), desde.time());
     }
 }
 
