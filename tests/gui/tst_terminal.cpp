@@ -624,10 +624,32 @@ void TstTerminal::unreadableLogo()
     f.write("no es una imagen");
     f.close();
     LogoFile = f.fileName();
-    prueba::MensajesGuion msg;
-    crear();
-    QCOMPARE(msg.textos(), QStringList{"Imagen no válida"});
+    // Records, for each box, whether it had the terminal, on the screen, as its owner.
+    struct Guion : prueba::MensajesGuion {
+        QWidget* terminal = nullptr;
+        QList<bool> sobreTerminal;
+        void mostrar(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) override
+        {
+            sobreTerminal << (padre && padre == terminal && padre->isVisible());
+            MensajesGuion::mostrar(padre, texto, titulo, icono);
+        }
+    } msg;
+    TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
+    ventana = std::make_unique<TfrmMain>(dep);
+    msg.terminal = ventana.get();
+    // Nothing while the terminal is not on the screen: the box would stand
+    // alone on an empty desktop.
+    QVERIFY(msg.registro().isEmpty());
     QVERIFY(LogoFile.isEmpty());
+    ventana->show();
+    QTRY_COMPARE(msg.registro().size(), 1);
+    QCOMPARE(msg.textos(), QStringList{"Imagen no válida\r\n" + QDir::toNativeSeparators(f.fileName())});
+    QCOMPARE(msg.sobreTerminal, QList<bool>{true});
+    // Once on the screen, a bad logo is told at once (the preferences' logo command).
+    LogoFile = f.fileName();
+    ventana->CargarLogo();
+    QCOMPARE(msg.registro().size(), 2);
+    QCOMPARE(msg.sobreTerminal, (QList<bool>{true, true}));
     // the file given by LogoFile, when readable, fills imgLogo
     QImage logo(40, 30, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -636,6 +658,7 @@ void TstTerminal::unreadableLogo()
     ventana->CargarLogo();
     QCOMPARE(control<QLabel>("imgLogo")->pixmap().size(), QSize(40, 30));
     QVERIFY(!control<QLabel>("imgLogotipo")->pixmap().isNull());
+    QCOMPARE(msg.registro().size(), 2);
 }
 
 void TstTerminal::databaseErrorEndsTheMark()
