@@ -29,7 +29,8 @@ struct Disposicion {
     static constexpr QRect btnMarcar{570, 79, 96, 102};
 
     // lblHora, lblDia, lblDiaMes, lblAnyo, one under the other.
-    static constexpr QRect relojes[4] = {{572, 188, 91, 24}, {572, 212, 91, 24}, {572, 236, 91, 24}, {572, 260, 91, 24}};
+    static constexpr QRect relojes[4] = {
+        {572, 188, 91, 24}, {572, 212, 91, 24}, {572, 236, 91, 24}, {572, 260, 91, 24}};
 
     static constexpr QRect pnlFotoEmp{31, 298, 115, 115};
     // lblUECaption, lblUE, lblUEFechaHora, one under the other.

@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QString CarpetaPiel(const QString& nombre) { return RutaPrograma + QStringLiteral("Skins/") + nombre + QLatin1Char('/'); }
+QString CarpetaPiel(const QString& nombre)
+{
+    return RutaPrograma + QStringLiteral("Skins/") + nombre + QLatin1Char('/');
+}
 
 namespace {
 
@@ -71,7 +74,8 @@ Piel LeerPiel(const QString& carpeta)
     r.fondo = imagenDe(carpeta + QStringLiteral("BG.bmp"));
     if (!r.fondo.isNull()) r.fondo = r.fondo.convertToFormat(QImage::Format_RGB32);
     r.sinFoto = imagenDe(carpeta + QStringLiteral("SinFoto.bmp"));
-    if (QFileInfo::exists(carpeta + QStringLiteral("BtnDigit.bmp"))) r.tiraDigitos = carpeta + QStringLiteral("BtnDigit.bmp");
+    if (QFileInfo::exists(carpeta + QStringLiteral("BtnDigit.bmp")))
+        r.tiraDigitos = carpeta + QStringLiteral("BtnDigit.bmp");
     if (QFileInfo::exists(carpeta + QStringLiteral("Btn.bmp"))) r.tiraMarcar = carpeta + QStringLiteral("Btn.bmp");
 
     leerColores(r, carpeta + QStringLiteral("Skin.ini"));

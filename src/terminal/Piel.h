@@ -18,12 +18,12 @@
 
 struct Piel {
     // Pictures; null when the file is missing.
-    QImage entrada;         // Ent.bmp, icon of an employee whose entry is open
-    QImage salida;          // Sal.bmp
-    QImage fondo;           // BG.bmp, the whole panel
-    QImage sinFoto;         // SinFoto.bmp
-    QString tiraDigitos;    // BtnDigit.bmp (path), the keys' four-state strip; empty when missing
-    QString tiraMarcar;     // Btn.bmp (path), the mark button's strip; empty when missing
+    QImage entrada;      // Ent.bmp, icon of an employee whose entry is open
+    QImage salida;       // Sal.bmp
+    QImage fondo;        // BG.bmp, the whole panel
+    QImage sinFoto;      // SinFoto.bmp
+    QString tiraDigitos; // BtnDigit.bmp (path), the keys' four-state strip; empty when missing
+    QString tiraMarcar;  // Btn.bmp (path), the mark button's strip; empty when missing
 
     // Skin.ini, section "Skin".
     QColor colorLista;           // LBEmpsColor, the list control's own background

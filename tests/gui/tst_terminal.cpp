@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 
 using namespace FechaHora;
 
@@ -52,6 +53,47 @@ public:
 };
 
 TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
+
+// Rows of the image that hold a pixel other than `fondo` (from column `desde`).
+int FilasConTinta(const QImage& img, const QColor& fondo, int desde = 0)
+{
+    int filas = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = desde; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != fondo) {
+                ++filas;
+                break;
+            }
+    return filas;
+}
+
+// Sum of the darkness of the text drawn black on white: heavier strokes, more ink.
+qint64 Tinta(const QFont& f, const QString& texto)
+{
+    const QFontMetrics fm(f);
+    QImage img(fm.horizontalAdvance(texto) + 20, fm.height() + 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(10, 10 + fm.ascent(), texto);
+    p.end();
+    qint64 t = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) t += 255 - qGray(img.pixel(x, y));
+    return t;
+}
+
+// Contrast ratio of two colours (1 to 21), as accessibility guides measure it.
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luz = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luz(a), lb = luz(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QByteArray Foto(const QColor& color)
 {
@@ -82,6 +124,10 @@ private slots:
     void twoStepsAndReloadReturnsToStepZero();
     void lastEventTextsAndPhotos();
     void listDrawsSkinColoursAndIcons();
+    void accentedCapitalsFitTheRow();
+    void boldFontsLookBold();
+    void builtInDesignReadsWithDefaultColours();
+    void clockFitsWednesday();
     void skinWithoutMarkStripKeepsThePrevious();
     void skinIniMissingGivesDefaults();
     void todaysMessagesOrDefaults();
@@ -121,6 +167,7 @@ void TstTerminal::init()
         QFile::link(compilado + "Skins/" + piel, carpeta->archivo(QStringLiteral("Skins/") + piel));
     for (const char* f : {"bien.wav", "mal.wav", "Logo.bmp"}) QFile::link(compilado + f, carpeta->archivo(f));
     dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
+    Skin = QStringLiteral("Tavix2");
     reloj.fijar(Martes());
     sonidos = SonidosFalsos();
     camara = CamaraFalsa();
@@ -505,6 +552,118 @@ void TstTerminal::listDrawsSkinColoursAndIcons()
     QCOMPARE(v->ColorItemSel(), QColor(0, 122, 244));
     QCOMPARE(v->ColorItemSelTexto(), QColor(255, 255, 255));
     QCOMPARE(control<QListWidget>("lbEmps")->palette().color(QPalette::Base), v->ColorLista());
+}
+
+void TstTerminal::accentedCapitalsFitTheRow()
+{
+    agregar("PÉREZ", "ÁNGEL", "1");
+    agregar("NÚÑEZ", "ÉLIDA", "2");
+    agregar("ÖZIL", "ÍÑIGO", "3");
+    auto* v = crear();
+    const QFont fuente = control<QListWidget>("lbEmps")->font();
+    for (int i = 0; i < 3; ++i) {
+        const QString texto = control<QListWidget>("lbEmps")->item(i)->text();
+        // The item as the list draws it, in its 21-pixel row...
+        QImage fila(355, 21, QImage::Format_RGB32);
+        fila.fill(Qt::magenta);
+        {
+            QPainter p(&fila);
+            v->lbEmpsDrawItem(&p, i, fila.rect(), false);
+        }
+        // ...and the same text with room all round: every row of ink must be there.
+        QImage libre(355, 80, QImage::Format_RGB32);
+        libre.fill(v->ColorItem());
+        {
+            QPainter p(&libre);
+            p.setFont(fuente);
+            p.setPen(v->ColorItemTexto());
+            p.drawText(22, 50, texto);
+        }
+        QCOMPARE(FilasConTinta(fila, v->ColorItem(), 22), FilasConTinta(libre, v->ColorItem(), 22));
+    }
+}
+
+void TstTerminal::boldFontsLookBold()
+{
+    crear();
+    // The layout's bold Tahoma: list, PIN and message, digit keys, "X" and "?".
+    const QList<QPair<const char*, QFont>> fuentes = {
+        {"lbEmps", control<QListWidget>("lbEmps")->font()},
+        {"lblPin", control<QLabel>("lblPin")->font()},
+        {"lblPin1", control<QLabel>("lblPin1")->font()},
+        {"btn7", control<TBitmapButton>("btn7")->font()},
+        {"btnSupr", control<TBitmapButton>("btnSupr")->font()},
+        {"btnAyuda", control<TBitmapButton>("btnAyuda")->font()},
+    };
+    for (const auto& [nombre, negrita] : fuentes) {
+        QVERIFY2(negrita.bold(), nombre);
+        QFont normal = negrita;
+        normal.setBold(false);
+        const QString texto = QStringLiteral("PÉREZ 0123456789 X?");
+        // A bold face puts down clearly more ink than the regular one.
+        const double razon = double(Tinta(negrita, texto)) / double(Tinta(normal, texto));
+        QVERIFY2(razon > 1.25, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(nombre)).arg(razon)));
+    }
+}
+
+void TstTerminal::builtInDesignReadsWithDefaultColours()
+{
+    Skin = QStringLiteral("NoExiste"); // no folder: the built-in pictures and every default colour
+    auto* v = crear();
+    const QImage fondo = v->Fondo();
+    QStringList ilegibles;
+    auto legible = [&](const QColor& texto, const QColor& detras, const char* donde) {
+        const double c = Contraste(texto, detras);
+        if (c < 4.5) ilegibles << QStringLiteral("%1: %2").arg(QLatin1String(donde)).arg(c, 0, 'f', 2);
+    };
+    // The defaults of a skin without Skin.ini: clock and keys (0,0,100), the
+    // last event (0,0,255), the rotating messages black.
+    for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"}) {
+        const QRect r = ventana->findChild<QWidget*>(n)->geometry();
+        for (const QPoint& pt : {r.topLeft(), r.center(), r.bottomRight()})
+            legible(QColor(0, 0, 100), fondo.pixelColor(pt), n);
+    }
+    for (const char* n : {"lblUE", "lblUEFechaHora"}) {
+        const QRect r = ventana->findChild<QWidget*>(n)->geometry();
+        for (const QPoint& pt : {r.topLeft(), r.center(), r.bottomRight()})
+            legible(QColor(0, 0, 255), fondo.pixelColor(pt), n);
+    }
+    const QImage tira = v->TiraMensajes();
+    for (const QPoint& pt : {QPoint(0, 0), QPoint(176, 24), QPoint(352, 47)})
+        legible(Qt::black, tira.pixelColor(pt), "mensajes");
+    // The keys' faces, as drawn.
+    for (const char* n : {"btn7", "btn0", "btnSupr", "btnMarcar"}) {
+        auto* b = control<TBitmapButton>(n);
+        const QImage cara = b->grab().toImage();
+        for (const QPoint& pt : {QPoint(b->width() / 2, 8), QPoint(8, b->height() - 8)})
+            legible(QColor(0, 0, 100), cara.pixelColor(pt), n);
+    }
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(QStringLiteral(", "))));
+}
+
+void TstTerminal::clockFitsWednesday()
+{
+    reloj.fijar(Codificar(QDate(2025, 3, 12), QTime(10, 55)));
+    auto* v = crear();
+    v->tmrTimeTimer();
+    QCOMPARE(control<TitLabel>("lblDia")->Caption(), QStringLiteral("miércoles"));
+    for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"}) {
+        auto* l = control<TitLabel>(n);
+        QImage img(l->size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        int izq = img.width(), der = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 0) {
+                    izq = qMin(izq, x);
+                    der = qMax(der, x);
+                }
+        // Text and shadow inside, a column free on each side: nothing cut.
+        QVERIFY2(izq >= 1 && der <= img.width() - 2,
+                 qPrintable(QStringLiteral("%1: %2..%3").arg(QLatin1String(n)).arg(izq).arg(der)));
+        if (l == control<TitLabel>("lblDia")) QVERIFY2(der - izq > img.width() * 3 / 4, "miércoles shrunk too far");
+    }
 }
 
 void TstTerminal::skinWithoutMarkStripKeepsThePrevious()
