@@ -39,7 +39,8 @@ public:
 // its event loop; gives up after about five seconds or when `sigue` says so.
 // (Dialogs opened by a menu command run their own exec: they are reached
 // through the active modal widget.)
-template <class T> void cuandoAparezca(std::function<void(T&)> accion, std::shared_ptr<bool> sigue = nullptr, int intentos = 500)
+template <class T>
+void cuandoAparezca(std::function<void(T&)> accion, std::shared_ptr<bool> sigue = nullptr, int intentos = 500)
 {
     QTimer::singleShot(10, qApp, [accion, sigue, intentos] {
         if (sigue && !*sigue) return;
@@ -107,7 +108,8 @@ void TstMenu::initTestCase()
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
     const QString hash = q.texto(QStringLiteral("clave"));
-    for (const auto& [usuario, flags] : {std::pair{"supervisor", "111111111111"}, std::pair{"portero", "110111111111"}}) {
+    for (const auto& [usuario, flags] :
+         {std::pair{"supervisor", "111111111111"}, std::pair{"portero", "110111111111"}}) {
         q.agregar();
         q.asignar(QStringLiteral("usuario"), QString::fromLatin1(usuario));
         q.asignar(QStringLiteral("clave"), hash);
