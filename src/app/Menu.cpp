@@ -1,7 +1,9 @@
 #include "app/Menu.h"
 
+// Before the dialogs: DialogoLista.h uses Query without including it.
+#include "data/Query.h"
+
 #include "admin/TfrmEmpleados.h"
-#include "data/Query.h" // DialogoLista.h uses Query without including it
 #include "supervision/TfrmUsuarios.h"
 #include "terminal/TfrmMain.h"
 

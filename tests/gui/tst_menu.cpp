@@ -1,11 +1,13 @@
 // The menu commands as the program wires them: a supervisor with the right
 // opens the employees list from the terminal's menu and adds an employee
 // through it; without the right the command opens nothing.
+// Before the dialogs: DialogoLista.h uses Query without including it.
+#include "data/Query.h"
+
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmEmpleados.h"
 #include "app/Menu.h"
 #include "app/Sesion.h"
-#include "data/Query.h"
 #include "data/Tdm.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
