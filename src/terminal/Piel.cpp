@@ -82,6 +82,23 @@ Piel LeerPiel(const QString& carpeta)
     return r;
 }
 
+Piel SobrePiel(const Piel& nueva, const Piel& anterior)
+{
+    Piel r = nueva;
+    auto guardar = [](QImage& imagen, const QImage& antes) {
+        if (imagen.isNull()) imagen = antes;
+    };
+    guardar(r.entrada, anterior.entrada);
+    guardar(r.salida, anterior.salida);
+    guardar(r.fondo, anterior.fondo);
+    guardar(r.sinFoto, anterior.sinFoto);
+    if (r.tiraDigitos.isEmpty()) r.tiraDigitos = anterior.tiraDigitos;
+    if (r.tiraMarcar.isEmpty()) r.tiraMarcar = anterior.tiraMarcar;
+    if (!r.caraDesde.isValid()) r.caraDesde = anterior.caraDesde;
+    if (!r.caraHasta.isValid()) r.caraHasta = anterior.caraHasta;
+    return r;
+}
+
 namespace {
 
 QImage iconoIncorporado(bool entrada)

@@ -54,6 +54,10 @@ QString CarpetaPiel(const QString& nombre);
 // pictures and the default colours.
 Piel LeerPiel(const QString& carpeta);
 
+// `nueva` applied over `anterior`: its colours and font, and its pictures
+// where it has them; the pictures it lacks are the earlier ones.
+Piel SobrePiel(const Piel& nueva, const Piel& anterior);
+
 // The design shown before any skin is applied and kept where a skin lacks a
 // picture: light pictures, so the default text colours (blue, dark blue,
 // black) read on them.

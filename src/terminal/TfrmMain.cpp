@@ -890,38 +890,25 @@ void TfrmMain::CargarSkin(const QString& nombre) { AplicarPiel(LeerPiel(CarpetaP
 
 void TfrmMain::AplicarPiel(const Piel& nueva)
 {
-    // Pictures the skin lacks stay as they were.
-    if (!nueva.entrada.isNull()) {
-        piel_.entrada = nueva.entrada;
-        iconoEntrada_ = Transparente(nueva.entrada);
-    }
-    if (!nueva.salida.isNull()) {
-        piel_.salida = nueva.salida;
-        iconoSalida_ = Transparente(nueva.salida);
-    }
-    if (!nueva.fondo.isNull()) {
-        piel_.fondo = nueva.fondo.convertToFormat(QImage::Format_RGB32);
-        imgBG_->setPixmap(QPixmap::fromImage(piel_.fondo));
-    }
+    const Piel anterior = piel_;
+    piel_ = SobrePiel(nueva, anterior);
+    if (piel_.entrada.cacheKey() != anterior.entrada.cacheKey()) iconoEntrada_ = Transparente(piel_.entrada);
+    if (piel_.salida.cacheKey() != anterior.salida.cacheKey()) iconoSalida_ = Transparente(piel_.salida);
+    imgBG_->setPixmap(QPixmap::fromImage(piel_.fondo));
     // The pieces of the background under the logo frame and the band.
     imgLogotipoBG1_->setPixmap(QPixmap::fromImage(piel_.fondo.copy(kRectLogotipo1)));
     tiraMensajes_ = piel_.fondo.copy(kRectMensajes);
     imgMensajesRotativos_->tira = tiraMensajes_;
-    if (!nueva.sinFoto.isNull()) piel_.sinFoto = nueva.sinFoto;
 
     if (!nueva.tiraDigitos.isEmpty()) {
-        piel_.tiraDigitos = nueva.tiraDigitos;
         for (TBitmapButton* b :
              {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
               btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_})
             if (b->CargarBitmaps(nueva.tiraDigitos)) b->setGradiente(false);
     }
-    if (!nueva.tiraMarcar.isEmpty() && btnMarcar_->CargarBitmaps(nueva.tiraMarcar)) {
-        piel_.tiraMarcar = nueva.tiraMarcar;
-        btnMarcar_->setGradiente(false);
-    }
+    if (!nueva.tiraMarcar.isEmpty() && btnMarcar_->CargarBitmaps(nueva.tiraMarcar)) btnMarcar_->setGradiente(false);
 
-    AplicarColoresPiel(nueva);
+    AplicarColoresPiel();
 
     for (TBitmapButton* b : btnDigito_) b->Repintar();
     btnSupr_->Repintar();
@@ -933,19 +920,8 @@ void TfrmMain::AplicarPiel(const Piel& nueva)
     lbEmpsClick();
 }
 
-void TfrmMain::AplicarColoresPiel(const Piel& nueva)
+void TfrmMain::AplicarColoresPiel()
 {
-    // Every colour of a skin is set, from its key or the key's default.
-    const QImage entrada = piel_.entrada, salida = piel_.salida, fondo = piel_.fondo, sinFoto = piel_.sinFoto;
-    const QString tiraDigitos = piel_.tiraDigitos, tiraMarcar = piel_.tiraMarcar;
-    piel_ = nueva;
-    piel_.entrada = entrada;
-    piel_.salida = salida;
-    piel_.fondo = fondo;
-    piel_.sinFoto = sinFoto;
-    piel_.tiraDigitos = tiraDigitos;
-    piel_.tiraMarcar = tiraMarcar;
-
     // The list control's own background (what shows below the last item).
     {
         QPalette pal = lbEmps_->palette();

@@ -162,7 +162,8 @@ private:
     void CrearControles();
     void CrearMenu();
     void CrearImagenesIniciales();
-    void AplicarColoresPiel(const Piel& nueva);
+    // Sets every colour of the applied skin on its controls.
+    void AplicarColoresPiel();
     void MostrarFoto(const QImage& foto);
     // Shows the pending "Imagen no válida" of CargarLogo, if any.
     void AvisarLogoNoValido();
