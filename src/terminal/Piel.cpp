@@ -25,14 +25,19 @@ QImage imagenDe(const QString& ruta)
     return QImage(ruta);
 }
 
-// The colours and font of Skin.ini at `rutaIni`; empty: every default.
-void leerColores(Piel& r, const QString& rutaIni)
+// The colours and font of a Skin.ini; none: every default.
+void leerColores(Piel& r, const IniFile* ini)
 {
-    const IniFile ini(rutaIni);
     const QString s = QStringLiteral("Skin");
+    auto texto = [&](const QString& clave, const QString& defecto) {
+        return ini ? ini->leerTexto(s, clave, defecto) : defecto;
+    };
+    auto entero = [&](const QString& clave, int defecto) { return ini ? ini->leerEntero(s, clave, defecto) : defecto; };
+    auto booleano = [&](const QString& clave, bool defecto) {
+        return ini ? ini->leerBooleano(s, clave, defecto) : defecto;
+    };
     auto color = [&](const char* clave, const char* defecto) {
-        const QString d = QString::fromLatin1(defecto);
-        return ColorDesdeEntero(TextoAColor(rutaIni.isEmpty() ? d : ini.leerTexto(s, QString::fromLatin1(clave), d)));
+        return ColorDesdeEntero(TextoAColor(texto(QString::fromLatin1(clave), QString::fromLatin1(defecto))));
     };
     // In the order the keys are read; LBEmpsColor twice, with two defaults.
     r.colorLista = color("LBEmpsColor", "255,255,255");
@@ -48,12 +53,12 @@ void leerColores(Piel& r, const QString& rutaIni)
     r.colorItemSelTexto = color("LBEmpsSelFontColor", "0,0,0");
     r.colorMensajes = color("MessagesBoxFontColor", "0,0,0");
     QFont f;
-    f.setFamilies(Familias(ini.leerTexto(s, QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"))));
-    f.setPointSize(qMax(1, ini.leerEntero(s, QStringLiteral("MessagesBoxFontSize"), 15)));
-    f.setBold(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontB"), true));
-    f.setItalic(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontI"), false));
-    f.setUnderline(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontU"), false));
-    f.setStrikeOut(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontS"), false));
+    f.setFamilies(Familias(texto(QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"))));
+    f.setPointSize(qMax(1, entero(QStringLiteral("MessagesBoxFontSize"), 15)));
+    f.setBold(booleano(QStringLiteral("MessagesBoxFontB"), true));
+    f.setItalic(booleano(QStringLiteral("MessagesBoxFontI"), false));
+    f.setUnderline(booleano(QStringLiteral("MessagesBoxFontU"), false));
+    f.setStrikeOut(booleano(QStringLiteral("MessagesBoxFontS"), false));
     r.fuenteMensajes = f;
     r.colorEvento = color("UEventoFontColor", "0,0,255");
     r.colorEventoSombra = color("UEventoShadowColor", "255,255,255");
@@ -66,7 +71,7 @@ Piel LeerPiel(const QString& carpeta)
 {
     Piel r;
     if (carpeta.isEmpty()) {
-        leerColores(r, QString());
+        leerColores(r, nullptr);
         return r;
     }
     r.entrada = imagenDe(carpeta + QStringLiteral("Ent.bmp"));
@@ -78,7 +83,8 @@ Piel LeerPiel(const QString& carpeta)
         r.tiraDigitos = carpeta + QStringLiteral("BtnDigit.bmp");
     if (QFileInfo::exists(carpeta + QStringLiteral("Btn.bmp"))) r.tiraMarcar = carpeta + QStringLiteral("Btn.bmp");
 
-    leerColores(r, carpeta + QStringLiteral("Skin.ini"));
+    const IniFile ini(carpeta + QStringLiteral("Skin.ini"));
+    leerColores(r, &ini);
     return r;
 }
 
@@ -144,7 +150,7 @@ QImage fondoIncorporado()
 Piel PielIncorporada()
 {
     Piel r; // the colours of a skin folder without Skin.ini
-    leerColores(r, QString());
+    leerColores(r, nullptr);
     r.entrada = iconoIncorporado(true);
     r.salida = iconoIncorporado(false);
     r.fondo = fondoIncorporado();
