@@ -309,7 +309,7 @@ void TfrmMain::CrearControles()
 
     pnlMain_ = new QWidget(fondoVentana_);
     pnlMain_->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain_->setGeometry(0, 0, Disposicion::pnlMain.width(), Disposicion::pnlMain.height());
+    pnlMain_->setGeometry(QRect(QPoint(0, 0), Disposicion::pnlMain));
 
     shMenu_ = new QWidget(fondoVentana_);
     shMenu_->setObjectName(QStringLiteral("shMenu"));
@@ -336,7 +336,7 @@ void TfrmMain::CrearControles()
     // ---- the panel ----
     imgBG_ = new QLabel(pnlMain_);
     imgBG_->setObjectName(QStringLiteral("imgBG"));
-    imgBG_->setGeometry(0, 0, Disposicion::pnlMain.width(), Disposicion::pnlMain.height());
+    imgBG_->setGeometry(Disposicion::imgBG);
     imgBG_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lbEmps_ = new QListWidget(pnlMain_);

@@ -11,6 +11,7 @@
 #include "controls/TBitmapButton.h"
 #include "data/Tdm.h"
 #include "kit/TestSupport.h"
+#include "terminal/Piel.h"
 #include "terminal/TfrmMain.h"
 #include "controls/TitLabel.h"
 
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
@@ -130,6 +132,7 @@ private slots:
     void clockFitsWednesday();
     void skinWithoutMarkStripKeepsThePrevious();
     void skinIniMissingGivesDefaults();
+    void skinReadForAPreviewLeavesTheTerminal();
     void todaysMessagesOrDefaults();
     void bandScrollsSevenPixelsATick();
     void clockStartsWithAsterisks();
@@ -718,6 +721,30 @@ void TstTerminal::skinIniMissingGivesDefaults()
     QVERIFY(v->FuenteMensajes().bold());
     // the pictures of the previous skin stay
     QVERIFY(!control<TBitmapButton>("btnMarcar")->BmpOut().isNull());
+}
+
+void TstTerminal::skinReadForAPreviewLeavesTheTerminal()
+{
+    auto* v = crear();
+    const QColor tavix2 = v->ColorItemSel();
+    const QImage fondoTavix2 = v->Fondo();
+    const Piel grafito = LeerPiel(CarpetaPiel(QStringLiteral("Grafito")));
+    // What the preferences would preview: the folder's pictures and Skin.ini.
+    QCOMPARE(grafito.fondo, QImage(carpeta->archivo("Skins/Grafito/BG.bmp")).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(grafito.tiraMarcar, carpeta->archivo("Skins/Grafito/Btn.bmp"));
+    QFile ini(carpeta->archivo("Skins/Grafito/Skin.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texto = QString::fromUtf8(ini.readAll());
+    const QRegularExpression clave(QStringLiteral("LBEmpsSelColor=(\\d+),(\\d+),(\\d+)"));
+    const auto m = clave.match(texto);
+    QVERIFY(m.hasMatch());
+    QCOMPARE(grafito.colorItemSel, QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()));
+    // Reading it changed nothing on the terminal; applying it does.
+    QCOMPARE(v->ColorItemSel(), tavix2);
+    QCOMPARE(v->Fondo(), fondoTavix2);
+    v->AplicarPiel(grafito);
+    QCOMPARE(v->ColorItemSel(), grafito.colorItemSel);
+    QCOMPARE(v->Fondo(), grafito.fondo);
 }
 
 void TstTerminal::todaysMessagesOrDefaults()
