@@ -2,6 +2,7 @@
 // per run, and, on the terminal window wired as the program wires it, the
 // rights string applied to the menu, minimizing, the close rule, the start-up
 // login and the change of user.
+#include "app/Sesion.h"
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
 #include "supervision/ControlAcceso.h"
@@ -46,8 +47,8 @@ MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
     };
 }
 
-// The terminal window with its login, rights and close hooks wired to the
-// routines under test; `mostrar` answers its login dialogs.
+// The terminal window with its session wired as the program wires it;
+// `mostrar` answers its login dialogs.
 struct Terminal {
     RelojFijo reloj;
     SonidosMudos sonidos;
@@ -58,11 +59,7 @@ struct Terminal {
     Terminal()
     {
         v = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
-        v->PedirLogin = [this](TfrmMain& t) { return ::PedirLogin(&t, t.UsuarioActual, t.PermisosUsuario, mostrar); };
-        v->AplicarPermisos = [](TfrmMain& t) { ::AplicarPermisos(t.PermisosUsuario, AccionesConPermiso(&t)); };
-        v->ReglaCierre = [](TfrmMain& t) { return ::ReglaCierre(&t, t.ConfirmarSalida, t.PermisosUsuario); };
-        v->PermiteMinimizar = [](TfrmMain& t) { return PuedeMinimizar(t.PermisosUsuario); };
-        VigilarMinimizar(v.get(), [w = v.get()] { return PuedeMinimizar(w->PermisosUsuario); });
+        ConectarSesion(*v, [this](TfrmLogin& d) { return mostrar(d); });
     }
 
     QList<QAction*> guardados() { return AccionesConPermiso(v.get()); }
