@@ -1,6 +1,7 @@
 // The pieces every record dialog is built from: the common look, closing a
-// list by any means, the edit dialog's closing rules and lazy checks, and a
-// grid that never moves a query holding a pending row.
+// list by any means, the edit dialog's closing rules and lazy checks, the
+// binding table, the check builders, a record gone while being edited,
+// dialogs opened from dialogs, and the per-employee day calendar.
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmEmpleados.h"
 #include "admin/TfrmModEmpleado.h"
