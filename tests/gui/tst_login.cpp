@@ -6,7 +6,9 @@
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
 #include "supervision/ControlAcceso.h"
+#include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "data/Claves.h"
 #include "data/Query.h"
 #include "shared/Reloj.h"
 #include "terminal/Sonidos.h"
@@ -25,11 +27,8 @@
 
 namespace {
 
-class SonidosMudos : public Sonidos {
-public:
-    void Reproducir(const QString&) override {}
-    void Pitido() override {}
-};
+// A password as long as the boxes take.
+const QString kClaveLarga = QString(60, QLatin1Char('x')) + QStringLiteral("ÑAND");
 
 // Answers the login dialog by typing a name and a password and pressing
 // "Aceptar"; a dialog still open after that is cancelled. No name: cancel.
@@ -51,7 +50,7 @@ MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
 // `mostrar` answers its login dialogs.
 struct Terminal {
     RelojFijo reloj;
-    SonidosMudos sonidos;
+    prueba::SonidosFalsos sonidos;
     CamaraNula camara;
     MostrarLoginFn mostrar = Teclear({}, {});
     std::unique_ptr<TfrmMain> v;
@@ -93,6 +92,7 @@ private slots:
     void validar();
     void loginAutomatico_data();
     void loginAutomatico();
+    void loginAutomaticoConClaveLarga();
     void aplicarPermisos_data();
     void aplicarPermisos();
     void reglaCierre_data();
@@ -118,11 +118,12 @@ void TstLogin::initTestCase()
     const QList<QPair<QString, QString>> usuarios = {
         {QStringLiteral("portero"), QStringLiteral("111111111101")}, // no minimize, no exit
         {QStringLiteral("jefe"), QStringLiteral("11111111111")},     // eleven characters
+        {QStringLiteral("largo"), QStringLiteral("111111111111")},   // password kClaveLarga
     };
     for (const auto& u : usuarios) {
         q.agregar();
         q.asignar(QStringLiteral("usuario"), u.first);
-        q.asignar(QStringLiteral("clave"), hash);
+        q.asignar(QStringLiteral("clave"), u.first == QLatin1String("largo") ? Claves::Hash(kClaveLarga) : hash);
         q.asignar(QStringLiteral("flags"), u.second);
         q.grabar();
     }
@@ -151,7 +152,7 @@ void TstLogin::dialogo()
     QVERIFY(banner);
     QCOMPARE(banner->Caption(), QStringLiteral(" Login"));
     QCOMPARE(d.txtUsuario()->maxLength(), 15);
-    QCOMPARE(d.txtClave()->maxLength(), 15);
+    QCOMPARE(d.txtClave()->maxLength(), 64);
     QCOMPARE(d.btnAceptar()->text(), QStringLiteral("Aceptar"));
     QCOMPARE(d.btnCancelar()->text(), QStringLiteral("Cancelar"));
     QVERIFY(d.btnAceptar()->isDefault());
@@ -200,6 +201,8 @@ void TstLogin::validar_data()
                                  << "" << false << "";
     QTest::newRow("nombre vacío") << ""
                                   << "admin" << false << "";
+    QTest::newRow("clave de 64") << "largo" << kClaveLarga << true << "111111111111";
+    QTest::newRow("clave de 64 sin la última") << "largo" << kClaveLarga.chopped(1) << false << "";
 }
 
 void TstLogin::validar()
@@ -287,6 +290,26 @@ void TstLogin::loginAutomatico()
         }
     }
     QVERIFY(guion.registro().isEmpty());
+}
+
+// The default user's password of the settings may be as long as a typed one.
+void TstLogin::loginAutomaticoConClaveLarga()
+{
+    bIniciarConUsuario = true;
+    sUsuarioNombreDef = QStringLiteral("largo");
+    sUsuarioPassowordDef = kClaveLarga;
+    bool solo = false;
+    QString usuario, permisos;
+    const bool entro = PedirLogin(nullptr, usuario, permisos, [&solo](TfrmLogin& d) -> int {
+        d.show();
+        QCoreApplication::processEvents();
+        solo = !d.isVisible();
+        if (d.isVisible()) d.reject();
+        return d.result();
+    });
+    QVERIFY(solo);
+    QVERIFY(entro);
+    QCOMPARE(usuario, QStringLiteral("largo"));
 }
 
 void TstLogin::aplicarPermisos_data()
