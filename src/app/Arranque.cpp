@@ -86,18 +86,19 @@ bool InstanciaUnica::OtraEnMarcha()
 bool InstanciaUnica::Registrar()
 {
     const QString nombre = Nombre();
-    if (nombre.isEmpty() || cerrojo_ >= 0) return false;
+    if (nombre.isEmpty() || servidor_ || cerrojo_ >= 0) return false;
     // The lock decides between copies that start at the same moment, and
     // says whether a socket under the name is a live copy's or a dead one's.
     const int fd = ::open(QFile::encodeName(nombre + QStringLiteral(".lock")).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     cerrojo_ = fd;
-    // We hold the lock: a socket left under the name belongs to a copy that crashed.
+    // Without the lock only the socket can tell.
+    if (cerrojo_ < 0 && OtraEnMarcha()) return false;
+    // A socket left under the name belongs to a copy that crashed.
     QLocalServer::removeServer(nombre);
     servidor_ = std::make_unique<QLocalServer>();
     servidor_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -110,13 +111,10 @@ bool InstanciaUnica::Registrar()
             delete s;
         }
     });
-    if (!servidor_->listen(nombre)) {
-        servidor_.reset();
-        ::close(cerrojo_);
-        cerrojo_ = -1;
-        return false;
-    }
-    return true;
+    if (servidor_->listen(nombre)) return true;
+    servidor_.reset();
+    // Held, the lock alone still keeps a second copy out.
+    return cerrojo_ >= 0;
 }
 
 void CargarTraduccionesQt()
