@@ -13,10 +13,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,20 +29,58 @@ const QString kMsgFaltaBase = QStringLiteral("Falta el archivo principal. Error 
 }
 
 InstanciaUnica::InstanciaUnica() = default;
-InstanciaUnica::~InstanciaUnica() = default;
+
+InstanciaUnica::~InstanciaUnica()
+{
+    servidor_.reset();
+    if (cerrojo_ >= 0) ::close(cerrojo_);
+}
+
+namespace {
+
+// A folder that only this user can enter: a real directory (no link), owned
+// by the user, with no rights for the group or others.
+bool carpetaPrivada(const QString& ruta)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+} // namespace
+
+QString InstanciaUnica::Carpeta(QString* motivo)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && carpetaPrivada(runtime)) return QDir::cleanPath(runtime);
+
+    const QString propia = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/tavix-%1").arg(::geteuid());
+    // Made here with 0700, or left by an earlier run: either way it must be ours and closed.
+    ::mkdir(QFile::encodeName(propia).constData(), S_IRWXU);
+    if (carpetaPrivada(propia)) return propia;
+    if (motivo)
+        *motivo = QStringLiteral("No se puede comprobar si Tavix ya está en marcha: la carpeta\r\n%1\r\n"
+                                 "es de otro usuario o la pueden usar otros.")
+                      .arg(propia);
+    return QString();
+}
 
 QString InstanciaUnica::Nombre()
 {
+    const QString carpeta = Carpeta();
+    if (carpeta.isEmpty()) return QString();
     QString pantalla = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (pantalla.isEmpty()) pantalla = qEnvironmentVariable("DISPLAY");
     pantalla.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QStringLiteral("TAVIX4X-%1-%2").arg(getuid()).arg(pantalla);
+    return carpeta + QStringLiteral("/TAVIX4X-") + pantalla;
 }
 
 bool InstanciaUnica::OtraEnMarcha()
 {
+    const QString nombre = Nombre();
+    if (nombre.isEmpty()) return false;
     QLocalSocket s;
-    s.connectToServer(Nombre());
+    s.connectToServer(nombre);
     const bool hay = s.waitForConnected(500);
     s.abort();
     return hay;
@@ -45,16 +88,36 @@ bool InstanciaUnica::OtraEnMarcha()
 
 bool InstanciaUnica::Registrar()
 {
-    if (OtraEnMarcha()) return false;
-    // A socket left by a copy that crashed is stale: nobody answered on it.
-    QLocalServer::removeServer(Nombre());
-    servidor_ = std::make_unique<QLocalServer>();
-    servidor_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!servidor_->listen(Nombre())) {
-        servidor_.reset();
+    const QString nombre = Nombre();
+    if (nombre.isEmpty() || servidor_ || cerrojo_ >= 0) return false;
+    // The lock decides between copies that start at the same moment, and
+    // says whether a socket under the name is a live copy's or a dead one's.
+    const int fd = ::open(QFile::encodeName(nombre + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         return false;
     }
-    return true;
+    cerrojo_ = fd;
+    // Without the lock only the socket can tell.
+    if (cerrojo_ < 0 && OtraEnMarcha()) return false;
+    // A socket left under the name belongs to a copy that crashed.
+    QLocalServer::removeServer(nombre);
+    servidor_ = std::make_unique<QLocalServer>();
+    servidor_->setSocketOptions(QLocalServer::UserAccessOption);
+    // Answer and drop every caller at once: left pending, a few dozen callers
+    // fill the queue and the next copy to ask finds nobody.
+    QLocalServer* servidor = servidor_.get();
+    QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
+        while (QLocalSocket* s = servidor->nextPendingConnection()) {
+            s->abort();
+            delete s;
+        }
+    });
+    if (servidor_->listen(nombre)) return true;
+    servidor_.reset();
+    // Held, the lock alone still keeps a second copy out.
+    return cerrojo_ >= 0;
 }
 
 void CargarTraduccionesQt()
@@ -62,6 +125,7 @@ void CargarTraduccionesQt()
     static QTranslator traductor;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (traductor.load(QStringLiteral("qtbase_es"), dir)) QCoreApplication::installTranslator(&traductor);
+    if (QLocale::system().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 }
 
 bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
@@ -82,8 +146,18 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
     AvisoInicioConWindows = [](const QString& texto) {
         MostrarMensajeBox(nullptr, texto, QStringLiteral("Tavix"), Mensajes::Icono::Informacion);
     };
+    // Config.ini holds passwords: a file made by hand with the umask's mode
+    // is narrowed before anything reads it.
+    const QString aviso = ProtegerConfiguracion();
+    if (!aviso.isEmpty()) std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
     LeerConfiguracion();
 
+    QString motivo;
+    if (InstanciaUnica::Carpeta(&motivo).isEmpty()) {
+        MostrarMensajeBox(nullptr, motivo, QStringLiteral("Error"), Mensajes::Icono::Error);
+        *codigoSalida = 1;
+        return false;
+    }
     if (InstanciaUnica::OtraEnMarcha()) return false;
 
     if (!QFileInfo::exists(RutaPrograma + QLatin1String(kArchivoBase))) {

@@ -1,15 +1,29 @@
 #pragma once
 // Start-up of the terminal program, in its fixed order.
+//
+//     int main(int argc, char** argv) { return Arrancar(argc, argv); }
+//
+//     int codigo;                                  // tests run the steps alone
+//     if (!PrepararArranque(carpeta, &codigo)) return codigo;
 #include <QString>
 #include <memory>
 
 class QLocalServer;
 
-// One running terminal per user and display, registered as "TAVIX4X".
+// One running terminal per user and display, registered as "TAVIX4X". The
+// name is a local socket in a folder only the user can enter, so no other
+// user can take it first; the running copy answers (and drops) every
+// connection, so a second copy always finds it.
 class InstanciaUnica {
 public:
     InstanciaUnica();
     ~InstanciaUnica();
+    // The user's private folder for the socket: XDG_RUNTIME_DIR when it is
+    // the user's own and closed to others, else "tavix-<uid>" in the
+    // temporary folder, made with mode 0700 or found so. Empty when neither
+    // can be trusted; *motivo then holds the message for the user.
+    static QString Carpeta(QString* motivo = nullptr);
+    // Full path of the socket; empty without a trusted folder.
     static QString Nombre();
     // True when another copy's terminal answers under the name.
     static bool OtraEnMarcha();
@@ -18,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<QLocalServer> servidor_;
+    int cerrojo_ = -1;
 };
 
 // Steps 2 to 7 of start-up for the program folder `rutaPrograma` (ending in
@@ -27,7 +42,9 @@ private:
 // holds the process's exit code and every message has been shown.
 bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida);
 
-// Loads Qt's Spanish texts for the standard buttons.
+// Loads Qt's Spanish texts (standard buttons, file chooser) and, when the
+// system's locale is C/POSIX, makes Spanish the default locale, so pickers
+// and the file chooser name days, months and file types in Spanish.
 void CargarTraduccionesQt();
 
 int Arrancar(int argc, char** argv);

@@ -3,10 +3,34 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QTreeView>
 
 namespace {
+
+// Qt's Spanish translation leaves the type column in English ("Folder",
+// "Drive"), and a file's type follows the default locale: name them here.
+class IconosEnEspanol : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot()) return QStringLiteral("Unidad");
+        if (info.isDir()) return QStringLiteral("Carpeta");
+        if (info.isFile()) {
+            const QMimeType tipo = QMimeDatabase().mimeTypeForFile(info);
+            if (!tipo.comment().isEmpty()) return tipo.comment();
+            return info.suffix().isEmpty() ? QStringLiteral("Archivo")
+                                           : QStringLiteral("Archivo %1").arg(info.suffix().toUpper());
+        }
+        return QFileIconProvider::type(info);
+    }
+};
 
 class MensajesQt : public Mensajes {
 public:
@@ -56,7 +80,9 @@ public:
 
     QString elegirArchivo(QWidget* padre, const QString& titulo, const QString& filtro) override
     {
-        return QFileDialog::getOpenFileName(padre, titulo, QString(), filtro);
+        const std::unique_ptr<QFileDialog> dialogo = CrearSelectorArchivo(padre, titulo, filtro);
+        if (dialogo->exec() != QDialog::Accepted) return QString();
+        return dialogo->selectedFiles().value(0);
     }
 
     bool elegirColor(QWidget* padre, int& color) override
@@ -77,6 +103,23 @@ MensajesQt& qt()
 
 Mensajes* actual = nullptr;
 
+// The file model writes its dates in the system's locale, which may be C
+// ("13 Dec 2026"): give them as figures.
+class FechasEnCifras : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        if (indice.column() == 3 && rol == Qt::DisplayRole) {
+            if (auto* archivos = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QDateTime cambio = archivos->lastModified(mapToSource(indice));
+                if (cambio.isValid()) return cambio.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            }
+        }
+        return QIdentityProxyModel::data(indice, rol);
+    }
+};
+
 } // namespace
 
 Mensajes& Msg() { return actual ? *actual : qt(); }
@@ -96,4 +139,28 @@ void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titu
 bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo)
 {
     return Msg().preguntar(padre, texto, titulo);
+}
+
+std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro)
+{
+    // Dialogs read the provider from other threads and may outlive any
+    // owner we could give it: one for the whole process, never destroyed.
+    static IconosEnEspanol* const iconos = new IconosEnEspanol;
+
+    auto dialogo = std::make_unique<QFileDialog>(padre, titulo, QString(), filtro);
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setIconProvider(iconos);
+    dialogo->setProxyModel(new FechasEnCifras(dialogo.get()));
+    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    dialogo->setViewMode(QFileDialog::Detail);
+    // Name, size, type and date of change side by side, beside the places
+    // list, with room for long names and Spanish type texts.
+    dialogo->resize(900, 540);
+    if (auto* vista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* cabecera = vista->header();
+        const int anchos[] = {320, 90, 150, 170};
+        for (int i = 0; i < 4 && i < cabecera->count(); ++i) cabecera->resizeSection(i, anchos[i]);
+    }
+    return dialogo;
 }

@@ -2,9 +2,15 @@
 // Every prompt of the program goes through here: message boxes, Yes/No
 // questions, input boxes, file and colour choosers. The program uses Qt's
 // dialogs; tests install a scripted answerer for the length of a test.
+//
+//     if (PreguntarSiNo(this, QStringLiteral("¿Desea eliminar?"), QStringLiteral("Eliminar"))) ...
+//     const QString foto = Msg().elegirArchivo(this, QStringLiteral("Abrir"), QStringLiteral("JPEG (*.jpg)"));
+//
+//     prueba::MensajesGuion msg; // in a test: scripted answers until the end of the scope
 #include <QString>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 class Mensajes {
@@ -34,3 +40,8 @@ Mensajes* InstalarMensajes(Mensajes* m);
 void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo = QString(),
                        Mensajes::Icono icono = Mensajes::Icono::Ninguno);
 bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo);
+
+// The file chooser the program shows: Qt's own dialog rather than the
+// desktop's, so it speaks Spanish with the loaded translation, in the detail
+// view, big enough for its columns to read. Not yet shown.
+std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro);

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 QString RutaPrograma;
 
@@ -48,114 +51,180 @@ const QString kMsgPrivilegiosInicio =
 
 std::function<void(const QString&)> AvisoInicioConWindows;
 
-namespace {
-const QString kInterface = QStringLiteral("Interface");
-const QString kGeneral = QStringLiteral("General");
-
-// Defaults of the settings.
-constexpr int kColorDesde = 16022016;
-constexpr int kColorHasta = 3939840;
-const char* const kSkin = "Tavix2";
-const char* const kEmailHost = "smtp.ejemplo.com";
-const char* const kEmailUsuario = "asistencia@ejemplo.com";
-const char* const kEmailPassword = "tuclaveaquix";
-const char* const kEmailPuerto = "465";
-const char* const kEmailDestino = "personal@ejemplo.com";
-const char* const kClaveBaseDatos = "k9t4w";
-} // namespace
-
 QString RutaCapturas() { return RutaPrograma + QLatin1String(kCarpetaCapturas) + QLatin1Char('/'); }
 
-void ValoresPorDefecto()
+// ---- the settings table -----------------------------------------------------
+
+QVariant Ajuste::valor() const
 {
-    ColorDesde = kColorDesde;
-    ColorHasta = kColorHasta;
-    Skin = QString::fromLatin1(kSkin);
-    IniciarConWindows = false;
-    Fullscreen = true;
-    LogoFile.clear();
-    Preview = false;
-    XMinutos1Falta = 0;
-    MostrarNumeros = false;
-    PedirCI = false;
-    sCamara.clear();
-    sEmailHost = QString::fromLatin1(kEmailHost);
-    sEmailUsuario = QString::fromLatin1(kEmailUsuario);
-    sEmailPassword = QString::fromLatin1(kEmailPassword);
-    sEmailPuerto = QString::fromLatin1(kEmailPuerto);
-    sEmailDestino = QString::fromLatin1(kEmailDestino);
-    sEmailAsunto.clear();
-    bEnviarXEmail = false;
-    bIniciarConUsuario = false;
-    sUsuarioNombreDef.clear();
-    sUsuarioPassowordDef.clear();
-    bBloquearEntrada = false;
-    ClaveBaseDatos = QString::fromLatin1(kClaveBaseDatos);
+    return std::visit([](auto* v) { return QVariant::fromValue(*v); }, variable);
+}
+
+void Ajuste::asignar(const QVariant& v) const
+{
+    switch (tipo()) {
+    case TipoAjuste::Entero:
+        *std::get<int*>(variable) = v.toInt();
+        break;
+    case TipoAjuste::Booleano:
+        *std::get<bool*>(variable) = v.toBool();
+        break;
+    case TipoAjuste::Texto:
+        *std::get<QString*>(variable) = v.toString();
+        break;
+    }
+}
+
+bool Ajuste::usa(const void* v) const
+{
+    return std::visit([v](auto* propia) { return static_cast<const void*>(propia) == v; }, variable);
+}
+
+const QList<Ajuste>& TablaAjustes()
+{
+    const QString interfaz = QStringLiteral("Interface");
+    const QString general = QStringLiteral("General");
+    // The mail placeholders are ours: the preferences replace them.
+    static const QList<Ajuste> tabla = {
+        {interfaz, QStringLiteral("ColorDesde"), &ColorDesde, 16022016},
+        {interfaz, QStringLiteral("ColorHasta"), &ColorHasta, 3939840},
+        {interfaz, QStringLiteral("Skin"), &Skin, QStringLiteral("Tavix2")},
+        {general, QStringLiteral("IniciarConWindows"), &IniciarConWindows, false},
+        {general, QStringLiteral("Fullscreen"), &Fullscreen, true},
+        {interfaz, QStringLiteral("LogoFile"), &LogoFile, QString()},
+        {general, QStringLiteral("Preview"), &Preview, false},
+        {general, QStringLiteral("XMinutos1Falta"), &XMinutos1Falta, 0},
+        {general, QStringLiteral("MostrarNumeros"), &MostrarNumeros, false},
+        {general, QStringLiteral("PedirCI"), &PedirCI, false},
+        {general, QStringLiteral("sCamara"), &sCamara, QString()},
+        {general, QStringLiteral("sEmailHost"), &sEmailHost, QStringLiteral("smtp.ejemplo.com")},
+        {general, QStringLiteral("sEmailUsuario"), &sEmailUsuario, QStringLiteral("asistencia@ejemplo.com")},
+        {general, QStringLiteral("sEmailPassword"), &sEmailPassword, QStringLiteral("tuclaveaquix")},
+        {general, QStringLiteral("sEmailPuerto"), &sEmailPuerto, QStringLiteral("465")},
+        {general, QStringLiteral("sEmailDestino"), &sEmailDestino, QStringLiteral("personal@ejemplo.com")},
+        {general, QStringLiteral("sEmailAsunto"), &sEmailAsunto, QString()},
+        {general, QStringLiteral("bEnviarXEmail"), &bEnviarXEmail, false},
+        {general, QStringLiteral("bIniciarConUsuario"), &bIniciarConUsuario, false},
+        {general, QStringLiteral("sUsuarioNombreDef"), &sUsuarioNombreDef, QString()},
+        {general, QStringLiteral("sUsuarioPassowordDef"), &sUsuarioPassowordDef, QString()},
+        {general, QStringLiteral("bBloquearEntrada"), &bBloquearEntrada, false},
+        {general, QStringLiteral("ClaveBaseDatos"), &ClaveBaseDatos, QStringLiteral("k9t4w")},
+    };
+    return tabla;
+}
+
+const Ajuste* BuscarAjuste(const QString& clave)
+{
+    for (const Ajuste& a : TablaAjustes())
+        if (a.clave == clave) return &a;
+    return nullptr;
+}
+
+ValoresAjustes AjustesActuales()
+{
+    ValoresAjustes v;
+    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, a.valor());
+    return v;
+}
+
+ValoresAjustes AjustesPorDefecto()
+{
+    ValoresAjustes v;
+    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, a.defecto);
+    return v;
+}
+
+void AplicarAjustes(const ValoresAjustes& valores)
+{
+    for (const Ajuste& a : TablaAjustes()) {
+        const auto it = valores.constFind(a.clave);
+        if (it != valores.constEnd()) a.asignar(*it);
+    }
 }
 
 namespace {
+
+QVariant leerDe(const IniFile& ini, const Ajuste& a)
+{
+    switch (a.tipo()) {
+    case TipoAjuste::Entero:
+        return ini.leerEntero(a.seccion, a.clave, a.defecto.toInt());
+    case TipoAjuste::Booleano:
+        return ini.leerBooleano(a.seccion, a.clave, a.defecto.toBool());
+    case TipoAjuste::Texto:
+        break;
+    }
+    return ini.leerTexto(a.seccion, a.clave, a.defecto.toString());
+}
+
+void escribirEn(IniFile& ini, const Ajuste& a, const QVariant& v)
+{
+    switch (a.tipo()) {
+    case TipoAjuste::Entero:
+        ini.escribirEntero(a.seccion, a.clave, v.toInt());
+        return;
+    case TipoAjuste::Booleano:
+        ini.escribirBooleano(a.seccion, a.clave, v.toBool());
+        return;
+    case TipoAjuste::Texto:
+        ini.escribirTexto(a.seccion, a.clave, v.toString());
+        return;
+    }
+}
+
+QString rutaConfig() { return RutaPrograma + QLatin1String(kArchivoConfig); }
+
 void leer(bool conEfectos)
 {
-    ValoresPorDefecto();
-    IniFile ini(RutaPrograma + QLatin1String(kArchivoConfig));
-    ColorDesde = ini.leerEntero(kInterface, QStringLiteral("ColorDesde"), kColorDesde);
-    ColorHasta = ini.leerEntero(kInterface, QStringLiteral("ColorHasta"), kColorHasta);
-    Skin = ini.leerTexto(kInterface, QStringLiteral("Skin"), QString::fromLatin1(kSkin));
-    IniciarConWindows = ini.leerBooleano(kGeneral, QStringLiteral("IniciarConWindows"), false);
-    if (conEfectos) ActualizarInicioConWindows(IniciarConWindows);
-    Fullscreen = ini.leerBooleano(kGeneral, QStringLiteral("Fullscreen"), true);
-    LogoFile = ini.leerTexto(kInterface, QStringLiteral("LogoFile"), QString());
-    Preview = ini.leerBooleano(kGeneral, QStringLiteral("Preview"), false);
-    XMinutos1Falta = ini.leerEntero(kGeneral, QStringLiteral("XMinutos1Falta"), 0);
-    MostrarNumeros = ini.leerBooleano(kGeneral, QStringLiteral("MostrarNumeros"), false);
-    PedirCI = ini.leerBooleano(kGeneral, QStringLiteral("PedirCI"), false);
-    sCamara = ini.leerTexto(kGeneral, QStringLiteral("sCamara"), QString());
-    sEmailHost = ini.leerTexto(kGeneral, QStringLiteral("sEmailHost"), QString::fromLatin1(kEmailHost));
-    sEmailUsuario = ini.leerTexto(kGeneral, QStringLiteral("sEmailUsuario"), QString::fromLatin1(kEmailUsuario));
-    sEmailPassword = ini.leerTexto(kGeneral, QStringLiteral("sEmailPassword"), QString::fromLatin1(kEmailPassword));
-    sEmailPuerto = ini.leerTexto(kGeneral, QStringLiteral("sEmailPuerto"), QString::fromLatin1(kEmailPuerto));
-    sEmailDestino = ini.leerTexto(kGeneral, QStringLiteral("sEmailDestino"), QString::fromLatin1(kEmailDestino));
-    sEmailAsunto = ini.leerTexto(kGeneral, QStringLiteral("sEmailAsunto"), QString());
-    bEnviarXEmail = ini.leerBooleano(kGeneral, QStringLiteral("bEnviarXEmail"), false);
-    bIniciarConUsuario = ini.leerBooleano(kGeneral, QStringLiteral("bIniciarConUsuario"), false);
-    sUsuarioNombreDef = ini.leerTexto(kGeneral, QStringLiteral("sUsuarioNombreDef"), QString());
-    sUsuarioPassowordDef = ini.leerTexto(kGeneral, QStringLiteral("sUsuarioPassowordDef"), QString());
-    bBloquearEntrada = ini.leerBooleano(kGeneral, QStringLiteral("bBloquearEntrada"), false);
-    ClaveBaseDatos = ini.leerTexto(kGeneral, QStringLiteral("ClaveBaseDatos"), QString::fromLatin1(kClaveBaseDatos));
+    const IniFile ini(rutaConfig());
+    for (const Ajuste& a : TablaAjustes()) {
+        a.asignar(leerDe(ini, a));
+        if (conEfectos && a.usa(&IniciarConWindows)) ActualizarInicioConWindows(IniciarConWindows);
+    }
 }
+
 } // namespace
+
+ValoresAjustes LeerAjustes(const QString& ruta)
+{
+    const IniFile ini(ruta);
+    ValoresAjustes v;
+    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, leerDe(ini, a));
+    return v;
+}
+
+bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
+{
+    IniFile ini(ruta);
+    // In the order of the table, so a new file reads like the table.
+    for (const Ajuste& a : TablaAjustes()) {
+        const auto it = valores.constFind(a.clave);
+        if (it != valores.constEnd()) escribirEn(ini, a, *it);
+    }
+    return ini.guardar();
+}
+
+void ValoresPorDefecto() { AplicarAjustes(AjustesPorDefecto()); }
 
 void LeerConfiguracion() { leer(true); }
 
 void LeerConfiguracionSinEfectos() { leer(false); }
 
-bool GuardarConfiguracion()
+bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()); }
+
+QString ProtegerConfiguracion()
 {
-    IniFile ini(RutaPrograma + QLatin1String(kArchivoConfig));
-    ini.escribirEntero(kInterface, QStringLiteral("ColorDesde"), ColorDesde);
-    ini.escribirEntero(kInterface, QStringLiteral("ColorHasta"), ColorHasta);
-    ini.escribirTexto(kInterface, QStringLiteral("Skin"), Skin);
-    ini.escribirBooleano(kGeneral, QStringLiteral("IniciarConWindows"), IniciarConWindows);
-    ini.escribirBooleano(kGeneral, QStringLiteral("Fullscreen"), Fullscreen);
-    ini.escribirTexto(kInterface, QStringLiteral("LogoFile"), LogoFile);
-    ini.escribirBooleano(kGeneral, QStringLiteral("Preview"), Preview);
-    ini.escribirEntero(kGeneral, QStringLiteral("XMinutos1Falta"), XMinutos1Falta);
-    ini.escribirBooleano(kGeneral, QStringLiteral("MostrarNumeros"), MostrarNumeros);
-    ini.escribirBooleano(kGeneral, QStringLiteral("PedirCI"), PedirCI);
-    ini.escribirTexto(kGeneral, QStringLiteral("sCamara"), sCamara);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailHost"), sEmailHost);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailUsuario"), sEmailUsuario);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailPassword"), sEmailPassword);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailPuerto"), sEmailPuerto);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailDestino"), sEmailDestino);
-    ini.escribirTexto(kGeneral, QStringLiteral("sEmailAsunto"), sEmailAsunto);
-    ini.escribirBooleano(kGeneral, QStringLiteral("bEnviarXEmail"), bEnviarXEmail);
-    ini.escribirBooleano(kGeneral, QStringLiteral("bIniciarConUsuario"), bIniciarConUsuario);
-    ini.escribirTexto(kGeneral, QStringLiteral("sUsuarioNombreDef"), sUsuarioNombreDef);
-    ini.escribirTexto(kGeneral, QStringLiteral("sUsuarioPassowordDef"), sUsuarioPassowordDef);
-    ini.escribirBooleano(kGeneral, QStringLiteral("bBloquearEntrada"), bBloquearEntrada);
-    ini.escribirTexto(kGeneral, QStringLiteral("ClaveBaseDatos"), ClaveBaseDatos);
-    return ini.guardar();
+    const QString ruta = rutaConfig();
+    struct stat st;
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QString();
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return QString();
+    if (::chmod(QFile::encodeName(ruta).constData(), st.st_mode & S_IRWXU) != 0)
+        return QStringLiteral("Tavix: otros usuarios pueden leer %1, que guarda contraseñas, y no se pudo "
+                              "restringir: %2")
+            .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("Tavix: otros usuarios podían leer %1, que guarda contraseñas; ahora solo su dueño "
+                          "puede leerlo.")
+        .arg(ruta);
 }
 
 QString RutaAutoarranque()

@@ -1,12 +1,19 @@
 #pragma once
 // The program's shared state: the program folder, one variable per setting of
 // Config.ini and a few small helpers.
+//
+//     RutaPrograma = carpeta; // ends in '/'
+//     LeerConfiguracion();    // every setting into its variable
+//     if (PedirCI) ...
 #include "shared/FechaHora.h"
 
 #include <QList>
 #include <QString>
+#include <QMap>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <variant>
 
 // ---- program folder ---------------------------------------------------------
 // Folder of the running executable, always ending in '/'.
@@ -20,6 +27,14 @@ inline constexpr const char* kArchivoConfig = "Config.ini";
 inline constexpr const char* kArchivoBase = "data.data";
 
 // ---- settings (Config.ini) --------------------------------------------------
+// Every setting lives in a variable named after its key. One table names, for
+// each key, its section, its variable, its default and its kind; reading,
+// writing and the defaults all walk it, and so does a dialog that edits them:
+//
+//     const ValoresAjustes antes = AjustesActuales(); // dialog opens
+//     PedirCI = true;                                 // a control takes a value at once
+//     AplicarAjustes(antes);                          // cancelled: everything back
+//     GuardarConfiguracion();                         // or accepted: into Config.ini
 extern int ColorDesde;
 extern int ColorHasta;
 extern QString Skin;
@@ -47,6 +62,45 @@ extern QString ClaveBaseDatos;
 
 inline constexpr const char* kSinCamara = "< Ninguna >";
 
+// How a value is stored: integers as decimal text, booleans as "1"/"0"
+// (any non-zero integer reads as true), texts as they are.
+enum class TipoAjuste { Entero, Booleano, Texto };
+
+// One key of Config.ini and the variable that holds it.
+struct Ajuste {
+    QString seccion;
+    QString clave;
+    std::variant<int*, bool*, QString*> variable;
+    QVariant defecto;
+
+    TipoAjuste tipo() const { return static_cast<TipoAjuste>(variable.index()); }
+    // The running value, as an int, bool or QString.
+    QVariant valor() const;
+    // Sets the running value, converted to the kind of the key.
+    void asignar(const QVariant& valor) const;
+    // True when `variable` is the variable of this key.
+    bool usa(const void* variable) const;
+};
+
+// Every key, in the order start-up reads them.
+const QList<Ajuste>& TablaAjustes();
+// The entry of `clave` (exact name), or null.
+const Ajuste* BuscarAjuste(const QString& clave);
+
+// Values by key name: a snapshot of the running settings, the defaults, what
+// a file holds, or the pending values of a dialog.
+using ValoresAjustes = QMap<QString, QVariant>;
+ValoresAjustes AjustesActuales();
+ValoresAjustes AjustesPorDefecto();
+// Puts the values of the set into the running settings; keys it lacks, and
+// names that are no key, are left alone.
+void AplicarAjustes(const ValoresAjustes& valores);
+// Every key as the file at `ruta` gives it (defaults where it says nothing usable).
+ValoresAjustes LeerAjustes(const QString& ruta);
+// Writes the keys of the set into the file at `ruta`, keeping everything else
+// in it; the file is owner-only. False when it cannot be written.
+bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
+
 // Puts every setting back to its default.
 void ValoresPorDefecto();
 // Reads every key of RutaPrograma + Config.ini, in order; right after
@@ -56,6 +110,10 @@ void LeerConfiguracion();
 void LeerConfiguracionSinEfectos();
 // Writes every setting to Config.ini, keeping the keys it does not know.
 bool GuardarConfiguracion();
+// Config.ini holds passwords: when the group or others may read or write it,
+// narrows it to its owner. Returns the notice to give once ("" when the file
+// was private already or is missing).
+QString ProtegerConfiguracion();
 
 // ---- start with the desktop session -----------------------------------------
 // Shown when the autostart entry cannot be written or removed (two lines, CR LF).

@@ -1,5 +1,9 @@
 #include "shared/Reloj.h"
 
+namespace {
+const Reloj* instalado = nullptr;
+}
+
 TDateTime RelojSistema::ahora() const { return FechaHora::DesdeQDateTime(QDateTime::currentDateTime()); }
 
 Reloj& RelojDelSistema()
@@ -7,3 +11,9 @@ Reloj& RelojDelSistema()
     static RelojSistema reloj;
     return reloj;
 }
+
+const Reloj& RelojActual() { return instalado ? *instalado : RelojDelSistema(); }
+
+RelojInstalado::RelojInstalado(const Reloj& reloj) : anterior_(instalado) { instalado = &reloj; }
+
+RelojInstalado::~RelojInstalado() { instalado = anterior_; }

@@ -1,7 +1,12 @@
 #pragma once
 // Where "now" comes from. Everything that stamps, compares with today or
 // defaults to today asks a Reloj, so tests can stand the clock still or move
-// it a few days forward.
+// it a few days forward. Code that is handed no clock asks the one installed
+// for the process, which is the system clock unless a test put another:
+//
+//     RelojFijo reloj(FechaHora::DesdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 0))));
+//     RelojInstalado instalado(reloj); // until the end of the scope
+//     RelojActual().hoy();             // 4 March 2026
 #include "shared/FechaHora.h"
 
 class Reloj {
@@ -33,3 +38,19 @@ private:
 
 // The one system clock of the process.
 Reloj& RelojDelSistema();
+
+// The clock in use: the last one installed, else the system clock.
+const Reloj& RelojActual();
+
+// Installs a clock as the one in use for its own lifetime and then puts the
+// previous one back. The clock must outlive it. Installations nest.
+class RelojInstalado {
+public:
+    explicit RelojInstalado(const Reloj& reloj);
+    ~RelojInstalado();
+    RelojInstalado(const RelojInstalado&) = delete;
+    RelojInstalado& operator=(const RelojInstalado&) = delete;
+
+private:
+    const Reloj* anterior_;
+};

@@ -1,6 +1,7 @@
 // Settings file, shared helpers and the date-time pattern formatter.
 #include "shared/Compartido.h"
 #include "shared/IniFile.h"
+#include "shared/Reloj.h"
 #include "kit/TestSupport.h"
 
 #include <QFile>
@@ -13,6 +14,11 @@ private slots:
     void defaultsWithoutConfigIni();
     void brokenValuesGiveDefaults();
     void rewriteKeepsUnknownKeysAndIsOwnerOnly();
+    void everyKeyInItsSectionAndKind_data();
+    void everyKeyInItsSectionAndKind();
+    void snapshotRestoresAndValueSetsWriteOnlyTheirKeys();
+    void configReadableByOthersIsNarrowed();
+    void installedClockIsTheOneInUse();
     void dosDigitos_data();
     void dosDigitos();
     void textoAColor_data();
@@ -83,6 +89,153 @@ void TstCompartido::rewriteKeepsUnknownKeysAndIsOwnerOnly()
     const QByteArray texto = f.readAll();
     QVERIFY(texto.startsWith("; comentario\r\n[General]\r\nOtraCosa=xyz\r\nPreview=1\r\n"));
     QCOMPARE(texto.count("[General]"), 1);
+}
+
+void TstCompartido::everyKeyInItsSectionAndKind_data()
+{
+    QTest::addColumn<QString>("seccion");
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QVariant>("defecto");
+    const QString i = QStringLiteral("Interface"), g = QStringLiteral("General");
+    auto fila = [](const QString& s, const char* k, const char* t, const QVariant& v, const QVariant& d) {
+        QTest::newRow(k) << s << QString::fromLatin1(k) << QString::fromUtf8(t) << v << d;
+    };
+    fila(i, "ColorDesde", "255", 255, 16022016);
+    fila(i, "ColorHasta", "65280", 65280, 3939840);
+    fila(i, "Skin", "Grafito", QStringLiteral("Grafito"), QStringLiteral("Tavix2"));
+    fila(g, "IniciarConWindows", "1", true, false);
+    fila(g, "Fullscreen", "0", false, true);
+    fila(i, "LogoFile", "/srv/logo.jpg", QStringLiteral("/srv/logo.jpg"), QString());
+    fila(g, "Preview", "1", true, false);
+    fila(g, "XMinutos1Falta", "45", 45, 0);
+    fila(g, "MostrarNumeros", "1", true, false);
+    fila(g, "PedirCI", "1", true, false);
+    fila(g, "sCamara", "< Ninguna >", QStringLiteral("< Ninguna >"), QString());
+    fila(g, "sEmailHost", "mail.empresa.bo", QStringLiteral("mail.empresa.bo"), QStringLiteral("smtp.ejemplo.com"));
+    fila(g, "sEmailUsuario", "yo@empresa.bo", QStringLiteral("yo@empresa.bo"),
+         QStringLiteral("asistencia@ejemplo.com"));
+    fila(g, "sEmailPassword", "s3creta", QStringLiteral("s3creta"), QStringLiteral("tuclaveaquix"));
+    fila(g, "sEmailPuerto", "587", QStringLiteral("587"), QStringLiteral("465"));
+    fila(g, "sEmailDestino", "rrhh@empresa.bo", QStringLiteral("rrhh@empresa.bo"),
+         QStringLiteral("personal@ejemplo.com"));
+    fila(g, "sEmailAsunto", "Marcas del día", QStringLiteral("Marcas del día"), QString());
+    fila(g, "bEnviarXEmail", "1", true, false);
+    fila(g, "bIniciarConUsuario", "1", true, false);
+    fila(g, "sUsuarioNombreDef", "JUAN", QStringLiteral("JUAN"), QString());
+    fila(g, "sUsuarioPassowordDef", "clave", QStringLiteral("clave"), QString());
+    fila(g, "bBloquearEntrada", "1", true, false);
+    fila(g, "ClaveBaseDatos", "", QString(), QStringLiteral("k9t4w"));
+}
+
+// Each key is read from its own section only, with its kind, and written back
+// there in the same form.
+void TstCompartido::everyKeyInItsSectionAndKind()
+{
+    QFETCH(QString, seccion);
+    QFETCH(QString, clave);
+    QFETCH(QString, texto);
+    QFETCH(QVariant, valor);
+    QFETCH(QVariant, defecto);
+    prueba::CarpetaPrograma carpeta(false);
+    const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
+    const QString otra = seccion == QLatin1String("General") ? QStringLiteral("Interface") : QStringLiteral("General");
+
+    carpeta.escribirConfig(QStringLiteral("[%1]\r\n%2=%3\r\n").arg(otra, clave, texto));
+    LeerConfiguracionSinEfectos();
+    QCOMPARE(BuscarAjuste(clave)->valor(), defecto);
+
+    carpeta.escribirConfig(QStringLiteral("[%1]\r\n%2=%3\r\n").arg(seccion, clave, texto));
+    LeerConfiguracionSinEfectos();
+    QCOMPARE(BuscarAjuste(clave)->valor(), valor);
+    QCOMPARE(LeerAjustes(ruta).value(clave), valor);
+
+    QFile::remove(ruta);
+    QVERIFY(GuardarConfiguracion());
+    QCOMPARE(IniFile(ruta).leerTexto(seccion, clave, QStringLiteral("?")), texto);
+    QCOMPARE(IniFile(ruta).leerTexto(otra, clave, QStringLiteral("?")), QStringLiteral("?"));
+}
+
+// What a preferences dialog does: remember the running values on opening,
+// put them back on "Cancelar", or write its own values.
+void TstCompartido::snapshotRestoresAndValueSetsWriteOnlyTheirKeys()
+{
+    prueba::CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(QStringLiteral("[General]\r\nPreview=7\r\nPedirCI=0\r\nOtra=x\r\n"));
+    LeerConfiguracionSinEfectos();
+    const ValoresAjustes antes = AjustesActuales();
+
+    PedirCI = true;
+    Skin = QStringLiteral("Grafito");
+    XMinutos1Falta = 30;
+    AplicarAjustes(antes);
+    QVERIFY(!PedirCI);
+    QCOMPARE(Skin, QStringLiteral("Tavix2"));
+    QCOMPARE(XMinutos1Falta, 0);
+
+    // A partial set touches only its keys; a name that is no key is ignored.
+    AplicarAjustes({{QStringLiteral("XMinutos1Falta"), 20}, {QStringLiteral("NoExiste"), 1}});
+    QCOMPARE(XMinutos1Falta, 20);
+    QVERIFY(Preview);
+
+    const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
+    QVERIFY(
+        GuardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}, {QStringLiteral("Skin"), QStringLiteral("Gris")}}));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             QByteArray("[General]\r\nPreview=7\r\nPedirCI=1\r\nOtra=x\r\n\r\n[Interface]\r\nSkin=Gris\r\n"));
+    QCOMPARE(QFile::permissions(ruta) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Reading a file into a set leaves the running values alone.
+    QCOMPARE(LeerAjustes(ruta).value(QStringLiteral("Skin")), QVariant(QStringLiteral("Gris")));
+    QCOMPARE(Skin, QStringLiteral("Tavix2"));
+}
+
+// A Config.ini made by hand with the umask's mode shows its passwords to
+// every local user until something narrows it.
+void TstCompartido::configReadableByOthersIsNarrowed()
+{
+    prueba::CarpetaPrograma carpeta(false);
+    QCOMPARE(ProtegerConfiguracion(), QString()); // no file: nothing to say
+
+    const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
+    carpeta.escribirConfig(QStringLiteral("[General]\r\nsEmailPassword=s3creta\r\n"));
+    const auto privado =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QVERIFY(QFile::setPermissions(ruta, privado | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString aviso = ProtegerConfiguracion();
+    QVERIFY2(aviso.contains(ruta) && aviso.contains(QStringLiteral("otros usuarios")), qPrintable(aviso));
+    QCOMPARE(QFile::permissions(ruta), privado);
+    QCOMPARE(ProtegerConfiguracion(), QString()); // said once: now it is private
+
+    QVERIFY(QFile::setPermissions(ruta, privado | QFileDevice::WriteGroup));
+    QVERIFY(!ProtegerConfiguracion().isEmpty());
+    QCOMPARE(QFile::permissions(ruta), privado);
+}
+
+void TstCompartido::installedClockIsTheOneInUse()
+{
+    const TDateTime antes = FechaHora::DesdeQDateTime(QDateTime::currentDateTime());
+    const TDateTime sistema = RelojActual().ahora();
+    QVERIFY(sistema >= antes && sistema - antes < 1.0 / 24);
+
+    const TDateTime miercoles = FechaHora::DesdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 30)));
+    RelojFijo fijo(miercoles);
+    {
+        RelojInstalado instalado(fijo);
+        QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2026, 3, 4));
+        fijo.avanzar(2); // the test moves the clock the program reads
+        QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2026, 3, 6));
+        {
+            RelojFijo otro(miercoles - 365);
+            RelojInstalado anidado(otro);
+            QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2025, 3, 4));
+        }
+        QCOMPARE(&RelojActual(), static_cast<const Reloj*>(&fijo));
+    }
+    QCOMPARE(&RelojActual(), static_cast<const Reloj*>(&RelojDelSistema()));
 }
 
 void TstCompartido::dosDigitos_data()
