@@ -184,12 +184,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMain(Dependencias{}, parent) {}
 
 TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(parent)
 {
-    if (dep.reloj) {
-        reloj_ = dep.reloj;
-    } else {
-        relojPropio_ = std::make_unique<RelojSistema>();
-        reloj_ = relojPropio_.get();
-    }
+    // Without a clock of its own the window follows the installed one, so
+    // a test that installs a clock controls the terminal's "now" too.
+    reloj_ = dep.reloj ? dep.reloj : &RelojActual();
     if (dep.sonidos) {
         sonidos_ = dep.sonidos;
     } else {

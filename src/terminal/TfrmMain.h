@@ -174,7 +174,6 @@ private:
     void Ejecutar(const std::function<void()>& orden);
 
     // dependencies
-    std::unique_ptr<Reloj> relojPropio_;
     std::unique_ptr<Sonidos> sonidosPropios_;
     std::unique_ptr<Camara> camaraPropia_;
     const Reloj* reloj_;
