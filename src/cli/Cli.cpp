@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "data/BaseNueva.h"
+#include "data/Claves.h"
 #include "cli/CliReportes.h"
 #include "shared/Compartido.h"
 #include "data/Database.h"
@@ -67,8 +68,10 @@ int crearBase(const QString& carpeta)
         std::getline(std::cin, clave);
         if (!clave.empty() && clave.back() == '\r') clave.pop_back();
     }
-    if (clave.empty()) {
-        error(QStringLiteral("La contraseña no puede estar vacía."));
+    // The login box takes at most Claves::kLargoMaximo characters: a longer
+    // password would lock everyone out of the new database.
+    if (const QString e = Claves::ErrorDeLargo(QString::fromStdString(clave)); !e.isEmpty()) {
+        error(e);
         return 1;
     }
     QDir().mkpath(carpeta);
@@ -116,8 +119,12 @@ int EjecutarCli(int argc, char** argv)
         }
         return crearBase(carpeta);
     }
-    if (comando == QLatin1String("totales")) return ComandoTotales(carpeta, args);
-    if (comando == QLatin1String("diario")) return ComandoDiario(carpeta, args);
+    // Reports only read: they open the database read-only, so they work on a
+    // read-only file or folder and never wait for the terminal's writes.
+    if (comando == QLatin1String("totales") || comando == QLatin1String("diario")) {
+        Database::forzarSoloLectura(true);
+        return comando == QLatin1String("totales") ? ComandoTotales(carpeta, args) : ComandoDiario(carpeta, args);
+    }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;
 }

@@ -12,12 +12,12 @@ void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& cl
 {
     if (QFileInfo::exists(ruta))
         throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
-    if (claveAdmin.isEmpty()) throw DbError(QStringLiteral("La contraseña del usuario admin no puede estar vacía."));
+    if (const QString e = Claves::ErrorDeLargo(claveAdmin); !e.isEmpty()) throw DbError(e);
     const QString hash = Claves::Hash(claveAdmin);
+    Database db;
+    db.crear(ruta, clave); // refuses a file that appeared meanwhile, and leaves it alone
     try {
-        Database db;
-        db.abrir(ruta, clave, true);
-        Esquema::Asegurar(db);
+        Esquema::Crear(db);
         Transaccion tr(db);
         Query paises(db, QStringLiteral("SELECT * FROM paises"));
         paises.abrir();
@@ -35,8 +35,8 @@ void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& cl
         usuarios.grabar();
         tr.confirmar();
         db.cerrar();
-        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (...) {
+        db.cerrar();
         QFile::remove(ruta);
         QFile::remove(ruta + QStringLiteral("-wal"));
         QFile::remove(ruta + QStringLiteral("-shm"));

@@ -13,6 +13,14 @@ void iniciar()
 }
 } // namespace
 
+QString ErrorDeLargo(const QString& clave)
+{
+    if (clave.isEmpty()) return QStringLiteral("La contraseña no puede estar vacía.");
+    if (clave.size() > kLargoMaximo)
+        return QStringLiteral("La contraseña no puede tener más de %1 caracteres.").arg(kLargoMaximo);
+    return QString();
+}
+
 QString Hash(const QString& clave)
 {
     iniciar();

@@ -1,9 +1,16 @@
 #include "data/Database.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,9 +97,75 @@ int colacionEs(void* arg, int n1, const void* s1, int n2, const void* s2)
 
 void borrarColacion(void* arg) { delete static_cast<QCollator*>(arg); }
 
+bool gForzarSoloLectura = false;
+
+bool esOcupada(int codigo) { return codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED || codigo == SQLITE_PROTOCOL; }
+
+// A reader that may not write the file or its folder must not leave -shm
+// and -wal files behind (they would carry its owner and the file's mode and
+// could lock the terminal out), and in a read-only folder it cannot create
+// them at all (this engine predates read-only WAL). With no -wal file no
+// writer has anything pending, so the file alone is the whole database and
+// is read as immutable, without locks or side files.
+bool leerSinArchivosLaterales(const QString& ruta)
+{
+    if (QFileInfo::exists(ruta + QStringLiteral("-wal"))) return false;
+    const QFileInfo f(ruta);
+    return ::access(QFile::encodeName(f.absolutePath()).constData(), W_OK) != 0 ||
+           ::access(QFile::encodeName(f.absoluteFilePath()).constData(), W_OK) != 0;
+}
+
 } // namespace
 
 Database::~Database() { cerrar(); }
+
+void Database::forzarSoloLectura(bool si) { gForzarSoloLectura = si; }
+
+QString Database::textoError(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("La base de datos está ocupada por otro programa. Intente de nuevo.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no se pudieron guardar los datos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos es de solo lectura: no se pueden guardar cambios.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se pudo abrir el archivo de la base de datos: no existe o no hay permiso "
+                              "sobre él o sobre su carpeta.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de lectura o escritura en el disco de la base de datos.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("No se pudo abrir la base de datos: la clave no es correcta o el archivo está dañado.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("El archivo de la base de datos está dañado.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("No hay permiso para usar la base de datos.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("No hay memoria suficiente para usar la base de datos.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("El dato es demasiado grande para la base de datos.");
+    case SQLITE_NOLFS:
+        return QStringLiteral("El archivo de la base de datos es demasiado grande para este sistema.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Los datos no cumplen una regla de la base de datos.");
+    default:
+        return QStringLiteral("Error de la base de datos.");
+    }
+}
+
+QString Database::mensajeError(int codigo, const QString& detalle, const QString& contexto)
+{
+    QString m = textoError(codigo);
+    // "database is locked" adds nothing to the Spanish text.
+    if (esOcupada(codigo & 0xff)) return m;
+    if (!contexto.isEmpty()) m += QStringLiteral("\r\n") + contexto;
+    if (!detalle.isEmpty()) m += QStringLiteral("\r\nDetalle: ") + detalle;
+    return m;
+}
 
 QString Database::ultimoError() const
 {
@@ -102,30 +175,70 @@ QString Database::ultimoError() const
 
 void Database::fallar(const QString& contexto) const
 {
-    const int codigo = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
-    if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
-        throw DbError(QStringLiteral("La base de datos está ocupada por otro programa. Intente de nuevo."));
-    QString m = QStringLiteral("Error de la base de datos: %1").arg(ultimoError());
-    if (!contexto.isEmpty()) m += QStringLiteral("\r\n") + contexto;
-    throw DbError(m);
+    const int codigo = db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_ERROR;
+    throw DbError(mensajeError(codigo, db_ ? ultimoError() : QString(), contexto), codigo);
 }
 
-void Database::abrir(const QString& ruta, const QString& clave, bool crear)
+void Database::abrir(const QString& ruta, const QString& clave, Apertura modo)
 {
     cerrar();
-    if (!crear && !QFileInfo::exists(ruta))
-        throw DbError(QStringLiteral("No se encontró la base de datos:\r\n%1").arg(ruta));
-    const QByteArray r = ruta.toUtf8();
-    int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    if (!QFileInfo::exists(ruta))
+        throw DbError(QStringLiteral("No se encontró la base de datos:\r\n%1").arg(ruta), SQLITE_CANTOPEN);
+    if (gForzarSoloLectura) modo = Apertura::SoloLectura;
+    if (modo == Apertura::Escritura) {
+        abrirArchivo(ruta, clave, SQLITE_OPEN_READWRITE, QFile::encodeName(ruta));
+        return;
+    }
+    if (leerSinArchivosLaterales(ruta)) {
+        const QByteArray uri =
+            QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toEncoded() + QByteArrayLiteral("?immutable=1");
+        abrirArchivo(ruta, clave, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri);
+    } else {
+        abrirArchivo(ruta, clave, SQLITE_OPEN_READONLY, QFile::encodeName(ruta));
+    }
+    soloLectura_ = true;
+    ejecutar(QStringLiteral("PRAGMA query_only=1"));
+}
+
+void Database::crear(const QString& ruta, const QString& clave)
+{
+    cerrar();
+    const QByteArray nombre = QFile::encodeName(ruta);
+    // Owner-only from the first byte: nobody can open it while it is being
+    // filled. O_EXCL also refuses a symbolic link planted at the path.
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == EEXIST) throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
+        throw DbError(QStringLiteral("No se pudo crear la base de datos:\r\n%1\r\nDetalle: %2")
+                          .arg(ruta, QString::fromLocal8Bit(std::strerror(e))));
+    }
+    // The umask may have narrowed the mode further; the owner must write.
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+    try {
+        // The engine gives its -wal and -shm files the mode of this file.
+        abrirArchivo(ruta, clave, SQLITE_OPEN_READWRITE, nombre);
+        ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (...) {
+        cerrar();
+        QFile::remove(ruta);
+        throw;
+    }
+}
+
+void Database::abrirArchivo(const QString& ruta, const QString& clave, int flags, const QByteArray& nombre)
+{
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(r.constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(nombre.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        QString e = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        const QString e = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(QStringLiteral("No se pudo abrir la base de datos:\r\n%1\r\n%2").arg(ruta, e));
+        throw DbError(mensajeError(rc, e, ruta), rc & 0xff);
     }
     db_ = db;
     ruta_ = ruta;
+    soloLectura_ = false;
     sqlite3_extended_result_codes(db_, 0);
     if (!clave.isEmpty()) {
         const QByteArray k = clave.toUtf8();
@@ -138,21 +251,13 @@ void Database::abrir(const QString& ruta, const QString& clave, bool crear)
     // A wrong key or a damaged file only shows on the first read.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const bool noEsBase = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        int codigo = rc & 0xff;
+        if (codigo == SQLITE_CORRUPT) codigo = SQLITE_NOTADB; // with a key, damage and a wrong key look alike
         const QString e = ultimoError();
         cerrar();
-        if (noEsBase)
-            throw DbError(QStringLiteral("No se pudo abrir la base de datos: la clave no es correcta "
-                                         "o el archivo está dañado.\r\n%1")
-                              .arg(ruta));
-        throw DbError(QStringLiteral("No se pudo abrir la base de datos:\r\n%1\r\n%2").arg(ruta, e));
+        throw DbError(mensajeError(codigo, e, ruta), codigo);
     }
-    try {
-        ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
-        ejecutar(QStringLiteral("PRAGMA synchronous=FULL"));
-    } catch (const DbError&) {
-        // A read-only medium still lets the program read; writes will say so.
-    }
+    ejecutar(QStringLiteral("PRAGMA synchronous=FULL"));
     sqlite3_create_function_v2(db_, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr, nullptr,
@@ -172,6 +277,7 @@ void Database::cerrar()
         db_ = nullptr;
     }
     profundidad_ = 0;
+    soloLectura_ = false;
 }
 
 void Database::ejecutar(const QString& sql)

@@ -1,20 +1,38 @@
 #pragma once
 // The connection to the program's database: one SQLCipher (SQLite) file,
 // opened with a key, in WAL mode so that other programs can read and write
-// it while the terminal runs.
+// it while the terminal runs. Readers (reports, the command line) open it
+// read-only and never write, not even a lock for a schema check.
+//
+//     Database db;
+//     db.abrir(ruta, clave, Apertura::SoloLectura); // throws DbError
+//     Query q(db, "SELECT * FROM otros");
+//
+// Opening never creates a file: only crear() does (tavix-cli crear-base).
 #include <QString>
 #include <stdexcept>
 
 struct sqlite3;
 
 // Every database failure: its text is ready to be shown to the user.
+// `codigo` is the engine's result code (0 for the program's own refusals).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& mensaje) : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje) {}
+    explicit DbError(const QString& mensaje, int codigo = 0)
+        : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje), codigo_(codigo)
+    {
+    }
     QString mensaje() const { return mensaje_; }
+    int codigo() const { return codigo_; }
 
 private:
     QString mensaje_;
+    int codigo_ = 0;
+};
+
+enum class Apertura {
+    Escritura,  // the terminal and the dialogs
+    SoloLectura // reports: never writes, never waits for a writer
 };
 
 class Database {
@@ -24,13 +42,22 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the file (creating it when `crear`), applies the key ("" = plain
-    // file) and checks that it can really be read. Throws DbError with a
-    // Spanish message when the file is missing, the key is wrong or the file
-    // is damaged.
-    void abrir(const QString& ruta, const QString& clave, bool crear = false);
+    // Opens an existing file, applies the key ("" = plain file) and checks
+    // that it can really be read. Throws DbError with a Spanish message when
+    // the file is missing, the key is wrong or the file is damaged. Whether
+    // the tables are this program's is checked by Esquema::Comprobar.
+    void abrir(const QString& ruta, const QString& clave, Apertura modo = Apertura::Escritura);
+    // Creates a new, empty database file readable by its owner only from its
+    // first byte (its -wal and -shm files take the same mode) and opens it
+    // for writing. Refuses when anything exists at `ruta`.
+    void crear(const QString& ruta, const QString& clave);
     void cerrar();
     bool abierta() const { return db_ != nullptr; }
+    bool soloLectura() const { return soloLectura_; }
+
+    // From now on this process opens every database read-only, whatever the
+    // caller asks (tavix-cli's reports).
+    static void forzarSoloLectura(bool si);
     QString ruta() const { return ruta_; }
     sqlite3* handle() const { return db_; }
 
@@ -43,14 +70,25 @@ public:
     void deshacer();
     bool enTransaccion() const { return profundidad_ > 0; }
 
-    // Text of the engine's last error, in the form shown to users.
+    // Text of the engine's last error, as the engine gives it (English).
     QString ultimoError() const;
+    // Throws the last error as a DbError: a Spanish text for its code, then
+    // `contexto` and the engine's own text on lines of their own.
     [[noreturn]] void fallar(const QString& contexto) const;
 
+    // The Spanish text shown for an engine result code.
+    static QString textoError(int codigo);
+    // The whole message: textoError, then `contexto` and "Detalle: " plus
+    // the engine's text, each on its own line when not empty.
+    static QString mensajeError(int codigo, const QString& detalle, const QString& contexto = QString());
+
 private:
+    void abrirArchivo(const QString& ruta, const QString& clave, int flags, const QByteArray& nombre);
+
     sqlite3* db_ = nullptr;
     QString ruta_;
     int profundidad_ = 0;
+    bool soloLectura_ = false;
 };
 
 // Rolls back unless confirmar() was called.

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 
 #include <QVector>
+#include <sqlite3.h>
 
 namespace Esquema {
 
@@ -20,6 +21,9 @@ struct Columna {
 struct Tabla {
     const char* nombre;
     QVector<Columna> columnas;
+    // Schema version that brought the table: a database of an older version
+    // gets it only through the migration step of that number.
+    int version = 0;
 };
 
 QVector<Columna> turnos()
@@ -153,8 +157,7 @@ QString ddl(const Tabla& t)
         }
         cols << QStringLiteral("%1 %2").arg(QLatin1String(c.nombre), tipo);
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-        .arg(QLatin1String(t.nombre), cols.join(QLatin1String(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.nombre), cols.join(QLatin1String(", ")));
 }
 
 } // namespace
@@ -198,28 +201,150 @@ int AnchoColumna(const QString& tabla, const QString& columna)
     return 0;
 }
 
-void Asegurar(Database& db)
+namespace {
+
+// The texts of column `n` of every row of `sql`.
+QStringList columnaDe(Database& db, const QString& sql, int n = 0)
 {
-    Transaccion tr(db);
-    for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray b = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), b.constData(), b.size(), &st, nullptr) != SQLITE_OK) db.fallar(sql);
+    QStringList r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, n);
+        r << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString());
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) db.fallar(sql);
+    return r;
+}
+
+bool contiene(const QStringList& lista, const char* nombre)
+{
+    return lista.contains(QLatin1String(nombre), Qt::CaseInsensitive);
+}
+
+void crearIndices(Database& db)
+{
     db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS marcas_emp_ent ON marcas (id_emp, ent)"));
     db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS permisos_emp ON permisos (id_emp, fecha)"));
     db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS horariosesp_emp ON horariosEsp (id_emp)"));
+}
+
+void crearTablasDeVersion(Database& db, int version)
+{
+    for (const Tabla& t : tablas())
+        if (t.version == version) db.ejecutar(ddl(t));
+}
+
+// The steps from one schema version to the next, run in order by a writer
+// on a database of an older version. A published step is never changed:
+// a new schema adds a step with the next number (and raises kVersion).
+struct Paso {
+    int version;
+    void (*aplicar)(Database&);
+};
+const Paso kPasos[] = {
+    // Databases made before the version was kept always had every table;
+    // this step adds the lookup indexes they may lack.
+    {1, [](Database& db) { crearIndices(db); }},
+};
+static_assert(sizeof(kPasos) / sizeof(kPasos[0]) == kVersion, "one migration step per schema version");
+
+void fallarDanada(Database& db, const QString& que)
+{
+    throw DbError(QStringLiteral("La base de datos está dañada: %1\r\n%2").arg(que, db.ruta()));
+}
+
+// Every table the database's version must have, with its columns, and the
+// row of `otros`. Reads only.
+void comprobarTablas(Database& db, int version)
+{
+    const QStringList presentes = columnaDe(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    bool alguna = false;
+    for (const Tabla& t : tablas()) alguna = alguna || contiene(presentes, t.nombre);
+    if (!alguna)
+        throw DbError(QStringLiteral("El archivo no contiene una base de datos del programa: está vacío o dañado.\r\n"
+                                     "%1\r\nUna base nueva se crea con «tavix-cli crear-base».")
+                          .arg(db.ruta()));
+    for (const Tabla& t : tablas()) {
+        if (t.version > version) continue;
+        if (!contiene(presentes, t.nombre))
+            fallarDanada(db, QStringLiteral("falta la tabla '%1'.").arg(QLatin1String(t.nombre)));
+        const QStringList cols = columnaDe(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(t.nombre)), 1);
+        for (const Columna& c : t.columnas)
+            if (!contiene(cols, c.nombre))
+                fallarDanada(
+                    db,
+                    QStringLiteral("falta la columna '%1.%2'.").arg(QLatin1String(t.nombre), QLatin1String(c.nombre)));
+    }
+    if (columnaDe(db, QStringLiteral("SELECT count(*) FROM otros")).value(0).toInt() == 0)
+        fallarDanada(db, QStringLiteral("falta la fila de los datos de la empresa (tabla 'otros')."));
+}
+
+void migrar(Database& db)
+{
+    Transaccion tr(db);
+    // Read again under the write lock: another writer may have done it.
+    const int version = VersionDe(db);
+    for (const Paso& p : kPasos) {
+        if (p.version <= version) continue;
+        crearTablasDeVersion(db, p.version);
+        p.aplicar(db);
+        db.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(p.version));
+    }
+    tr.confirmar();
+}
+
+} // namespace
+
+int VersionDe(Database& db) { return columnaDe(db, QStringLiteral("PRAGMA user_version")).value(0).toInt(); }
+
+void Crear(Database& db)
+{
+    Transaccion tr(db);
+    for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
+    crearIndices(db);
     Query q(db, QStringLiteral("SELECT * FROM otros"));
     q.abrir();
-    if (q.vacia()) {
-        q.agregar();
-        q.asignar(QStringLiteral("empresa"), QString());
-        q.asignar(QStringLiteral("hextras"), QStringLiteral("06:00-22:00"));
-        q.asignar(QStringLiteral("SumarHorasFCP"), false);
-        q.asignar(QStringLiteral("tolerancia"), 0);
-        q.asignar(QStringLiteral("msg1"), QStringLiteral("*"));
-        q.asignar(QStringLiteral("msg2"), QStringLiteral("*"));
-        q.asignar(QStringLiteral("msg3"), QStringLiteral("*"));
-        q.grabar();
-    }
+    q.agregar();
+    q.asignar(QStringLiteral("empresa"), QString());
+    q.asignar(QStringLiteral("hextras"), QStringLiteral("06:00-22:00"));
+    q.asignar(QStringLiteral("SumarHorasFCP"), false);
+    q.asignar(QStringLiteral("tolerancia"), 0);
+    q.asignar(QStringLiteral("msg1"), QStringLiteral("*"));
+    q.asignar(QStringLiteral("msg2"), QStringLiteral("*"));
+    q.asignar(QStringLiteral("msg3"), QStringLiteral("*"));
+    q.grabar();
     q.cerrar();
+    db.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
     tr.confirmar();
+}
+
+void Comprobar(Database& db)
+{
+    const int version = VersionDe(db);
+    if (version > kVersion)
+        throw DbError(QStringLiteral("La base de datos es de una versión más nueva del programa (versión %1 del "
+                                     "esquema; este programa conoce hasta la %2). Actualice el programa.\r\n%3")
+                          .arg(version)
+                          .arg(kVersion)
+                          .arg(db.ruta()));
+    comprobarTablas(db, version);
+    if (db.soloLectura()) return;
+    if (version < kVersion) migrar(db);
+    // Other programs read and write while the terminal runs: keep WAL. A
+    // database restored by hand may come in another journal mode.
+    if (columnaDe(db, QStringLiteral("PRAGMA journal_mode"))
+            .value(0)
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        try {
+            db.ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (const DbError&) {
+            // A read-only medium still lets the program read; writes will say so.
+        }
+    }
 }
 
 QStringList PaisesIniciales()

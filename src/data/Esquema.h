@@ -1,6 +1,10 @@
 #pragma once
-// The tables of the database, their columns and text widths, and the code
-// that builds a new database.
+// The tables of the database, their columns and text widths, the code that
+// builds a new database, and the check (and, for a writer, the numbered
+// migrations) run on every opening.
+//
+//     db.abrir(ruta, clave, Apertura::SoloLectura);
+//     Esquema::Comprobar(db); // throws DbError for a damaged database
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +22,23 @@ bool EsColumna(const QString& tabla, const QString& columna);
 // Maximum characters of a text column (0 when unbounded or not text).
 int AnchoColumna(const QString& tabla, const QString& columna);
 
-// Creates every missing table (an existing database keeps its rows) and the
-// row of `otros` when the table is empty.
-void Asegurar(Database& db);
+// Version of the schema this program writes, kept in PRAGMA user_version.
+// Databases made before the number was kept read as 0.
+inline constexpr int kVersion = 1;
+
+// Builds every table, the indexes and the row of `otros` in a new, empty
+// database and stamps it with kVersion, in one transaction.
+void Crear(Database& db);
+
+// Checks that the open database is this program's: a known version, every
+// table of that version with its columns, and the row of `otros`. Then,
+// when it is open for writing, brings an older version up to date through
+// the numbered migrations, in one transaction. A reader never writes.
+// Throws DbError with a Spanish message saying what is wrong.
+void Comprobar(Database& db);
+
+// Version stamped in the open database.
+int VersionDe(Database& db);
 
 // Spanish-speaking countries offered in a new database.
 QStringList PaisesIniciales();

@@ -10,12 +10,12 @@ namespace {
 const QString kFormatoDia = QStringLiteral("ddd, dd-MMM-yyyy");
 }
 
-Tdm::Tdm(const QString& rutaBase, const QString& clave)
+Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
     : qryHorarios(db), qryFeriados(db), qryEmpleados(db), qryPaises(db), qryHorariosEsp(db), qryPermisos(db),
       qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db), qry(db), qryCalculos(db)
 {
-    db.abrir(rutaBase, clave);
-    Esquema::Asegurar(db);
+    db.abrir(rutaBase, clave, modo);
+    Esquema::Comprobar(db);
 
     qryHorarios.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
     qryHorarios.alDesplazar = [this] {

@@ -14,8 +14,11 @@ extern QString HorasExtrasDiurnas;
 
 class Tdm {
 public:
-    // Opens the database file with the key and reads `otros`. Throws DbError.
-    Tdm(const QString& rutaBase, const QString& clave);
+    // Opens the database file with the key, checks its schema (a writer
+    // also migrates an older one) and reads `otros`. Throws DbError with a
+    // Spanish message when the file is missing, locked or damaged; never
+    // creates or repairs a database. A reader (`SoloLectura`) never writes.
+    Tdm(const QString& rutaBase, const QString& clave, Apertura modo = Apertura::Escritura);
     ~Tdm();
 
     Database db;

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TstDatos : public QObject {
     Q_OBJECT
@@ -26,6 +27,15 @@ private slots:
     void crearBaseNeverOverwrites();
     void sqlcipherShellReadsWhileOpen();
     void transactionRollsBack();
+    void damagedDatabaseIsRefusedAndLeftAlone_data();
+    void damagedDatabaseIsRefusedAndLeftAlone();
+    void olderVersionIsMigratedOnlyByAWriter();
+    void readerNeverWritesNorWaitsForAWriter();
+    void errorCodesGiveSpanishText_data();
+    void errorCodesGiveSpanishText();
+    void engineErrorsReachUsersInSpanish();
+    void newFileIsOwnerOnlyFromItsFirstByte();
+    void crearBaseRefusesPasswordsTheLoginCannotTake();
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta;
@@ -235,6 +245,250 @@ void TstDatos::transactionRollsBack()
         agregarEmpleado("PERDIDO", "5");
     }
     QVERIFY(!datos->Existe("empleados", "apellidos", "PERDIDO"));
+}
+
+namespace {
+
+// The file's bytes and modification time.
+struct Huella {
+    QByteArray bytes;
+    QDateTime cambio;
+    bool operator==(const Huella&) const = default;
+};
+
+Huella huellaDe(const QString& ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return {f.readAll(), QFileInfo(ruta).lastModified()};
+}
+
+int modo(const QString& ruta)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
+    return st.st_mode & 0777;
+}
+
+} // namespace
+
+void TstDatos::damagedDatabaseIsRefusedAndLeftAlone_data()
+{
+    QTest::addColumn<QStringList>("danio"); // statements run on the good database; empty = a 0-byte file
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("0 bytes") << QStringList() << "está vacío o dañado";
+    QTest::newRow("tabla borrada") << QStringList{"DROP TABLE marcas"} << "falta la tabla 'marcas'";
+    QTest::newRow("tabla borrada, versión 0")
+        << QStringList{"DROP TABLE usuarios", "PRAGMA user_version = 0"} << "falta la tabla 'usuarios'";
+    QTest::newRow("columna perdida") << QStringList{"ALTER TABLE paises RENAME TO viejo",
+                                                    "CREATE TABLE paises (nombre TEXT)", "DROP TABLE viejo"}
+                                     << "falta la columna 'paises.pais'";
+    QTest::newRow("sin fila de otros") << QStringList{"DELETE FROM otros"} << "tabla 'otros'";
+    QTest::newRow("versión futura") << QStringList{"PRAGMA user_version = 99"} << "versión más nueva";
+}
+
+void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
+{
+    QFETCH(QStringList, danio);
+    QFETCH(QString, mensaje);
+    datos.reset();
+    const QString ruta = carpeta->archivo("data.data");
+    if (danio.isEmpty()) {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    } else {
+        Database db;
+        db.abrir(ruta, ClaveBaseDatos);
+        for (const QString& sql : danio) db.ejecutar(sql);
+    }
+    const Huella antes = huellaDe(ruta);
+    // Neither the terminal (writer) nor a report (reader) may make it a new database.
+    for (Apertura modo : {Apertura::SoloLectura, Apertura::Escritura}) {
+        try {
+            Tdm d(ruta, ClaveBaseDatos, modo);
+            QFAIL("a damaged database must be refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.mensaje().contains(mensaje), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains(ruta), qPrintable(e.mensaje()));
+        }
+        QVERIFY(huellaDe(ruta) == antes);
+    }
+}
+
+void TstDatos::olderVersionIsMigratedOnlyByAWriter()
+{
+    datos.reset();
+    const QString ruta = carpeta->archivo("data.data");
+    {
+        // A database from before the schema kept its version: every table, no lookup index.
+        Database db;
+        db.abrir(ruta, ClaveBaseDatos);
+        QCOMPARE(Esquema::VersionDe(db), Esquema::kVersion);
+        for (const char* i : {"marcas_emp_ent", "permisos_emp", "horariosesp_emp"})
+            db.ejecutar(QStringLiteral("DROP INDEX %1").arg(i));
+        db.ejecutar("PRAGMA user_version = 0");
+    }
+    auto indices = [](Database& db) {
+        Query q(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%' ORDER BY name");
+        q.abrir();
+        QStringList r;
+        for (q.primero(); !q.eof(); q.siguiente()) r << q.texto("name");
+        return r;
+    };
+    const Huella antes = huellaDe(ruta);
+    {
+        Tdm lector(ruta, ClaveBaseDatos, Apertura::SoloLectura);
+        QCOMPARE(Esquema::VersionDe(lector.db), 0);
+        QCOMPARE(indices(lector.db), QStringList());
+        QCOMPARE(lector.Msg1, QStringLiteral("*"));
+    }
+    QVERIFY(huellaDe(ruta) == antes);
+    Tdm escritor(ruta, ClaveBaseDatos);
+    QCOMPARE(Esquema::VersionDe(escritor.db), 1);
+    QCOMPARE(indices(escritor.db), (QStringList{"horariosesp_emp", "marcas_emp_ent", "permisos_emp"}));
+}
+
+void TstDatos::readerNeverWritesNorWaitsForAWriter()
+{
+    agregarEmpleado("GUARDADO", "1");
+    datos.reset();
+    const QString ruta = carpeta->archivo("data.data");
+    // Another program holds the write lock with a change not yet committed,
+    // and keeps it for the whole test: a reader that waited would fail.
+    Database otro;
+    otro.abrir(ruta, ClaveBaseDatos);
+    otro.iniciarTransaccion();
+    otro.ejecutar("UPDATE empleados SET apellidos = 'PENDIENTE'");
+    const Huella antes = huellaDe(ruta);
+    {
+        Tdm lector(ruta, ClaveBaseDatos, Apertura::SoloLectura);
+        QVERIFY(lector.db.soloLectura());
+        QVERIFY(lector.Existe("empleados", "apellidos", "GUARDADO"));
+        QVERIFY(!lector.Existe("empleados", "apellidos", "PENDIENTE"));
+        Query q(lector.db, "SELECT * FROM feriados");
+        q.abrir();
+        q.agregar();
+        q.asignar("fecha", 46000.0);
+        q.asignar("nombre", "NO");
+        try {
+            q.grabar();
+            QFAIL("a reader must not write");
+        } catch (const DbError& e) {
+            QVERIFY2(e.mensaje().startsWith("La base de datos es de solo lectura"), qPrintable(e.mensaje()));
+        }
+    }
+    QVERIFY(huellaDe(ruta) == antes);
+    otro.deshacer();
+}
+
+// The engine's result codes (stable numbers of its interface).
+constexpr int SQLITE_ERROR = 1, SQLITE_PERM = 3, SQLITE_BUSY = 5, SQLITE_NOMEM = 7, SQLITE_READONLY = 8,
+              SQLITE_IOERR = 10, SQLITE_CORRUPT = 11, SQLITE_FULL = 13, SQLITE_CANTOPEN = 14, SQLITE_NOTADB = 26;
+constexpr int SQLITE_IOERR_WRITE = SQLITE_IOERR | (3 << 8), SQLITE_READONLY_DBMOVED = SQLITE_READONLY | (4 << 8),
+              SQLITE_CANTOPEN_ISDIR = SQLITE_CANTOPEN | (2 << 8);
+
+void TstDatos::errorCodesGiveSpanishText_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("lleno") << SQLITE_FULL << "El disco está lleno";
+    QTest::newRow("solo lectura") << SQLITE_READONLY << "es de solo lectura";
+    QTest::newRow("solo lectura extendido") << SQLITE_READONLY_DBMOVED << "es de solo lectura";
+    QTest::newRow("no se abre") << SQLITE_CANTOPEN << "No se pudo abrir el archivo";
+    QTest::newRow("es carpeta") << SQLITE_CANTOPEN_ISDIR << "No se pudo abrir el archivo";
+    QTest::newRow("disco") << SQLITE_IOERR << "Error de lectura o escritura en el disco";
+    QTest::newRow("disco al escribir") << SQLITE_IOERR_WRITE << "Error de lectura o escritura en el disco";
+    QTest::newRow("no es base") << SQLITE_NOTADB << "la clave no es correcta o el archivo está dañado";
+    QTest::newRow("dañada") << SQLITE_CORRUPT << "está dañado";
+    QTest::newRow("permiso") << SQLITE_PERM << "No hay permiso";
+    QTest::newRow("memoria") << SQLITE_NOMEM << "No hay memoria suficiente";
+    QTest::newRow("otro") << SQLITE_ERROR << "Error de la base de datos.";
+}
+
+void TstDatos::errorCodesGiveSpanishText()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, texto);
+    QVERIFY2(Database::textoError(codigo).contains(texto), qPrintable(Database::textoError(codigo)));
+    const QString m = Database::mensajeError(codigo, "engine text", "/x/data.data");
+    QCOMPARE(m, Database::textoError(codigo) + "\r\n/x/data.data\r\nDetalle: engine text");
+    // busy says what to do; the engine's "database is locked" adds nothing
+    QCOMPARE(Database::mensajeError(SQLITE_BUSY, "database is locked", "SELECT 1"),
+             QStringLiteral("La base de datos está ocupada por otro programa. Intente de nuevo."));
+}
+
+void TstDatos::engineErrorsReachUsersInSpanish()
+{
+    auto mensajeDe = [](auto accion) {
+        try {
+            accion();
+        } catch (const DbError& e) {
+            return e.mensaje();
+        }
+        return QString();
+    };
+    // a full disk, shown by a database that may not grow
+    datos->db.ejecutar("PRAGMA max_page_count = 1");
+    const QString lleno = mensajeDe([&] { agregarEmpleado(QString(20000, 'X'), "1"); });
+    QVERIFY2(lleno.startsWith("El disco está lleno") && lleno.endsWith("\r\nDetalle: database or disk is full"),
+             qPrintable(lleno));
+    // a file that cannot be opened
+    Database db;
+    const QString carpetaComoBase = mensajeDe([&] { db.abrir(carpeta->ruta(), ""); });
+    QVERIFY2(carpetaComoBase.startsWith("No se pudo abrir el archivo de la base de datos") &&
+                 carpetaComoBase.contains(carpeta->ruta()) &&
+                 carpetaComoBase.endsWith("Detalle: unable to open database file"),
+             qPrintable(carpetaComoBase));
+    // writing through a read-only connection
+    db.abrir(carpeta->archivo("data.data"), ClaveBaseDatos, Apertura::SoloLectura);
+    const QString soloLectura = mensajeDe([&] { db.ejecutar("DELETE FROM paises"); });
+    QVERIFY2(soloLectura.startsWith("La base de datos es de solo lectura") &&
+                 soloLectura.endsWith("Detalle: attempt to write a readonly database"),
+             qPrintable(soloLectura));
+}
+
+void TstDatos::newFileIsOwnerOnlyFromItsFirstByte()
+{
+    const mode_t anterior = ::umask(022);
+    const QString ruta = carpeta->archivo("nueva.data");
+    {
+        Database db;
+        db.crear(ruta, ClaveBaseDatos);
+        QCOMPARE(modo(ruta), 0600); // before anything is written
+        db.ejecutar("CREATE TABLE t (a TEXT)");
+        db.ejecutar("INSERT INTO t VALUES ('secreto')");
+        QCOMPARE(modo(ruta + "-wal"), 0600);
+        QCOMPARE(modo(ruta + "-shm"), 0600);
+    }
+    ::umask(anterior);
+    // nothing that already exists is opened or followed: a link planted at the path stays unfollowed
+    const QString objetivo = carpeta->archivo("objetivo.data");
+    QVERIFY(QFile::link(objetivo, carpeta->archivo("enlace.data")));
+    Database db;
+    QVERIFY_THROWS_EXCEPTION(DbError, db.crear(carpeta->archivo("enlace.data"), ClaveBaseDatos));
+    QVERIFY(!QFile::exists(objetivo));
+    QVERIFY_THROWS_EXCEPTION(DbError, db.crear(ruta, ClaveBaseDatos));
+    QVERIFY(QFile::exists(ruta));
+}
+
+void TstDatos::crearBaseRefusesPasswordsTheLoginCannotTake()
+{
+    const QString ruta = carpeta->archivo("nueva.data");
+    for (const QString& mala : {QString(), QString(65, 'a')}) {
+        try {
+            CrearBaseNueva(ruta, ClaveBaseDatos, mala);
+            QFAIL("refused password accepted");
+        } catch (const DbError& e) {
+            QVERIFY2(e.mensaje().contains("contraseña"), qPrintable(e.mensaje()));
+        }
+        QVERIFY(!QFile::exists(ruta));
+    }
+    const QString larga = QString(63, 'a') + QStringLiteral("ñ"); // 64 characters, 65 bytes
+    CrearBaseNueva(ruta, ClaveBaseDatos, larga);
+    Tdm d(ruta, ClaveBaseDatos);
+    Query u(d.db, "select * from usuarios");
+    u.abrir();
+    QVERIFY(Claves::Verificar(larga, u.texto("clave")));
 }
 
 QTEST_GUILESS_MAIN(TstDatos)
