@@ -37,7 +37,10 @@ class TerminalPrueba : public ITerminal, public VistaTerminal {
 public:
     TerminalPrueba() : logica(*this, reloj)
     {
-        logica.setRegistrar([this](bool, int id, TDateTime, TDateTime) { marcados << id; });
+        logica.setRegistrar([this](int id, TDateTime) {
+            marcados << id;
+            return ResultadoMarca{};
+        });
     }
     RelojFijo reloj{45000.5};
     TerminalLogica logica;
