@@ -37,7 +37,7 @@ public:
     // How long the keypad's mark waits for another program's write lock
     // before the employee is asked to mark again: short enough that the
     // terminal never seems to hang.
-    static constexpr int kEsperaMarcaMs = 250;
+    static constexpr int kEsperaMarcaMs = 200;
     // Interval of the retries of notifications that could not be written.
     static constexpr int kReintentoMs = 30000;
 

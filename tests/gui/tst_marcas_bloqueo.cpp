@@ -11,6 +11,7 @@
 #include "terminal/Sonidos.h"
 #include "data/Tdm.h"
 #include "kit/TestSupport.h"
+#include "terminal/RegistradorMarcas.h"
 #include "terminal/TfrmMain.h"
 
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@ private slots:
     void decisionFollowsTheStoredRow_data();
     void decisionFollowsTheStoredRow();
     void writeLockHeldEightSeconds();
+    void unwritableHandOffShownOnce();
 
 private:
     int agregar(const QString& apellidos, const QString& pin, int uevento = -1, TDateTime ent = 0,
@@ -343,6 +345,32 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
     Query p(dm->db, "SELECT * FROM paises WHERE pais = 'ATLANTIDA'");
     p.abrir();
     QCOMPARE(p.cantidad(), 1);
+}
+
+void TstMarcasBloqueo::unwritableHandOffShownOnce()
+{
+    // A file where the captures folder should be: the mails cannot be left.
+    const QString caps = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    QVERIFY(QDir(caps).removeRecursively());
+    {
+        QFile f(caps);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    bEnviarXEmail = true;
+    agregar("ALVAREZ", "1");
+    agregar("BRAVO", "2");
+    prueba::MensajesGuion msg;
+    crear();
+    escribir("1");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    QCOMPARE(mensaje(), kEntrada);
+    escribir("2");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    QCOMPARE(mensaje(), kEntrada);
+    QCOMPARE(msg.registro().size(), 1);
+    QVERIFY(msg.registro()[0].texto.contains(QStringLiteral("aviso de correo")));
+    QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Advertencia);
+    QCOMPARE(ventana->Registrador().avisosPendientes(), 2);
 }
 
 QTEST_MAIN(TstMarcasBloqueo)
