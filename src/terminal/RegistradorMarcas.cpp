@@ -17,11 +17,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace FechaHora;
 
@@ -67,6 +65,12 @@ bool AvisoCompleto(const QByteArray& b)
 {
     return b.startsWith("Empleado: \t") && b.endsWith("\r\n") && b.count("\r\n") == 3 &&
            b.contains("\r\nEvento:  \t") && b.contains("\r\nFecha - Hora:\t");
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.read(64 * 1024) : QByteArray();
 }
 
 } // namespace
@@ -174,19 +178,15 @@ bool RegistradorMarcas::escribirArchivo(const QString& ruta, const QByteArray& b
     // Created owner-only: photos and notifications are personal data.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fallo(f.errorString());
-    // A full disk shows at the flush or the sync, not at the buffered write.
+    // A full disk shows at the flush (or, on a network disk, the close), not
+    // at the buffered write. No fsync: it would make a mark with mailing
+    // several times slower, and what a power cut may leave half-written is
+    // sorted out at the next start (recogerRestos).
     if (f.write(bytes) != bytes.size() || !f.flush()) return fallo(f.errorString());
-    if (::fsync(f.handle()) != 0 && errno != EINVAL) return fallo(Motivo(errno));
     f.close();
     if (f.error() != QFileDevice::NoError) return fallo(f.errorString());
     if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0)
         return fallo(Motivo(errno));
-    // The rename itself reaches the disk with the folder.
-    const int d = ::open(QFile::encodeName(fi.path()).constData(), O_RDONLY | O_DIRECTORY);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
     return true;
 }
 
@@ -283,6 +283,7 @@ void RegistradorMarcas::recogerRestos()
     const QDir::Filters filtro = QDir::Files | QDir::Hidden | QDir::System;
     const QRegularExpression avisoTemporal(QStringLiteral("^\\.(%1)\\.send\\.tmp$").arg(kNombreSello));
     const QRegularExpression fotoCorreo(QStringLiteral("^(%1)\\.jpg$").arg(kNombreSello));
+    const QRegularExpression avisoPublicado(QStringLiteral("^(%1)\\.send$").arg(kNombreSello));
     const QRegularExpression temporal(QStringLiteral("^\\..+\\.tmp$"));
 
     // 1. Notifications cut between their writing and their publishing: the
@@ -291,10 +292,7 @@ void RegistradorMarcas::recogerRestos()
         const auto m = avisoTemporal.match(n);
         if (!m.hasMatch()) continue;
         const QString sello = m.captured(1);
-        QFile f(dir + n);
-        QByteArray b;
-        if (f.open(QIODevice::ReadOnly)) b = f.readAll();
-        f.close();
+        const QByteArray b = Leer(dir + n);
         const QString jpg = dir + sello + QStringLiteral(".jpg");
         bool publicado = false;
         if (AvisoCompleto(b) && (QFileInfo::exists(jpg) || escribirArchivo(jpg, QByteArray())))
@@ -305,7 +303,13 @@ void RegistradorMarcas::recogerRestos()
     // 2. Any other temporary file is a write that never finished.
     for (const QString& n : d.entryList(filtro))
         if (temporal.match(n).hasMatch()) QFile::remove(dir + n);
-    // 3. A mail photo without its notification will never be sent.
+    // 3. A published notification cut short (a power cut before the disk
+    //    had its bytes) would be mailed as garbage.
+    for (const QString& n : d.entryList(filtro)) {
+        const auto m = avisoPublicado.match(n);
+        if (m.hasMatch() && !AvisoCompleto(Leer(dir + n))) QFile::remove(dir + n);
+    }
+    // 4. A mail photo without its notification will never be sent.
     for (const QString& n : d.entryList(filtro)) {
         const auto m = fotoCorreo.match(n);
         if (m.hasMatch() && !QFileInfo::exists(dir + m.captured(1) + QStringLiteral(".send"))) QFile::remove(dir + n);

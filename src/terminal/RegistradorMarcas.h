@@ -70,13 +70,14 @@ public:
     // Tidies what an interrupted hand-off left in the captures folder: a
     // complete temporary notification is published (with an empty photo when
     // its photo is missing), a partial one is removed with its photo, and so
-    // are temporary files and mail photos without notification. Narrows the
-    // folder to its owner. Runs when the recorder is created.
+    // are other temporary files, published notifications cut short, and mail
+    // photos without notification. Narrows the folder to its owner. Runs when
+    // the recorder is created, before the mailer is started.
     void recogerRestos();
 
-    // Writes `bytes` to `ruta`, owner-only, through a temporary file that is
-    // flushed to disk and then renamed into place: a reader sees the whole
-    // file or none. False with `error` (the path and the reason) on any failure.
+    // Writes `bytes` to `ruta`, owner-only, through a temporary file renamed
+    // into place once every write has succeeded: a reader sees the whole file
+    // or none. False with `error` (the path and the reason) on any failure.
     static bool escribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error = nullptr);
     // The text on one line: line breaks and tabs become blanks.
     static QString textoDeUnaLinea(const QString& texto);

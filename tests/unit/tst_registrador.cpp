@@ -585,6 +585,9 @@ void TstRegistrador::leftoversOfAnInterruptedHandOff()
     Escribir(dir + "20240305103018_1.jpg", "foto");
     Escribir(dir + ".20240305103019.jpg.tmp", "fo");
     Escribir(dir + ".7s.jpg.tmp", "fo");
+    // published, but cut short by a power cut
+    Escribir(dir + "20240305103021.send", completo.left(30));
+    Escribir(dir + "20240305103021.jpg", "foto");
     // what is left alone: a published notification, the marks' photos
     Escribir(dir + "20240305103020.send", completo);
     Escribir(dir + "20240305103020.jpg", "foto");
