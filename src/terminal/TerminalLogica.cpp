@@ -157,7 +157,7 @@ bool TerminalLogica::Decidir(int i, bool* entrada)
         // Nothing was stored: the employee is told at once and marks again;
         // the terminal does not wait for the other program.
         LimpiarPin();
-        vista_.MostrarMensaje(kMarqueDeNuevo, 2);
+        vista_.MostrarMensaje(kRepitaMarca, 2);
         return false;
     case Tipo::Entrada:
     case Tipo::Salida:

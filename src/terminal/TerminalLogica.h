@@ -97,7 +97,7 @@ public:
     // An exit is refused when the rule is on and the open entry is of another day.
     static Tipo decidir(int uevento, TDateTime ent, TDateTime ahora, bool reglaActiva);
     // Shown when the mark could not be stored now (the database is busy).
-    static inline const QString kMarqueDeNuevo = QStringLiteral("MARQUE DE NUEVO");
+    static inline const QString kRepitaMarca = QStringLiteral("REPITA MARCA");
     static QString MensajeBloqueo(TDateTime ent);
     // The three rotating texts for `hoy`: the first row of `mensajes` on that
     // day, else `porDefecto`.

@@ -34,7 +34,7 @@ TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(10, 0, 0)); }
 
 const QString kEntrada = QStringLiteral("MARCO ENTRADA");
 const QString kSalida = QStringLiteral("MARCO SALIDA");
-const QString kDeNuevo = QStringLiteral("MARQUE DE NUEVO");
+const QString kDeNuevo = QStringLiteral("REPITA MARCA");
 
 } // namespace
 
@@ -335,6 +335,9 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
     qInfo("%lld attempts, %d refused under the lock, %d stored after it; longest gap %lld ms", qint64(intentos.size()),
           rechazadasBajoBloqueo, guardadasDespues, hueco);
     QCOMPARE(sonidos.reproducidos.size(), intentos.size());
+    // The refusal reads whole in the message label.
+    auto* etiqueta = ventana->findChild<QLabel*>(QStringLiteral("lblPin1"));
+    QVERIFY(QFontMetrics(etiqueta->font()).horizontalAdvance(kDeNuevo) < etiqueta->width());
     QVERIFY(rechazadasBajoBloqueo >= 10);
     QVERIFY(guardadasDespues >= 5);
     for (int e = 0; e < pines.size(); ++e) {

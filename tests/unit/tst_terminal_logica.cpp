@@ -414,7 +414,7 @@ void TstTerminalLogica::markNotStoredEmptiesThePin()
     QCOMPARE(logica->Paso(), 0);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
     QVERIFY(llamadas.isEmpty());
-    QCOMPARE(vista.mensajes, error ? QStringList() : QStringList{QStringLiteral("MARQUE DE NUEVO")});
+    QCOMPARE(vista.mensajes, error ? QStringList() : QStringList{QStringLiteral("REPITA MARCA")});
     if (!error) QCOMPARE(vista.tipos, QList<int>{2});
 
     // The next employee's digits start a PIN of their own.
