@@ -11,15 +11,77 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QtDebug>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace FechaHora;
+
+namespace {
+
+const QString kNombreSello = QStringLiteral("\\d{14}(?:_\\d+)?");
+
+QString Motivo(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The busy wait of the connection narrowed for one mark, and put back after.
+class EsperaCorta {
+public:
+    EsperaCorta(Database& db, int ms) : db_(db.handle())
+    {
+        if (!db_) return;
+        sqlite3_exec(
+            db_, "PRAGMA busy_timeout",
+            [](void* p, int, char** valores, char**) {
+                if (valores && valores[0]) *static_cast<int*>(p) = std::atoi(valores[0]);
+                return 0;
+            },
+            &previa_, nullptr);
+        sqlite3_busy_timeout(db_, ms);
+    }
+    ~EsperaCorta()
+    {
+        if (db_) sqlite3_busy_timeout(db_, previa_);
+    }
+    // The statement that just failed found the database held by another connection.
+    bool ocupada() const
+    {
+        const int c = db_ ? sqlite3_errcode(db_) : SQLITE_OK;
+        return c == SQLITE_BUSY || c == SQLITE_LOCKED;
+    }
+
+private:
+    sqlite3* db_;
+    int previa_ = 0;
+};
+
+// A notification left complete: its three lines, the last one ended.
+bool AvisoCompleto(const QByteArray& b)
+{
+    return b.startsWith("Empleado: \t") && b.endsWith("\r\n") && b.count("\r\n") == 3 &&
+           b.contains("\r\nEvento:  \t") && b.contains("\r\nFecha - Hora:\t");
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.read(64 * 1024) : QByteArray();
+}
+
+} // namespace
 
 RegistradorMarcas::RegistradorMarcas(Database& db, Camara& camara, const Reloj& reloj, QList<TEmpDetRec>& cache)
     : db_(db), camara_(camara), reloj_(reloj), cache_(cache)
 {
+    reintento_.setInterval(kReintentoMs);
+    QObject::connect(&reintento_, &QTimer::timeout, [this] { reintentarAvisos(); });
+    recogerRestos();
 }
 
 QString RegistradorMarcas::FotoEntradaAbierta(int idEmp) { return NombreFotoEntradaAbierta(idEmp); }
@@ -36,10 +98,18 @@ TDateTime RegistradorMarcas::Instante(TDateTime fecha, TDateTime hora)
     return Dia(fecha) + static_cast<double>(MsDelDia(hora)) / kMsPorDia;
 }
 
+QString RegistradorMarcas::textoDeUnaLinea(const QString& texto)
+{
+    // CR LF counts as one break; the other breaks Unicode knows too.
+    static const QRegularExpression saltos(QStringLiteral("\\r\\n|[\\r\\n\\t\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    QString t = texto;
+    return t.replace(saltos, QStringLiteral(" "));
+}
+
 QString RegistradorMarcas::TextoNotificacion(const QString& nombre, bool entrada, TDateTime instante)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Empleado: \t") + nombre + crlf + QStringLiteral("Evento:  \t") +
+    return QStringLiteral("Empleado: \t") + textoDeUnaLinea(nombre) + crlf + QStringLiteral("Evento:  \t") +
            (entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")) + crlf +
            QStringLiteral("Fecha - Hora:\t") + Formatear(QStringLiteral("dddd, dd-mmmm-yyyy - hh:MM"), instante) + crlf;
 }
@@ -79,6 +149,8 @@ QString RegistradorMarcas::SelloLibre(const QString& sello)
     // given is remembered, so a burst of marks does not probe every name again.
     const QString dir = RutaCapturas();
     auto libre = [&](const QString& s) {
+        for (const Aviso& a : pendientes_)
+            if (a.sello == s) return false;
         return !QFileInfo::exists(dir + s + QStringLiteral(".send")) &&
                !QFileInfo::exists(dir + s + QStringLiteral(".jpg"));
     };
@@ -90,56 +162,173 @@ QString RegistradorMarcas::SelloLibre(const QString& sello)
     return s;
 }
 
-void RegistradorMarcas::GuardarFoto(const QString& nombre, Resultado& r)
+bool RegistradorMarcas::escribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error)
 {
-    if (JpegCodec::Guardar(captura_, RutaCapturas() + nombre, 90)) {
+    const QFileInfo fi(ruta);
+    const QString temporal = fi.path() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp");
+    QFile f(temporal);
+    auto fallo = [&](const QString& motivo) {
+        if (error) *error = QDir::toNativeSeparators(ruta) + QStringLiteral("\r\n") + motivo;
+        f.close();
+        QFile::remove(temporal);
+        return false;
+    };
+    // Created owner-only: photos and notifications are personal data.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fallo(f.errorString());
+    // A full disk shows at the flush (or, on a network disk, the close), not
+    // at the buffered write. No fsync: it would make a mark with mailing
+    // several times slower, and what a power cut may leave half-written is
+    // sorted out at the next start (recogerRestos).
+    if (f.write(bytes) != bytes.size() || !f.flush()) return fallo(f.errorString());
+    f.close();
+    if (f.error() != QFileDevice::NoError) return fallo(f.errorString());
+    if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0)
+        return fallo(Motivo(errno));
+    return true;
+}
+
+bool RegistradorMarcas::prepararCarpeta(QString* error) const
+{
+    const QString dir = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    const QFileInfo fi(dir);
+    if (fi.isDir()) return true;
+    if (fi.exists() || fi.isSymLink()) {
+        if (error) *error = QDir::toNativeSeparators(dir) + QStringLiteral("\r\nNo es una carpeta.");
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) {
+        if (error) *error = QDir::toNativeSeparators(dir) + QStringLiteral("\r\n") + Motivo(errno);
+        return false;
+    }
+    return true;
+}
+
+void RegistradorMarcas::informar(const QString& texto)
+{
+    qWarning("%s", qPrintable(texto));
+    if (informado_) return;
+    informado_ = true;
+    if (alFallarArchivo_) alFallarArchivo_(texto);
+}
+
+void RegistradorMarcas::GuardarFoto(const QString& nombre, const QByteArray& foto, Resultado& r)
+{
+    QString error;
+    if (prepararCarpeta(&error) && escribirArchivo(RutaCapturas() + nombre, foto, &error)) {
         r.archivos << nombre;
+        if (pendientes_.isEmpty()) informado_ = false;
     } else {
         r.fallosArchivo << nombre;
-        qWarning("No se pudo guardar la foto %s", qPrintable(RutaCapturas() + nombre));
+        fallosMarca_ << QStringLiteral("La marca quedó registrada, pero no se pudo guardar su foto:\r\n") + error;
     }
 }
 
-void RegistradorMarcas::EscribirCorreo(const QString& selloBase, const QString& nombre, bool entrada,
-                                       TDateTime instante, bool hayFoto, Resultado& r)
+bool RegistradorMarcas::entregar(const Aviso& a, QString* error)
 {
+    // The photo first and the notification last: the mailer never finds a
+    // notification whose photo is not there yet.
     const QString dir = RutaCapturas();
-    const QString sello = SelloLibre(selloBase);
-    // The photo first and the notification last, under its final name only
-    // once it is complete: the mailer never finds a half-written .send or a
-    // .send whose photo is not there yet.
-    const QString jpg = sello + QStringLiteral(".jpg");
-    if (hayFoto) {
-        GuardarFoto(jpg, r);
-    } else {
-        // No frame of this mark: an empty photo rather than an older frame of
-        // somebody else.
-        QFile f(dir + jpg);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) r.archivos << jpg;
-        else r.fallosArchivo << jpg;
+    return prepararCarpeta(error) && escribirArchivo(dir + a.sello + QStringLiteral(".jpg"), a.foto, error) &&
+           escribirArchivo(dir + a.sello + QStringLiteral(".send"), a.texto, error);
+}
+
+int RegistradorMarcas::reintentarAvisos() { return entregarPendientes(nullptr); }
+
+int RegistradorMarcas::entregarPendientes(QString* error)
+{
+    while (!pendientes_.isEmpty()) {
+        if (!entregar(pendientes_.first(), error)) {
+            if (!reintento_.isActive()) reintento_.start();
+            return pendientes_.size();
+        }
+        pendientes_.removeFirst();
     }
-    const QString send = sello + QStringLiteral(".send");
-    const QString temporal = dir + QLatin1Char('.') + send + QStringLiteral(".tmp");
-    QFile f(temporal);
-    const QByteArray bytes = CodificarWindows1252(TextoNotificacion(nombre, entrada, instante));
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    f.close();
-    if (ok) {
-        // rename(2) puts the finished file in place in one step.
-        ok = ::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(dir + send).constData()) == 0;
+    // The folder works again: a later failure is worth telling.
+    reintento_.stop();
+    informado_ = false;
+    return 0;
+}
+
+void RegistradorMarcas::EscribirCorreo(const QString& selloBase, const QString& nombre, bool entrada,
+                                       TDateTime instante, const QByteArray& foto, Resultado& r)
+{
+    // Without a frame of this mark the photo is empty rather than an older
+    // frame of somebody else. Older notifications still waiting go first.
+    const Aviso a{SelloLibre(selloBase), foto, CodificarWindows1252(TextoNotificacion(nombre, entrada, instante))};
+    pendientes_.append(a);
+    QString error;
+    if (entregarPendientes(&error) == 0) {
+        r.archivos << a.sello + QStringLiteral(".jpg") << a.sello + QStringLiteral(".send");
+        return;
     }
-    if (ok) {
-        r.archivos << send;
-    } else {
-        QFile::remove(temporal);
-        r.fallosArchivo << send;
-        qWarning("No se pudo escribir el aviso %s", qPrintable(dir + send));
+    r.fallosArchivo << a.sello + QStringLiteral(".send");
+    fallosMarca_ << QStringLiteral("La marca quedó registrada, pero no se pudo dejar su aviso de correo en la "
+                                   "carpeta de capturas; se volverá a intentar.\r\n") +
+                        error;
+}
+
+void RegistradorMarcas::recogerRestos()
+{
+    const QString carpeta = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    const QByteArray c = QFile::encodeName(carpeta);
+    struct stat st {};
+    if (::lstat(c.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if ((st.st_mode & 077) != 0) ::chmod(c.constData(), 0700);
+
+    const QString dir = RutaCapturas();
+    QDir d(carpeta);
+    const QDir::Filters filtro = QDir::Files | QDir::Hidden | QDir::System;
+    const QRegularExpression avisoTemporal(QStringLiteral("^\\.(%1)\\.send\\.tmp$").arg(kNombreSello));
+    const QRegularExpression fotoCorreo(QStringLiteral("^(%1)\\.jpg$").arg(kNombreSello));
+    const QRegularExpression avisoPublicado(QStringLiteral("^(%1)\\.send$").arg(kNombreSello));
+    const QRegularExpression temporal(QStringLiteral("^\\..+\\.tmp$"));
+
+    // 1. Notifications cut between their writing and their publishing: the
+    //    mark behind them is stored, so a complete one is published.
+    for (const QString& n : d.entryList(filtro)) {
+        const auto m = avisoTemporal.match(n);
+        if (!m.hasMatch()) continue;
+        const QString sello = m.captured(1);
+        const QByteArray b = Leer(dir + n);
+        const QString jpg = dir + sello + QStringLiteral(".jpg");
+        bool publicado = false;
+        if (AvisoCompleto(b) && (QFileInfo::exists(jpg) || escribirArchivo(jpg, QByteArray())))
+            publicado = escribirArchivo(dir + sello + QStringLiteral(".send"), b);
+        QFile::remove(dir + n);
+        if (!publicado) QFile::remove(jpg);
+    }
+    // 2. Any other temporary file is a write that never finished.
+    for (const QString& n : d.entryList(filtro))
+        if (temporal.match(n).hasMatch()) QFile::remove(dir + n);
+    // 3. A published notification cut short (a power cut before the disk
+    //    had its bytes) would be mailed as garbage.
+    for (const QString& n : d.entryList(filtro)) {
+        const auto m = avisoPublicado.match(n);
+        if (m.hasMatch() && !AvisoCompleto(Leer(dir + n))) QFile::remove(dir + n);
+    }
+    // 4. A mail photo without its notification will never be sent.
+    for (const QString& n : d.entryList(filtro)) {
+        const auto m = fotoCorreo.match(n);
+        if (m.hasMatch() && !QFileInfo::exists(dir + m.captured(1) + QStringLiteral(".send"))) QFile::remove(dir + n);
     }
 }
 
 RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
 {
+    return registrar(&entrada, idEmp, fecha, hora, false);
+}
+
+RegistradorMarcas::Resultado RegistradorMarcas::marcarDesdeTerminal(int idEmp, TDateTime ahora)
+{
+    return registrar(nullptr, idEmp, ahora, ahora, true);
+}
+
+RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFija, int idEmp, TDateTime fecha,
+                                                          TDateTime hora, bool rechazarOcupada)
+{
     Resultado r;
+    fallosMarca_.clear();
     const QString sello = Formatear(QStringLiteral("yyyymmddHHMMss"), reloj_.ahora());
 
     // Only a frame grabbed for this mark is filed.
@@ -155,65 +344,94 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
     const int i = BuscarPorId(idEmp);
     const TDateTime t = Instante(fecha, hora);
     const QString dir = RutaCapturas();
-    if (!QFileInfo(dir).isDir()) QDir().mkpath(dir);
 
     Query q(db_);
     q.setSql(QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));
 
+    // The row read is the row written: the write lock is taken first, so
+    // nobody changes the employee between the decision and the mark.
+    std::optional<EsperaCorta> espera;
+    if (rechazarOcupada) espera.emplace(db_, kEsperaMarcaMs);
+    std::optional<Transaccion> tr;
+    try {
+        tr.emplace(db_);
+    } catch (const DbError&) {
+        if (espera && espera->ocupada()) {
+            r.marca.tipo = ResultadoMarca::Tipo::Ocupada;
+            return r;
+        }
+        throw;
+    }
+    espera.reset();
+
+    q.abrir();
+    if (q.eof()) throw DbError(QStringLiteral("No existe el empleado %1.").arg(idEmp));
+    const QString nombre = q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
+    const int uevento = q.entero(QStringLiteral("uevento"));
+    const TDateTime e = q.fecha(QStringLiteral("ent"));
+    const TDateTime sal = q.fecha(QStringLiteral("sal"));
+    r.marca.ent = e;
+    r.marca.tipo = entradaFija ? (*entradaFija ? ResultadoMarca::Tipo::Entrada : ResultadoMarca::Tipo::Salida)
+                               : TerminalLogica::decidir(uevento, e, t, bBloquearEntrada);
+    if (r.marca.tipo == ResultadoMarca::Tipo::Bloqueada) {
+        // Nothing is written; the cache learns the entry that blocks.
+        q.cerrar();
+        if (i >= 0) {
+            cache_[i].uevento = uevento;
+            cache_[i].ent = e;
+            cache_[i].sal = sal;
+        }
+        return r;
+    }
+    const bool entrada = r.marca.tipo == ResultadoMarca::Tipo::Entrada;
+
     if (entrada) {
-        q.abrir();
-        if (q.eof()) throw DbError(QStringLiteral("No existe el empleado %1.").arg(idEmp));
         q.editar();
         q.asignar(QStringLiteral("uevento"), 1);
         q.asignar(QStringLiteral("ent"), t);
         q.grabar();
-        const QString nombre =
-            q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
-        const TDateTime ent = q.fecha(QStringLiteral("ent"));
         q.cerrar();
+        tr->confirmar();
         if (i >= 0) {
             cache_[i].uevento = 1;
             cache_[i].ent = t;
+            cache_[i].sal = sal;
         }
-        if (hayFoto) GuardarFoto(FotoEntradaAbierta(idEmp), r);
-        if (bEnviarXEmail) EscribirCorreo(sello, nombre, true, ent, hayFoto, r);
+        const QByteArray foto = hayFoto ? JpegCodec::Codificar(captura_, 90) : QByteArray();
+        if (hayFoto) GuardarFoto(FotoEntradaAbierta(idEmp), foto, r);
+        if (bEnviarXEmail) EscribirCorreo(sello, nombre, true, t, foto, r);
+        if (!fallosMarca_.isEmpty()) informar(fallosMarca_.join(QStringLiteral("\r\n\r\n")));
         return r;
     }
 
     // Exit: the employee's update and the pair's row stand or fall together.
-    QString nombre;
-    {
-        Transaccion tr(db_);
-        q.abrir();
-        if (q.eof()) throw DbError(QStringLiteral("No existe el empleado %1.").arg(idEmp));
-        nombre = q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
-        const TDateTime e = q.fecha(QStringLiteral("ent"));
-        q.editar();
-        q.asignar(QStringLiteral("uevento"), 0);
-        q.asignar(QStringLiteral("sal"), t);
-        q.grabar();
-        q.cerrar();
+    q.editar();
+    q.asignar(QStringLiteral("uevento"), 0);
+    q.asignar(QStringLiteral("sal"), t);
+    q.grabar();
+    q.cerrar();
 
-        // Opened on no rows: appending needs no read of the whole table.
-        Query m(db_, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
-        m.abrir();
-        m.agregar();
-        m.asignar(QStringLiteral("ent"), static_cast<double>(Dia(e)));
-        m.asignar(QStringLiteral("hent"), static_cast<double>(MsDelDia(e)) / kMsPorDia);
-        m.asignar(QStringLiteral("sal"), static_cast<double>(Dia(t)));
-        m.asignar(QStringLiteral("hsal"), static_cast<double>(MsDelDia(t)) / kMsPorDia);
-        m.asignar(QStringLiteral("id_emp"), idEmp);
-        m.asignar(QStringLiteral("editado"), false);
-        m.grabar();
-        r.idMarca = m.entero(QStringLiteral("id_marca"));
-        m.cerrar();
-        tr.confirmar();
-    }
+    // Opened on no rows: appending needs no read of the whole table.
+    Query m(db_, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
+    m.abrir();
+    m.agregar();
+    m.asignar(QStringLiteral("ent"), static_cast<double>(Dia(e)));
+    m.asignar(QStringLiteral("hent"), static_cast<double>(MsDelDia(e)) / kMsPorDia);
+    m.asignar(QStringLiteral("sal"), static_cast<double>(Dia(t)));
+    m.asignar(QStringLiteral("hsal"), static_cast<double>(MsDelDia(t)) / kMsPorDia);
+    m.asignar(QStringLiteral("id_emp"), idEmp);
+    m.asignar(QStringLiteral("editado"), false);
+    m.grabar();
+    r.idMarca = m.entero(QStringLiteral("id_marca"));
+    m.cerrar();
+    tr->confirmar();
     if (i >= 0) {
         cache_[i].uevento = 0;
+        cache_[i].ent = e;
         cache_[i].sal = t;
     }
 
+    const QByteArray foto = hayFoto ? JpegCodec::Codificar(captura_, 90) : QByteArray();
     if (hayFoto) {
         const FotosMarca fotos = NombresFotosMarca(r.idMarca);
         // No entry photo (entry marked without camera) is no error.
@@ -222,8 +440,9 @@ RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int
             QFile::remove(dir + fotos.entrada);
             if (QFile::rename(deEntrada, dir + fotos.entrada)) r.archivos << fotos.entrada;
         }
-        GuardarFoto(fotos.salida, r);
+        GuardarFoto(fotos.salida, foto, r);
     }
-    if (bEnviarXEmail) EscribirCorreo(sello, nombre, false, t, hayFoto, r);
+    if (bEnviarXEmail) EscribirCorreo(sello, nombre, false, t, foto, r);
+    if (!fallosMarca_.isEmpty()) informar(fallosMarca_.join(QStringLiteral("\r\n\r\n")));
     return r;
 }

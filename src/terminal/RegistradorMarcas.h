@@ -3,14 +3,22 @@
 // last event in the database and in the terminal's cache, the `marcas` row
 // of a finished entry-exit pair, the camera's snapshots in the captures
 // folder and, with mailing on, the notification and photo for the mailer.
+//
+//   RegistradorMarcas reg(dm->db, camara, reloj, cache);
+//   reg.setAlFallarArchivo([&](const QString& texto) { MostrarMensajeBox(ventana, texto); });
+//   ResultadoMarca r = reg.marcarDesdeTerminal(idEmp, reloj.ahora()); // the keypad
+//   reg.RegistrarMarca(false, idEmp, fecha, hora);                      // the time mark editor
 #include "shared/FechaHora.h"
 #include "formularios/ITerminal.h"
+#include "terminal/TerminalLogica.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 
 class Camara;
 class Database;
@@ -20,10 +28,18 @@ class RegistradorMarcas {
 public:
     // What one call left behind, for the caller's (and the tests') information.
     struct Resultado {
+        ResultadoMarca marca;      // what was stored (or why nothing was)
         int idMarca = -1;          // the new `marcas` row of an exit
         QStringList archivos;      // files written in the captures folder (names only)
         QStringList fallosArchivo; // files that could not be written (the mark stands)
     };
+
+    // How long the keypad's mark waits for another program's write lock
+    // before the employee is asked to mark again: short enough that the
+    // terminal never seems to hang.
+    static constexpr int kEsperaMarcaMs = 200;
+    // Interval of the retries of notifications that could not be written.
+    static constexpr int kReintentoMs = 30000;
 
     // `cache` is the terminal's list of active employees; it is kept in step
     // with the database.
@@ -35,6 +51,37 @@ public:
     // transaction) and the cache is untouched.
     Resultado RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora);
 
+    // The keypad's mark at `ahora`: entry or exit, and the blocking rule, are
+    // decided on the employee's row as stored, inside the mark's transaction
+    // (another program may have changed it since the cache was loaded); the
+    // cache entry is brought up to date from that row. Gives Ocupada, with
+    // nothing stored, when another program holds the database longer than
+    // kEsperaMarcaMs. Throws DbError on any other refusal of the database.
+    Resultado marcarDesdeTerminal(int idEmp, TDateTime ahora);
+
+    // Told, once until the captures folder works again, when a photo or a
+    // notification could not be written; the text is ready to be shown.
+    void setAlFallarArchivo(std::function<void(const QString&)> f) { alFallarArchivo_ = std::move(f); }
+    // Writes the notifications still waiting, oldest first, and stops at the
+    // first that fails. Runs by itself every kReintentoMs and before each
+    // mark's own notification. Returns how many still wait.
+    int reintentarAvisos();
+    int avisosPendientes() const { return pendientes_.size(); }
+    // Tidies what an interrupted hand-off left in the captures folder: a
+    // complete temporary notification is published (with an empty photo when
+    // its photo is missing), a partial one is removed with its photo, and so
+    // are other temporary files, published notifications cut short, and mail
+    // photos without notification. Narrows the folder to its owner. Runs when
+    // the recorder is created, before the mailer is started.
+    void recogerRestos();
+
+    // Writes `bytes` to `ruta`, owner-only, through a temporary file renamed
+    // into place once every write has succeeded: a reader sees the whole file
+    // or none. False with `error` (the path and the reason) on any failure.
+    static bool escribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error = nullptr);
+    // The text on one line: line breaks and tabs become blanks.
+    static QString textoDeUnaLinea(const QString& texto);
+
     // Name of the snapshot of an entry that is still open. It must not look
     // like a mark's photo (a number and "e.jpg"): employee and mark numbers
     // overlap, and an exit would otherwise file one employee's entry photo
@@ -42,7 +89,8 @@ public:
     static QString FotoEntradaAbierta(int idEmp);
     // The instant stored for (fecha, hora).
     static TDateTime Instante(TDateTime fecha, TDateTime hora);
-    // The three lines of a notification file, each ended by CR LF.
+    // The three lines of a notification file, each ended by CR LF (a name
+    // cannot add lines of its own).
     static QString TextoNotificacion(const QString& nombre, bool entrada, TDateTime instante);
     // Text in the single-byte code page of the mail sender (Windows-1252).
     static QByteArray CodificarWindows1252(const QString& texto);
@@ -53,10 +101,23 @@ public:
     int BuscarPorId(int idEmp) const;
 
 private:
-    void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante, bool hayFoto,
-                        Resultado& r);
+    // A notification and its photo waiting to be written under `sello`.
+    struct Aviso {
+        QString sello;
+        QByteArray foto;
+        QByteArray texto;
+    };
+
+    Resultado registrar(const bool* entradaFija, int idEmp, TDateTime fecha, TDateTime hora, bool rechazarOcupada);
+    void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante,
+                        const QByteArray& foto, Resultado& r);
+    bool entregar(const Aviso& a, QString* error);
+    int entregarPendientes(QString* error);
     QString SelloLibre(const QString& sello);
-    void GuardarFoto(const QString& nombre, Resultado& r);
+    void GuardarFoto(const QString& nombre, const QByteArray& foto, Resultado& r);
+    // The captures folder, created owner-only when missing.
+    bool prepararCarpeta(QString* error) const;
+    void informar(const QString& texto);
 
     Database& db_;
     Camara& camara_;
@@ -65,4 +126,9 @@ private:
     QImage captura_;
     QString ultimoSello_;
     int ultimoSufijo_ = 0;
+    QList<Aviso> pendientes_;
+    QTimer reintento_;
+    bool informado_ = false;
+    QStringList fallosMarca_; // what failed during the current mark, to be told once
+    std::function<void(const QString&)> alFallarArchivo_;
 };

@@ -123,11 +123,6 @@ void TerminalLogica::SeleccionarEmpleado(const QString& pin) { vista_.Selecciona
 
 // ---- marking ----------------------------------------------------------------
 
-bool TerminalLogica::Bloqueado(const TEmpDetRec& e, TDateTime ahora, bool reglaActiva)
-{
-    return reglaActiva && Dia(e.ent) != Dia(ahora);
-}
-
 QString TerminalLogica::MensajeBloqueo(TDateTime ent)
 {
     return QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n") +
@@ -135,27 +130,55 @@ QString TerminalLogica::MensajeBloqueo(TDateTime ent)
            QStringLiteral("\r\nComuníquese con el encargado de Personal para desbloquearlo.");
 }
 
+TerminalLogica::Tipo TerminalLogica::decidir(int uevento, TDateTime ent, TDateTime ahora, bool reglaActiva)
+{
+    if (uevento == 0 || uevento == -1) return Tipo::Entrada;
+    return reglaActiva && Dia(ent) != Dia(ahora) ? Tipo::Bloqueada : Tipo::Salida;
+}
+
 bool TerminalLogica::Decidir(int i, bool* entrada)
 {
     const TDateTime ahora = reloj_.ahora();
-    const TEmpDetRec& e = empleados_[i];
-    *entrada = e.uevento == 0 || e.uevento == -1;
-    if (!*entrada && Bloqueado(e, ahora, bBloquearEntrada)) {
-        const QString pin = e.pin;
-        const QString texto = MensajeBloqueo(e.ent);
-        LimpiarPin();
-        SeleccionarEmpleado(pin);
-        vista_.AvisoBloqueo(texto);
-        return false;
+    const TEmpDetRec e = empleados_[i];
+    ResultadoMarca r;
+    if (registrar_) {
+        r = registrar_(e.id_emp, ahora);
+    } else {
+        r.tipo = decidir(e.uevento, e.ent, ahora, bBloquearEntrada);
+        r.ent = e.ent;
     }
-    if (registrar_) registrar_(*entrada, e.id_emp, ahora, ahora);
+    switch (r.tipo) {
+    case Tipo::Bloqueada:
+        LimpiarPin();
+        SeleccionarEmpleado(e.pin);
+        vista_.AvisoBloqueo(MensajeBloqueo(r.ent));
+        return false;
+    case Tipo::Ocupada:
+        // Nothing was stored: the employee is told at once and marks again;
+        // the terminal does not wait for the other program.
+        LimpiarPin();
+        vista_.MostrarMensaje(kRepitaMarca, 2);
+        return false;
+    case Tipo::Entrada:
+    case Tipo::Salida:
+        break;
+    }
+    *entrada = r.tipo == Tipo::Entrada;
     return true;
 }
 
 void TerminalLogica::Marcar()
 {
-    if (PedirCI) MarcarDosPasos();
-    else MarcarUnPaso();
+    // Whatever becomes of the mark, a database error included, the typed
+    // digits go: left in the buffer they would become the start of the next
+    // employee's PIN.
+    try {
+        if (PedirCI) MarcarDosPasos();
+        else MarcarUnPaso();
+    } catch (...) {
+        Limpiar();
+        throw;
+    }
 }
 
 void TerminalLogica::MarcarUnPaso()

@@ -33,10 +33,27 @@ public:
     virtual void SeleccionarIndice(int indice) = 0;
 };
 
+// What became of a mark handed to the recorder.
+struct ResultadoMarca {
+    enum class Tipo {
+        Entrada,   // stored as an entry
+        Salida,    // stored as an exit
+        Bloqueada, // an exit refused by the blocking rule; nothing stored
+        Ocupada    // the database is held by another program; nothing stored
+    };
+    Tipo tipo = Tipo::Entrada;
+    // The employee's open entry as stored (the blocking message names its day).
+    TDateTime ent = 0;
+};
+
 class TerminalLogica {
 public:
-    // entrada, id_emp, fecha (its day is used), hora (its time of day is used)
-    using Registrar = std::function<void(bool, int, TDateTime, TDateTime)>;
+    // Records a mark of the employee `id_emp` made at `ahora`. The recorder
+    // decides entry or exit (and the blocking rule) from the employee's row as
+    // stored, not from the cache, and brings the cache entry up to date.
+    // Throws DbError when the database refuses the mark.
+    using Registrar = std::function<ResultadoMarca(int idEmp, TDateTime ahora)>;
+    using Tipo = ResultadoMarca::Tipo;
 
     static constexpr int kLargoPin = 15;
     static inline const QString kMarcarPin = QStringLiteral("MARCAR PIN");
@@ -75,8 +92,12 @@ public:
     int IndiceEmpleado() const { return indiceEmpleado_; }
 
     // ---- rules ----
+    // Entry, exit or refusal for an employee whose last event is `uevento`
+    // with the open entry `ent` (every value other than 0 and -1 is inside).
     // An exit is refused when the rule is on and the open entry is of another day.
-    static bool Bloqueado(const TEmpDetRec& e, TDateTime ahora, bool reglaActiva);
+    static Tipo decidir(int uevento, TDateTime ent, TDateTime ahora, bool reglaActiva);
+    // Shown when the mark could not be stored now (the database is busy).
+    static inline const QString kRepitaMarca = QStringLiteral("REPITA MARCA");
     static QString MensajeBloqueo(TDateTime ent);
     // The three rotating texts for `hoy`: the first row of `mensajes` on that
     // day, else `porDefecto`.
@@ -85,8 +106,8 @@ public:
 private:
     void MarcarUnPaso();
     void MarcarDosPasos();
-    // Records entry or exit for cache entry i; false when the blocking rule
-    // refused it (the message has been shown). *entrada tells which.
+    // Hands cache entry i to the recorder and shows a refusal (blocking rule,
+    // busy database); true when the mark was stored, *entrada tells which.
     bool Decidir(int i, bool* entrada);
     void MostrarPinActual();
 

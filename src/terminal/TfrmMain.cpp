@@ -201,8 +201,13 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
     }
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
     registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->Empleados());
-    logica_->setRegistrar(
-        [this](bool entrada, int id, TDateTime fecha, TDateTime hora) { RegistrarMarca(entrada, id, fecha, hora); });
+    logica_->setRegistrar([this](int id, TDateTime ahora) {
+        const ResultadoMarca r = registrador_->marcarDesdeTerminal(id, ahora).marca;
+        lbEmps_->viewport()->update();
+        return r;
+    });
+    registrador_->setAlFallarArchivo(
+        [this](const QString& texto) { MostrarMensajeBox(this, texto, QString(), Mensajes::Icono::Advertencia); });
 
     setObjectName(QStringLiteral("frmMain"));
     CargarFuentes();

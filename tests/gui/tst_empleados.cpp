@@ -42,7 +42,10 @@ class TerminalPrueba : public prueba::TerminalFalso, public VistaTerminal {
 public:
     TerminalPrueba() : logica(*this, reloj)
     {
-        logica.setRegistrar([this](bool, int id, TDateTime, TDateTime) { marcados << id; });
+        logica.setRegistrar([this](int id, TDateTime) {
+            marcados << id;
+            return ResultadoMarca{};
+        });
         alCargarEmpleados = [this] {
             Query q(dm->db);
             logica.CargarEmpleados(q);

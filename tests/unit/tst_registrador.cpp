@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace FechaHora;
 
@@ -58,6 +59,26 @@ InfoJpeg LeerJpeg(const QByteArray& b)
     return r;
 }
 
+// The permission bits of a file or folder.
+int Modo(const QString& ruta)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escribir(const QString& ruta, const QByteArray& b)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
 } // namespace
 
 class TstRegistrador : public QObject {
@@ -81,6 +102,11 @@ private slots:
     void failedAppendLeavesNothingHalfDone();
     void employeeOutsideCacheIsRecorded();
     void windows1252();
+    void notificationKeepsItsThreeLines();
+    void handOffFilesAreOwnerOnly();
+    void fullDiskPublishesNoNotification();
+    void unwritableFolderIsToldOnceAndRetried();
+    void leftoversOfAnInterruptedHandOff();
 
 private:
     int agregar(const QString& apellidos, const QString& nombres, int uevento = -1, TDateTime ent = 0);
@@ -432,6 +458,150 @@ void TstRegistrador::windows1252()
 {
     QCOMPARE(RegistradorMarcas::CodificarWindows1252(QStringLiteral("miércoles Ñ €\t")),
              QByteArray("mi\xE9rcoles \xD1 \x80\t"));
+}
+
+void TstRegistrador::notificationKeepsItsThreeLines()
+{
+    // A name cannot forge lines of its own in the mailer's file.
+    const QString texto = RegistradorMarcas::TextoNotificacion(
+        QStringLiteral("PEREZ\r\nEvento:  \tMARCO SALIDA\nX\tY\u2028Z"), true, Ahora());
+    QCOMPARE(texto, QStringLiteral("Empleado: \tPEREZ Evento:   MARCO SALIDA X Y Z\r\n"
+                                   "Evento:  \tMARCO ENTRADA\r\n"
+                                   "Fecha - Hora:\tmartes, 05-marzo-2024 - 10:30\r\n"));
+
+    bEnviarXEmail = true;
+    const int id = agregar("RUIZ\nEvento:  \tMARCO SALIDA", "ROSA\r");
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    const QByteArray b = Leer(RutaCapturas() + "20240305103015.send");
+    QCOMPARE(b.count('\n'), 3);
+    QCOMPARE(b.count("\r\n"), 3);
+    QVERIFY(b.startsWith("Empleado: \tRUIZ Evento:   MARCO SALIDA ROSA \r\nEvento:  \tMARCO ENTRADA\r\n"));
+}
+
+void TstRegistrador::handOffFilesAreOwnerOnly()
+{
+    // The folder made by somebody else with the usual 0755 is narrowed too.
+    QVERIFY(QFile::setPermissions(RutaCapturas(), QFileDevice::Permissions(0x7755)));
+    reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
+    QCOMPARE(Modo(RutaCapturas()), 0700);
+
+    bEnviarXEmail = true;
+    camara.activa = true;
+    const int id = agregar("SALAS", "SOL");
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QCOMPARE(capturas().size(), 6); // 1e, 1s, and two mails
+    for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
+
+    // A folder that is gone is made owner-only.
+    QVERIFY(QDir(RutaCapturas()).removeRecursively());
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    QCOMPARE(Modo(RutaCapturas()), 0700);
+    QCOMPARE(capturas().size(), 3);
+}
+
+void TstRegistrador::fullDiskPublishesNoNotification()
+{
+    // The notification's temporary file lands on a full disk.
+    bEnviarXEmail = true;
+    const QString temporal = RutaCapturas() + ".20240305103015.send.tmp";
+    QVERIFY(QFile::link("/dev/full", temporal));
+    QStringList avisos;
+    reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
+    const int id = agregar("TORRES", "TEO");
+    const auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    QCOMPARE(empleado(id)["uevento"].toInt(), 1); // the mark stands
+    QVERIFY(!QFileInfo::exists(RutaCapturas() + "20240305103015.send"));
+    QVERIFY(!QFileInfo(RutaCapturas() + "20240305103015.send").isSymLink());
+    QCOMPARE(r.fallosArchivo, QStringList{"20240305103015.send"});
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(avisos[0].contains(QStringLiteral("no se pudo dejar su aviso de correo")));
+    QCOMPARE(reg->avisosPendientes(), 1);
+
+    // Space again: the retry publishes the whole notification.
+    QVERIFY(!QFileInfo::exists(temporal) || QFile::remove(temporal));
+    QCOMPARE(reg->reintentarAvisos(), 0);
+    QVERIFY(Leer(RutaCapturas() + "20240305103015.send").startsWith("Empleado: \tTORRES TEO\r\n"));
+    QCOMPARE(avisos.size(), 1);
+}
+
+void TstRegistrador::unwritableFolderIsToldOnceAndRetried()
+{
+    // A file where the captures folder should be refuses every write, even to root.
+    const QString carpetaCaps = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    QVERIFY(QDir(carpetaCaps).removeRecursively());
+    Escribir(carpetaCaps, "no soy una carpeta");
+    QStringList avisos;
+    reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
+    bEnviarXEmail = true;
+    camara.activa = true;
+    const int a = agregar("VERA", "VITO");
+    const int b = agregar("WONG", "WEN");
+    const auto ra = reg->RegistrarMarca(true, a, Ahora(), Ahora());
+    reloj.avanzar(1.0 / 86400);
+    reg->RegistrarMarca(true, b, Ahora(), Ahora());
+    QCOMPARE(empleado(a)["uevento"].toInt(), 1);
+    QCOMPARE(empleado(b)["uevento"].toInt(), 1);
+    QCOMPARE(ra.fallosArchivo.size(), 2); // the entry photo and the notification
+    QCOMPARE(avisos.size(), 1);           // told once, not at every mark
+    QVERIFY(avisos[0].contains(carpetaCaps));
+    QCOMPARE(reg->avisosPendientes(), 2);
+    QCOMPARE(reg->reintentarAvisos(), 2);
+    QCOMPARE(avisos.size(), 1);
+
+    // The folder is back: both notifications go out, oldest first, owner-only.
+    QVERIFY(QFile::remove(carpetaCaps));
+    QCOMPARE(reg->reintentarAvisos(), 0);
+    QCOMPARE(Modo(carpetaCaps), 0700);
+    QCOMPARE(capturas(),
+             (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103016.jpg", "20240305103016.send"}));
+    QVERIFY(Leer(RutaCapturas() + "20240305103015.send").contains("VERA VITO"));
+    QVERIFY(Leer(RutaCapturas() + "20240305103016.send").contains("WONG WEN"));
+    QVERIFY(JpegCodec::EsJpeg(Leer(RutaCapturas() + "20240305103016.jpg")));
+    for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
+
+    // A new failure later is told again.
+    QVERIFY(QDir(carpetaCaps).removeRecursively());
+    Escribir(carpetaCaps, "");
+    reg->RegistrarMarca(false, a, Ahora(), Ahora());
+    QCOMPARE(avisos.size(), 2);
+    QCOMPARE(marcas().size(), 1);
+}
+
+void TstRegistrador::leftoversOfAnInterruptedHandOff()
+{
+    const QString dir = RutaCapturas();
+    const QByteArray completo = "Empleado: \tUGARTE ULISES\r\nEvento:  \tMARCO ENTRADA\r\n"
+                                "Fecha - Hora:\tmartes, 05-marzo-2024 - 10:30\r\n";
+    // cut after the commit, before the rename
+    Escribir(dir + ".20240305103015.send.tmp", completo);
+    Escribir(dir + "20240305103015.jpg", "foto");
+    // the same, before its photo was in place
+    Escribir(dir + ".20240305103016.send.tmp", completo);
+    // cut halfway through the notification
+    Escribir(dir + ".20240305103017.send.tmp", completo.left(40));
+    Escribir(dir + "20240305103017.jpg", "foto");
+    // cut between the photo and the notification, and inside a photo
+    Escribir(dir + "20240305103018_1.jpg", "foto");
+    Escribir(dir + ".20240305103019.jpg.tmp", "fo");
+    Escribir(dir + ".7s.jpg.tmp", "fo");
+    // published, but cut short by a power cut
+    Escribir(dir + "20240305103021.send", completo.left(30));
+    Escribir(dir + "20240305103021.jpg", "foto");
+    // what is left alone: a published notification, the marks' photos
+    Escribir(dir + "20240305103020.send", completo);
+    Escribir(dir + "20240305103020.jpg", "foto");
+    for (const char* n : {"7e.jpg", "7s.jpg", "emp3e.jpg"}) Escribir(dir + n, "foto");
+
+    reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
+    QCOMPARE(capturas(),
+             (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103016.jpg", "20240305103016.send",
+                          "20240305103020.jpg", "20240305103020.send", "7e.jpg", "7s.jpg", "emp3e.jpg"}));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 9);
+    QCOMPARE(Leer(dir + "20240305103015.send"), completo);
+    QCOMPARE(Leer(dir + "20240305103015.jpg"), QByteArray("foto"));
+    QCOMPARE(Leer(dir + "20240305103016.send"), completo);
+    QCOMPARE(QFileInfo(dir + "20240305103016.jpg").size(), 0);
 }
 
 QTEST_MAIN(TstRegistrador)

@@ -2,6 +2,7 @@
 // command with and without the card-number step, the blocking rule, the
 // blink and the scrolling band.
 #include "shared/Compartido.h"
+#include "data/Database.h"
 #include "shared/Reloj.h"
 #include "terminal/TerminalLogica.h"
 
@@ -85,6 +86,8 @@ private slots:
     void twoStepsEmptyCardNumber();
     void twoStepsBlockedReturnsToStepZero();
     void switchingOffCardStepActsAtOnce();
+    void markNotStoredEmptiesThePin_data();
+    void markNotStoredEmptiesThePin();
     void blinkTicks();
     void bandScrollsAndWraps();
     void bandEmptyTextsPause();
@@ -96,6 +99,8 @@ private:
     VistaFalsa vista;
     std::unique_ptr<TerminalLogica> logica;
     QList<Llamada> llamadas;
+    bool fallar = false;
+    bool ocupada = false;
 };
 
 void TstTerminalLogica::init()
@@ -103,10 +108,24 @@ void TstTerminalLogica::init()
     ValoresPorDefecto();
     vista = VistaFalsa();
     llamadas.clear();
+    fallar = ocupada = false;
     reloj.fijar(Hoy());
     logica = std::make_unique<TerminalLogica>(vista, reloj);
-    logica->setRegistrar([this](bool entrada, int id, TDateTime f, TDateTime h) {
-        llamadas.append({entrada, id, f, h});
+    // A recorder whose database agrees with the cache: it decides on the
+    // cached row and records the call.
+    logica->setRegistrar([this](int id, TDateTime ahora) {
+        if (fallar) throw DbError(QStringLiteral("disco lleno"));
+        ResultadoMarca r;
+        if (ocupada) {
+            r.tipo = ResultadoMarca::Tipo::Ocupada;
+            return r;
+        }
+        const TEmpDetRec& e = logica->Empleados()[logica->BuscarPorId(id)];
+        r.tipo = TerminalLogica::decidir(e.uevento, e.ent, ahora, bBloquearEntrada);
+        r.ent = e.ent;
+        if (r.tipo != ResultadoMarca::Tipo::Bloqueada)
+            llamadas.append({r.tipo == ResultadoMarca::Tipo::Entrada, id, ahora, ahora});
+        return r;
     });
     logica->Empleados() = {Emp(1, "ALVAREZ", "111", -1, 0, "900"), Emp(2, "BRAVO", "222", 0),
                            Emp(3, "CASTRO", "333", 1, Hoy() - 0.1), Emp(4, "DURAN", "444", 1, Hoy() - 1),
@@ -364,6 +383,46 @@ void TstTerminalLogica::switchingOffCardStepActsAtOnce()
     QCOMPARE(llamadas[0].id, 3);
     // The caption waits for the next clear command.
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
+}
+
+void TstTerminalLogica::markNotStoredEmptiesThePin_data()
+{
+    QTest::addColumn<bool>("pedirCI");
+    QTest::addColumn<bool>("error"); // a database error, else a busy database
+    QTest::newRow("error") << false << true;
+    QTest::newRow("error, card step") << true << true;
+    QTest::newRow("busy") << false << false;
+    QTest::newRow("busy, card step") << true << false;
+}
+
+void TstTerminalLogica::markNotStoredEmptiesThePin()
+{
+    QFETCH(bool, pedirCI);
+    QFETCH(bool, error);
+    PedirCI = pedirCI;
+    fallar = error;
+    ocupada = !error;
+    for (QChar c : QStringLiteral("111")) logica->Digito(QString(c));
+    if (pedirCI) {
+        logica->Marcar();
+        for (QChar c : QStringLiteral("900")) logica->Digito(QString(c));
+    }
+    if (error) QVERIFY_THROWS_EXCEPTION(DbError, logica->Marcar());
+    else logica->Marcar();
+    QVERIFY(logica->Pin().isEmpty());
+    QVERIFY(vista.pin.isEmpty());
+    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+    QVERIFY(llamadas.isEmpty());
+    QCOMPARE(vista.mensajes, error ? QStringList() : QStringList{QStringLiteral("REPITA MARCA")});
+    if (!error) QCOMPARE(vista.tipos, QList<int>{2});
+
+    // The next employee's digits start a PIN of their own.
+    fallar = ocupada = false;
+    PedirCI = false;
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(llamadas[0].id, 2);
 }
 
 void TstTerminalLogica::blinkTicks()

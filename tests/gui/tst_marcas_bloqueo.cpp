@@ -1,0 +1,380 @@
+// Marks at the terminal window when the database fails, is held by another
+// program, or was changed behind the terminal's back: no mark goes to the
+// wrong employee, none is lost without the employee seeing it, and the
+// window keeps answering keys.
+#include "terminal/Camara.h"
+#include "shared/Compartido.h"
+#include "data/Database.h"
+#include "kit/MensajesGuion.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
+#include "terminal/Sonidos.h"
+#include "data/Tdm.h"
+#include "kit/TestSupport.h"
+#include "terminal/RegistradorMarcas.h"
+#include "terminal/TfrmMain.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FechaHora;
+
+namespace {
+
+class SonidosFalsos : public Sonidos {
+public:
+    QStringList reproducidos;
+    void Reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
+    void Pitido() override {}
+};
+
+TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(10, 0, 0)); }
+
+const QString kEntrada = QStringLiteral("MARCO ENTRADA");
+const QString kSalida = QStringLiteral("MARCO SALIDA");
+const QString kDeNuevo = QStringLiteral("REPITA MARCA");
+
+} // namespace
+
+class TstMarcasBloqueo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void failedMarkDoesNotPrefixTheNextPin_data();
+    void failedMarkDoesNotPrefixTheNextPin();
+    void decisionFollowsTheStoredRow_data();
+    void decisionFollowsTheStoredRow();
+    void writeLockHeldEightSeconds();
+    void unwritableHandOffShownOnce();
+
+private:
+    int agregar(const QString& apellidos, const QString& pin, int uevento = -1, TDateTime ent = 0,
+                const QString& ci = {});
+    TfrmMain* crear();
+    void escribir(const QString& teclas);
+    QVariantMap empleado(int id);
+    int marcas(int id = -1);
+    QString mensaje() const { return ventana->findChild<QLabel*>(QStringLiteral("lblPin1"))->text(); }
+
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<TfrmMain> ventana;
+    RelojFijo reloj;
+    SonidosFalsos sonidos;
+    CamaraNula camara;
+};
+
+void TstMarcasBloqueo::init()
+{
+    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    QDir().mkpath(RutaCapturas());
+    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
+    reloj.fijar(Martes());
+    sonidos = SonidosFalsos();
+}
+
+void TstMarcasBloqueo::cleanup()
+{
+    ventana.reset();
+    delete dm;
+    dm = nullptr;
+    carpeta.reset();
+}
+
+int TstMarcasBloqueo::agregar(const QString& apellidos, const QString& pin, int uevento, TDateTime ent,
+                              const QString& ci)
+{
+    return prueba::Agregar(*dm, "empleados",
+                           {{"apellidos", apellidos},
+                            {"nombres", "N"},
+                            {"pin", pin},
+                            {"ci", ci},
+                            {"uevento", uevento},
+                            {"ent", ent},
+                            {"activo", true}},
+                           "id_emp");
+}
+
+TfrmMain* TstMarcasBloqueo::crear()
+{
+    TfrmMain::Dependencias dep;
+    dep.reloj = &reloj;
+    dep.sonidos = &sonidos;
+    dep.camara = &camara;
+    ventana = std::make_unique<TfrmMain>(dep);
+    ventana->IniciarTerminal();
+    return ventana.get();
+}
+
+void TstMarcasBloqueo::escribir(const QString& teclas)
+{
+    for (QChar c : teclas) QTest::keyClick(ventana.get(), Qt::Key(Qt::Key_0 + c.digitValue()));
+}
+
+QVariantMap TstMarcasBloqueo::empleado(int id)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+    q.abrir();
+    return {{"uevento", q.entero("uevento")}, {"ent", q.real("ent")}};
+}
+
+int TstMarcasBloqueo::marcas(int id)
+{
+    Query q(dm->db, id < 0 ? QStringLiteral("SELECT * FROM marcas")
+                           : QStringLiteral("SELECT * FROM marcas WHERE id_emp = %1").arg(id));
+    q.abrir();
+    return q.cantidad();
+}
+
+// ---------------------------------------------------------------------------
+
+void TstMarcasBloqueo::failedMarkDoesNotPrefixTheNextPin_data()
+{
+    QTest::addColumn<bool>("pedirCI");
+    QTest::newRow("PIN only") << false;
+    QTest::newRow("PIN and card number") << true;
+}
+
+void TstMarcasBloqueo::failedMarkDoesNotPrefixTheNextPin()
+{
+    QFETCH(bool, pedirCI);
+    const int doce = agregar("ALVAREZ", "12");
+    const int tres = agregar("BRAVO", "3");
+    const int cientoVeintitres = agregar("CASTRO", "123");
+    dm->db.ejecutar("CREATE TRIGGER prueba_falla BEFORE UPDATE ON empleados WHEN OLD.pin = '12' "
+                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    PedirCI = pedirCI;
+    prueba::MensajesGuion msg;
+    crear();
+
+    escribir("12");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    if (pedirCI) QTest::keyClick(ventana.get(), Qt::Key_Return); // empty card number matches
+    QCOMPARE(msg.registro().size(), 1);
+    QVERIFY(msg.registro()[0].texto.contains("disco lleno"));
+    QVERIFY(ventana->Logica().Pin().isEmpty());
+    QCOMPARE(ventana->Logica().Paso(), 0);
+
+    escribir("3");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    if (pedirCI) QTest::keyClick(ventana.get(), Qt::Key_Return);
+    QCOMPARE(mensaje(), kEntrada);
+    QCOMPARE(empleado(tres)["uevento"].toInt(), 1);
+    QCOMPARE(empleado(cientoVeintitres)["uevento"].toInt(), -1);
+    QCOMPARE(empleado(doce)["uevento"].toInt(), -1);
+    QCOMPARE(msg.registro().size(), 1);
+}
+
+void TstMarcasBloqueo::decisionFollowsTheStoredRow_data()
+{
+    // What the cache holds, what another program stored meanwhile, and what
+    // the next mark must do.
+    QTest::addColumn<int>("uCache");
+    QTest::addColumn<int>("uGuardado");
+    QTest::addColumn<double>("entGuardadaHace"); // days before now
+    QTest::addColumn<bool>("regla");
+    QTest::addColumn<QString>("esperado"); // blink text, or "" for the blocking box
+    QTest::addColumn<int>("pares");        // `marcas` rows this mark adds
+    QTest::addColumn<int>("uDespues");
+    QTest::newRow("entry closed elsewhere: a new entry") << 1 << 0 << 0.1 << false << kEntrada << 0 << 1;
+    QTest::newRow("entry opened elsewhere: an exit") << 0 << 1 << 0.1 << false << kSalida << 1 << 0;
+    QTest::newRow("entry of yesterday opened elsewhere: blocked") << 0 << 1 << 1.0 << true << QString() << 0 << 1;
+}
+
+void TstMarcasBloqueo::decisionFollowsTheStoredRow()
+{
+    QFETCH(int, uCache);
+    QFETCH(int, uGuardado);
+    QFETCH(double, entGuardadaHace);
+    QFETCH(bool, regla);
+    QFETCH(QString, esperado);
+    QFETCH(int, pares);
+    QFETCH(int, uDespues);
+    bBloquearEntrada = regla;
+    const TDateTime entCache = Martes() - 0.2;
+    const int id = agregar("ESPINOSA", "7", uCache, entCache);
+    prueba::MensajesGuion msg;
+    crear();
+    QCOMPARE(ventana->EmpleadosActivos()[0].uevento, uCache);
+
+    // Another program changes the employee behind the terminal's back.
+    const TDateTime entGuardada = Martes() - entGuardadaHace;
+    {
+        Database otra;
+        otra.abrir(carpeta->archivo("data.data"), ClaveBaseDatos);
+        Transaccion tr(otra);
+        Query q(otra, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+        q.abrir();
+        q.editar();
+        q.asignar("uevento", uGuardado);
+        if (uGuardado == 1) q.asignar("ent", entGuardada);
+        else q.asignar("sal", Martes() - 0.05);
+        q.grabar();
+        if (uGuardado == 0) {
+            Query m(otra, "SELECT * FROM marcas WHERE id_marca = -1");
+            m.abrir();
+            m.agregar();
+            m.asignar("ent", double(Dia(entCache)));
+            m.asignar("hent", double(MsDelDia(entCache)) / kMsPorDia);
+            m.asignar("sal", double(Dia(Martes())));
+            m.asignar("hsal", 0.4);
+            m.asignar("id_emp", id);
+            m.asignar("editado", false);
+            m.grabar();
+        }
+        tr.confirmar();
+    }
+    const int paresAntes = marcas(id);
+
+    escribir("7");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    if (esperado.isEmpty()) {
+        QCOMPARE(msg.registro().size(), 1);
+        QVERIFY(msg.registro()[0].texto.contains(Formatear("dddd, dd \"de\" mmmm \"del\" yyyy", entGuardada)));
+    } else {
+        QCOMPARE(mensaje(), esperado);
+        QVERIFY(msg.registro().isEmpty());
+    }
+    QCOMPARE(marcas(id) - paresAntes, pares);
+    QCOMPARE(empleado(id)["uevento"].toInt(), uDespues);
+    if (esperado == kEntrada) QCOMPARE(empleado(id)["ent"].toDouble(), Martes());
+    if (esperado == kSalida) {
+        // The pair starts at the entry the other program stored.
+        Query m(dm->db, QStringLiteral("SELECT * FROM marcas WHERE id_emp = %1").arg(id));
+        m.abrir();
+        QVERIFY(qAbs(m.real("ent") + m.real("hent") - entGuardada) < 1e-6);
+    }
+    // The cache now follows the stored row.
+    QCOMPARE(ventana->EmpleadosActivos()[0].uevento, uDespues);
+    if (uDespues == 1) QCOMPARE(ventana->EmpleadosActivos()[0].ent, empleado(id)["ent"].toDouble());
+    QVERIFY(ventana->Logica().Pin().isEmpty());
+}
+
+void TstMarcasBloqueo::writeLockHeldEightSeconds()
+{
+    const QStringList pines{"11", "22", "33", "44"};
+    QList<int> ids;
+    for (const QString& p : pines) ids << agregar(QStringLiteral("EMPLEADO ") + p, p);
+    prueba::MensajesGuion msg;
+    crear();
+
+    // Another program holds the write lock for 8 s, then commits its own row.
+    Database otra;
+    otra.abrir(carpeta->archivo("data.data"), ClaveBaseDatos);
+    otra.iniciarTransaccion();
+    {
+        Query q(otra, "SELECT * FROM paises");
+        q.abrir();
+        q.agregar();
+        q.asignar("pais", "ATLANTIDA");
+        q.grabar();
+    }
+    bool bloqueada = true;
+    QTimer::singleShot(8000, this, [&] {
+        otra.confirmar();
+        bloqueada = false;
+    });
+
+    // The interface thread's pulse: the longest gap between ticks of a 20 ms timer.
+    QElapsedTimer pulso;
+    pulso.start();
+    qint64 ultimo = 0, hueco = 0;
+    QTimer latido;
+    latido.setInterval(20);
+    connect(&latido, &QTimer::timeout, this, [&] {
+        const qint64 ahora = pulso.elapsed();
+        hueco = std::max(hueco, ahora - ultimo);
+        ultimo = ahora;
+    });
+    latido.start();
+
+    // Employees mark in turn every 300 ms while the lock is held and after.
+    struct Intento {
+        int emp;
+        bool bajoBloqueo;
+        QString respuesta;
+    };
+    QList<Intento> intentos;
+    QTimer fila;
+    fila.setInterval(300);
+    connect(&fila, &QTimer::timeout, this, [&] {
+        const int e = intentos.size() % pines.size();
+        const bool bajo = bloqueada;
+        escribir(pines[e]);
+        QTest::keyClick(ventana.get(), Qt::Key_Return);
+        intentos.append({e, bajo, mensaje()});
+    });
+    fila.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!bloqueada && intentos.size() >= 40, 30000);
+    fila.stop();
+    latido.stop();
+
+    // Nothing waited in a modal box, and the window never froze.
+    QCOMPARE(msg.registro().size(), 0);
+    QVERIFY2(hueco < 500, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(hueco)));
+
+    // Every attempt was either stored or refused to that employee's face.
+    QList<int> guardadas(pines.size(), 0);
+    int rechazadasBajoBloqueo = 0, guardadasDespues = 0;
+    for (const Intento& i : intentos) {
+        const bool guardada = i.respuesta == kEntrada || i.respuesta == kSalida;
+        QVERIFY2(guardada || i.respuesta == kDeNuevo, qPrintable(i.respuesta));
+        if (guardada) {
+            // entries and exits alternate per employee
+            QCOMPARE(i.respuesta, guardadas[i.emp] % 2 == 0 ? kEntrada : kSalida);
+            ++guardadas[i.emp];
+            if (!i.bajoBloqueo) ++guardadasDespues;
+        } else if (i.bajoBloqueo) {
+            ++rechazadasBajoBloqueo;
+        }
+    }
+    qInfo("%lld attempts, %d refused under the lock, %d stored after it; longest gap %lld ms", qint64(intentos.size()),
+          rechazadasBajoBloqueo, guardadasDespues, hueco);
+    QCOMPARE(sonidos.reproducidos.size(), intentos.size());
+    // The refusal reads whole in the message label.
+    auto* etiqueta = ventana->findChild<QLabel*>(QStringLiteral("lblPin1"));
+    QVERIFY(QFontMetrics(etiqueta->font()).horizontalAdvance(kDeNuevo) < etiqueta->width());
+    QVERIFY(rechazadasBajoBloqueo >= 10);
+    QVERIFY(guardadasDespues >= 5);
+    for (int e = 0; e < pines.size(); ++e) {
+        QCOMPARE(marcas(ids[e]), guardadas[e] / 2);
+        QCOMPARE(empleado(ids[e])["uevento"].toInt(), guardadas[e] == 0 ? -1 : guardadas[e] % 2);
+    }
+    // The other program's work went through as well.
+    Query p(dm->db, "SELECT * FROM paises WHERE pais = 'ATLANTIDA'");
+    p.abrir();
+    QCOMPARE(p.cantidad(), 1);
+}
+
+void TstMarcasBloqueo::unwritableHandOffShownOnce()
+{
+    // A file where the captures folder should be: the mails cannot be left.
+    const QString caps = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    QVERIFY(QDir(caps).removeRecursively());
+    {
+        QFile f(caps);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    bEnviarXEmail = true;
+    agregar("ALVAREZ", "1");
+    agregar("BRAVO", "2");
+    prueba::MensajesGuion msg;
+    crear();
+    escribir("1");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    QCOMPARE(mensaje(), kEntrada);
+    escribir("2");
+    QTest::keyClick(ventana.get(), Qt::Key_Return);
+    QCOMPARE(mensaje(), kEntrada);
+    QCOMPARE(msg.registro().size(), 1);
+    QVERIFY(msg.registro()[0].texto.contains(QStringLiteral("aviso de correo")));
+    QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Advertencia);
+    QCOMPARE(ventana->Registrador().avisosPendientes(), 2);
+}
+
+QTEST_MAIN(TstMarcasBloqueo)
+#include "tst_marcas_bloqueo.moc"
