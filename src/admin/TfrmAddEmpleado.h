@@ -1,19 +1,14 @@
 #pragma once
-// Adds one employee: a new row of qryEmpleados, pending until "Aceptar".
-// The opener reads Aceptado; the new row is then the query's current row.
+// Adds one employee, inactive until "Activo para marcar." is ticked.
+// The opener reads Aceptado, and Valor(...) of what was saved.
 #include "admin/FichaEmpleado.h"
 
 class TfrmAddEmpleado : public FichaEmpleado {
     Q_OBJECT
 public:
-    explicit TfrmAddEmpleado(QWidget* padre = nullptr);
-
-protected:
-    QList<Validacion> Validaciones() override;
-    void Guardar() override;
-    void Descartar() override;
-    void Restaurar() override;
-
-private:
-    void NuevoRegistro();
+    explicit TfrmAddEmpleado(QWidget* padre = nullptr)
+        : FichaEmpleado(padre, QStringLiteral(" Agregar empleado"), Modo::Agregar,
+                        QStringLiteral("¿Desea agregar el empleado?"))
+    {
+    }
 };

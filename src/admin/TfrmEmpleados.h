@@ -11,27 +11,19 @@ class ITerminal;
 class TfrmEmpleados : public DialogoLista {
     Q_OBJECT
 public:
-    TfrmEmpleados(ITerminal& terminal, QWidget* padre = nullptr);
+    explicit TfrmEmpleados(ITerminal& terminal, QWidget* padre = nullptr);
 
     // Opens the list modally (the terminal's "Empleados..." command).
-    static void Abrir(QWidget* padre, ITerminal& terminal);
+    static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEmpleados>(padre, terminal); }
 
     // Open the per-employee calendars: the employee's id and the heading,
     // its name in double quotes. They do nothing until those dialogs exist.
     std::function<void(int idEmp, const QString& encabezado)> AbrirPermisos;
     std::function<void(int idEmp, const QString& encabezado)> AbrirTrabFuera;
 
-    void btnAgregarClick();
     void btnEliminarClick();
-    void btnModificarClick();
-    void btnPermisosClick();
-    void btnTrabFueraClick();
 
 private:
-    // The current employee's name as the calendars show it: "SURNAME NAMES".
-    QString Encabezado() const;
-    // After a failed command: show the list as the database has it.
-    void RecargarTrasError();
-
-    ITerminal& terminal_;
+    // Hands the current employee to a calendar: "SURNAME NAMES" in quotes.
+    void AbrirCalendario(const std::function<void(int, const QString&)>& abrir);
 };

@@ -1,23 +1,13 @@
 #pragma once
-// Modifies the employee that is current in qryEmpleados; the row is in
-// editing until "Aceptar" saves it or "Cancelar" drops the edits.
+// Modifies the employee with that id_emp, read once when the dialog opens.
 #include "admin/FichaEmpleado.h"
 
 class TfrmModEmpleado : public FichaEmpleado {
     Q_OBJECT
 public:
-    explicit TfrmModEmpleado(QWidget* padre = nullptr);
+    explicit TfrmModEmpleado(const QVariant& idEmp, QWidget* padre = nullptr);
 
     // PIN and code as they were on opening, in upper case.
     QString PinInicial;
     QString CodigoInicial;
-
-protected:
-    QList<Validacion> Validaciones() override;
-    void Guardar() override;
-    void Descartar() override;
-    void Restaurar() override;
-
-private:
-    int idEmp_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "app/Arranque.h"
 
+#include "app/Menu.h"
+#include "app/Sesion.h"
+
 #include "shared/Compartido.h"
-#include "supervision/ControlAcceso.h"
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
 #include "terminal/CamaraGst.h"
@@ -126,12 +128,8 @@ int Arrancar(int argc, char** argv)
         dependencias.camara = &camara;
         TfrmMain ventana(dependencias);
         QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&ventana] { ventana.IniciarCamara(); });
-        // Login, rights and the close rule of the supervisor's console.
-        ventana.PedirLogin = [](TfrmMain& v) { return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario); };
-        ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };
-        ventana.ReglaCierre = [](TfrmMain& v) { return ::ReglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
-        ventana.PermiteMinimizar = [](TfrmMain& v) { return PuedeMinimizar(v.PermisosUsuario); };
-        VigilarMinimizar(&ventana, [&ventana] { return PuedeMinimizar(ventana.PermisosUsuario); });
+        ConectarSesion(ventana);
+        ConectarMenu(ventana);
         ventana.show();
         r = app.exec();
     }

@@ -1,5 +1,7 @@
 #include "controls/BannerDialogo.h"
 
+#include "controls/Fuentes.h"
+
 #include <QFont>
 #include <QLayout>
 #include <QWidget>
@@ -11,11 +13,7 @@ void AplicarEstiloBanner(TitPanel* panel)
     panel->setBorderWidth3D(1);
     panel->setLightColor(kColorBlanco);
     panel->setShadowColor(kColorGris);
-    QFont letra;
-    letra.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    letra.setPixelSize(21);
-    letra.setBold(true);
-    panel->setFont(letra);
+    panel->setFont(Fuente(QStringLiteral("Arial"), 21, true));
     panel->setFontColor(kColorBlanco);
     panel->setColorDesde(13145600); // 0, 150, 200
     panel->setColorHasta(9843200);  // 0, 50, 150

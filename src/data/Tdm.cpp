@@ -58,21 +58,18 @@ TDateTime Tdm::CalcularTolerancia(int minutos) { return FechaHora::DesdeHora(0, 
 
 void Tdm::LeerOtros()
 {
-    qry.cerrar();
-    qry.setSql(QStringLiteral("select * from otros"));
-    qry.abrir();
-    if (!qry.vacia()) {
-        qry.primero();
-        Empresa = qry.texto(QStringLiteral("empresa"));
-        HorasExtrasDiurnas = qry.texto(QStringLiteral("hextras"));
-        SumarHorasFCP = qry.booleano(QStringLiteral("SumarHorasFCP"));
-        Tolerancia = qry.entero(QStringLiteral("tolerancia"));
+    Query q(db, QStringLiteral("select * from otros"));
+    q.abrir();
+    if (!q.vacia()) {
+        Empresa = q.texto(QStringLiteral("empresa"));
+        HorasExtrasDiurnas = q.texto(QStringLiteral("hextras"));
+        SumarHorasFCP = q.booleano(QStringLiteral("SumarHorasFCP"));
+        Tolerancia = q.entero(QStringLiteral("tolerancia"));
         MargenTolerancia = CalcularTolerancia(Tolerancia);
-        Msg1 = qry.texto(QStringLiteral("msg1"));
-        Msg2 = qry.texto(QStringLiteral("msg2"));
-        Msg3 = qry.texto(QStringLiteral("msg3"));
+        Msg1 = q.texto(QStringLiteral("msg1"));
+        Msg2 = q.texto(QStringLiteral("msg2"));
+        Msg3 = q.texto(QStringLiteral("msg3"));
     }
-    qry.cerrar();
 }
 
 void Tdm::comprobarNombres(const QString& tabla, const QString& columna) const
@@ -81,63 +78,52 @@ void Tdm::comprobarNombres(const QString& tabla, const QString& columna) const
         throw DbError(QStringLiteral("La columna '%1.%2' no existe.").arg(tabla, columna));
 }
 
+// Each lookup has a query of its own: one may run while another routine
+// walks its rows.
 bool Tdm::Existe(const QString& tabla, const QString& columna, const QString& valor)
 {
     comprobarNombres(tabla, columna);
-    qry.cerrar();
-    qry.setSql(QStringLiteral("SELECT * FROM %1\nWHERE plegar(%2) = plegar(:valor)")
-                   .arg(Esquema::NombreTabla(tabla), columna));
-    qry.parametro(QStringLiteral("valor"), valor);
-    qry.abrir();
-    const bool r = !qry.vacia();
-    qry.cerrar();
-    return r;
+    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE plegar(%2) = plegar(:valor)")
+                    .arg(Esquema::NombreTabla(tabla), columna));
+    q.parametro(QStringLiteral("valor"), valor);
+    q.abrir();
+    return !q.vacia();
 }
 
 bool Tdm::ExisteNumero(const QString& tabla, const QString& columna, int valor)
 {
     comprobarNombres(tabla, columna);
-    qry.cerrar();
-    qry.setSql(QStringLiteral("SELECT * FROM %1\nWHERE %2 = %3").arg(Esquema::NombreTabla(tabla), columna).arg(valor));
-    qry.abrir();
-    const bool r = !qry.vacia();
-    qry.cerrar();
-    return r;
+    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE %2 = %3").arg(Esquema::NombreTabla(tabla), columna).arg(valor));
+    q.abrir();
+    return !q.vacia();
 }
 
 bool Tdm::ExisteFecha(const QString& tabla, const QString& columna, TDateTime valor)
 {
     comprobarNombres(tabla, columna);
-    qry.cerrar();
-    qry.setSql(QStringLiteral("SELECT * FROM %1").arg(Esquema::NombreTabla(tabla)));
-    qry.abrir();
+    Query q(db, QStringLiteral("SELECT * FROM %1").arg(Esquema::NombreTabla(tabla)));
+    q.abrir();
     const int dia = FechaHora::Dia(valor);
-    bool r = false;
-    for (qry.primero(); !qry.eof(); qry.siguiente()) {
-        if (!qry.esNulo(columna) && FechaHora::Dia(qry.real(columna)) == dia) {
-            r = true;
-            break;
-        }
-    }
-    qry.cerrar();
-    return r;
+    for (q.primero(); !q.eof(); q.siguiente())
+        if (!q.esNulo(columna) && FechaHora::Dia(q.real(columna)) == dia) return true;
+    return false;
 }
 
 void Tdm::CargarPaises(QStringList& lista)
 {
-    qryPaises.abrir();
+    Query q(db, qryPaises.sql());
+    q.abrir();
     lista.clear();
-    for (qryPaises.primero(); !qryPaises.eof(); qryPaises.siguiente()) lista << qryPaises.texto(QStringLiteral("pais"));
-    qryPaises.cerrar();
+    for (q.primero(); !q.eof(); q.siguiente()) lista << q.texto(QStringLiteral("pais"));
 }
 
 void Tdm::AgregarPais(const QString& pais)
 {
-    qryPaises.abrir();
-    qryPaises.agregar();
-    qryPaises.asignar(QStringLiteral("pais"), pais);
-    qryPaises.grabar();
-    qryPaises.cerrar();
+    Query q(db, QStringLiteral("SELECT * FROM paises WHERE 0"));
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("pais"), pais);
+    q.grabar();
 }
 
 QString Tdm::FechaSQL(TDateTime fecha)

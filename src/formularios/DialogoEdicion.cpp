@@ -1,12 +1,20 @@
 #include "formularios/DialogoEdicion.h"
 
 #include "controls/Mensajes.h"
+#include "data/Tdm.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta)
+    : DialogoEdicion(padre, titulo, modo == Modo::Agregar ? QStringLiteral("Agregar") : QStringLiteral("Modificar"),
+                     pregunta)
+{
+    modo_ = modo;
+}
 
 DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QString& accion, const QString& pregunta)
     : DialogoTavix(padre, titulo), accion_(accion), pregunta_(pregunta)
@@ -34,6 +42,60 @@ DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QStr
     connect(btnCancelar_, &QPushButton::clicked, this, &DialogoEdicion::Cancelar);
 }
 
+void DialogoEdicion::Enlazar(Enlaces enlaces, const QString& columnaClave)
+{
+    enlaces_ = std::move(enlaces);
+    columnaClave_ = columnaClave;
+}
+
+void DialogoEdicion::CargarRegistro(const QVariant& clave)
+{
+    // COLLATE BINARY: text keys (user names) differ by letter case too.
+    Query q(dm->db,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = :clave COLLATE BINARY").arg(enlaces_.tabla(), columnaClave_));
+    q.parametro(QStringLiteral("clave"), clave);
+    q.abrir();
+    if (q.vacia()) throw DbError(QStringLiteral("El registro ya no existe."));
+    leido_.clear();
+    for (const QString& c : q.columnas()) leido_.insert(c.toLower(), q.valor(c));
+    enlaces_.leer(q);
+    clave_ = clave;
+}
+
+Validacion DialogoEdicion::Requerido(const QString& columna, const QString& mensaje) const
+{
+    return ::Requerido(enlaces_.widget(columna), mensaje);
+}
+
+Validacion DialogoEdicion::Unico(const QString& columna, const QString& mensaje) const
+{
+    return ::Unico(enlaces_.tabla(), columna, enlaces_.widget(columna), mensaje, Inicial(columna));
+}
+
+void DialogoEdicion::Guardar()
+{
+    if (enlaces_.tabla().isEmpty()) return;
+    Transaccion t(dm->db);
+    Query r(dm->db,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = :clave COLLATE BINARY").arg(enlaces_.tabla(), columnaClave_));
+    // A new record: no key, no row.
+    r.parametro(QStringLiteral("clave"), modo_ == Modo::Agregar ? QVariant() : clave_);
+    r.abrir();
+    if (modo_ == Modo::Agregar) {
+        r.agregar();
+    } else {
+        if (r.vacia()) throw DbError(QStringLiteral("El registro ya no existe."));
+        r.editar();
+    }
+    enlaces_.escribir(r);
+    AlGrabar(r);
+    r.grabar();
+    const QVariant clave = r.valor(columnaClave_);
+    TrasGrabar();
+    t.confirmar();
+    clave_ = clave;
+}
+
 void DialogoEdicion::Aceptar()
 {
     if (PuedeCerrar) return;
@@ -45,13 +107,8 @@ void DialogoEdicion::Aceptar()
                 return;
             }
         }
-        if (!PreguntarSiNo(this, pregunta_, accion_)) return;
-        try {
-            Guardar();
-        } catch (...) {
-            Restaurar();
-            throw;
-        }
+        if (!pregunta_.isEmpty() && !PreguntarSiNo(this, pregunta_, accion_)) return;
+        Guardar();
         Aceptado = true;
         PuedeCerrar = true;
         accept();

@@ -1,90 +1,97 @@
 #pragma once
-// Base of the add and modify dialogs. The dialog holds one pending record
-// from its creation until "Aceptar" saves it or "Cancelar" discards it; until
-// then it refuses to close by any other means (PuedeCerrar is false).
+// Base of the add and modify dialogs, and of the small pick dialogs. The
+// dialog holds one pending record from its creation until "Aceptar" saves it
+// or "Cancelar" drops it; until then it refuses to close by any other means
+// (PuedeCerrar is false).
 //
 // "Aceptar" (the default button: Enter) runs the checks of Validaciones() in
 // order and stops at the first failure with a plain message box and the focus
-// on the field (its tab is brought forward); everything typed is kept. Then
-// it asks the Yes/No question captioned with the action ("Agregar",
+// on the field (its tab brought forward); everything typed is kept. Then it
+// asks the Yes/No question captioned with the action ("Agregar",
 // "Modificar"); on Yes it calls Guardar() and closes with Aceptado set.
 // "Cancelar" (Escape) calls Descartar() and closes without Aceptado.
-// A DbError in the checks or in Guardar() shows its text; the dialog stays
-// open, and Restaurar() puts the pending record back when Guardar() had
-// already got part of the way.
+// A DbError in the checks or in Guardar() shows its text and the dialog
+// stays open with everything typed.
 //
-//     class TfrmAddFeriado : public DialogoEdicion {
-//     public:
-//         explicit TfrmAddFeriado(QWidget* padre)
-//             : DialogoEdicion(padre, " Agregar feriado", "Agregar", "¿Desea agregar el feriado?")
-//         {
-//             contenido()->addLayout(formulario);    // fields above the buttons
-//             CierreComoCancelar = true;              // this one may be closed like "Cancelar"
-//             dm->qryFeriados.agregar();
-//         }
-//     protected:
-//         QList<Validacion> Validaciones() override
-//         {
-//             return {
-//                 {[this] { return txtNombre->text().isEmpty(); }, "Ingrese el nombre de feriado", txtNombre},
-//                 {[this] { return dm->Existe("feriados", "nombre", txtNombre->text()); },
-//                  "El nombre del feriado ya existe ingrese otro", txtNombre},
-//             };
-//         }
-//         void Guardar() override { ...asignar...; dm->qryFeriados.grabar(); }
-//         void Descartar() override { dm->qryFeriados.cancelar(); }
-//     };
+// A record dialog binds its widgets to a table (Enlazar) and is built in one
+// of two modes: Agregar starts a new record; Modificar reads the record by
+// its key once (CargarRegistro). Guardar() writes the record through a query
+// of its own, inside a transaction with TrasGrabar(), so a failure leaves
+// nothing half written and nothing pending anywhere else. The list that
+// opened it reloads and finds the row (DialogoLista::AgregarRegistro).
+// A dialog without a table (a picker) only checks and closes: the opener
+// reads its widgets; with an empty question it asks nothing.
 //
-// Conditions are called lazily, one after the other, so a lookup runs only
-// when every earlier check passed. The buttons are `btnAceptar` and
-// `btnCancelar`. Opened from another dialog:
-//     TfrmAddFeriado f(this);
-//     EjecutarModal(f);          // tests drive it through alEjecutarModal
-//     if (f.Aceptado) ...
+// See formularios/Formularios.h for a whole list + add + modify example.
+#include "formularios/Comprobaciones.h"
 #include "formularios/DialogoTavix.h"
+#include "formularios/Enlaces.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
+#include <QVariant>
 
 class QPushButton;
 class QVBoxLayout;
+class Query;
 
 class DialogoEdicion : public DialogoTavix {
     Q_OBJECT
 public:
+    enum class Modo { Agregar, Modificar };
+    using Validacion = ::Validacion;
+
     // The dialog ended by a confirmed save.
     bool Aceptado = false;
     // The window may close: false until the record is saved or discarded.
     bool PuedeCerrar = false;
 
+    Modo modo() const { return modo_; }
     QPushButton* botonAceptar() const { return btnAceptar_; }
     QPushButton* botonCancelar() const { return btnCancelar_; }
 
-    struct Validacion {
-        std::function<bool()> falla; // true when the check fails
-        QString mensaje;
-        QWidget* foco = nullptr;
-    };
+    // The key of the record: the one opened, or the new one once saved.
+    QVariant Clave() const { return clave_; }
+    // What the bound widget of the column holds (NULL for an empty text).
+    QVariant Valor(const QString& columna) const { return enlaces_.valor(columna); }
 
 public slots:
     void Aceptar();
     void Cancelar();
 
 protected:
-    // `accion` captions the question (and names the action); `pregunta` is its text.
+    // A record dialog: the mode names the question's caption.
+    DialogoEdicion(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta);
+    // A dialog with its own caption for the question ("" pregunta: no question).
     DialogoEdicion(QWidget* padre, const QString& titulo, const QString& accion, const QString& pregunta);
 
     // Layout for the fields, above the row of buttons.
     QVBoxLayout* contenido() const { return contenido_; }
 
+    // Binds the form: its binding table and the table's key column.
+    void Enlazar(Enlaces enlaces, const QString& columnaClave);
+    // Modify mode: reads the record with that key into the widgets and keeps
+    // its values (Leido, Inicial). Throws DbError when it is gone.
+    void CargarRegistro(const QVariant& clave);
+    // A column of the record as read, and its text in upper case ("" on add).
+    QVariant Leido(const QString& columna) const { return leido_.value(columna.toLower()); }
+    QString Inicial(const QString& columna) const { return Leido(columna).toString().toUpper(); }
+
+    // The checks by bound column: empty, and taken by another record (a value
+    // that only changed in letter case since opening is not looked up).
+    Validacion Requerido(const QString& columna, const QString& mensaje) const;
+    Validacion Unico(const QString& columna, const QString& mensaje) const;
+
     virtual QList<Validacion> Validaciones() = 0;
-    // Writes the pending record. May throw DbError.
-    virtual void Guardar() = 0;
-    // Drops the pending record.
-    virtual void Descartar() = 0;
-    // After Guardar() failed: make the record pending again if it no longer is.
-    virtual void Restaurar() {}
+    // Writes the record (see above). May throw DbError.
+    virtual void Guardar();
+    // Columns the form does not show, set on the pending row before it is posted.
+    virtual void AlGrabar(Query& registro) { (void)registro; }
+    // More writes in the same transaction, after the row is posted.
+    virtual void TrasGrabar() {}
+    // "Cancelar": drop whatever the dialog holds besides its widgets.
+    virtual void Descartar() {}
 
     // When true, the close box does what "Cancelar" does instead of being refused.
     bool CierreComoCancelar = false;
@@ -96,8 +103,13 @@ protected:
     void reject() override;
 
 private:
+    Modo modo_ = Modo::Agregar;
     QString accion_;
     QString pregunta_;
+    Enlaces enlaces_;
+    QString columnaClave_;
+    QVariant clave_;
+    QHash<QString, QVariant> leido_;
     QVBoxLayout* contenido_;
     QPushButton* btnAceptar_;
     QPushButton* btnCancelar_;

@@ -1,15 +1,16 @@
 #include "formularios/DialogoLista.h"
 
 #include "controls/BannerDialogo.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
-#include "data/Query.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QList<ColumnaGrilla> columnas,
-                           const QString& sufijoCantidad)
+                           const QString& sufijoCantidad, int paneles)
     : DialogoTavix(padre, titulo), sufijo_(sufijoCantidad)
 {
     herramientas_ = new QToolBar(this);
@@ -28,7 +29,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(300);
 
-    barra_ = new BarraEstado(3, this);
+    barra_ = new BarraEstado(paneles, this);
     barra_->setObjectName(QStringLiteral("stbEstado"));
 
     // The toolbar, grid and status bar run from edge to edge, as in the old
@@ -69,4 +70,28 @@ void DialogoLista::RecargarEn(const QString& columna, const QVariant& valor)
     query().abrir();
     query().localizar(columna, valor);
     grd_->recargar();
+}
+
+bool DialogoLista::EliminarActual(const QString& pregunta, const std::function<void()>& antes)
+{
+    if (!HayFila()) return false;
+    if (!PreguntarSiNo(this, pregunta, QStringLiteral("Eliminar"))) return false;
+    try {
+        Transaccion t(dm->db);
+        if (antes) antes();
+        query().eliminar();
+        t.confirmar();
+    } catch (const DbError&) {
+        // Show the list as the database has it after the roll back.
+        try {
+            query().refrescar();
+        } catch (const DbError&) {
+        }
+        grd_->recargar();
+        MostrarCantidad();
+        throw;
+    }
+    grd_->recargar();
+    MostrarCantidad();
+    return true;
 }

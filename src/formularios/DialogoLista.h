@@ -1,7 +1,11 @@
 #pragma once
 // Base of the list dialogs: banner, a toolbar of commands that always ends in
-// "Cerrar", a read-only grid over one query, and a three-panel status bar
-// whose first panel holds the count text (" 3 feriado(s)").
+// "Cerrar", a read-only grid over the list's query, and a status bar whose
+// first panel holds the count text (" 3 feriado(s)").
+//
+// The query is the list's own cursor: edit dialogs never touch it. They read
+// their record by key and save through a query of their own; the list then
+// reloads and finds the row (AgregarRegistro, ModificarRegistro).
 //
 //     class TfrmFeriados : public DialogoLista {
 //     public:
@@ -9,17 +13,20 @@
 //             : DialogoLista(padre, " Feriados", dm->qryFeriados,
 //                            {{"fecha", "Fecha", 140}, {"nombre", "Nombre", 250}}, " feriado(s)")
 //         {
-//             agregarComando("btnAgregar", "Agregar", [this] { btnAgregarClick(); });
-//             agregarComando("btnEliminar", "Eliminar", [this] { btnEliminarClick(); });
+//             agregarComando("btnAgregar", "Agregar", [this] { AgregarRegistro<TfrmAddFeriado>("nombre"); });
+//             agregarComando("btnEliminar", "Eliminar", [this] { EliminarActual("¿Desea eliminar este feriado?"); });
 //             AbrirLista();   // opens the query, fills the grid, writes the count
 //         }
 //     };
 //
 // Commands run inside Comando(), so a database error shows its text and the
 // dialog stays open. Closing the dialog, by any means, closes the query.
+// See formularios/Formularios.h for the whole example with the edit dialogs.
 #include "data/Database.h"
+#include "data/Query.h"
 #include "formularios/DialogoTavix.h"
 #include "formularios/GrillaQuery.h"
+#include "formularios/Modal.h"
 
 class BarraEstado;
 class QAction;
@@ -35,10 +42,12 @@ public:
 
     // Writes " N" + the count suffix in the first panel.
     void MostrarCantidad();
+    // The list shows a row: the guard of every command on the current row.
+    bool HayFila() const { return query().abierta() && !query().vacia(); }
 
 protected:
     DialogoLista(QWidget* padre, const QString& titulo, Query& q, QList<ColumnaGrilla> columnas,
-                 const QString& sufijoCantidad);
+                 const QString& sufijoCantidad, int paneles = 3);
 
     // Adds a toolbar command before "Cerrar". `nombre` is its object name.
     QAction* agregarComando(const QString& nombre, const QString& texto, std::function<void()> accion);
@@ -48,23 +57,32 @@ protected:
     // column equals the value (texts ignoring case), or on the first row.
     void RecargarEn(const QString& columna, const QVariant& valor);
 
-    // Builds the add or modify dialog T on this list and shows it modally.
-    // Returns whether it was accepted; `alAceptar` reads what it needs from
-    // the dialog before it is gone. A database error while the dialog starts
-    // leaves no pending row behind on the list's query.
-    template <class T> bool EjecutarEdicion(const std::function<void(T&)>& alAceptar = nullptr)
+    // "Agregar": runs the add dialog T(this); when it was accepted, reloads
+    // the list on the first row whose `columna` equals the saved one's, and
+    // rewrites the count. True when accepted.
+    template <class T> bool AgregarRegistro(const QString& columna)
     {
-        try {
-            T f(this);
-            EjecutarModal(f);
-            if (!f.Aceptado) return false;
-            if (alAceptar) alAceptar(f);
-            return true;
-        } catch (const DbError&) {
-            query().cancelar();
-            throw;
-        }
+        T f(this);
+        if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+        RecargarEn(columna, f.Valor(columna));
+        MostrarCantidad();
+        return true;
     }
+    // "Modificar": with a current row, runs the modify dialog T(key, this) on
+    // the value of `columnaClave`; when accepted, reloads the list on the
+    // first row whose `columna` equals the saved one's. True when accepted.
+    template <class T> bool ModificarRegistro(const QString& columnaClave, const QString& columna)
+    {
+        if (!HayFila()) return false;
+        T f(query().valor(columnaClave), this);
+        if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+        RecargarEn(columna, f.Valor(columna));
+        return true;
+    }
+    // "Eliminar": with a current row, asks `pregunta` (Yes/No, caption
+    // "Eliminar") and on Yes deletes the row, after `antes` (which deletes
+    // what hangs from it), all in one transaction; then rewrites the count.
+    bool EliminarActual(const QString& pregunta, const std::function<void()>& antes = {});
 
 private:
     GrillaQuery* grd_;

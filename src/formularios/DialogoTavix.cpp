@@ -33,15 +33,6 @@ QFont DialogoTavix::Letra()
     return f;
 }
 
-int DialogoTavix::EjecutarModal(QDialog& dialogo)
-{
-    if (alEjecutarModal) {
-        alEjecutarModal(dialogo);
-        return dialogo.result();
-    }
-    return dialogo.exec();
-}
-
 bool DialogoTavix::Comando(const std::function<void()>& accion)
 {
     try {

@@ -17,8 +17,8 @@
 // Commands that touch the database run inside Comando(): a DbError ends the
 // command, its text is shown in a message box and the dialog stays open.
 //
-// Nested dialogs are shown with EjecutarModal(), which tests replace through
-// `alEjecutarModal` to drive the nested dialog instead of running its loop.
+// Nested dialogs are shown with EjecutarModal() (formularios/Modal.h), which
+// tests replace to drive the nested dialog instead of running its loop.
 #include "controls/TitPanel.h"
 
 #include <QDialog>
@@ -32,11 +32,6 @@ public:
     explicit DialogoTavix(QWidget* padre, const QString& titulo);
 
     TitPanel* banner() const { return banner_; }
-
-    // Runs a nested dialog modally (exec). When set, this is called instead:
-    // it must leave the dialog finished (accepted or rejected).
-    std::function<void(QDialog&)> alEjecutarModal;
-    int EjecutarModal(QDialog& dialogo);
 
     // Runs `accion`; a DbError is shown in a message box and ends it.
     // True when it ran to the end.

@@ -80,13 +80,6 @@ GrillaQuery::GrillaQuery(Query& q, QList<ColumnaGrilla> columnas, QWidget* padre
 void GrillaQuery::alCambiarFila(const QModelIndex& actual)
 {
     if (sincronizando_ || !actual.isValid() || !q_.abierta()) return;
-    // Never move a query that holds a pending row: the row would be posted
-    // to the wrong place. The grid goes back to where the query stands.
-    if (q_.estado() != Query::Estado::Navegar) {
-        QMetaObject::invokeMethod(
-            this, [this] { mostrarFilaActual(); }, Qt::QueuedConnection);
-        return;
-    }
     if (q_.posicion() != actual.row()) q_.irA(actual.row());
 }
 

@@ -1,6 +1,7 @@
 #include "supervision/ControlAcceso.h"
 
 #include "controls/Mensajes.h"
+#include "formularios/Modal.h"
 #include "supervision/Permisos.h"
 #include "supervision/TfrmLogin.h"
 
@@ -49,7 +50,7 @@ QList<QAction*> AccionesConPermiso(QWidget* ventana)
 bool PedirLogin(QWidget* padre, QString& usuario, QString& permisos, const MostrarLoginFn& mostrar)
 {
     TfrmLogin dlg(padre);
-    const bool ok = (mostrar ? mostrar(dlg) : dlg.exec()) == QDialog::Accepted;
+    const bool ok = (mostrar ? mostrar(dlg) : EjecutarModal(dlg)) == QDialog::Accepted;
     usuario = dlg.Usuario();
     permisos = ok ? dlg.Permisos() : QString();
     return ok;

@@ -36,8 +36,8 @@ QList<QAction*> AccionesConPermiso(QWidget* ventana);
 // Shows the login dialog; returns its result (QDialog::Accepted or Rejected).
 using MostrarLoginFn = std::function<int(TfrmLogin&)>;
 
-// Shows the login dialog (modally, or through `mostrar` when given: tests
-// type into the dialog there). Afterwards `usuario` holds the name typed and
+// Shows the login dialog (modally through EjecutarModal, or through `mostrar`
+// when given: tests type into the dialog there). Afterwards `usuario` holds the name typed and
 // `permisos` the rights string of the user who logged in, "" when nobody
 // did. True when a user logged in.
 bool PedirLogin(QWidget* padre, QString& usuario, QString& permisos, const MostrarLoginFn& mostrar = {});

@@ -1,39 +1,36 @@
 #include "supervision/FichaUsuario.h"
 
+#include "data/Claves.h"
+#include "data/Query.h"
 #include "supervision/Permisos.h"
-#include "data/Tdm.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-// Password boxes show one "*" per character whatever the style's own bullet.
-const QString kEstiloClave = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
-constexpr int kAnchoCaja = 160;
-} // namespace
-
-FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString& accion, const QString& pregunta)
-    : DialogoEdicion(padre, titulo, accion, pregunta)
+FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta,
+                           const QString& faltaNombre)
+    : DialogoEdicion(padre, titulo, modo, pregunta), faltaNombre_(faltaNombre)
 {
     auto caja = [this](const char* nombre) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nombre));
-        t->setMaxLength(15);
-        t->setFixedWidth(kAnchoCaja);
+        t->setFixedWidth(160);
         return t;
     };
     txtUsuario = caja("txtUsuario");
     txtClave = caja("txtClave");
     txtClave2 = caja("txtClave2");
     for (QLineEdit* t : {txtClave, txtClave2}) {
+        t->setMaxLength(kLargoClave);
         t->setEchoMode(QLineEdit::Password);
-        t->setStyleSheet(kEstiloClave);
+        // One "*" per character whatever the style's own bullet.
+        t->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
+    Enlazar(Enlaces(QStringLiteral("usuarios"), {{txtUsuario, QStringLiteral("usuario")}}), QStringLiteral("usuario"));
 
     auto* campos = new QFormLayout;
     campos->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -61,11 +58,8 @@ FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, const QString&
         cks_.append(c);
     }
     contenido()->addWidget(gbTareas);
-
     txtUsuario->setFocus();
 }
-
-Query& FichaUsuario::q() const { return dm->qryUsuarios; }
 
 QString FichaUsuario::ArmarPermisos() const
 {
@@ -79,8 +73,20 @@ void FichaUsuario::MostrarPermisos(const QString& flags)
     for (int n = 1; n <= cks_.size(); ++n) ck(n)->setChecked(Permisos::Permitido(flags, n));
 }
 
-DialogoEdicion::Validacion FichaUsuario::ValidacionClaves()
+QList<Validacion> FichaUsuario::Validaciones()
 {
-    return {[this] { return txtClave->text() != txtClave2->text(); }, QStringLiteral("Las contraseñas no coinciden"),
-            txtClave};
+    return {
+        Requerido(QStringLiteral("usuario"), faltaNombre_),
+        {[this] { return txtClave->text() != txtClave2->text(); }, QStringLiteral("Las contraseñas no coinciden"),
+         txtClave},
+        Unico(QStringLiteral("usuario"), QStringLiteral("El Usuario ya existe ingrese otro")),
+    };
+}
+
+void FichaUsuario::AlGrabar(Query& registro)
+{
+    // Both boxes agree (checked above). Modifying, empty keeps the password.
+    if (modo() == Modo::Agregar || !txtClave->text().isEmpty())
+        registro.asignar(QStringLiteral("clave"), Claves::Hash(txtClave->text()));
+    registro.asignar(QStringLiteral("flags"), ArmarPermisos());
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The form shared by TfrmAddUsuario and TfrmModUsuario: the name, the
 // password typed twice, and the group "Tareas a permitir" with one check box
-// per right (ck1 .. ck12). The pending record is a row of dm->qryUsuarios.
+// per right (ck1 .. ck12), and the checks both run: the name is required
+// (each dialog words it its own way), the passwords agree, and the name is
+// not taken (letter case ignored; in the modify dialog a change of letter
+// case alone is not looked up).
 //
 // Passwords never come back out of the database: the boxes start empty and
-// what is typed is stored only as a salted hash.
+// what is typed is stored only as a salted hash, so they take up to
+// kLargoClave characters whatever the width of the column.
 #include "formularios/DialogoEdicion.h"
 
 #include <QList>
@@ -13,11 +17,12 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class Query;
 
 class FichaUsuario : public DialogoEdicion {
     Q_OBJECT
 public:
+    static constexpr int kLargoClave = 64;
+
     QLineEdit* txtUsuario;
     QLineEdit* txtClave;
     QLineEdit* txtClave2;
@@ -33,12 +38,13 @@ public:
     void MostrarPermisos(const QString& flags);
 
 protected:
-    FichaUsuario(QWidget* padre, const QString& titulo, const QString& accion, const QString& pregunta);
+    FichaUsuario(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta, const QString& faltaNombre);
 
-    Query& q() const;
-    // The check that follows the name check in both dialogs.
-    Validacion ValidacionClaves();
+    QList<Validacion> Validaciones() override;
+    // The password only when one was typed (adding: always, an empty one too).
+    void AlGrabar(Query& registro) override;
 
 private:
+    QString faltaNombre_;
     QList<QCheckBox*> cks_;
 };

@@ -65,7 +65,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     txtUsuario_->setFixedWidth(170);
     txtClave_ = new QLineEdit(cuerpo);
     txtClave_->setObjectName(QStringLiteral("txtClave"));
-    txtClave_->setMaxLength(15);
+    txtClave_->setMaxLength(64); // a hash is stored: the column does not limit it
     txtClave_->setFixedWidth(170);
     txtClave_->setEchoMode(QLineEdit::Password);
     txtClave_->setStyleSheet(kEstiloClave);
@@ -96,14 +96,11 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     connect(btnCancelar_, &QPushButton::clicked, this, &TfrmLogin::btnCancelarClick);
 
     // Every user, once: the dialog checks against this list, not the table.
-    Query& q = dm->qry;
-    q.cerrar();
-    q.setSql(QStringLiteral("SELECT * FROM usuarios"));
+    Query q(dm->db, QStringLiteral("SELECT * FROM usuarios"));
     q.abrir();
     for (q.primero(); !q.eof(); q.siguiente())
         usuarios_.append(
             {q.texto(QStringLiteral("usuario")), q.texto(QStringLiteral("clave")), q.texto(QStringLiteral("flags"))});
-    q.cerrar();
 
     txtUsuario_->setFocus();
 }

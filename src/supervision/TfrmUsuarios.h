@@ -9,12 +9,10 @@ public:
     explicit TfrmUsuarios(QWidget* padre = nullptr);
 
     // Opens the list modally (the terminal's "Usuarios" command).
-    static void Abrir(QWidget* padre);
+    static void Abrir(QWidget* padre) { ::Abrir<TfrmUsuarios>(padre); }
 
     // The name of the user that must always exist, compared with letter case.
-    static bool EsProtegido(const QString& usuario);
+    static bool EsProtegido(const QString& usuario) { return usuario == QLatin1String("admin"); }
 
-    void btnAgregarClick();
     void btnEliminarClick();
-    void btnModificarClick();
 };

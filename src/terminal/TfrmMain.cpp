@@ -3,24 +3,25 @@
 #include "controls/BannerDialogo.h"
 #include "terminal/Camara.h"
 #include "controls/Colores.h"
+#include "controls/Fuentes.h"
 #include "shared/Compartido.h"
 #include "controls/Gradiente.h"
-#include "shared/IniFile.h"
 #include "controls/JpegCodec.h"
 #include "controls/Mensajes.h"
+#include "terminal/Disposicion.h"
+#include "terminal/Piel.h"
 #include "terminal/RegistradorMarcas.h"
 #include "shared/Reloj.h"
 #include "terminal/Sonidos.h"
 #include "controls/TBitmapButton.h"
 #include "data/Tdm.h"
-#include "admin/TfrmEmpleados.h"
-#include "supervision/TfrmUsuarios.h"
 #include "controls/TitLabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -44,46 +45,6 @@ using namespace FechaHora;
 
 namespace tavix_terminal {
 
-// ---- fonts ------------------------------------------------------------------
-
-// The design's fonts with the nearest free ones behind them. "Impact" must
-// never be asked for alone: fontconfig hands out a dingbat font for it here.
-QStringList Familias(const QString& nombre)
-{
-    const QString n = nombre.trimmed();
-    if (n.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")};
-    if (n.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")};
-    if (n.compare(QLatin1String("Impact"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Impact"), QStringLiteral("Liberation Sans Narrow")};
-    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-    return {n, QStringLiteral("Liberation Sans")};
-}
-
-void CargarFuentes()
-{
-    static bool hecho = false;
-    if (hecho) return;
-    hecho = true;
-    for (const char* f : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFileInfo::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
-}
-
-QFont Fuente(const QString& nombre, int pixeles, bool negrita)
-{
-    QFont f;
-    f.setFamilies(Familias(nombre));
-    f.setPixelSize(pixeles);
-    f.setBold(negrita);
-    // Impact is a heavy face: its stand-in is drawn bold.
-    if (nombre.compare(QLatin1String("Impact"), Qt::CaseInsensitive) == 0 &&
-        QFontInfo(f).family().compare(QLatin1String("Impact"), Qt::CaseInsensitive) != 0)
-        f.setBold(true);
-    return f;
-}
-
 // ---- pictures ---------------------------------------------------------------
 
 // A skin picture drawn "transparent": the colour of its bottom-left pixel is
@@ -95,37 +56,6 @@ QPixmap Transparente(const QImage& img)
     const QColor clave = img.pixelColor(0, img.height() - 1);
     px.setMask(px.createMaskFromColor(clave, Qt::MaskInColor));
     return px;
-}
-
-QImage IconoIncorporado(bool entrada)
-{
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(entrada ? QColor(24, 168, 84) : QColor(222, 62, 48));
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    return img;
-}
-
-QImage SinFotoIncorporada()
-{
-    QImage img(115, 115, QImage::Format_RGB32);
-    img.fill(QColor(60, 60, 60));
-    QPainter p(&img);
-    p.setPen(QColor(200, 200, 200));
-    p.setFont(Fuente(QStringLiteral("Arial"), 14, true));
-    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("SIN FOTO"));
-    return img;
-}
-
-QImage FondoIncorporado()
-{
-    QImage img(TfrmMain::kAnchoPanel, TfrmMain::kAltoPanel, QImage::Format_RGB32);
-    QPainter p(&img);
-    PintarGradiente(p, img.rect(), QColor(40, 52, 72), QColor(16, 22, 34));
-    return img;
 }
 
 QIcon IconoPrograma()
@@ -199,7 +129,7 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override
     {
-        return QSize(o.rect.width(), TfrmMain::kAltoItem);
+        return QSize(o.rect.width(), Disposicion::altoItem);
     }
 
 private:
@@ -243,8 +173,8 @@ using namespace tavix_terminal;
 
 namespace {
 const QString kGuiones = QString(30, QLatin1Char('-'));
-const QRect kRectLogotipo1(417, 293, 249, 186);
-const QRect kRectMensajes(31, 428, 353, 48);
+constexpr QRect kRectLogotipo1 = Disposicion::pnlLogotipo1;
+constexpr QRect kRectMensajes = Disposicion::pnlMensajesRotativos;
 } // namespace
 
 // ============================================================================
@@ -349,16 +279,17 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::CrearImagenesIniciales()
 {
-    iconoEntrada_ = QPixmap::fromImage(IconoIncorporado(true));
-    iconoSalida_ = QPixmap::fromImage(IconoIncorporado(false));
-    sinFoto_ = SinFotoIncorporada();
-    fondo_ = FondoIncorporado();
-    imgBG_->setPixmap(QPixmap::fromImage(fondo_));
-    tiraMensajes_ = fondo_.copy(kRectMensajes);
-    fotoCaja_ = QImage(115, 115, QImage::Format_RGB32);
+    fotoCaja_ = QImage(Disposicion::pnlFotoEmp.size(), QImage::Format_RGB32);
     fotoCaja_.fill(Qt::black);
-    fuenteMensajes_ = Fuente(QStringLiteral("Impact"), 20, true);
-    colorMensajes_ = Qt::black;
+    const Piel incorporada = PielIncorporada();
+    for (TBitmapButton* b :
+         {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
+          btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_, btnMarcar_}) {
+        b->setColorDesde(incorporada.caraDesde);
+        b->setColorHasta(incorporada.caraHasta);
+        b->setGradiente(true);
+    }
+    AplicarPiel(incorporada);
 }
 
 // ============================================================================
@@ -378,7 +309,7 @@ void TfrmMain::CrearControles()
 
     pnlMain_ = new QWidget(fondoVentana_);
     pnlMain_->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain_->setGeometry(0, 0, kAnchoPanel, kAltoPanel);
+    pnlMain_->setGeometry(QRect(QPoint(0, 0), Disposicion::pnlMain));
 
     shMenu_ = new QWidget(fondoVentana_);
     shMenu_->setObjectName(QStringLiteral("shMenu"));
@@ -388,11 +319,11 @@ void TfrmMain::CrearControles()
         pal.setColor(QPalette::Window, QColor(128, 128, 128));
         shMenu_->setPalette(pal);
     }
-    shMenu_->setGeometry(0, 0, kAnchoPanel, 1);
+    shMenu_->setGeometry(0, 0, Disposicion::pnlMain.width(), 1);
 
     lblVersion_ = new TitLabel(fondoVentana_);
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion_->resize(287, 13);
+    lblVersion_->resize(Disposicion::lblVersion);
     lblVersion_->setAlignment(Qt::AlignRight);
     lblVersion_->setTransparent(true);
     lblVersion_->setShowAccelChar(false);
@@ -405,12 +336,12 @@ void TfrmMain::CrearControles()
     // ---- the panel ----
     imgBG_ = new QLabel(pnlMain_);
     imgBG_->setObjectName(QStringLiteral("imgBG"));
-    imgBG_->setGeometry(0, 0, kAnchoPanel, kAltoPanel);
+    imgBG_->setGeometry(Disposicion::imgBG);
     imgBG_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lbEmps_ = new QListWidget(pnlMain_);
     lbEmps_->setObjectName(QStringLiteral("lbEmps"));
-    lbEmps_->setGeometry(31, 31, 355, 252);
+    lbEmps_->setGeometry(Disposicion::lbEmps);
     lbEmps_->setFrameShape(QFrame::NoFrame);
     lbEmps_->setFont(Fuente(QStringLiteral("Tahoma"), 17, true));
     lbEmps_->setUniformItemSizes(true);
@@ -424,28 +355,26 @@ void TfrmMain::CrearControles()
     connect(lbEmps_, &QListWidget::itemClicked, this, [this] { lbEmpsClick(); });
     connect(lbEmps_, &QListWidget::currentRowChanged, this, [this] { lbEmpsClick(); });
 
-    auto etiquetaPin = [&](const char* nombre, int alto) {
+    auto etiquetaPin = [&](const char* nombre, const QRect& lugar) {
         auto* l = new QLabel(pnlMain_);
         l->setObjectName(QString::fromLatin1(nombre));
-        l->setGeometry(418, 36, 247, alto);
+        l->setGeometry(lugar);
         l->setAlignment(Qt::AlignCenter);
         l->setFont(Fuente(QStringLiteral("Tahoma"), 25, true));
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    lblPin_ = etiquetaPin("lblPin", 36);
-    lblPin1_ = etiquetaPin("lblPin1", 31);
+    lblPin_ = etiquetaPin("lblPin", Disposicion::lblPin);
+    lblPin1_ = etiquetaPin("lblPin1", Disposicion::lblPin1);
     lblPin1_->hide();
 
-    auto tecla = [&](const QString& nombre, const QString& caption, int x, int y, int px) {
+    auto tecla = [&](const QString& nombre, const QString& caption, QPoint lugar, int px) {
         auto* b = new TBitmapButton(pnlMain_);
         b->setObjectName(nombre);
-        b->setGeometry(x, y, 47, 49);
+        b->setGeometry(QRect(lugar, Disposicion::tecla));
         b->setCursor(Qt::PointingHandCursor);
         b->setColorLuz(kColorBlanco);
         b->setColorSombra(kColorGris);
-        b->setColorDesde(QColor(70, 110, 170));
-        b->setColorHasta(QColor(20, 40, 80));
         b->setGradiente(true);
         b->setFontDisabledColor(kColorNegro);
         b->setShadow(true);
@@ -457,47 +386,46 @@ void TfrmMain::CrearControles()
         b->setCaption(caption);
         return b;
     };
-    const int xs[3] = {417, 468, 519};
-    const int ys[4] = {79, 132, 185, 238};
-    for (int d = 1; d <= 9; ++d) {
-        const int fila = 2 - (d - 1) / 3;
-        const int col = (d - 1) % 3;
-        btnDigito_[d] = tecla(QStringLiteral("btn%1").arg(d), QString::number(d), xs[col], ys[fila], 29);
-    }
-    btnDigito_[0] = tecla(QStringLiteral("btn0"), QStringLiteral("0"), xs[0], ys[3], 29);
-    btnSupr_ = tecla(QStringLiteral("btnSupr"), QStringLiteral("X"), xs[1], ys[3], 24);
-    btnAyuda_ = tecla(QStringLiteral("btnAyuda"), QStringLiteral("?"), xs[2], ys[3], 24);
+    // The table lists the keys by rows: 7 8 9 / 4 5 6 / 1 2 3 / 0 X ?
+    const char* const rotulos[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "X", "?"};
+    TBitmapButton* teclas[12];
+    for (int i = 0; i < 12; ++i)
+        teclas[i] = tecla(QString::fromLatin1(Disposicion::nombresTeclas[i]), QString::fromLatin1(rotulos[i]),
+                          Disposicion::teclas[i], i < 10 ? 29 : 24);
+    for (int i = 0; i < 10; ++i) btnDigito_[QString::fromLatin1(rotulos[i]).toInt()] = teclas[i];
+    btnSupr_ = teclas[10];
+    btnAyuda_ = teclas[11];
     for (auto* b : btnDigito_) connect(b, &TBitmapButton::clicked, this, &TfrmMain::btn0Click);
     connect(btnSupr_, &TBitmapButton::clicked, this, &TfrmMain::btnSuprClick);
     connect(btnAyuda_, &TBitmapButton::clicked, this, &TfrmMain::btnSuprClick);
 
-    btnMarcar_ = tecla(QStringLiteral("btnMarcar"), TerminalLogica::kMarcarPin, 570, 79, 23);
-    btnMarcar_->resize(96, 102);
+    btnMarcar_ = tecla(QStringLiteral("btnMarcar"), TerminalLogica::kMarcarPin, Disposicion::btnMarcar.topLeft(), 23);
+    btnMarcar_->resize(Disposicion::btnMarcar.size());
     btnMarcar_->setFont(Fuente(QStringLiteral("Impact"), 23, false));
     btnMarcar_->setWordWrap(true);
     btnMarcar_->setTop2(24);
     connect(btnMarcar_, &TBitmapButton::clicked, this, &TfrmMain::btnMarcarClick);
 
-    auto reloj = [&](const char* nombre, int y) {
+    auto reloj = [&](const char* nombre, const QRect& lugar) {
         auto* l = new TitLabel(pnlMain_);
         l->setObjectName(QString::fromLatin1(nombre));
-        l->setGeometry(572, y, 91, 24);
+        l->setGeometry(lugar);
         l->setAlignment(Qt::AlignHCenter);
         l->setTransparent(true);
         l->setShowAccelChar(false);
-        l->setFont(Fuente(QStringLiteral("Arial"), 19, true));
+        l->setFont(Fuente(QStringLiteral("Arial"), kPixelesReloj, true));
         l->setShadowDeep(1);
         l->setCaption(QStringLiteral("*"));
         return l;
     };
-    lblHora_ = reloj("lblHora", 188);
-    lblDia_ = reloj("lblDia", 212);
-    lblDiaMes_ = reloj("lblDiaMes", 236);
-    lblAnyo_ = reloj("lblAnyo", 260);
+    lblHora_ = reloj("lblHora", Disposicion::relojes[0]);
+    lblDia_ = reloj("lblDia", Disposicion::relojes[1]);
+    lblDiaMes_ = reloj("lblDiaMes", Disposicion::relojes[2]);
+    lblAnyo_ = reloj("lblAnyo", Disposicion::relojes[3]);
 
     pnlFotoEmp_ = new QWidget(pnlMain_);
     pnlFotoEmp_->setObjectName(QStringLiteral("pnlFotoEmp"));
-    pnlFotoEmp_->setGeometry(31, 298, 115, 115);
+    pnlFotoEmp_->setGeometry(Disposicion::pnlFotoEmp);
     pnlFotoEmp_->setAutoFillBackground(true);
     {
         QPalette pal = pnlFotoEmp_->palette();
@@ -506,13 +434,13 @@ void TfrmMain::CrearControles()
     }
     imgFotoEmp_ = new QLabel(pnlFotoEmp_);
     imgFotoEmp_->setObjectName(QStringLiteral("imgFotoEmp"));
-    imgFotoEmp_->setGeometry(0, 0, 115, 115);
+    imgFotoEmp_->setGeometry(QRect(QPoint(0, 0), Disposicion::pnlFotoEmp.size()));
     imgFotoEmp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto evento = [&](const char* nombre, int y, const QString& texto) {
+    auto evento = [&](const char* nombre, const QRect& lugar, const QString& texto) {
         auto* l = new TitLabel(pnlMain_);
         l->setObjectName(QString::fromLatin1(nombre));
-        l->setGeometry(162, y, 222, 25);
+        l->setGeometry(lugar);
         l->setTransparent(true);
         l->setShowAccelChar(false);
         l->setFont(Fuente(QStringLiteral("Arial Narrow"), 24, true));
@@ -520,9 +448,9 @@ void TfrmMain::CrearControles()
         l->setCaption(texto);
         return l;
     };
-    lblUECaption_ = evento("lblUECaption", 308, QStringLiteral("ULTIMO EVENTO:"));
-    lblUE_ = evento("lblUE", 343, kGuiones);
-    lblUEFechaHora_ = evento("lblUEFechaHora", 378, kGuiones);
+    lblUECaption_ = evento("lblUECaption", Disposicion::eventos[0], QStringLiteral("ULTIMO EVENTO:"));
+    lblUE_ = evento("lblUE", Disposicion::eventos[1], kGuiones);
+    lblUEFechaHora_ = evento("lblUEFechaHora", Disposicion::eventos[2], kGuiones);
 
     pnlMensajesRotativos_ = new QWidget(pnlMain_);
     pnlMensajesRotativos_->setObjectName(QStringLiteral("pnlMensajesRotativos"));
@@ -540,11 +468,11 @@ void TfrmMain::CrearControles()
     imgLogotipoBG1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgLogotipo_ = new QLabel(pnlLogotipo1_);
     imgLogotipo_->setObjectName(QStringLiteral("imgLogotipo"));
-    imgLogotipo_->setGeometry(3, 3, 243, 180);
+    imgLogotipo_->setGeometry(Disposicion::imgLogotipo);
     imgLogotipo_->setAlignment(Qt::AlignCenter);
     pnlPantalla_ = new QWidget(pnlLogotipo1_);
     pnlPantalla_->setObjectName(QStringLiteral("pnlPantalla"));
-    pnlPantalla_->setGeometry(3, 3, 243, 180);
+    pnlPantalla_->setGeometry(Disposicion::imgLogotipo);
     pnlPantalla_->setAutoFillBackground(true);
     {
         QPalette pal = pnlPantalla_->palette();
@@ -567,7 +495,7 @@ void TfrmMain::CrearControles()
     connect(tmrMensajesRotativos_, &QTimer::timeout, this, &TfrmMain::tmrMensajesRotativosTimer);
 
     // Until the deferred start-up sets the window mode: the panel's own size.
-    resize(kAnchoPanel, kAltoPanel + menuBar()->sizeHint().height());
+    resize(Disposicion::pnlMain.width(), Disposicion::pnlMain.height() + menuBar()->sizeHint().height());
 }
 
 void TfrmMain::CrearMenu()
@@ -584,50 +512,42 @@ void TfrmMain::CrearMenu()
         QAction* a = m->addAction(titulo);
         a->setObjectName(QString::fromLatin1(nombre));
         if (!atajo.isEmpty()) a->setShortcut(atajo);
-        connect(a, &QAction::triggered, this, slot);
+        if (slot) connect(a, &QAction::triggered, this, slot);
         return a;
     };
     QMenu* archivo = menu("mnuArchivo", QStringLiteral("Archivo"));
     item(archivo, "smnuCambiarUsuario", QStringLiteral("Cambiar usuario"), &TfrmMain::smnuCambiarUsuarioClick);
     archivo->addSeparator();
-    item(archivo, "smnuPreferencias", QStringLiteral("Preferencias"), &TfrmMain::smnuPreferenciasClick);
+    item(archivo, "smnuPreferencias", QStringLiteral("Preferencias"), nullptr);
     archivo->addSeparator();
     item(archivo, "smnuMinimizar", QStringLiteral("Minimizar"), &TfrmMain::smnuMinimizarClick);
     archivo->addSeparator();
     item(archivo, "smnuSalir", QStringLiteral("Salir"), &TfrmMain::smnuSalirClick);
 
     QMenu* registros = menu("mnuRegistros", QStringLiteral("Registros"));
-    item(registros, "smnuEmpleados", QStringLiteral("Empleados..."), &TfrmMain::smnuEmpleadosClick,
-         QKeySequence(Qt::CTRL | Qt::Key_E));
-    item(registros, "smnuHorarios", QStringLiteral("Horarios..."), &TfrmMain::smnuHorariosClick,
-         QKeySequence(Qt::CTRL | Qt::Key_H));
-    item(registros, "smnuFeriados", QStringLiteral("Feriados..."), &TfrmMain::smnuFeriadosClick,
-         QKeySequence(Qt::CTRL | Qt::Key_F));
+    item(registros, "smnuEmpleados", QStringLiteral("Empleados..."), nullptr, QKeySequence(Qt::CTRL | Qt::Key_E));
+    item(registros, "smnuHorarios", QStringLiteral("Horarios..."), nullptr, QKeySequence(Qt::CTRL | Qt::Key_H));
+    item(registros, "smnuFeriados", QStringLiteral("Feriados..."), nullptr, QKeySequence(Qt::CTRL | Qt::Key_F));
     registros->addSeparator();
-    item(registros, "smnuUsuarios", QStringLiteral("Usuarios"), &TfrmMain::smnuUsuariosClick);
+    item(registros, "smnuUsuarios", QStringLiteral("Usuarios"), nullptr);
 
     QMenu* operaciones = menu("mnuOperaciones", QStringLiteral("Operaciones"));
-    item(operaciones, "smnuAsignarHorarios", QStringLiteral("Asignar horarios...."),
-         &TfrmMain::smnuAsignarHorariosClick, QKeySequence(Qt::CTRL | Qt::Key_R));
-    item(operaciones, "smnuEditarTiempos", QStringLiteral("Editar tiempos..."), &TfrmMain::smnuEditarTiemposClick,
+    item(operaciones, "smnuAsignarHorarios", QStringLiteral("Asignar horarios...."), nullptr,
+         QKeySequence(Qt::CTRL | Qt::Key_R));
+    item(operaciones, "smnuEditarTiempos", QStringLiteral("Editar tiempos..."), nullptr,
          QKeySequence(Qt::CTRL | Qt::Key_T));
 
     QMenu* listados = menu("mnuListados", QStringLiteral("Listados"));
     item(listados, "smnuListarVariosEmpleados", QStringLiteral("Totales de varios empleados de varios días..."),
-         &TfrmMain::smnuListarVariosEmpleadosClick);
-    item(listados, "smnuListarUnEmpleado", QStringLiteral("Totales diarios de un empleado de varios días..."),
-         &TfrmMain::smnuListarUnEmpleadoClick);
+         nullptr);
+    item(listados, "smnuListarUnEmpleado", QStringLiteral("Totales diarios de un empleado de varios días..."), nullptr);
     listados->addSeparator();
-    item(listados, "smnuDetalladoEmpleado", QStringLiteral("Marcas de un empleado de 1 día..."),
-         &TfrmMain::smnuDetalladoEmpleadoClick);
-    item(listados, "smnuMarcasEmpXDiaFoto", QStringLiteral("Marcas de un empleado de 1 día con fotos..."),
-         &TfrmMain::smnuMarcasEmpXDiaFotoClick);
+    item(listados, "smnuDetalladoEmpleado", QStringLiteral("Marcas de un empleado de 1 día..."), nullptr);
+    item(listados, "smnuMarcasEmpXDiaFoto", QStringLiteral("Marcas de un empleado de 1 día con fotos..."), nullptr);
     listados->addSeparator();
-    item(listados, "Estadodeempleados1", QStringLiteral("Estado de empleados de 1 día..."),
-         &TfrmMain::Estadodeempleados1Click);
+    item(listados, "Estadodeempleados1", QStringLiteral("Estado de empleados de 1 día..."), nullptr);
     item(listados, "Ultimoeventode1empleadodevariosdas1",
-         QStringLiteral("Ultimo evento de 1 empleado de varios días..."),
-         &TfrmMain::Ultimoeventode1empleadodevariosdas1Click);
+         QStringLiteral("Ultimo evento de 1 empleado de varios días..."), nullptr);
 
     QMenu* ayuda = menu("mnuAyuda", QStringLiteral("Ayuda"));
     item(ayuda, "smnuAcercaDe", QStringLiteral("Acerca de..."), &TfrmMain::smnuAcercaDeClick);
@@ -645,6 +565,8 @@ void TfrmMain::showEvent(QShowEvent* e)
         primeraVez_ = false;
         // The rest of the start-up runs once the window is on the screen.
         QMetaObject::invokeMethod(this, &TfrmMain::IniciarTerminal, Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(this, &TfrmMain::AvisarLogoNoValido, Qt::QueuedConnection);
     }
 }
 
@@ -654,6 +576,7 @@ void TfrmMain::IniciarTerminal()
     iniciado_ = true;
     if (lbEmps_->isVisible()) lbEmps_->setFocus();
     AplicarModoVentana();
+    if (isVisible()) AvisarLogoNoValido();
     if (LoginPendiente) {
         LoginPendiente = false;
         const bool ok = PedirLogin ? PedirLogin(*this) : true;
@@ -666,7 +589,8 @@ void TfrmMain::IniciarTerminal()
     }
     tmrMensajesRotativos_->start();
     // The version label under the panel, right-aligned with it.
-    lblVersion_->move(pnlMain_->x() + kAnchoPanel - lblVersion_->width(), pnlMain_->y() + kAltoPanel);
+    lblVersion_->move(pnlMain_->x() + Disposicion::pnlMain.width() - lblVersion_->width(),
+                      pnlMain_->y() + Disposicion::pnlMain.height());
     Ejecutar([this] { CargarEmpleados(); });
     IniciarCamara();
 }
@@ -693,7 +617,7 @@ void TfrmMain::AplicarModoVentana()
         setWindowState(Qt::WindowNoState);
         pnlMain_->move(0, 0);
         const int altoMenu = menuBar()->sizeHint().height();
-        setFixedSize(kAnchoPanel, kAltoPanel + altoMenu);
+        setFixedSize(Disposicion::pnlMain.width(), Disposicion::pnlMain.height() + altoMenu);
         if (visible) showNormal();
         if (pantalla) {
             const QRect g = pantalla->geometry();
@@ -711,10 +635,12 @@ void TfrmMain::FormResize()
     shMenu_->setGeometry(0, 0, c.width(), 1);
     if (Fullscreen) {
         // Centred, five pixels below the middle.
-        pnlMain_->move((c.width() - kAnchoPanel) / 2, (c.height() - kAltoPanel) / 2 + 5);
+        pnlMain_->move((c.width() - Disposicion::pnlMain.width()) / 2,
+                       (c.height() - Disposicion::pnlMain.height()) / 2 + 5);
         // The version label stays under the panel wherever the panel goes.
         if (iniciado_)
-            lblVersion_->move(pnlMain_->x() + kAnchoPanel - lblVersion_->width(), pnlMain_->y() + kAltoPanel);
+            lblVersion_->move(pnlMain_->x() + Disposicion::pnlMain.width() - lblVersion_->width(),
+                              pnlMain_->y() + Disposicion::pnlMain.height());
     }
     shMenu_->update();
 }
@@ -891,8 +817,6 @@ int TfrmMain::BuscarPorId(int idEmp) const { return logica_->BuscarPorId(idEmp);
 
 void TfrmMain::SeleccionarEmpleado(const QString& pin) { logica_->SeleccionarEmpleado(pin); }
 
-bool TfrmMain::HayEmpleados() const { return !logica_->Empleados().isEmpty(); }
-
 void TfrmMain::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
 {
     registrador_->RegistrarMarca(entrada, idEmp, fecha, hora);
@@ -917,7 +841,7 @@ void TfrmMain::lbEmpsClick()
     const int i = lbEmps_->currentRow();
     const auto& emps = logica_->Empleados();
     if (i < 0 || i >= emps.size() || !lbEmps_->item(i)->isSelected()) {
-        MostrarFoto(sinFoto_);
+        MostrarFoto(piel_.sinFoto);
         return;
     }
     const TEmpDetRec& e = emps[i];
@@ -930,21 +854,30 @@ void TfrmMain::lbEmpsClick()
         lblUEFechaHora_->setCaption(Formatear(patron, e.ent).toUpper());
     }
     const QImage foto = e.foto.isEmpty() ? QImage() : JpegCodec::Decodificar(e.foto);
-    MostrarFoto(foto.isNull() ? sinFoto_ : foto);
+    MostrarFoto(foto.isNull() ? piel_.sinFoto : foto);
 }
 
 void TfrmMain::lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const
 {
     const auto& emps = logica_->Empleados();
     p->save();
-    p->fillRect(rect, seleccionado ? colorItemSel_ : colorItem_);
-    p->setPen(seleccionado ? colorItemSelTexto_ : colorItemTexto_);
+    p->fillRect(rect, seleccionado ? piel_.colorItemSel : piel_.colorItem);
+    p->setPen(seleccionado ? piel_.colorItemSelTexto : piel_.colorItemTexto);
     p->setFont(lbEmps_->font());
     const QString texto = lbEmps_->item(indice) ? lbEmps_->item(indice)->text() : QString();
     const QRect zona = rect.adjusted(22, 0, 0, 0);
     const QFontMetrics fm(lbEmps_->font());
-    p->drawText(zona, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                fm.elidedText(texto, Qt::ElideRight, zona.width()));
+    // Names are in capitals, and the accents over them rise well above the
+    // font's ascent (Tahoma 17 px: 18 px against 13): centring the font's
+    // height cut them at the top. The baseline goes where the accented
+    // capitals fit, centred with the descent when both fit.
+    const int sobre = -fm.tightBoundingRect(QStringLiteral("ÁÉÍÓÚÜÑ")).top();
+    const int bajo = fm.descent();
+    const int libre = rect.height() - sobre - bajo;
+    const int base = rect.top() + sobre + qMax(0, libre / 2);
+    // Each row draws inside itself only, whatever order rows are repainted in.
+    p->setClipRect(rect, Qt::IntersectClip);
+    p->drawText(QPoint(zona.left(), base), fm.elidedText(texto, Qt::ElideRight, zona.width()));
     const bool dentro = indice >= 0 && indice < emps.size() && emps[indice].uevento == 1;
     p->drawPixmap(rect.left() + 3, rect.top() + 1, dentro ? iconoEntrada_ : iconoSalida_);
     p->restore();
@@ -953,43 +886,29 @@ void TfrmMain::lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool s
 // ============================================================================
 // Skin
 
-void TfrmMain::CargarSkin(const QString& nombre)
+void TfrmMain::CargarSkin(const QString& nombre) { AplicarPiel(LeerPiel(CarpetaPiel(nombre))); }
+
+void TfrmMain::AplicarPiel(const Piel& nueva)
 {
-    const QString dir = RutaPrograma + QStringLiteral("Skins/") + nombre + QLatin1Char('/');
-    auto cargar = [&](const QString& archivo, QImage* destino) {
-        const QString ruta = dir + archivo;
-        if (!QFileInfo::exists(ruta)) return false;
-        QImage img(ruta);
-        // A picture that cannot be read leaves the previous one.
-        if (img.isNull()) return false;
-        *destino = img;
-        return true;
-    };
-    QImage img;
-    if (cargar(QStringLiteral("Ent.bmp"), &img)) iconoEntrada_ = Transparente(img);
-    if (cargar(QStringLiteral("Sal.bmp"), &img)) iconoSalida_ = Transparente(img);
-    if (cargar(QStringLiteral("BG.bmp"), &img)) {
-        fondo_ = img.convertToFormat(QImage::Format_RGB32);
-        imgBG_->setPixmap(QPixmap::fromImage(fondo_));
-    }
+    const Piel anterior = piel_;
+    piel_ = SobrePiel(nueva, anterior);
+    if (piel_.entrada.cacheKey() != anterior.entrada.cacheKey()) iconoEntrada_ = Transparente(piel_.entrada);
+    if (piel_.salida.cacheKey() != anterior.salida.cacheKey()) iconoSalida_ = Transparente(piel_.salida);
+    imgBG_->setPixmap(QPixmap::fromImage(piel_.fondo));
     // The pieces of the background under the logo frame and the band.
-    imgLogotipoBG1_->setPixmap(QPixmap::fromImage(fondo_.copy(kRectLogotipo1)));
-    tiraMensajes_ = fondo_.copy(kRectMensajes);
+    imgLogotipoBG1_->setPixmap(QPixmap::fromImage(piel_.fondo.copy(kRectLogotipo1)));
+    tiraMensajes_ = piel_.fondo.copy(kRectMensajes);
     imgMensajesRotativos_->tira = tiraMensajes_;
 
-    if (cargar(QStringLiteral("SinFoto.bmp"), &img)) sinFoto_ = img;
-
-    if (QFileInfo::exists(dir + QStringLiteral("BtnDigit.bmp"))) {
+    if (!nueva.tiraDigitos.isEmpty()) {
         for (TBitmapButton* b :
              {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
               btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_})
-            if (b->CargarBitmaps(dir + QStringLiteral("BtnDigit.bmp"))) b->setGradiente(false);
+            if (b->CargarBitmaps(nueva.tiraDigitos)) b->setGradiente(false);
     }
-    if (QFileInfo::exists(dir + QStringLiteral("Btn.bmp")) &&
-        btnMarcar_->CargarBitmaps(dir + QStringLiteral("Btn.bmp")))
-        btnMarcar_->setGradiente(false);
+    if (!nueva.tiraMarcar.isEmpty() && btnMarcar_->CargarBitmaps(nueva.tiraMarcar)) btnMarcar_->setGradiente(false);
 
-    AplicarColoresSkin(dir + QStringLiteral("Skin.ini"));
+    AplicarColoresPiel();
 
     for (TBitmapButton* b : btnDigito_) b->Repintar();
     btnSupr_->Repintar();
@@ -1001,28 +920,20 @@ void TfrmMain::CargarSkin(const QString& nombre)
     lbEmpsClick();
 }
 
-void TfrmMain::AplicarColoresSkin(const QString& rutaIni)
+void TfrmMain::AplicarColoresPiel()
 {
-    const IniFile ini(rutaIni);
-    const QString s = QStringLiteral("Skin");
-    auto color = [&](const char* clave, const char* defecto) {
-        return ColorDesdeEntero(
-            TextoAColor(ini.leerTexto(s, QString::fromLatin1(clave), QString::fromLatin1(defecto))));
-    };
-
     // The list control's own background (what shows below the last item).
-    colorLista_ = color("LBEmpsColor", "255,255,255");
     {
         QPalette pal = lbEmps_->palette();
-        pal.setColor(QPalette::Base, colorLista_);
-        pal.setColor(QPalette::Window, colorLista_);
+        pal.setColor(QPalette::Base, piel_.colorLista);
+        pal.setColor(QPalette::Window, piel_.colorLista);
         lbEmps_->setPalette(pal);
     }
 
     // The keys take their colours from btn0, the clock from the keys.
-    btnDigito_[0]->setFontColor(color("BtnDigitFontColor", "0,0,100"));
-    btnDigito_[0]->setShadowFontColor(color("BtnDigitShadowFontColor", "0,0,100"));
-    btnDigito_[0]->setFontDisabledColor(color("BtnDigitDisabledFontColor", "190,190,190"));
+    btnDigito_[0]->setFontColor(piel_.colorTecla);
+    btnDigito_[0]->setShadowFontColor(piel_.colorTeclaSombra);
+    btnDigito_[0]->setFontDisabledColor(piel_.colorTeclaInactiva);
     const QColor teclaTexto = btnDigito_[0]->FontColor();
     const QColor teclaSombra = btnDigito_[0]->ShadowFontColor();
     const QColor teclaInactiva = btnDigito_[0]->FontDisabledColor();
@@ -1038,45 +949,24 @@ void TfrmMain::AplicarColoresSkin(const QString& rutaIni)
     }
     btnMarcar_->setShadowFontColor(teclaSombra);
     btnMarcar_->setFontDisabledColor(teclaInactiva);
-    btnMarcar_->setFontColor(color("BtnFontColor", "0,100,0"));
+    btnMarcar_->setFontColor(piel_.colorMarcar);
 
     {
         QPalette pal = lblPin_->palette();
-        pal.setColor(QPalette::WindowText, color("PinFontColor", "0,255,0"));
+        pal.setColor(QPalette::WindowText, piel_.colorPin);
         lblPin_->setPalette(pal);
         lblPin1_->setPalette(pal);
         lblPin1_->setFont(lblPin_->font());
     }
 
-    const QColor ue = color("UEFontColor", "0,255,0");
-    lblUECaption_->setFontColor(ue);
-    lblUE_->setFontColor(ue);
-    lblUEFechaHora_->setFontColor(ue);
-
-    // Read a second time, with another default: the items' own background.
-    colorItem_ = color("LBEmpsColor", "0,0,0");
-    colorItemTexto_ = color("LBEmpsFontColor", "0,255,0");
-    colorItemSel_ = color("LBEmpsSelColor", "0,255,0");
-    colorItemSelTexto_ = color("LBEmpsSelFontColor", "0,0,0");
-
-    colorMensajes_ = color("MessagesBoxFontColor", "0,0,0");
-    const QString familia = ini.leerTexto(s, QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"));
-    QFont f;
-    f.setFamilies(Familias(familia));
-    f.setPointSize(qMax(1, ini.leerEntero(s, QStringLiteral("MessagesBoxFontSize"), 15)));
-    f.setBold(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontB"), true));
-    f.setItalic(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontI"), false));
-    f.setUnderline(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontU"), false));
-    f.setStrikeOut(ini.leerBooleano(s, QStringLiteral("MessagesBoxFontS"), false));
-    fuenteMensajes_ = f;
-    imgMensajesRotativos_->fuente = fuenteMensajes_;
-    imgMensajesRotativos_->color = colorMensajes_;
-
-    lblUE_->setFontColor(color("UEventoFontColor", "0,0,255"));
-    lblUEFechaHora_->setFontColor(lblUE_->FontColor());
-    lblUE_->setShadowFontColor(color("UEventoShadowColor", "255,255,255"));
-    lblUEFechaHora_->setShadowFontColor(lblUE_->ShadowFontColor());
-    lblUECaption_->setShadowFontColor(color("UECaptionShadowColor", "255,255,255"));
+    lblUECaption_->setFontColor(piel_.colorUE);
+    imgMensajesRotativos_->fuente = piel_.fuenteMensajes;
+    imgMensajesRotativos_->color = piel_.colorMensajes;
+    lblUE_->setFontColor(piel_.colorEvento);
+    lblUEFechaHora_->setFontColor(piel_.colorEvento);
+    lblUE_->setShadowFontColor(piel_.colorEventoSombra);
+    lblUEFechaHora_->setShadowFontColor(piel_.colorEventoSombra);
+    lblUECaption_->setShadowFontColor(piel_.colorUECaptionSombra);
 }
 
 // ============================================================================
@@ -1089,18 +979,41 @@ void TfrmMain::tmrTimeTimer()
     lblDia_->setCaption(Formatear(QStringLiteral("dddd"), t));
     lblDiaMes_->setCaption(Formatear(QStringLiteral("d-mmm"), t));
     lblAnyo_->setCaption(Formatear(QStringLiteral("yyyy"), t));
+    for (TitLabel* l : {lblHora_, lblDia_, lblDiaMes_, lblAnyo_}) AjustarAlAncho(l, kPixelesReloj);
+}
+
+void TfrmMain::AjustarAlAncho(TitLabel* l, int pixeles)
+{
+    // The design's size is a shade too wide for a few captions in the fonts
+    // that stand in for Arial ("miércoles" is as wide as the label): such a
+    // caption is drawn smaller until it fits with its shadow and a pixel on
+    // each side.
+    QFont f = l->font();
+    f.setPixelSize(pixeles);
+    const int ancho = l->width() - 2 - qAbs(l->ShadowDeep());
+    auto necesario = [&] {
+        const QFontMetrics fm(f);
+        const QRect tinta = fm.boundingRect(l->Caption());
+        return qMax(fm.horizontalAdvance(l->Caption()), tinta.right() + 1) - qMin(0, tinta.left());
+    };
+    while (f.pixelSize() > 8 && necesario() > ancho) f.setPixelSize(f.pixelSize() - 1);
+    if (f != l->font()) l->setFont(f);
 }
 
 void TfrmMain::CargarLogo()
 {
-    auto fallo = [this] {
-        LogoFile.clear(); // for this run; Config.ini keeps its value
-        MostrarMensajeBox(this, QStringLiteral("Imagen no válida"));
+    auto fallo = [this](const QString ruta) { // a copy: it may be LogoFile itself
+        LogoFile.clear();                     // for this run; Config.ini keeps its value
+        // Named, so the user knows which picture to replace. Before the
+        // window is on the screen the box would stand alone on an empty
+        // desktop: it waits for the first showing, to be centred over it.
+        logoNoValido_ = QStringLiteral("Imagen no válida\r\n") + QDir::toNativeSeparators(ruta);
+        if (isVisible()) AvisarLogoNoValido();
     };
     if (!LogoFile.isEmpty() && QFileInfo(LogoFile).isFile()) {
         QPixmap px(LogoFile);
         if (px.isNull()) {
-            fallo();
+            fallo(LogoFile);
             return;
         }
         imgLogo_->setPixmap(px);
@@ -1111,11 +1024,19 @@ void TfrmMain::CargarLogo()
     if (QFileInfo(logo).isFile()) {
         QPixmap px(logo);
         if (px.isNull()) {
-            fallo();
+            fallo(logo);
             return;
         }
         imgLogotipo_->setPixmap(px);
     }
+}
+
+void TfrmMain::AvisarLogoNoValido()
+{
+    if (logoNoValido_.isEmpty()) return;
+    const QString texto = logoNoValido_;
+    logoNoValido_.clear();
+    MostrarMensajeBox(this, texto);
 }
 
 void TfrmMain::CargarMensajes()
@@ -1125,7 +1046,7 @@ void TfrmMain::CargarMensajes()
 
 void TfrmMain::tmrMensajesRotativosTimer()
 {
-    const QFontMetrics fm(fuenteMensajes_);
+    const QFontMetrics fm(piel_.fuenteMensajes);
     const QString texto = desplazamiento_.Tick([&fm](const QString& t) { return fm.horizontalAdvance(t); });
     imgMensajesRotativos_->texto = texto;
     imgMensajesRotativos_->x = desplazamiento_.X();
@@ -1143,8 +1064,8 @@ void TfrmMain::IniciarCamara()
 // ============================================================================
 // Menu
 
-// Dialogs that come with other parts of the program are opened from these
-// handlers; the report commands need at least one employee in the cache.
+// The terminal's own commands. Those that open dialogs are connected by the
+// program's start-up.
 
 void TfrmMain::smnuCambiarUsuarioClick()
 {
@@ -1152,56 +1073,12 @@ void TfrmMain::smnuCambiarUsuarioClick()
     if (PedirLogin(*this) && AplicarPermisos) AplicarPermisos(*this);
 }
 
-void TfrmMain::smnuPreferenciasClick() {}
-
 void TfrmMain::smnuMinimizarClick()
 {
     if (!PermiteMinimizar || PermiteMinimizar(*this)) showMinimized();
 }
 
 void TfrmMain::smnuSalirClick() { close(); }
-
-void TfrmMain::smnuEmpleadosClick() { TfrmEmpleados::Abrir(this, *this); }
-
-void TfrmMain::smnuHorariosClick() {}
-
-void TfrmMain::smnuFeriadosClick() {}
-
-void TfrmMain::smnuUsuariosClick() { TfrmUsuarios::Abrir(this); }
-
-void TfrmMain::smnuAsignarHorariosClick() {}
-
-void TfrmMain::smnuEditarTiemposClick() {}
-
-void TfrmMain::smnuListarVariosEmpleadosClick()
-{
-    if (!HayEmpleados()) return;
-}
-
-void TfrmMain::smnuListarUnEmpleadoClick()
-{
-    if (!HayEmpleados()) return;
-}
-
-void TfrmMain::smnuDetalladoEmpleadoClick()
-{
-    if (!HayEmpleados()) return;
-}
-
-void TfrmMain::smnuMarcasEmpXDiaFotoClick()
-{
-    if (!HayEmpleados()) return;
-}
-
-void TfrmMain::Estadodeempleados1Click()
-{
-    if (!HayEmpleados()) return;
-}
-
-void TfrmMain::Ultimoeventode1empleadodevariosdas1Click()
-{
-    if (!HayEmpleados()) return;
-}
 
 void TfrmMain::smnuAcercaDeClick()
 {

@@ -4,6 +4,7 @@
 // other dialog from its menu. The rules live in TerminalLogica and the
 // recorder; this class shows them, applies the skin and runs the timers.
 #include "formularios/ITerminal.h"
+#include "terminal/Piel.h"
 #include "terminal/TerminalLogica.h"
 
 #include <QColor>
@@ -44,9 +45,6 @@ public:
         Camara* camara = nullptr;
     };
 
-    static constexpr int kAnchoPanel = 694;
-    static constexpr int kAltoPanel = 507;
-    static constexpr int kAltoItem = 21;
     static inline const QString kTitulo = QStringLiteral("Tavix - Control de personal");
     static inline const QString kVersion = QStringLiteral("4.0.0");
 
@@ -84,6 +82,8 @@ public:
     RegistradorMarcas& Registrador() { return *registrador_; }
     const DesplazamientoMensajes& Desplazamiento() const { return desplazamiento_; }
     // The menu command with this object name ("smnuEmpleados", ...), or null.
+    // The commands that open dialogs do nothing by themselves: the program's
+    // start-up connects each one to its dialog (the terminal knows none).
     QAction* accion(const QString& nombre) const;
 
     // ---- session: login, rights and the close rule ----
@@ -105,17 +105,21 @@ public:
     // ---- the skin as applied (dialogs that preview it, tests) ----
     QPixmap IconoEntrada() const { return iconoEntrada_; }
     QPixmap IconoSalida() const { return iconoSalida_; }
-    QImage SinFoto() const { return sinFoto_; }
-    QImage Fondo() const { return fondo_; }
+    QImage SinFoto() const { return piel_.sinFoto; }
+    QImage Fondo() const { return piel_.fondo; }
     QImage TiraMensajes() const { return tiraMensajes_; }
-    QFont FuenteMensajes() const { return fuenteMensajes_; }
-    QColor ColorMensajes() const { return colorMensajes_; }
+    QFont FuenteMensajes() const { return piel_.fuenteMensajes; }
+    QColor ColorMensajes() const { return piel_.colorMensajes; }
     // lbEmps: control background, item, item text, selected item, selected text.
-    QColor ColorLista() const { return colorLista_; }
-    QColor ColorItem() const { return colorItem_; }
-    QColor ColorItemTexto() const { return colorItemTexto_; }
-    QColor ColorItemSel() const { return colorItemSel_; }
-    QColor ColorItemSelTexto() const { return colorItemSelTexto_; }
+    QColor ColorLista() const { return piel_.colorLista; }
+    QColor ColorItem() const { return piel_.colorItem; }
+    QColor ColorItemTexto() const { return piel_.colorItemTexto; }
+    QColor ColorItemSel() const { return piel_.colorItemSel; }
+    QColor ColorItemSelTexto() const { return piel_.colorItemSelTexto; }
+    // Everything applied so far: pictures a later skin lacked are the earlier ones.
+    const Piel& PielAplicada() const { return piel_; }
+    // Applies a skin read elsewhere (CargarSkin reads the folder and calls it).
+    void AplicarPiel(const Piel& piel);
 
     // Draws one item of lbEmps (the list's delegate calls it).
     void lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const;
@@ -132,21 +136,8 @@ public slots:
     void IniciarTerminal();
 
     void smnuCambiarUsuarioClick();
-    void smnuPreferenciasClick();
     void smnuMinimizarClick();
     void smnuSalirClick();
-    void smnuEmpleadosClick();
-    void smnuHorariosClick();
-    void smnuFeriadosClick();
-    void smnuUsuariosClick();
-    void smnuAsignarHorariosClick();
-    void smnuEditarTiemposClick();
-    void smnuListarVariosEmpleadosClick();
-    void smnuListarUnEmpleadoClick();
-    void smnuDetalladoEmpleadoClick();
-    void smnuMarcasEmpXDiaFotoClick();
-    void Estadodeempleados1Click();
-    void Ultimoeventode1empleadodevariosdas1Click();
     void smnuAcercaDeClick();
 
 protected:
@@ -171,9 +162,14 @@ private:
     void CrearControles();
     void CrearMenu();
     void CrearImagenesIniciales();
-    void AplicarColoresSkin(const QString& rutaIni);
+    // Sets every colour of the applied skin on its controls.
+    void AplicarColoresPiel();
     void MostrarFoto(const QImage& foto);
-    bool HayEmpleados() const;
+    // Shows the pending "Imagen no válida" of CargarLogo, if any.
+    void AvisarLogoNoValido();
+    // Fits a clock label's caption into its width (design size `pixeles`).
+    static void AjustarAlAncho(TitLabel* l, int pixeles);
+    static constexpr int kPixelesReloj = 19;
     // Runs a command and shows a database error as the command's end.
     void Ejecutar(const std::function<void()>& orden);
 
@@ -191,19 +187,16 @@ private:
     DesplazamientoMensajes desplazamiento_;
     QStringList excepciones_;
     bool primeraVez_ = true;
+    QString logoNoValido_;
     bool iniciado_ = false;
     QSet<int> teclasPulsadas_;
 
     // pictures
     QPixmap iconoEntrada_;
     QPixmap iconoSalida_;
-    QImage sinFoto_;
-    QImage fondo_;
+    Piel piel_;
     QImage tiraMensajes_;
     QImage fotoCaja_;
-    QFont fuenteMensajes_;
-    QColor colorMensajes_;
-    QColor colorLista_, colorItem_, colorItemTexto_, colorItemSel_, colorItemSelTexto_;
 
     // controls
     tavix_terminal::FondoTerminal* fondoVentana_ = nullptr;

@@ -1,46 +1,41 @@
 // The pieces every record dialog is built from: the common look, closing a
-// list by any means, the edit dialog's closing rules and lazy checks, and a
-// grid that never moves a query holding a pending row.
-#include "controls/BannerDialogo.h"
-#include "shared/Compartido.h"
-#include "formularios/DialogoEdicion.h"
-#include "formularios/ITerminal.h"
-#include "kit/MensajesGuion.h"
-#include "data/Tdm.h"
-#include "kit/TestSupport.h"
+// list by any means, the edit dialog's closing rules and lazy checks, the
+// binding table, the check builders, a record gone while being edited,
+// dialogs opened from dialogs, and the per-employee day calendar.
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmEmpleados.h"
 #include "admin/TfrmModEmpleado.h"
+#include "controls/BannerDialogo.h"
+#include "data/Tdm.h"
+#include "formularios/BarraEstado.h"
+#include "formularios/CajaFoto.h"
+#include "formularios/DialogoCalendario.h"
+#include "formularios/DialogoEdicion.h"
+#include "formularios/Enlaces.h"
+#include "kit/DialogosGui.h"
+#include "kit/Falsos.h"
+#include "kit/MensajesGuion.h"
+#include "kit/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
+using prueba::Contar;
+using prueba::DialogosGuion;
 using prueba::MensajesGuion;
 
 namespace {
-
-class TerminalPrueba : public ITerminal {
-public:
-    int recargas = 0;
-    QList<TEmpDetRec> activos;
-    QStringList excepciones;
-    void CargarEmpleados() override { ++recargas; }
-    void RegistrarMarca(bool, int, TDateTime, TDateTime) override {}
-    const QList<TEmpDetRec>& EmpleadosActivos() const override { return activos; }
-    QStringList& ListaExcepciones() override { return excepciones; }
-    void CargarSkin(const QString&) override {}
-    void CargarLogo() override {}
-    void AplicarModoVentana() override {}
-    void RepintarFondo() override {}
-    void CargarMensajes() override {}
-    void IniciarCamara() override {}
-    void LimpiarPin() override {}
-};
 
 // The smallest edit dialog: one box, two checks that count their calls.
 class DialogoMinimo : public DialogoEdicion {
@@ -65,15 +60,33 @@ protected:
     void Descartar() override { ++descartes; }
 };
 
-void NuevoEmpleado(const QString& apellidos)
-{
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
-    q.abrir();
-    q.agregar();
-    q.asignar(QStringLiteral("apellidos"), apellidos);
-    q.asignar(QStringLiteral("nombres"), QStringLiteral("X"));
-    q.grabar();
-}
+// A calendar on `permisos` whose day-and-reason dialog is a scripted answer.
+class CalendarioPrueba : public DialogoCalendario {
+public:
+    explicit CalendarioPrueba(int idEmp)
+        : DialogoCalendario(nullptr, dm->qryPermisos,
+                            {QStringLiteral(" Permisos del empleado"), QStringLiteral("Permisos"),
+                             QStringLiteral("permisos"), QStringLiteral("id_permiso"), QStringLiteral(" permiso(s)"),
+                             QString(), QStringLiteral("Ya hay un permiso para este día"),
+                             QStringLiteral("¿Desea borrar este permiso?"),
+                             QStringLiteral("¿Desea borrar todos los permisos del empleado?")})
+    {
+        IdEmp = idEmp;
+    }
+    QList<QPair<TDateTime, QString>> respuestas; // taken in order; none left: cancelled
+    int pedidos = 0;
+
+protected:
+    bool PedirDia(TDateTime& fecha, QString& motivo) override
+    {
+        ++pedidos;
+        if (respuestas.isEmpty()) return false;
+        const auto r = respuestas.takeFirst();
+        fecha = r.first;
+        motivo = r.second;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -89,28 +102,27 @@ private slots:
     void listaCierraPorCualquierVia_data();
     void listaCierraPorCualquierVia();
     void edicionCierreYValidacionesPerezosas();
-    void grillaNoMueveUnaFilaPendiente();
+    void enlacesLeenYEscribenCadaTipo();
+    void comprobaciones();
+    void registroBorradoAlGuardar();
+    void dialogosAnidadosPorElGuion();
+    void calendarioPorEmpleado();
 
 private:
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
-    TerminalPrueba terminal;
+    std::unique_ptr<prueba::BasePrueba> base;
+    prueba::TerminalFalso terminal;
+    int uno = 0, dos = 0;
 };
 
 void TstDialogos::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
-    dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    terminal = TerminalPrueba();
-    NuevoEmpleado(QStringLiteral("UNO"));
-    NuevoEmpleado(QStringLiteral("DOS"));
+    base = std::make_unique<prueba::BasePrueba>();
+    terminal = prueba::TerminalFalso();
+    uno = prueba::Empleado(QStringLiteral("UNO"), QStringLiteral("X"), QStringLiteral("U1"), QStringLiteral("1"));
+    dos = prueba::Empleado(QStringLiteral("DOS"), QStringLiteral("X"), QStringLiteral("D1"), QStringLiteral("2"));
 }
 
-void TstDialogos::cleanup()
-{
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
-}
+void TstDialogos::cleanup() { base.reset(); }
 
 void TstDialogos::aspectoComun_data()
 {
@@ -126,13 +138,9 @@ void TstDialogos::aspectoComun()
     QFETCH(int, cual);
     QFETCH(QString, banner);
     std::unique_ptr<DialogoTavix> d;
-    if (cual == 0) {
-        d = std::make_unique<TfrmEmpleados>(terminal);
-    } else {
-        dm->qryEmpleados.abrir();
-        if (cual == 1) d = std::make_unique<TfrmAddEmpleado>();
-        else d = std::make_unique<TfrmModEmpleado>();
-    }
+    if (cual == 0) d = std::make_unique<TfrmEmpleados>(terminal);
+    else if (cual == 1) d = std::make_unique<TfrmAddEmpleado>();
+    else d = std::make_unique<TfrmModEmpleado>(uno);
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
 
@@ -220,27 +228,224 @@ void TstDialogos::edicionCierreYValidacionesPerezosas()
     QCOMPARE(msg.inesperados(), 0);
 }
 
-// While a row is pending the query must stay on it: moving would make the
-// post land on another row.
-void TstDialogos::grillaNoMueveUnaFilaPendiente()
+// One form with a widget of every kind on `empleados`: written into a new
+// row, stored as each kind is stored, and read back the same.
+void TstDialogos::enlacesLeenYEscribenCadaTipo()
+{
+    QWidget w;
+    auto* apellidos = new QLineEdit(&w);
+    auto* pais = new QComboBox(&w);
+    pais->setEditable(true);
+    auto* email = new QLineEdit(&w);
+    auto* activo = new QCheckBox(&w);
+    auto* notas = new QPlainTextEdit(&w);
+    auto* foto = new CajaFoto(&w);
+    auto* ent = new QDateEdit(&w);
+    auto* sal = new QTimeEdit(&w);
+    auto* horario = new QLineEdit(&w);
+    auto* uevento = new QSpinBox(&w);
+    uevento->setRange(-1, 1);
+    using T = TipoCampo;
+    const Enlaces e(QStringLiteral("empleados"), {{apellidos, QStringLiteral("apellidos"), T::Mayusculas},
+                                                  {pais, QStringLiteral("pais"), T::Mayusculas},
+                                                  {email, QStringLiteral("email"), T::Texto},
+                                                  {activo, QStringLiteral("activo"), T::SiNo},
+                                                  {notas, QStringLiteral("notas"), T::Memo},
+                                                  {foto, QStringLiteral("foto"), T::Foto},
+                                                  {ent, QStringLiteral("ent"), T::Fecha},
+                                                  {sal, QStringLiteral("sal"), T::Hora},
+                                                  {horario, QStringLiteral("id_horario"), T::Numero},
+                                                  {uevento, QStringLiteral("uevento"), T::Numero}});
+    // The limits of the columns, and upper case as typed.
+    QCOMPARE(apellidos->maxLength(), 50);
+    QCOMPARE(pais->lineEdit()->maxLength(), 50);
+    QCOMPARE(email->maxLength(), 100);
+    apellidos->insert(QStringLiteral("núñez")); // as typed or pasted
+    pais->lineEdit()->insert(QStringLiteral("perú"));
+    QCOMPARE(apellidos->text(), QStringLiteral("NÚÑEZ"));
+    activo->setChecked(true);
+    notas->setPlainText(QStringLiteral("a\nb"));
+    foto->setFoto(QByteArray("bytes"));
+    ent->setDate(QDate(2024, 3, 5));
+    sal->setTime(QTime(8, 30));
+    uevento->setValue(1);
+
+    Query r(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = -1"));
+    r.abrir();
+    r.agregar();
+    e.escribir(r);
+    r.grabar();
+    const int id = r.entero(QStringLiteral("id_emp"));
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+    q.abrir();
+    QCOMPARE(q.valor(QStringLiteral("apellidos")).toString(), QStringLiteral("NÚÑEZ"));
+    QCOMPARE(q.valor(QStringLiteral("pais")).toString(), QStringLiteral("PERÚ"));
+    QVERIFY(q.esNulo(QStringLiteral("email"))); // empty box: no value
+    QVERIFY(q.esNulo(QStringLiteral("id_horario")));
+    QCOMPARE(q.valor(QStringLiteral("activo")).toInt(), 1);
+    QCOMPARE(q.texto(QStringLiteral("notas")), QStringLiteral("a\nb"));
+    QCOMPARE(q.blob(QStringLiteral("foto")), QByteArray("bytes"));
+    QCOMPARE(q.real(QStringLiteral("ent")), 45356.0);  // 5 March 2024, midnight
+    QCOMPARE(q.real(QStringLiteral("sal")), 8.5 / 24); // 08:30, no day
+    QCOMPARE(q.entero(QStringLiteral("uevento")), 1);
+
+    for (auto* t : {apellidos, email}) t->clear();
+    activo->setChecked(false);
+    e.leer(q);
+    QCOMPARE(apellidos->text(), QStringLiteral("NÚÑEZ"));
+    QCOMPARE(pais->currentText(), QStringLiteral("PERÚ"));
+    QVERIFY(activo->isChecked());
+    QCOMPARE(ent->date(), QDate(2024, 3, 5));
+    QCOMPARE(sal->time(), QTime(8, 30));
+    QCOMPARE(e.valor(QStringLiteral("email")), QVariant());
+}
+
+void TstDialogos::comprobaciones()
+{
+    QLineEdit caja;
+    // The PIN "1" belongs to UNO. Looked up ignoring case; with the stored
+    // value in upper case as `inicial`, only a real change is looked up.
+    prueba::Empleado(QStringLiteral("TRES"), QStringLiteral("X"), QStringLiteral("T1"), QStringLiteral("ab"));
+    const Validacion nuevo = Unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"));
+    const Validacion propio =
+        Unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"), QStringLiteral("AB"));
+    const QList<std::tuple<QString, bool, bool>> casos = {
+        // typed, fails when adding, fails when modifying the "ab" record
+        {QStringLiteral("AB"), true, false},
+        {QStringLiteral("ab"), true, false},
+        {QStringLiteral("1"), true, true},
+        {QStringLiteral("9"), false, false}};
+    for (const auto& [texto, alAgregar, alModificar] : casos) {
+        caja.setText(texto);
+        QVERIFY2(nuevo.falla() == alAgregar, qPrintable(texto));
+        QVERIFY2(propio.falla() == alModificar, qPrintable(texto));
+    }
+    caja.clear();
+    QVERIFY(Requerido(&caja, QString()).falla());
+
+    QDateEdit desde, hasta;
+    const Validacion rango = RangoFechas(&desde, &hasta, QStringLiteral("r"));
+    desde.setDate(QDate(2024, 3, 5));
+    hasta.setDate(QDate(2024, 3, 5));
+    QVERIFY(!rango.falla());
+    hasta.setDate(QDate(2024, 3, 4));
+    QVERIFY(rango.falla());
+    QCOMPARE(rango.foco, &desde);
+
+    const Validacion turno = TextoTurno(&caja, QStringLiteral("t"));
+    for (const char* bueno : {"", "06:00-22:00", "00:00-00:00"}) {
+        caja.setText(QLatin1String(bueno));
+        QVERIFY2(!turno.falla(), bueno);
+    }
+    for (const char* malo : {"6:00-22:00", "06:00-24:00", "06:60-22:00", "22:00-06:00", "06.00-22.00"}) {
+        caja.setText(QLatin1String(malo));
+        QVERIFY2(turno.falla(), malo);
+    }
+}
+
+// The record is read once on opening; if someone deletes it meanwhile the
+// save says so and nothing is written anywhere.
+void TstDialogos::registroBorradoAlGuardar()
+{
+    MensajesGuion msg;
+    msg.responder(true);
+    TfrmModEmpleado f(uno);
+    QCOMPARE(f.txtApellidos->text(), QStringLiteral("UNO"));
+    f.show();
+    {
+        Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(uno));
+        q.abrir();
+        q.eliminar();
+    }
+    f.botonAceptar()->click();
+    QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?", "El registro ya no existe."}));
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.Aceptado);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 1);
+    f.Cancelar();
+
+    // Opening on a record that is gone is an error of the opening command.
+    msg.limpiar();
+    QVERIFY(!Abrir<TfrmModEmpleado>(nullptr, QVariant(uno)));
+    QCOMPARE(msg.textos(), QStringList({"El registro ya no existe."}));
+}
+
+// The runner reaches a dialog opened from a dialog opened from the list,
+// and a dialog nobody expected is closed and counted.
+void TstDialogos::dialogosAnidadosPorElGuion()
 {
     TfrmEmpleados l(terminal);
-    l.show();
-    auto* grd = l.findChild<QTableView*>(QStringLiteral("grd"));
-    QCOMPARE(dm->qryEmpleados.posicion(), 0); // DOS
-    dm->qryEmpleados.editar();
-    dm->qryEmpleados.asignar(QStringLiteral("nombres"), QStringLiteral("CAMBIADO"));
-    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(1, 1)).center());
-    QCOMPARE(dm->qryEmpleados.posicion(), 0);
-    QTRY_COMPARE(grd->currentIndex().row(), 0); // the grid goes back to the query's row
-    dm->qryEmpleados.grabar();
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    QString anidado;
+    dialogos.responder<TfrmAddEmpleado>([&](TfrmAddEmpleado& f) {
+        // A dialog of its own, opened the way any dialog opens another.
+        TfrmModEmpleado m(dos, &f);
+        QCOMPARE(EjecutarModal(m), int(QDialog::Accepted));
+        QVERIFY(m.Aceptado);
+        anidado = m.txtNombres->text();
+    });
+    dialogos.responder<TfrmModEmpleado>([](TfrmModEmpleado& m) {
+        m.txtNombres->setText(QStringLiteral("ANIDADO"));
+        m.botonAceptar()->click();
+    });
+    msg.responder(true);
+    prueba::Pulsar(l, "btnAgregar");
+    QCOMPARE(anidado, QStringLiteral("ANIDADO"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'ANIDADO'")), 1);
+    QCOMPARE(dialogos.abiertos(), 2);
+    QCOMPARE(dialogos.inesperados(), 0);
 
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE nombres = 'CAMBIADO'"));
-    q.abrir();
-    QCOMPARE(q.texto(QStringLiteral("apellidos")), QStringLiteral("DOS"));
-    // Browsing again, a click moves the query.
-    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(1, 1)).center());
-    QCOMPARE(dm->qryEmpleados.posicion(), 1);
+    // No script left: the dialog is rejected, nothing is added.
+    QTest::ignoreMessage(QtWarningMsg, "diálogo no previsto: TfrmAddEmpleado");
+    prueba::Pulsar(l, "btnAgregar");
+    QCOMPARE(dialogos.inesperados(), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 2);
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstDialogos::calendarioPorEmpleado()
+{
+    const TDateTime martes = FechaHora::Codificar(QDate(2024, 3, 5), QTime(15, 45));
+    const TDateTime lunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
+    prueba::FilaDeEmpleado(QStringLiteral("permisos"), dos, FechaHora::Dia(martes));
+    MensajesGuion msg;
+
+    CalendarioPrueba c(uno);
+    c.lblEmpleado->setText(QStringLiteral("\"UNO X\""));
+    c.show(); // loads the list
+    QCOMPARE(c.barra()->texto(0), QStringLiteral(" 0 permiso(s)"));
+    c.btnBorrarClick(); // empty: nothing, no question
+    c.btnBorrarTodoClick();
+    c.btnAgregarClick(); // cancelled
+    QCOMPARE(c.pedidos, 1);
+
+    c.respuestas = {{martes, QStringLiteral("médico")},
+                    {lunes, QStringLiteral("trámite")},
+                    {FechaHora::DesdeFecha(QDate(2024, 3, 5)), QStringLiteral("otra vez")}};
+    for (int i = 0; i < 3; ++i) c.btnAgregarClick();
+    // The day at midnight; the same day again is refused; the other
+    // employee's permission on that day did not count.
+    QCOMPARE(msg.textos(), QStringList({"Ya hay un permiso para este día"}));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1 AND fecha = 45356").arg(uno)), 1);
+    QCOMPARE(c.barra()->texto(0), QStringLiteral(" 2 permiso(s)"));
+    QCOMPARE(c.query().texto(QStringLiteral("motivo")), QStringLiteral("trámite")); // the day just added
+
+    msg.limpiar();
+    msg.responder(false);
+    msg.responder(true);
+    c.btnBorrarClick();
+    c.btnBorrarClick();
+    QCOMPARE(msg.textos(), QStringList({"¿Desea borrar este permiso?", "¿Desea borrar este permiso?"}));
+    QCOMPARE(msg.registro().last().titulo, QStringLiteral("Eliminar"));
+    QCOMPARE(c.barra()->texto(0), QStringLiteral(" 1 permiso(s)"));
+
+    msg.responder(true);
+    c.btnBorrarTodoClick();
+    QCOMPARE(msg.ultimoTexto(), QStringLiteral("¿Desea borrar todos los permisos del empleado?"));
+    QCOMPARE(c.barra()->texto(0), QStringLiteral(" 0 permiso(s)"));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos")), 1); // the other employee's
+    QCOMPARE(msg.inesperados(), 0);
 }
 
 QTEST_MAIN(TstDialogos)

@@ -1,17 +1,17 @@
 // The staff list and its add and modify dialogs, driven headless against a
 // fresh database: checks and their order, where the list lands after a
 // change, countries, deletes, the photo, and the terminal's reload.
-#include "shared/Compartido.h"
-#include "formularios/ITerminal.h"
-#include "controls/JpegCodec.h"
-#include "kit/MensajesGuion.h"
-#include "shared/Reloj.h"
-#include "data/Tdm.h"
-#include "terminal/TerminalLogica.h"
-#include "kit/TestSupport.h"
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmEmpleados.h"
 #include "admin/TfrmModEmpleado.h"
+#include "controls/JpegCodec.h"
+#include "data/Tdm.h"
+#include "kit/DialogosGui.h"
+#include "kit/Falsos.h"
+#include "kit/MensajesGuion.h"
+#include "kit/TestSupport.h"
+#include "shared/Reloj.h"
+#include "terminal/TerminalLogica.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,29 +27,31 @@
 #include <QToolButton>
 #include <QtTest>
 
+using prueba::Contar;
+using prueba::DialogosGuion;
+using prueba::Hijo;
 using prueba::MensajesGuion;
+using prueba::Pulsar;
+using prueba::Teclear;
 
 namespace {
 
 // The terminal as the dialogs see it, with the real marking logic behind it:
 // its cache holds the employees allowed to mark.
-class TerminalPrueba : public ITerminal, public VistaTerminal {
+class TerminalPrueba : public prueba::TerminalFalso, public VistaTerminal {
 public:
     TerminalPrueba() : logica(*this, reloj)
     {
         logica.setRegistrar([this](bool, int id, TDateTime, TDateTime) { marcados << id; });
+        alCargarEmpleados = [this] {
+            Query q(dm->db);
+            logica.CargarEmpleados(q);
+        };
     }
     RelojFijo reloj{45000.5};
     TerminalLogica logica;
-    int recargas = 0;
     QList<int> marcados;
-    QStringList excepciones;
 
-    void CargarEmpleados() override
-    {
-        ++recargas;
-        logica.CargarEmpleados(dm->qry);
-    }
     // Types the PIN on the keypad and presses the mark button.
     bool Marca(const QString& pin)
     {
@@ -59,15 +61,7 @@ public:
         logica.Marcar();
         return marcados.size() > antes;
     }
-    void RegistrarMarca(bool, int, TDateTime, TDateTime) override {}
     const QList<TEmpDetRec>& EmpleadosActivos() const override { return logica.Empleados(); }
-    QStringList& ListaExcepciones() override { return excepciones; }
-    void CargarSkin(const QString&) override {}
-    void CargarLogo() override {}
-    void AplicarModoVentana() override {}
-    void RepintarFondo() override {}
-    void CargarMensajes() override {}
-    void IniciarCamara() override {}
     void LimpiarPin() override { logica.LimpiarPin(); }
 
     void TextoPin(const QString&, bool) override {}
@@ -81,50 +75,7 @@ public:
 int NuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
                   bool activo = true)
 {
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
-    q.abrir();
-    q.agregar();
-    q.asignar(QStringLiteral("apellidos"), apellidos);
-    q.asignar(QStringLiteral("nombres"), nombres);
-    q.asignar(QStringLiteral("codigo"), codigo);
-    q.asignar(QStringLiteral("pin"), pin);
-    q.asignar(QStringLiteral("activo"), activo);
-    q.asignar(QStringLiteral("id_horario"), -1);
-    q.asignar(QStringLiteral("uevento"), -1);
-    q.grabar();
-    return q.entero(QStringLiteral("id_emp"));
-}
-
-void NuevaFila(const QString& tabla, int idEmp)
-{
-    Query q(dm->db, QStringLiteral("SELECT * FROM ") + tabla);
-    q.abrir();
-    q.agregar();
-    q.asignar(QStringLiteral("id_emp"), idEmp);
-    if (q.tieneColumna(QStringLiteral("fecha"))) q.asignar(QStringLiteral("fecha"), 40000.0);
-    if (q.tieneColumna(QStringLiteral("desde"))) q.asignar(QStringLiteral("desde"), 40000.0);
-    q.grabar();
-}
-
-int Contar(const QString& sql)
-{
-    Query q(dm->db, sql);
-    q.abrir();
-    return q.cantidad();
-}
-
-template <typename T> T* Hijo(QObject& padre, const char* nombre)
-{
-    T* w = padre.findChild<T*>(QLatin1String(nombre));
-    if (!w) qFatal("no se encontró %s", nombre);
-    return w;
-}
-
-void Teclear(QObject& d, const char* caja, const QString& texto)
-{
-    auto* e = Hijo<QLineEdit>(d, caja);
-    e->clear();
-    QTest::keyClicks(e, texto);
+    return prueba::Empleado(apellidos, nombres, codigo, pin, activo);
 }
 
 void TeclearFicha(FichaEmpleado& f, const QString& apellidos, const QString& nombres, const QString& codigo,
@@ -135,8 +86,6 @@ void TeclearFicha(FichaEmpleado& f, const QString& apellidos, const QString& nom
     Teclear(f, "txtCodigo", codigo);
     Teclear(f, "txtPin", pin);
 }
-
-void Pulsar(QObject& d, const char* accion) { Hijo<QAction>(d, accion)->trigger(); }
 
 QString FilaActual(TfrmEmpleados& l)
 {
@@ -180,6 +129,7 @@ private slots:
     void validacionesEnOrden();
     void modificarSinTocarPinNiCodigoNoLosBusca();
     void agregarGuardaYColocaLaFila();
+    void listaSinFilaEnBlancoTrasAgregar();
     void modificarPorDobleClicColocaLaFila();
     void paisNuevoSeAgregaUnaSolaVez();
     void eliminarRechazaConMarcasYBorraHorariosEspeciales();
@@ -190,28 +140,25 @@ private slots:
     void errorDeBaseMantieneElRegistroPendiente_data();
     void errorDeBaseMantieneElRegistroPendiente();
     void fotoSeAjustaA115YSeMuestra();
-    void fotoQueNoEsJpegQuedaVacia();
+    void fotoQueNoEsJpegSeRechazaYSeConserva();
     void empleadoActivadoMarcaAlCerrarLaLista();
 
 private:
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
     std::unique_ptr<TerminalPrueba> t;
     TerminalPrueba& terminal() { return *t; }
 };
 
 void TstEmpleados::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
-    dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    base = std::make_unique<prueba::BasePrueba>();
     t = std::make_unique<TerminalPrueba>();
 }
 
 void TstEmpleados::cleanup()
 {
-    delete dm;
-    dm = nullptr;
     t.reset();
-    carpeta.reset();
+    base.reset();
 }
 
 void TstEmpleados::listaMuestraColumnasComandosYCantidad()
@@ -264,7 +211,6 @@ void TstEmpleados::cajasSiguenSuColumna()
     QFETCH(QString, caja);
     QFETCH(int, ancho);
     QFETCH(bool, mayusculas);
-    dm->qryEmpleados.abrir();
     TfrmAddEmpleado f;
     f.show();
     QLineEdit* e = caja.isEmpty() ? f.cbPais->lineEdit() : Hijo<QLineEdit>(f, qPrintable(caja));
@@ -361,13 +307,12 @@ void TstEmpleados::validacionesEnOrden()
 
     NuevoEmpleado(QStringLiteral("VIEJO"), QStringLiteral("INACTIVO"), QStringLiteral("C1"), QStringLiteral("77a"),
                   false);
-    NuevoEmpleado(QStringLiteral("OTRO"), QStringLiteral("EMPLEADO"), QStringLiteral("C2"), QStringLiteral("5"));
-    dm->qryEmpleados.abrir();
-    dm->qryEmpleados.localizar(QStringLiteral("codigo"), QStringLiteral("C2"));
+    const int otro =
+        NuevoEmpleado(QStringLiteral("OTRO"), QStringLiteral("EMPLEADO"), QStringLiteral("C2"), QStringLiteral("5"));
 
     MensajesGuion msg;
     std::unique_ptr<FichaEmpleado> f;
-    if (modificar) f = std::make_unique<TfrmModEmpleado>();
+    if (modificar) f = std::make_unique<TfrmModEmpleado>(otro);
     else f = std::make_unique<TfrmAddEmpleado>();
     f->show();
     f->tabs->setCurrentIndex(1); // the check must bring "Info 1." back
@@ -394,12 +339,12 @@ void TstEmpleados::validacionesEnOrden()
 
 void TstEmpleados::modificarSinTocarPinNiCodigoNoLosBusca()
 {
-    NuevoEmpleado(QStringLiteral("ROCA"), QStringLiteral("JUAN"), QStringLiteral("R1"), QStringLiteral("ab12"));
-    dm->qryEmpleados.abrir();
+    const int id =
+        NuevoEmpleado(QStringLiteral("ROCA"), QStringLiteral("JUAN"), QStringLiteral("R1"), QStringLiteral("ab12"));
 
     MensajesGuion msg;
     msg.responder(true);
-    TfrmModEmpleado f;
+    TfrmModEmpleado f(id);
     QCOMPARE(f.PinInicial, QStringLiteral("AB12"));
     QCOMPARE(f.CodigoInicial, QStringLiteral("R1"));
     f.show();
@@ -426,8 +371,8 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
     msg.responder(false); // first question: No, the dialog stays as it was
     msg.responder(true);
 
-    l.alEjecutarModal = [&](QDialog& d) {
-        auto& f = dynamic_cast<TfrmAddEmpleado&>(d);
+    DialogosGuion dialogos;
+    dialogos.responder<TfrmAddEmpleado>([&](TfrmAddEmpleado& f) {
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Agregar empleado"));
         f.show();
         QCOMPARE(f.focusWidget(), f.txtApellidos);
@@ -440,8 +385,9 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
         QCOMPARE(f.txtNombres->text(), QStringLiteral("ZOE"));
         QTest::keyClick(f.txtPin, Qt::Key_Enter);
         QVERIFY(!f.isVisible());
-    };
+    });
     Pulsar(l, "btnAgregar");
+    QCOMPARE(dialogos.abiertos(), 1);
 
     QCOMPARE(msg.textos(), QStringList({"¿Desea agregar el empleado?", "¿Desea agregar el empleado?"}));
     QCOMPARE(msg.registro().first().titulo, QStringLiteral("Agregar"));
@@ -463,6 +409,33 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
     QCOMPARE(dm->qryEmpleados.estado(), Query::Estado::Navegar);
 }
 
+// The add dialog holds its record itself: behind it the list still shows
+// the employee that was current, not an empty row.
+void TstEmpleados::listaSinFilaEnBlancoTrasAgregar()
+{
+    NuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    const int id =
+        NuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
+    TfrmEmpleados l(terminal());
+    l.show();
+    const QString actual = QStringLiteral("%1 ALVAREZ ROSA").arg(id);
+    QCOMPARE(FilaActual(l), actual);
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    QString detras;
+    dialogos.responder<TfrmAddEmpleado>([&](TfrmAddEmpleado& f) {
+        f.show();
+        TeclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("9"));
+        detras = FilaActual(l);
+        f.botonCancelar()->click();
+    });
+    Pulsar(l, "btnAgregar");
+    QCOMPARE(detras, actual);
+    QCOMPARE(FilaActual(l), actual);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+    QCOMPARE(msg.registro().size(), 0);
+}
+
 void TstEmpleados::modificarPorDobleClicColocaLaFila()
 {
     NuevoEmpleado(QStringLiteral("MORA"), QStringLiteral("BETO"), QStringLiteral("M1"), QStringLiteral("1"));
@@ -474,23 +447,21 @@ void TstEmpleados::modificarPorDobleClicColocaLaFila()
     MensajesGuion msg;
     msg.responder(true);
 
-    int abiertos = 0;
-    l.alEjecutarModal = [&](QDialog& d) {
-        ++abiertos;
-        auto& f = dynamic_cast<TfrmModEmpleado&>(d);
+    DialogosGuion dialogos;
+    dialogos.responder<TfrmModEmpleado>([&](TfrmModEmpleado& f) {
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Modificar empleado"));
         QCOMPARE(f.txtApellidos->text(), QStringLiteral("MORA"));
         QCOMPARE(f.txtCodigo->text(), QStringLiteral("M1"));
         Teclear(f, "txtApellidos", QStringLiteral("sosa"));
         Teclear(f, "txtNombres", QStringLiteral("zulema"));
         f.botonAceptar()->click();
-    };
+    });
     // Double click on the MORA row, which is the first one.
     const QRect celda = grd->visualRect(grd->model()->index(0, 1));
     QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, celda.center());
     QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, celda.center());
 
-    QCOMPARE(abiertos, 1);
+    QCOMPARE(dialogos.abiertos(), 1);
     QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?"}));
     // SOSA ANA, SOSA CARLA, SOSA ZULEMA: the first SOSA is current.
     QCOMPARE(FilaActual(l), QStringLiteral("2 SOSA ANA"));
@@ -499,7 +470,6 @@ void TstEmpleados::modificarPorDobleClicColocaLaFila()
 
 void TstEmpleados::paisNuevoSeAgregaUnaSolaVez()
 {
-    dm->qryEmpleados.abrir();
     const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
     MensajesGuion msg;
     const QStringList tecleados = {"uruguay", "narnia", "Narnia", ""};
@@ -533,12 +503,12 @@ void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
         NuevoEmpleado(QStringLiteral("BRAVO"), QStringLiteral("DOS"), QStringLiteral("B1"), QStringLiteral("2"));
     const int otro =
         NuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
-    NuevaFila(QStringLiteral("marcas"), conMarcas);
-    NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
-    NuevaFila(QStringLiteral("horariosEsp"), sinMarcas);
-    NuevaFila(QStringLiteral("horariosEsp"), otro);
-    NuevaFila(QStringLiteral("permisos"), sinMarcas);
-    NuevaFila(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
+    prueba::FilaDeEmpleado(QStringLiteral("marcas"), conMarcas);
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), otro);
+    prueba::FilaDeEmpleado(QStringLiteral("permisos"), sinMarcas);
+    prueba::FilaDeEmpleado(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
 
     TfrmEmpleados l(terminal());
     MensajesGuion msg;
@@ -573,8 +543,8 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
 {
     const int id =
         NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
-    NuevaFila(QStringLiteral("horariosEsp"), id);
-    NuevaFila(QStringLiteral("horariosEsp"), id);
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
     dm->db.ejecutar(QStringLiteral(
         "CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"));
 
@@ -600,8 +570,9 @@ void TstEmpleados::listaVaciaNoHaceNada()
     MensajesGuion msg;
     bool calendario = false;
     l.AbrirPermisos = l.AbrirTrabFuera = [&](int, const QString&) { calendario = true; };
-    l.alEjecutarModal = [](QDialog&) { QFAIL("no debe abrir un diálogo"); };
+    DialogosGuion dialogos;
     for (const char* c : {"btnEliminar", "btnModificar", "btnPermisos", "btnTrabFuera"}) Pulsar(l, c);
+    QCOMPARE(dialogos.abiertos(), 0);
     QCOMPARE(msg.registro().size(), 0);
     QVERIFY(!calendario);
     QCOMPARE(Cantidad(l), QStringLiteral(" 0 empleado(s)"));
@@ -632,7 +603,6 @@ void TstEmpleados::cancelarAgregarNoDejaRastro()
 {
     QTemporaryDir dir;
     const QString jpg = ArchivoJpeg(dir, QStringLiteral("cara.jpg"), QSize(200, 200));
-    dm->qryEmpleados.abrir();
     const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
     MensajesGuion msg;
 
@@ -654,7 +624,6 @@ void TstEmpleados::cancelarAgregarNoDejaRastro()
         QVERIFY(!f.isVisible());
         QVERIFY(!f.Aceptado);
         QVERIFY(f.PuedeCerrar);
-        QCOMPARE(dm->qryEmpleados.estado(), Query::Estado::Navegar);
     }
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises")), paises);
@@ -676,14 +645,14 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     QFETCH(bool, modificar);
     dm->db.ejecutar(QStringLiteral(
         "CREATE TRIGGER sin_paises BEFORE INSERT ON paises BEGIN SELECT RAISE(ABORT, 'tabla de países llena'); END"));
-    NuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
-    dm->qryEmpleados.abrir();
+    const int id =
+        NuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
     MensajesGuion msg;
     msg.responder(true);
     msg.responder(true);
 
     std::unique_ptr<FichaEmpleado> f;
-    if (modificar) f = std::make_unique<TfrmModEmpleado>();
+    if (modificar) f = std::make_unique<TfrmModEmpleado>(id);
     else f = std::make_unique<TfrmAddEmpleado>();
     f->show();
     TeclearFicha(*f, QStringLiteral("LOPEZ"), QStringLiteral("NUEVA"), QStringLiteral("L9"), QStringLiteral("9"));
@@ -699,7 +668,6 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     QCOMPARE(f->txtNombres->text(), QStringLiteral("NUEVA"));
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA'")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 1);
-    QCOMPARE(dm->qryEmpleados.estado(), modificar ? Query::Estado::Editar : Query::Estado::Insertar);
 
     dm->db.ejecutar(QStringLiteral("DROP TRIGGER sin_paises"));
     f->botonAceptar()->click();
@@ -713,7 +681,6 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
 {
     QTemporaryDir dir;
     const QString ancha = ArchivoJpeg(dir, QStringLiteral("ancha.jpeg"), QSize(460, 230));
-    dm->qryEmpleados.abrir();
     MensajesGuion msg;
     msg.responder(QString()); // chooser cancelled: nothing changes
     msg.responder(ancha);
@@ -748,9 +715,8 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
 
     // On opening, the modify dialog shows the stored photo; "-" and
     // "Cancelar" leave the stored one alone.
-    dm->qryEmpleados.abrir();
     {
-        TfrmModEmpleado f;
+        TfrmModEmpleado f(q.valor(QStringLiteral("id_emp")));
         QCOMPARE(f.imgFoto->pixmap().size(), QSize(115, 115));
         f.btnFotoMenos->click();
         QVERIFY(f.foto().isEmpty());
@@ -762,45 +728,73 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
     QCOMPARE(msg.inesperados(), 0);
 }
 
-void TstEmpleados::fotoQueNoEsJpegQuedaVacia()
+// A file that is not a readable JPEG is refused with a message; the photo
+// that was there stays, and so does the stored one after "Aceptar".
+void TstEmpleados::fotoQueNoEsJpegSeRechazaYSeConserva()
 {
     QTemporaryDir dir;
     const QString jpg = ArchivoJpeg(dir, QStringLiteral("buena.jpg"), QSize(50, 50));
     const QString png = dir.filePath(QStringLiteral("mala.jpg"));
     QImage(40, 40, QImage::Format_RGB32).save(png, "PNG");
+    const QString noJpeg = QStringLiteral("El archivo no es una imagen JPEG válida.");
 
     // A stored photo that cannot be decoded: empty box, record untouched.
-    const int id =
+    const int raro =
         NuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
+    const int conFoto =
+        NuevoEmpleado(QStringLiteral("CON"), QStringLiteral("FOTO"), QStringLiteral("C1"), QStringLiteral("2"));
+    auto fotoDe = [](int id) {
+        Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+        q.abrir();
+        return q.blob(QStringLiteral("foto"));
+    };
     {
         Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
         q.abrir();
+        q.localizar(QStringLiteral("id_emp"), raro);
         q.asignar(QStringLiteral("foto"), QByteArray("no es una foto"));
         q.grabar();
     }
-    dm->qryEmpleados.abrir();
     MensajesGuion msg;
-    msg.responder(jpg);
     msg.responder(png);
     msg.responder(dir.filePath(QStringLiteral("no-existe.jpg")));
     {
-        TfrmModEmpleado f;
+        TfrmModEmpleado f(raro);
         QVERIFY(f.imgFoto->pixmap().isNull());
         QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
-        f.btnFotoMas->click();
-        QVERIFY(!f.foto().isEmpty());
         f.btnFotoMas->click(); // a PNG behind a .jpg name
-        QVERIFY(f.foto().isEmpty());
-        QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
         f.btnFotoMas->click(); // gone from the disk
-        QVERIFY(f.foto().isEmpty());
+        QCOMPARE(f.foto(), QByteArray("no es una foto"));
         f.Cancelar();
     }
-    QCOMPARE(msg.textos().size(), 3); // only the three choosers, no message
+    QCOMPARE(msg.textos().size(), 4);
+    QCOMPARE(msg.textos()[1], noJpeg);
+    QCOMPARE(msg.textos()[3], noJpeg);
+    QCOMPARE(fotoDe(raro), QByteArray("no es una foto"));
+
+    // A good photo, then a bad file, then "Aceptar": the good one is saved
+    // and stays saved.
+    msg.limpiar();
+    msg.responder(jpg);
+    msg.responder(true);
+    msg.responder(png);
+    msg.responder(true);
+    for (int vez = 0; vez < 2; ++vez) {
+        TfrmModEmpleado f(conFoto);
+        f.show();
+        f.btnFotoMas->click();
+        const QByteArray antes = f.foto();
+        QVERIFY(!antes.isEmpty());
+        QVERIFY(!f.imgFoto->pixmap().isNull());
+        f.botonAceptar()->click();
+        QVERIFY(f.Aceptado);
+        QCOMPARE(fotoDe(conFoto), antes);
+    }
+    QCOMPARE(msg.textos(), QStringList({"All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)",
+                                        "¿Desea modificar al empleado?",
+                                        "All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)", noJpeg,
+                                        "¿Desea modificar al empleado?"}));
     QCOMPARE(msg.inesperados(), 0);
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
-    q.abrir();
-    QCOMPARE(q.blob(QStringLiteral("foto")), QByteArray("no es una foto"));
 }
 
 void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
@@ -815,19 +809,18 @@ void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
     MensajesGuion msg;
     msg.responder(true);
     msg.responder(true);
-    l.alEjecutarModal = [&](QDialog& d) {
-        if (auto* m = dynamic_cast<TfrmModEmpleado*>(&d)) {
-            QVERIFY(!m->ckActivo->isChecked());
-            m->ckActivo->setChecked(true);
-            m->botonAceptar()->click();
-        } else {
-            auto& a = dynamic_cast<TfrmAddEmpleado&>(d);
-            QVERIFY(!a.ckActivo->isChecked());
-            TeclearFicha(a, QStringLiteral("NUEVO"), QStringLiteral("SIN TILDE"), QStringLiteral("N1"),
-                         QStringLiteral("555"));
-            a.botonAceptar()->click();
-        }
-    };
+    DialogosGuion dialogos;
+    dialogos.responder<TfrmModEmpleado>([](TfrmModEmpleado& m) {
+        QVERIFY(!m.ckActivo->isChecked());
+        m.ckActivo->setChecked(true);
+        m.botonAceptar()->click();
+    });
+    dialogos.responder<TfrmAddEmpleado>([](TfrmAddEmpleado& a) {
+        QVERIFY(!a.ckActivo->isChecked());
+        TeclearFicha(a, QStringLiteral("NUEVO"), QStringLiteral("SIN TILDE"), QStringLiteral("N1"),
+                     QStringLiteral("555"));
+        a.botonAceptar()->click();
+    });
     Pulsar(l, "btnModificar");
     Pulsar(l, "btnAgregar");
     // The terminal learns nothing until the list closes.

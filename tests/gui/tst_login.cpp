@@ -2,10 +2,13 @@
 // per run, and, on the terminal window wired as the program wires it, the
 // rights string applied to the menu, minimizing, the close rule, the start-up
 // login and the change of user.
+#include "app/Sesion.h"
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
 #include "supervision/ControlAcceso.h"
+#include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "data/Claves.h"
 #include "data/Query.h"
 #include "shared/Reloj.h"
 #include "terminal/Sonidos.h"
@@ -24,11 +27,8 @@
 
 namespace {
 
-class SonidosMudos : public Sonidos {
-public:
-    void Reproducir(const QString&) override {}
-    void Pitido() override {}
-};
+// A password as long as the boxes take.
+const QString kClaveLarga = QString(60, QLatin1Char('x')) + QStringLiteral("ÑAND");
 
 // Answers the login dialog by typing a name and a password and pressing
 // "Aceptar"; a dialog still open after that is cancelled. No name: cancel.
@@ -46,11 +46,11 @@ MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
     };
 }
 
-// The terminal window with its login, rights and close hooks wired to the
-// routines under test; `mostrar` answers its login dialogs.
+// The terminal window with its session wired as the program wires it;
+// `mostrar` answers its login dialogs.
 struct Terminal {
     RelojFijo reloj;
-    SonidosMudos sonidos;
+    prueba::SonidosFalsos sonidos;
     CamaraNula camara;
     MostrarLoginFn mostrar = Teclear({}, {});
     std::unique_ptr<TfrmMain> v;
@@ -58,11 +58,7 @@ struct Terminal {
     Terminal()
     {
         v = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
-        v->PedirLogin = [this](TfrmMain& t) { return ::PedirLogin(&t, t.UsuarioActual, t.PermisosUsuario, mostrar); };
-        v->AplicarPermisos = [](TfrmMain& t) { ::AplicarPermisos(t.PermisosUsuario, AccionesConPermiso(&t)); };
-        v->ReglaCierre = [](TfrmMain& t) { return ::ReglaCierre(&t, t.ConfirmarSalida, t.PermisosUsuario); };
-        v->PermiteMinimizar = [](TfrmMain& t) { return PuedeMinimizar(t.PermisosUsuario); };
-        VigilarMinimizar(v.get(), [w = v.get()] { return PuedeMinimizar(w->PermisosUsuario); });
+        ConectarSesion(*v, [this](TfrmLogin& d) { return mostrar(d); });
     }
 
     QList<QAction*> guardados() { return AccionesConPermiso(v.get()); }
@@ -96,6 +92,7 @@ private slots:
     void validar();
     void loginAutomatico_data();
     void loginAutomatico();
+    void loginAutomaticoConClaveLarga();
     void aplicarPermisos_data();
     void aplicarPermisos();
     void reglaCierre_data();
@@ -121,11 +118,12 @@ void TstLogin::initTestCase()
     const QList<QPair<QString, QString>> usuarios = {
         {QStringLiteral("portero"), QStringLiteral("111111111101")}, // no minimize, no exit
         {QStringLiteral("jefe"), QStringLiteral("11111111111")},     // eleven characters
+        {QStringLiteral("largo"), QStringLiteral("111111111111")},   // password kClaveLarga
     };
     for (const auto& u : usuarios) {
         q.agregar();
         q.asignar(QStringLiteral("usuario"), u.first);
-        q.asignar(QStringLiteral("clave"), hash);
+        q.asignar(QStringLiteral("clave"), u.first == QLatin1String("largo") ? Claves::Hash(kClaveLarga) : hash);
         q.asignar(QStringLiteral("flags"), u.second);
         q.grabar();
     }
@@ -154,7 +152,7 @@ void TstLogin::dialogo()
     QVERIFY(banner);
     QCOMPARE(banner->Caption(), QStringLiteral(" Login"));
     QCOMPARE(d.txtUsuario()->maxLength(), 15);
-    QCOMPARE(d.txtClave()->maxLength(), 15);
+    QCOMPARE(d.txtClave()->maxLength(), 64);
     QCOMPARE(d.btnAceptar()->text(), QStringLiteral("Aceptar"));
     QCOMPARE(d.btnCancelar()->text(), QStringLiteral("Cancelar"));
     QVERIFY(d.btnAceptar()->isDefault());
@@ -203,6 +201,8 @@ void TstLogin::validar_data()
                                  << "" << false << "";
     QTest::newRow("nombre vacío") << ""
                                   << "admin" << false << "";
+    QTest::newRow("clave de 64") << "largo" << kClaveLarga << true << "111111111111";
+    QTest::newRow("clave de 64 sin la última") << "largo" << kClaveLarga.chopped(1) << false << "";
 }
 
 void TstLogin::validar()
@@ -290,6 +290,26 @@ void TstLogin::loginAutomatico()
         }
     }
     QVERIFY(guion.registro().isEmpty());
+}
+
+// The default user's password of the settings may be as long as a typed one.
+void TstLogin::loginAutomaticoConClaveLarga()
+{
+    bIniciarConUsuario = true;
+    sUsuarioNombreDef = QStringLiteral("largo");
+    sUsuarioPassowordDef = kClaveLarga;
+    bool solo = false;
+    QString usuario, permisos;
+    const bool entro = PedirLogin(nullptr, usuario, permisos, [&solo](TfrmLogin& d) -> int {
+        d.show();
+        QCoreApplication::processEvents();
+        solo = !d.isVisible();
+        if (d.isVisible()) d.reject();
+        return d.result();
+    });
+    QVERIFY(solo);
+    QVERIFY(entro);
+    QCOMPARE(usuario, QStringLiteral("largo"));
 }
 
 void TstLogin::aplicarPermisos_data()

@@ -11,6 +11,7 @@
 #include "controls/TBitmapButton.h"
 #include "data/Tdm.h"
 #include "kit/TestSupport.h"
+#include "terminal/Piel.h"
 #include "terminal/TfrmMain.h"
 #include "controls/TitLabel.h"
 
@@ -22,8 +23,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 
 using namespace FechaHora;
 
@@ -52,6 +55,47 @@ public:
 };
 
 TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
+
+// Rows of the image that hold a pixel other than `fondo` (from column `desde`).
+int FilasConTinta(const QImage& img, const QColor& fondo, int desde = 0)
+{
+    int filas = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = desde; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != fondo) {
+                ++filas;
+                break;
+            }
+    return filas;
+}
+
+// Sum of the darkness of the text drawn black on white: heavier strokes, more ink.
+qint64 Tinta(const QFont& f, const QString& texto)
+{
+    const QFontMetrics fm(f);
+    QImage img(fm.horizontalAdvance(texto) + 20, fm.height() + 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(10, 10 + fm.ascent(), texto);
+    p.end();
+    qint64 t = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) t += 255 - qGray(img.pixel(x, y));
+    return t;
+}
+
+// Contrast ratio of two colours (1 to 21), as accessibility guides measure it.
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luz = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luz(a), lb = luz(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QByteArray Foto(const QColor& color)
 {
@@ -82,8 +126,13 @@ private slots:
     void twoStepsAndReloadReturnsToStepZero();
     void lastEventTextsAndPhotos();
     void listDrawsSkinColoursAndIcons();
+    void accentedCapitalsFitTheRow();
+    void boldFontsLookBold();
+    void builtInDesignReadsWithDefaultColours();
+    void clockFitsWednesday();
     void skinWithoutMarkStripKeepsThePrevious();
     void skinIniMissingGivesDefaults();
+    void skinReadForAPreviewLeavesTheTerminal();
     void todaysMessagesOrDefaults();
     void bandScrollsSevenPixelsATick();
     void clockStartsWithAsterisks();
@@ -121,6 +170,7 @@ void TstTerminal::init()
         QFile::link(compilado + "Skins/" + piel, carpeta->archivo(QStringLiteral("Skins/") + piel));
     for (const char* f : {"bien.wav", "mal.wav", "Logo.bmp"}) QFile::link(compilado + f, carpeta->archivo(f));
     dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
+    Skin = QStringLiteral("Tavix2");
     reloj.fijar(Martes());
     sonidos = SonidosFalsos();
     camara = CamaraFalsa();
@@ -507,6 +557,118 @@ void TstTerminal::listDrawsSkinColoursAndIcons()
     QCOMPARE(control<QListWidget>("lbEmps")->palette().color(QPalette::Base), v->ColorLista());
 }
 
+void TstTerminal::accentedCapitalsFitTheRow()
+{
+    agregar("PÉREZ", "ÁNGEL", "1");
+    agregar("NÚÑEZ", "ÉLIDA", "2");
+    agregar("ÖZIL", "ÍÑIGO", "3");
+    auto* v = crear();
+    const QFont fuente = control<QListWidget>("lbEmps")->font();
+    for (int i = 0; i < 3; ++i) {
+        const QString texto = control<QListWidget>("lbEmps")->item(i)->text();
+        // The item as the list draws it, in its 21-pixel row...
+        QImage fila(355, 21, QImage::Format_RGB32);
+        fila.fill(Qt::magenta);
+        {
+            QPainter p(&fila);
+            v->lbEmpsDrawItem(&p, i, fila.rect(), false);
+        }
+        // ...and the same text with room all round: every row of ink must be there.
+        QImage libre(355, 80, QImage::Format_RGB32);
+        libre.fill(v->ColorItem());
+        {
+            QPainter p(&libre);
+            p.setFont(fuente);
+            p.setPen(v->ColorItemTexto());
+            p.drawText(22, 50, texto);
+        }
+        QCOMPARE(FilasConTinta(fila, v->ColorItem(), 22), FilasConTinta(libre, v->ColorItem(), 22));
+    }
+}
+
+void TstTerminal::boldFontsLookBold()
+{
+    crear();
+    // The layout's bold Tahoma: list, PIN and message, digit keys, "X" and "?".
+    const QList<QPair<const char*, QFont>> fuentes = {
+        {"lbEmps", control<QListWidget>("lbEmps")->font()},
+        {"lblPin", control<QLabel>("lblPin")->font()},
+        {"lblPin1", control<QLabel>("lblPin1")->font()},
+        {"btn7", control<TBitmapButton>("btn7")->font()},
+        {"btnSupr", control<TBitmapButton>("btnSupr")->font()},
+        {"btnAyuda", control<TBitmapButton>("btnAyuda")->font()},
+    };
+    for (const auto& [nombre, negrita] : fuentes) {
+        QVERIFY2(negrita.bold(), nombre);
+        QFont normal = negrita;
+        normal.setBold(false);
+        const QString texto = QStringLiteral("PÉREZ 0123456789 X?");
+        // A bold face puts down clearly more ink than the regular one.
+        const double razon = double(Tinta(negrita, texto)) / double(Tinta(normal, texto));
+        QVERIFY2(razon > 1.25, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(nombre)).arg(razon)));
+    }
+}
+
+void TstTerminal::builtInDesignReadsWithDefaultColours()
+{
+    Skin = QStringLiteral("NoExiste"); // no folder: the built-in pictures and every default colour
+    auto* v = crear();
+    const QImage fondo = v->Fondo();
+    QStringList ilegibles;
+    auto legible = [&](const QColor& texto, const QColor& detras, const char* donde) {
+        const double c = Contraste(texto, detras);
+        if (c < 4.5) ilegibles << QStringLiteral("%1: %2").arg(QLatin1String(donde)).arg(c, 0, 'f', 2);
+    };
+    // The defaults of a skin without Skin.ini: clock and keys (0,0,100), the
+    // last event (0,0,255), the rotating messages black.
+    for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"}) {
+        const QRect r = ventana->findChild<QWidget*>(n)->geometry();
+        for (const QPoint& pt : {r.topLeft(), r.center(), r.bottomRight()})
+            legible(QColor(0, 0, 100), fondo.pixelColor(pt), n);
+    }
+    for (const char* n : {"lblUE", "lblUEFechaHora"}) {
+        const QRect r = ventana->findChild<QWidget*>(n)->geometry();
+        for (const QPoint& pt : {r.topLeft(), r.center(), r.bottomRight()})
+            legible(QColor(0, 0, 255), fondo.pixelColor(pt), n);
+    }
+    const QImage tira = v->TiraMensajes();
+    for (const QPoint& pt : {QPoint(0, 0), QPoint(176, 24), QPoint(352, 47)})
+        legible(Qt::black, tira.pixelColor(pt), "mensajes");
+    // The keys' faces, as drawn.
+    for (const char* n : {"btn7", "btn0", "btnSupr", "btnMarcar"}) {
+        auto* b = control<TBitmapButton>(n);
+        const QImage cara = b->grab().toImage();
+        for (const QPoint& pt : {QPoint(b->width() / 2, 8), QPoint(8, b->height() - 8)})
+            legible(QColor(0, 0, 100), cara.pixelColor(pt), n);
+    }
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(QStringLiteral(", "))));
+}
+
+void TstTerminal::clockFitsWednesday()
+{
+    reloj.fijar(Codificar(QDate(2025, 3, 12), QTime(10, 55)));
+    auto* v = crear();
+    v->tmrTimeTimer();
+    QCOMPARE(control<TitLabel>("lblDia")->Caption(), QStringLiteral("miércoles"));
+    for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"}) {
+        auto* l = control<TitLabel>(n);
+        QImage img(l->size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        int izq = img.width(), der = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 0) {
+                    izq = qMin(izq, x);
+                    der = qMax(der, x);
+                }
+        // Text and shadow inside, a column free on each side: nothing cut.
+        QVERIFY2(izq >= 1 && der <= img.width() - 2,
+                 qPrintable(QStringLiteral("%1: %2..%3").arg(QLatin1String(n)).arg(izq).arg(der)));
+        if (l == control<TitLabel>("lblDia")) QVERIFY2(der - izq > img.width() * 3 / 4, "miércoles shrunk too far");
+    }
+}
+
 void TstTerminal::skinWithoutMarkStripKeepsThePrevious()
 {
     auto* v = crear();
@@ -559,6 +721,30 @@ void TstTerminal::skinIniMissingGivesDefaults()
     QVERIFY(v->FuenteMensajes().bold());
     // the pictures of the previous skin stay
     QVERIFY(!control<TBitmapButton>("btnMarcar")->BmpOut().isNull());
+}
+
+void TstTerminal::skinReadForAPreviewLeavesTheTerminal()
+{
+    auto* v = crear();
+    const QColor tavix2 = v->ColorItemSel();
+    const QImage fondoTavix2 = v->Fondo();
+    const Piel grafito = LeerPiel(CarpetaPiel(QStringLiteral("Grafito")));
+    // What the preferences would preview: the folder's pictures and Skin.ini.
+    QCOMPARE(grafito.fondo, QImage(carpeta->archivo("Skins/Grafito/BG.bmp")).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(grafito.tiraMarcar, carpeta->archivo("Skins/Grafito/Btn.bmp"));
+    QFile ini(carpeta->archivo("Skins/Grafito/Skin.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texto = QString::fromUtf8(ini.readAll());
+    const QRegularExpression clave(QStringLiteral("LBEmpsSelColor=(\\d+),(\\d+),(\\d+)"));
+    const auto m = clave.match(texto);
+    QVERIFY(m.hasMatch());
+    QCOMPARE(grafito.colorItemSel, QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()));
+    // Reading it changed nothing on the terminal; applying it does.
+    QCOMPARE(v->ColorItemSel(), tavix2);
+    QCOMPARE(v->Fondo(), fondoTavix2);
+    v->AplicarPiel(grafito);
+    QCOMPARE(v->ColorItemSel(), grafito.colorItemSel);
+    QCOMPARE(v->Fondo(), grafito.fondo);
 }
 
 void TstTerminal::todaysMessagesOrDefaults()
@@ -624,10 +810,32 @@ void TstTerminal::unreadableLogo()
     f.write("no es una imagen");
     f.close();
     LogoFile = f.fileName();
-    prueba::MensajesGuion msg;
-    crear();
-    QCOMPARE(msg.textos(), QStringList{"Imagen no válida"});
+    // Records, for each box, whether it had the terminal, on the screen, as its owner.
+    struct Guion : prueba::MensajesGuion {
+        QWidget* terminal = nullptr;
+        QList<bool> sobreTerminal;
+        void mostrar(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) override
+        {
+            sobreTerminal << (padre && padre == terminal && padre->isVisible());
+            MensajesGuion::mostrar(padre, texto, titulo, icono);
+        }
+    } msg;
+    TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
+    ventana = std::make_unique<TfrmMain>(dep);
+    msg.terminal = ventana.get();
+    // Nothing while the terminal is not on the screen: the box would stand
+    // alone on an empty desktop.
+    QVERIFY(msg.registro().isEmpty());
     QVERIFY(LogoFile.isEmpty());
+    ventana->show();
+    QTRY_COMPARE(msg.registro().size(), 1);
+    QCOMPARE(msg.textos(), QStringList{"Imagen no válida\r\n" + QDir::toNativeSeparators(f.fileName())});
+    QCOMPARE(msg.sobreTerminal, QList<bool>{true});
+    // Once on the screen, a bad logo is told at once (the preferences' logo command).
+    LogoFile = f.fileName();
+    ventana->CargarLogo();
+    QCOMPARE(msg.registro().size(), 2);
+    QCOMPARE(msg.sobreTerminal, (QList<bool>{true, true}));
     // the file given by LogoFile, when readable, fills imgLogo
     QImage logo(40, 30, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -636,6 +844,7 @@ void TstTerminal::unreadableLogo()
     ventana->CargarLogo();
     QCOMPARE(control<QLabel>("imgLogo")->pixmap().size(), QSize(40, 30));
     QVERIFY(!control<QLabel>("imgLogotipo")->pixmap().isNull());
+    QCOMPARE(msg.registro().size(), 2);
 }
 
 void TstTerminal::databaseErrorEndsTheMark()

@@ -4,6 +4,7 @@
 #include "formularios/BarraEstado.h"
 #include "data/Claves.h"
 #include "shared/Compartido.h"
+#include "kit/DialogosGui.h"
 #include "kit/MensajesGuion.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -40,18 +42,6 @@ FilaUsuario Leer(const QString& usuario)
         if (q.texto(QStringLiteral("usuario")) == usuario)
             return {true, q.texto(QStringLiteral("clave")), q.texto(QStringLiteral("flags"))};
     return {};
-}
-
-// Puts qryUsuarios on the row of exactly that name.
-void Posicionar(const QString& usuario)
-{
-    Query& q = dm->qryUsuarios;
-    if (!q.abierta()) q.abrir();
-    for (int i = 0; i < q.cantidad(); ++i) {
-        q.irA(i);
-        if (q.texto(QStringLiteral("usuario")) == usuario) return;
-    }
-    QFAIL("no such user");
 }
 
 QString Foco(QWidget& d) { return d.focusWidget() ? d.focusWidget()->objectName() : QString(); }
@@ -125,7 +115,11 @@ void TstUsuarios::formularios()
         QCOMPARE(d.windowTitle(), QStringLiteral("Tavix..."));
         QCOMPARE(d.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(),
                  QStringLiteral(" Agregar usuario del sistema"));
-        for (QLineEdit* t : {d.txtUsuario, d.txtClave, d.txtClave2}) QCOMPARE(t->maxLength(), 15);
+        // The name fills its column; a password is stored as a hash, so its
+        // boxes take what the login takes.
+        QCOMPARE(d.txtUsuario->maxLength(), 15);
+        for (QLineEdit* t : {d.txtClave, d.txtClave2}) QCOMPARE(t->maxLength(), 64);
+        QVERIFY(!d.findChild<QLabel*>(QStringLiteral("lblNotaClave")));
         d.txtClave->setText(QStringLiteral("abcd"));
         QCOMPARE(d.txtClave->displayText(), QStringLiteral("****"));
         d.txtClave2->setText(QStringLiteral("ab"));
@@ -154,8 +148,7 @@ void TstUsuarios::formularios()
     }
     {
         // The stored password is never put back in a box.
-        Posicionar(QStringLiteral("pepe"));
-        TfrmModUsuario d;
+        TfrmModUsuario d(QStringLiteral("pepe"));
         QCOMPARE(d.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(),
                  QStringLiteral(" Modificar usuario del sistema"));
         QCOMPARE(d.txtUsuario->text(), QStringLiteral("pepe"));
@@ -163,6 +156,11 @@ void TstUsuarios::formularios()
         QVERIFY(d.txtClave->text().isEmpty());
         QVERIFY(d.txtClave2->text().isEmpty());
         QCOMPARE(d.ArmarPermisos(), QStringLiteral("000000000001"));
+        // Says what empty boxes do.
+        d.show();
+        QVERIFY(d.lblNotaClave->isVisible());
+        QCOMPARE(d.lblNotaClave->text(), QStringLiteral("Deje ambas contraseñas vacías para conservar la actual."));
+        for (QLineEdit* t : {d.txtClave, d.txtClave2}) QCOMPARE(t->maxLength(), 64);
         d.botonCancelar()->click();
     }
 }
@@ -223,6 +221,9 @@ void TstUsuarios::agregar_data()
     QTest::newRow("agrega")                          << "nuevo" << "clave1" << "clave1" << QList<int>{3, 12} << QVariant(true) << "" << "" << true << "110111111110";
     QTest::newRow("clave vacía")                     << "sinclave" << "" << "" << QList<int>{} << QVariant(true) << "" << "" << true << "111111111111";
     // clang-format on
+    const QString larga = QString(60, QLatin1Char('k')) + QStringLiteral("1234"); // 64 characters
+    QTest::newRow("clave de 64") << "largo" << larga << larga << QList<int>{} << QVariant(true) << ""
+                                 << "" << true << "111111111111";
 }
 
 void TstUsuarios::agregar()
@@ -296,6 +297,10 @@ void TstUsuarios::modificar_data()
     QTest::newRow("clave nueva")                     << "pepe" << "pepe" << "nueva" << "nueva" << QVariant(true) << "" << "" << true;
     QTest::newRow("Admin se renombra")               << "Admin" << "otro" << "" << "" << QVariant(true) << "" << "" << true;
     // clang-format on
+    const QString larga = QString(60, QLatin1Char('k')) + QStringLiteral("1234"); // 64 characters
+    QTest::newRow("clave nueva de 64") << "pepe"
+                                       << "pepe" << larga << larga << QVariant(true) << ""
+                                       << "" << true;
 }
 
 void TstUsuarios::modificar()
@@ -312,8 +317,7 @@ void TstUsuarios::modificar()
     if (respuesta.isValid()) guion.responder(respuesta);
     const FilaUsuario antes = Leer(usuario);
 
-    Posicionar(usuario);
-    TfrmModUsuario d;
+    TfrmModUsuario d(usuario);
     d.show();
     QCOMPARE(d.UsuarioInicial, usuario.toUpper());
     d.txtUsuario->clear();
@@ -367,11 +371,11 @@ void TstUsuarios::lista()
 
     // "Agregar": the new user is selected afterwards.
     guion.responder(true);
-    l.alEjecutarModal = [](QDialog& d) {
-        auto& f = static_cast<TfrmAddUsuario&>(d);
+    prueba::DialogosGuion dialogos;
+    dialogos.responder<TfrmAddUsuario>([](TfrmAddUsuario& f) {
         f.txtUsuario->setText(QStringLiteral("nuevo"));
         f.botonAceptar()->click();
-    };
+    });
     l.findChild<QAction*>(QStringLiteral("btnAgregar"))->trigger();
     QCOMPARE(l.query().texto(QStringLiteral("usuario")), QStringLiteral("nuevo"));
     QCOMPARE(l.grilla()->currentIndex().data().toString(), QStringLiteral("nuevo"));
@@ -380,12 +384,11 @@ void TstUsuarios::lista()
     // A double click modifies; the renamed user stays selected.
     guion.responder(true);
     QString abierto;
-    l.alEjecutarModal = [&abierto](QDialog& d) {
-        auto& f = static_cast<TfrmModUsuario&>(d);
+    dialogos.responder<TfrmModUsuario>([&abierto](TfrmModUsuario& f) {
         abierto = f.txtUsuario->text();
         f.txtUsuario->setText(QStringLiteral("renombrado"));
         f.botonAceptar()->click();
-    };
+    });
     const int fila = l.grilla()->currentIndex().row();
     const QRect celda = l.grilla()->visualRect(l.grilla()->model()->index(fila, 0));
     QVERIFY(QTest::qWaitForWindowExposed(&l));
@@ -406,6 +409,7 @@ void TstUsuarios::lista()
     QCOMPARE(guion.registro().last().titulo, QStringLiteral("Eliminar"));
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 3 usuario(s)"));
     QCOMPARE(guion.inesperados(), 0);
+    QCOMPARE(dialogos.inesperados(), 0);
 
     l.findChild<QAction*>(QStringLiteral("btnCerrar"))->trigger();
     QVERIFY(!l.isVisible());
@@ -433,13 +437,14 @@ void TstUsuarios::adminProtegido()
     QVERIFY(Leer(QStringLiteral("admin")).existe);
     bool nombreBloqueado = false;
     QColor fondo, cara;
-    l.alEjecutarModal = [&](QDialog& d) {
-        auto& f = static_cast<TfrmModUsuario&>(d);
+    prueba::DialogosGuion dialogos;
+    dialogos.siempre([&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmModUsuario&>(d);
         nombreBloqueado = !f.txtUsuario->isEnabled();
         fondo = f.txtUsuario->palette().color(QPalette::Disabled, QPalette::Base);
         cara = f.palette().color(QPalette::Button);
         f.botonCancelar()->click();
-    };
+    });
     modificar->trigger();
     QVERIFY(nombreBloqueado);
     QCOMPARE(fondo, cara);

@@ -35,4 +35,46 @@ void CarpetaPrograma::escribirConfig(const QString& contenido) const
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(contenido.toUtf8());
 }
 
+BasePrueba::BasePrueba() : carpeta_(std::make_unique<CarpetaPrograma>())
+{
+    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    dm = tdm_.get();
+}
+
+BasePrueba::~BasePrueba()
+{
+    if (dm == tdm_.get()) dm = nullptr;
+}
+
+int Empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin, bool activo)
+{
+    return Agregar(*dm, QStringLiteral("empleados"),
+                   {{QStringLiteral("apellidos"), apellidos},
+                    {QStringLiteral("nombres"), nombres},
+                    {QStringLiteral("codigo"), codigo},
+                    {QStringLiteral("pin"), pin},
+                    {QStringLiteral("activo"), activo},
+                    {QStringLiteral("id_horario"), -1},
+                    {QStringLiteral("uevento"), -1}},
+                   QStringLiteral("id_emp"));
+}
+
+void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM ") + tabla);
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("id_emp"), idEmp);
+    for (const char* c : {"fecha", "desde", "ent"})
+        if (q.tieneColumna(QLatin1String(c))) q.asignar(QLatin1String(c), fecha);
+    q.grabar();
+}
+
+int Contar(const QString& sql)
+{
+    Query q(dm->db, sql);
+    q.abrir();
+    return q.cantidad();
+}
+
 } // namespace prueba

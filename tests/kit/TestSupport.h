@@ -1,6 +1,11 @@
 #pragma once
 // Shared fixtures for the tests: temporary program folders with a fresh
-// database made by the same code as `tavix-cli crear-base`.
+// database made by the same code as `tavix-cli crear-base`, the data module
+// on it, and row builders.
+//
+//     prueba::BasePrueba base;                       // folder + database + dm
+//     const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+//     QCOMPARE(prueba::Contar("SELECT * FROM empleados"), 1);
 #include <QString>
 #include <QVariantMap>
 #include <QTemporaryDir>
@@ -29,5 +34,29 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
+
+// A program folder with a new database and the data module open on it as
+// `dm` for the fixture's lifetime.
+class BasePrueba {
+public:
+    BasePrueba();
+    ~BasePrueba();
+    CarpetaPrograma& carpeta() { return *carpeta_; }
+    Tdm& tdm() { return *tdm_; }
+
+private:
+    std::unique_ptr<CarpetaPrograma> carpeta_;
+    std::unique_ptr<Tdm> tdm_;
+};
+
+// Row builders on the global data module `dm`.
+// An employee with no schedule and no last event; returns its id_emp.
+int Empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
+             bool activo = true);
+// A row of a table that hangs from an employee (marcas, horariosEsp,
+// permisos, diasTrabajadosFuera), on the day `fecha`.
+void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha = 40000.0);
+// Rows returned by the statement.
+int Contar(const QString& sql);
 
 } // namespace prueba

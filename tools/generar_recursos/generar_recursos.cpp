@@ -4,10 +4,13 @@
 //
 //   generar_recursos <program folder>
 //
-// Everything is drawn here from shapes, gradients and two free font families,
-// so the output is ours and is the same, byte for byte, on every run. The
-// pictures are drawn for the fixed layout of the terminal's 694 x 507 panel;
-// the positions below are those of the controls that sit on it.
+// Everything is drawn here from shapes, gradients and the free fonts that
+// stand in for the design's, so the output is ours and is the same, byte for
+// byte, on every run. The pictures are drawn for the fixed layout of the
+// terminal's 694 x 507 panel: the window's own table of it.
+#include "controls/Fuentes.h"
+#include "terminal/Disposicion.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,19 +36,21 @@ namespace {
 // ---------------------------------------------------------------------------
 // Layout of the terminal panel (left, top, width, height).
 
-const QSize kPanel(694, 507);
-const QRect kLista(31, 31, 355, 252);                // employee list
-const QRect kPin(418, 36, 247, 36);                  // PIN and message labels
-const QRect kPantalla = kPin.adjusted(-4, -5, 4, 4); // the display drawn round them
-const QRect kMarcar(570, 79, 96, 102);               // mark button
-const QRect kReloj(570, 185, 96, 102);               // clock labels 572,188..663,284 and their panel
-const QRect kFoto(31, 298, 115, 115);                // employee photo
-const QRect kEvento(156, 295, 233, 122);             // panel of the last-event labels (162,308..384,403)
-const QRect kMensajes(31, 428, 353, 48);             // rotating messages
-const QRect kLogoMarco(417, 293, 249, 186);          // logo frame; the picture sits 3,3 inside
-const QSize kTecla(47, 49);                          // one digit key
-const QPoint kTeclas[12] = {{417, 79},  {468, 79},  {519, 79},  {417, 132}, {468, 132}, {519, 132},
-                            {417, 185}, {468, 185}, {519, 185}, {417, 238}, {468, 238}, {519, 238}};
+constexpr QSize kPanel = Disposicion::pnlMain;
+constexpr QRect kLista = Disposicion::lbEmps;
+constexpr QRect kPin = Disposicion::lblPin;
+const QRect kPantalla = kPin.adjusted(-4, -5, 4, 4); // the display drawn round the PIN
+constexpr QRect kMarcar = Disposicion::btnMarcar;
+// The panel round the four clock labels, and the one round the last event.
+const QRect kReloj = Disposicion::relojes[0].united(Disposicion::relojes[3]).adjusted(-2, -3, 3, 3);
+const QRect kEvento = Disposicion::eventos[0].united(Disposicion::eventos[2]).adjusted(-6, -13, 5, 14);
+constexpr QRect kFoto = Disposicion::pnlFotoEmp;
+constexpr QRect kMensajes = Disposicion::pnlMensajesRotativos;
+constexpr QRect kLogoMarco = Disposicion::pnlLogotipo1;        // logo frame
+constexpr QSize kLogo = Disposicion::imgLogotipo.size();       // the picture inside it
+constexpr QPoint kLogoEn = Disposicion::imgLogotipo.topLeft(); // where it sits in the frame
+constexpr QSize kTecla = Disposicion::tecla;
+const QPoint* const kTeclas = Disposicion::teclas;
 const QRect kTarjetaIzq(20, 20, 378, 469);  // card holding list, photo, last event and messages
 const QRect kTarjetaDer(406, 20, 272, 469); // card holding PIN display, keypad, clock and logo
 
@@ -55,38 +60,11 @@ const QColor kTransparente(255, 0, 255);
 
 constexpr double kPi = std::numbers::pi;
 
-// Font families, loaded from their files so that the drawing does not depend
-// on what the font configuration would pick in their place.
-QString gSans = QStringLiteral("Liberation Sans");
-QString gSansNarrow = QStringLiteral("Liberation Sans Narrow");
-QString gDejaVu = QStringLiteral("DejaVu Sans");
-
-void cargarFuentes()
-{
-    struct {
-        const char* archivo;
-        QString* familia;
-    } const fuentes[] = {
-        {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", &gSans},
-        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", nullptr},
-        {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf", &gSansNarrow},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", &gDejaVu},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr},
-    };
-    for (const auto& f : fuentes) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(f.archivo));
-        if (id >= 0 && f.familia) {
-            const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-            if (!familias.isEmpty()) *f.familia = familias.first();
-        }
-    }
-}
-
+// A font of the design (Tahoma, Arial, Arial Narrow...) through the
+// program's own fallbacks, drawn without hinting.
 QFont fuente(const QString& familia, int pixeles, bool negrita)
 {
-    QFont f(familia);
-    f.setPixelSize(pixeles);
-    f.setBold(negrita);
+    QFont f = Fuente(familia, pixeles, negrita);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -709,7 +687,7 @@ QImage fondo(const Piel& t)
         p.drawPath(forma(r.adjusted(1, 1, -1, -1), 4, t.facetada));
         p.setBrush(t.facetada ? t.acento : t.acento.lighter(110));
         p.drawRect(r.adjusted(2, 2, -2, -2));
-        p.fillRect(QRect(kLogoMarco.left() + 3, kLogoMarco.top() + 3, 243, 180), t.logoFondo);
+        p.fillRect(QRect(kLogoMarco.topLeft() + kLogoEn, kLogo), t.logoFondo);
     }
     return img;
 }
@@ -801,7 +779,7 @@ QImage sinFoto(const Piel& t)
     p.setBrush(t.sinFotoBanda);
     p.drawRect(QRectF(0, 93, 115, 22));
     p.setPen(t.sinFotoTexto);
-    p.setFont(fuente(gSans, 13, true));
+    p.setFont(fuente(QStringLiteral("Arial"), 13, true));
     p.drawText(QRectF(0, 93, 115, 22), Qt::AlignCenter, QStringLiteral("SIN FOTO"));
     // thin inner frame
     p.setPen(QPen(QColor(255, 255, 255, 50), 1));
@@ -813,7 +791,7 @@ QImage sinFoto(const Piel& t)
 // Placeholder for the company logo: fills the frame's 243 x 180 picture area.
 QImage logo()
 {
-    QImage img = imagen(QSize(243, 180), Qt::white);
+    QImage img = imagen(kLogo, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -861,7 +839,7 @@ QImage logo()
     p.drawPath(tilde);
 
     // word mark
-    QFont f = fuente(gSans, 46, true);
+    QFont f = fuente(QStringLiteral("Arial"), 46, true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     QPainterPath palabra;
     palabra.addText(0, 0, f, QStringLiteral("Tavix"));
@@ -875,7 +853,7 @@ QImage logo()
     p.drawPath(palabra);
 
     p.setPen(QColor(70, 92, 124));
-    p.setFont(fuente(gDejaVu, 12, false));
+    p.setFont(fuente(QStringLiteral("DejaVu Sans"), 12, false));
     p.drawText(QRectF(0, 151, 243, 18), Qt::AlignCenter, QStringLiteral("Control de personal"));
     return img;
 }
@@ -968,10 +946,7 @@ void textoConSombra(QPainter& p, const QRectF& r, int flags, const QString& text
 QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImage& marcar, const QImage& ent,
              const QImage& sal, const QImage& foto, const QImage& logotipo)
 {
-    QString tahoma = gSans;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"));
-    if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
-        tahoma = QFontDatabase::applicationFontFamilies(id).first();
+    const QString tahoma = QStringLiteral("Tahoma");
 
     const int margen = 40;
     QImage img = imagen(kPanel + QSize(2 * margen, 2 * margen), Qt::black);
@@ -1008,7 +983,8 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.setClipRect(kLista);
     p.setFont(fuente(tahoma, 17, true));
     for (int i = 0; i < nombres.size(); ++i) {
-        const QRect item(kLista.left(), kLista.top() + i * 21, kLista.width(), 21);
+        const QRect item(kLista.left(), kLista.top() + i * Disposicion::altoItem, kLista.width(),
+                         Disposicion::altoItem);
         const bool sel = i == 2;
         p.fillRect(item, colorIni(t, sel ? QStringLiteral("LBEmpsSelColor") : QStringLiteral("LBEmpsColor")));
         p.setPen(colorIni(t, sel ? QStringLiteral("LBEmpsSelFontColor") : QStringLiteral("LBEmpsFontColor")));
@@ -1036,34 +1012,33 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
                        colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
     }
     p.drawImage(kMarcar.topLeft(), marcar.copy(0, 0, kMarcar.width(), kMarcar.height()));
-    p.setFont(fuente(gSansNarrow, 23, true));
+    p.setFont(fuente(QStringLiteral("Arial Narrow"), 23, true));
     textoConSombra(p, QRectF(kMarcar).adjusted(0, 24, 0, 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("MARCAR PIN"), colorIni(t, QStringLiteral("BtnFontColor")),
                    colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
 
     // clock
-    p.setFont(fuente(gSans, 19, true));
+    p.setFont(fuente(QStringLiteral("Arial"), 19, true));
     const QString reloj[4] = {QStringLiteral("8:05 am"), QStringLiteral("miércoles"), QStringLiteral("12-mar"),
                               QStringLiteral("2025")};
     for (int i = 0; i < 4; ++i)
-        textoConSombra(p, QRectF(572, 188 + 24 * i, 91, 24), Qt::AlignCenter, reloj[i],
+        textoConSombra(p, QRectF(Disposicion::relojes[i]), Qt::AlignCenter, reloj[i],
                        colorIni(t, QStringLiteral("BtnDigitFontColor")),
                        colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
 
     // photo, last event
     p.fillRect(kFoto, Qt::black);
     p.drawImage(kFoto.topLeft(), foto);
-    p.setFont(fuente(gSansNarrow, 24, true));
+    p.setFont(fuente(QStringLiteral("Arial Narrow"), 24, true));
     p.setPen(colorIni(t, QStringLiteral("UEFontColor")));
-    p.drawText(QRect(162, 308, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ULTIMO EVENTO:"));
+    p.drawText(Disposicion::eventos[0], Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ULTIMO EVENTO:"));
     p.setPen(colorIni(t, QStringLiteral("UEventoFontColor")));
-    p.drawText(QRect(162, 343, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ENTRADA - MIERCOLES"));
-    p.drawText(QRect(162, 378, 222, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("12-MAR-2025 - 8:05 AM"));
+    p.drawText(Disposicion::eventos[1], Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ENTRADA - MIERCOLES"));
+    p.drawText(Disposicion::eventos[2], Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("12-MAR-2025 - 8:05 AM"));
 
     // rotating message, font size in points at 96 dpi
-    QFont fm =
-        fuente(valorIni(t, QStringLiteral("MessagesBoxFont")) == QLatin1String("Arial Narrow") ? gSansNarrow : gSans,
-               valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
+    QFont fm = fuente(valorIni(t, QStringLiteral("MessagesBoxFont")),
+                      valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
     p.setFont(fm);
     p.setPen(colorIni(t, QStringLiteral("MessagesBoxFontColor")));
     const QFontMetrics m(fm);
@@ -1075,8 +1050,8 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.setClipping(false);
 
     // logo, centred in its frame
-    p.drawImage(kLogoMarco.left() + 3 + (243 - logotipo.width()) / 2,
-                kLogoMarco.top() + 3 + (180 - logotipo.height()) / 2, logotipo);
+    p.drawImage(kLogoMarco.left() + kLogoEn.x() + (kLogo.width() - logotipo.width()) / 2,
+                kLogoMarco.top() + kLogoEn.y() + (kLogo.height() - logotipo.height()) / 2, logotipo);
     return img;
 }
 
@@ -1124,7 +1099,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString vistas = args.size() == 4 ? args[3] : QString();
-    cargarFuentes();
+    CargarFuentes();
     const QDir programa(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(programa.path())) {
         std::fprintf(stderr, "no se puede crear %s\n", argv[1]);

@@ -1,0 +1,18 @@
+#pragma once
+// The terminal's menu commands that open dialogs. The terminal only shows
+// the menu; this is the one place that knows every dialog, so no dialog
+// library is a dependency of the terminal.
+//
+//     TfrmMain ventana;
+//     ConectarMenu(ventana);   // "Empleados..." now opens TfrmEmpleados, and so on
+//
+// A command runs only while its menu item is enabled (the rights string of
+// the logged-in user decides that), and the report commands do nothing
+// while the terminal's cache of active employees is empty.
+class TfrmMain;
+
+void ConectarMenu(TfrmMain& ventana);
+
+// The handlers, named after the menu items; ConectarMenu connects them.
+void smnuEmpleadosClick(TfrmMain& ventana);
+void smnuUsuariosClick(TfrmMain& ventana);

@@ -1,0 +1,55 @@
+#pragma once
+// The binding table of a record form: one list of {widget, column, kind}
+// that drives everything a form does with its fields. Built once, it limits
+// each text box to its column's width and turns the upper-case ones to upper
+// case while typing; leer() fills the widgets from a record, escribir() puts
+// them back into a pending row (an empty box writes NULL).
+//
+//     Enlaces e(QStringLiteral("empleados"), {
+//         {txtApellidos, "apellidos", TipoCampo::Mayusculas},   // QLineEdit
+//         {cbPais, "pais", TipoCampo::Mayusculas},              // editable QComboBox
+//         {txtPin, "pin"},                                      // text as typed
+//         {ckActivo, "activo", TipoCampo::SiNo},                // QCheckBox
+//         {txtNotas, "notas", TipoCampo::Memo},                 // QPlainTextEdit
+//         {cajaFoto, "foto", TipoCampo::Foto},                  // CajaFoto
+//         {dtpFecha, "fecha", TipoCampo::Fecha},                // QDateEdit: the whole day
+//         {tmpHora, "hent", TipoCampo::Hora},                   // QTimeEdit: time of day only
+//         {spnTolerancia, "tolerancia", TipoCampo::Numero},     // QSpinBox or QLineEdit
+//     });
+//     e.leer(q);          // q on the record
+//     e.escribir(r);      // r holding the pending row
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Query;
+class QWidget;
+
+enum class TipoCampo { Texto, Mayusculas, Fecha, Hora, SiNo, Memo, Foto, Numero };
+
+struct Campo {
+    QWidget* widget = nullptr;
+    QString columna;
+    TipoCampo tipo = TipoCampo::Texto;
+};
+
+class Enlaces {
+public:
+    Enlaces() = default;
+    Enlaces(const QString& tabla, QList<Campo> campos);
+
+    const QString& tabla() const { return tabla_; }
+    const QList<Campo>& campos() const { return campos_; }
+    QWidget* widget(const QString& columna) const;
+
+    // The current row of `q` into the widgets (NULL shows as empty).
+    void leer(const Query& q) const;
+    // The widgets into the pending row of `r`.
+    void escribir(Query& r) const;
+    // The value the column's widget would write: NULL for an empty text.
+    QVariant valor(const QString& columna) const;
+
+private:
+    QString tabla_;
+    QList<Campo> campos_;
+};

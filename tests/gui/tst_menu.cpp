@@ -1,0 +1,209 @@
+// The menu commands as the program wires them: a supervisor with the right
+// opens the employees list from the terminal's menu and adds an employee
+// through it; without the right the command opens nothing.
+// Before the dialogs: DialogoLista.h uses Query without including it.
+#include "data/Query.h"
+
+#include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmEmpleados.h"
+#include "app/Menu.h"
+#include "app/Sesion.h"
+#include "data/Tdm.h"
+#include "kit/MensajesGuion.h"
+#include "kit/TestSupport.h"
+#include "shared/Compartido.h"
+#include "shared/Reloj.h"
+#include "supervision/TfrmLogin.h"
+#include "terminal/Camara.h"
+#include "terminal/Sonidos.h"
+#include "terminal/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class SonidosMudos : public Sonidos {
+public:
+    void Reproducir(const QString&) override {}
+    void Pitido() override {}
+};
+
+// Runs `accion` on the first modal dialog of type T to come up, from inside
+// its event loop; gives up after about five seconds or when `sigue` says so.
+// (Dialogs opened by a menu command run their own exec: they are reached
+// through the active modal widget.)
+template <class T>
+void cuandoAparezca(std::function<void(T&)> accion, std::shared_ptr<bool> sigue = nullptr, int intentos = 500)
+{
+    QTimer::singleShot(10, qApp, [accion, sigue, intentos] {
+        if (sigue && !*sigue) return;
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            accion(*d);
+            return;
+        }
+        if (intentos > 0) cuandoAparezca<T>(accion, sigue, intentos - 1);
+    });
+}
+
+void Teclear(QWidget& d, const char* caja, const QString& texto)
+{
+    auto* e = d.findChild<QLineEdit*>(QLatin1String(caja));
+    QVERIFY2(e, caja);
+    e->clear();
+    QTest::keyClicks(e, texto);
+}
+
+// The login dialog answered with a name and a password.
+MostrarLoginFn Entrar(const QString& usuario, const QString& clave)
+{
+    return [usuario, clave](TfrmLogin& d) -> int {
+        d.show();
+        QTest::keyClicks(d.txtUsuario(), usuario);
+        QTest::keyClicks(d.txtClave(), clave);
+        QTest::mouseClick(d.btnAceptar(), Qt::LeftButton);
+        if (d.isVisible()) QTest::mouseClick(d.btnCancelar(), Qt::LeftButton);
+        return d.result();
+    };
+}
+
+} // namespace
+
+class TstMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void empleadosDesdeElMenuAgregaUnEmpleado();
+    void sinElDerechoNoAbreNada();
+
+private:
+    // The terminal wired as the program wires it, logged in as `usuario` (v_).
+    void arrancar(const QString& usuario);
+
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
+    std::unique_ptr<Tdm> tdm_;
+    RelojFijo reloj_;
+    SonidosMudos sonidos_;
+    CamaraNula camara_;
+    std::unique_ptr<TfrmMain> v_;
+};
+
+void TstMenu::initTestCase()
+{
+    Fullscreen = false;
+    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
+    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    dm = tdm_.get();
+    reloj_.fijar(FechaHora::Codificar(QDate(2025, 3, 12), QTime(9, 0)));
+    // Two supervisors with admin's password (its hash copied): one may see
+    // the employees (position 3), the other may not.
+    Query q(dm->db, QStringLiteral("select * from usuarios"));
+    q.abrir();
+    const QString hash = q.texto(QStringLiteral("clave"));
+    for (const auto& [usuario, flags] :
+         {std::pair{"supervisor", "111111111111"}, std::pair{"portero", "110111111111"}}) {
+        q.agregar();
+        q.asignar(QStringLiteral("usuario"), QString::fromLatin1(usuario));
+        q.asignar(QStringLiteral("clave"), hash);
+        q.asignar(QStringLiteral("flags"), QString::fromLatin1(flags));
+        q.grabar();
+    }
+    prueba::Agregar(*dm, QStringLiteral("empleados"),
+                    {{QStringLiteral("apellidos"), QStringLiteral("ARIAS")},
+                     {QStringLiteral("nombres"), QStringLiteral("ANA")},
+                     {QStringLiteral("pin"), QStringLiteral("11")},
+                     {QStringLiteral("codigo"), QStringLiteral("A1")},
+                     {QStringLiteral("activo"), true}});
+}
+
+void TstMenu::cleanup() { v_.reset(); }
+
+void TstMenu::arrancar(const QString& usuario)
+{
+    v_ = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj_, &sonidos_, &camara_});
+    ConectarSesion(*v_, Entrar(usuario, QStringLiteral("admin")));
+    ConectarMenu(*v_);
+    v_->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!v_->LoginPendiente, 5000);
+}
+
+void TstMenu::empleadosDesdeElMenuAgregaUnEmpleado()
+{
+    prueba::MensajesGuion msg;
+    msg.responder(true); // "¿Desea agregar el empleado?"
+    arrancar(QStringLiteral("supervisor"));
+    TfrmMain* v = v_.get();
+    QCOMPARE(v->UsuarioActual, QStringLiteral("supervisor"));
+    QCOMPARE(v->EmpleadosActivos().size(), 1);
+    QAction* empleados = v->accion(QStringLiteral("smnuEmpleados"));
+    QVERIFY(empleados->isEnabled());
+
+    QStringList vistos;
+    cuandoAparezca<TfrmEmpleados>([&vistos](TfrmEmpleados& lista) {
+        vistos << lista.banner()->Caption();
+        cuandoAparezca<TfrmAddEmpleado>([&vistos](TfrmAddEmpleado& f) {
+            vistos << f.banner()->Caption();
+            Teclear(f, "txtApellidos", QStringLiteral("nunez"));
+            Teclear(f, "txtNombres", QStringLiteral("zoe"));
+            Teclear(f, "txtCodigo", QStringLiteral("N1"));
+            Teclear(f, "txtPin", QStringLiteral("22"));
+            f.findChild<QCheckBox*>(QStringLiteral("ckActivo"))->setChecked(true);
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
+        });
+        lista.findChild<QAction*>(QStringLiteral("btnAgregar"))->trigger(); // the nested dialog's own loop
+        vistos << QString::number(lista.query().cantidad());
+        lista.findChild<QAction*>(QStringLiteral("btnCerrar"))->trigger();
+    });
+    empleados->trigger();
+
+    QCOMPARE(vistos, (QStringList{" Empleados", " Agregar empleado", "2"}));
+    QCOMPARE(msg.textos(), QStringList{"¿Desea agregar el empleado?"});
+    QCOMPARE(msg.inesperados(), 0);
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE pin = '22'"));
+    q.abrir();
+    QCOMPARE(q.cantidad(), 1);
+    QCOMPARE(q.texto(QStringLiteral("apellidos")), QStringLiteral("NUNEZ"));
+    // Closing the list reloaded the terminal's cache and list.
+    QCOMPARE(v->EmpleadosActivos().size(), 2);
+    auto* lbEmps = v->findChild<QListWidget*>(QStringLiteral("lbEmps"));
+    QCOMPARE(lbEmps->count(), 2);
+    QCOMPARE(lbEmps->item(1)->text(), QStringLiteral("NUNEZ ZOE"));
+}
+
+void TstMenu::sinElDerechoNoAbreNada()
+{
+    prueba::MensajesGuion msg;
+    arrancar(QStringLiteral("portero"));
+    TfrmMain* v = v_.get();
+    QAction* empleados = v->accion(QStringLiteral("smnuEmpleados"));
+    QVERIFY(!empleados->isEnabled());
+    QVERIFY(v->accion(QStringLiteral("smnuUsuarios"))->isEnabled());
+
+    // Whatever opens is closed again and counted; nothing must.
+    int abiertos = 0;
+    auto sigue = std::make_shared<bool>(true);
+    cuandoAparezca<QDialog>(
+        [&abiertos](QDialog& d) {
+            ++abiertos;
+            d.reject();
+        },
+        sigue);
+    empleados->trigger();
+    QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
+    *sigue = false;
+    QCOMPARE(abiertos, 0);
+    QVERIFY(msg.registro().isEmpty());
+}
+
+QTEST_MAIN(TstMenu)
+#include "tst_menu.moc"
