@@ -15,7 +15,8 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
 
-    for (int k = 1; k <= kTurnosDia; ++k) g->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), this), 0, k, Qt::AlignCenter);
+    for (int k = 1; k <= kTurnosDia; ++k)
+        g->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), this), 0, k, Qt::AlignCenter);
     g->addWidget(new QLabel(QStringLiteral("Total hrs. turno"), this), 0, kTurnosDia + 1, Qt::AlignCenter);
 
     for (int d = 0; d < kDiasSemana; ++d) {

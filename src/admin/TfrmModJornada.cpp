@@ -6,6 +6,7 @@
 #include "controls/Mensajes.h"
 #include "data/Jornada.h"
 #include "data/THora.h"
+#include "formularios/Modal.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,11 +146,11 @@ void TfrmModJornada::showEvent(QShowEvent* e)
     HabilitarTurnos();
 }
 
-bool TfrmModJornada::EditarDia(DialogoTavix& padre, SemanaHorario& semana, int dia)
+bool TfrmModJornada::EditarDia(QWidget* padre, SemanaHorario& semana, int dia)
 {
-    TfrmModJornada f(&padre);
+    TfrmModJornada f(padre);
     f.CargarDia(NombreDia(dia), semana.TurnosDia(dia));
-    padre.EjecutarModal(f);
+    EjecutarModal(f);
     if (!f.Aceptado) return false;
     semana.MostrarDia(dia, f.Turnos());
     return true;

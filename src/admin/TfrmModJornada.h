@@ -6,7 +6,7 @@
 //
 //     TfrmModJornada f(this);
 //     f.CargarDia("Lunes", {"08:00-12:00", "14:00-18:00", "", ""});   // count = ContarTurnos
-//     EjecutarModal(f);
+//     EjecutarModal(f);                                               // formularios/Modal.h
 //     if (f.Aceptado) turnos = f.Turnos();                            // empty above the count
 //
 // Or, for a day row of the week display, EditarDia() does all of that.
@@ -44,7 +44,7 @@ public:
 
     // Opens the day editor on day `dia` of the week from `padre`; when it is
     // accepted, writes the four turns back into the week. True when accepted.
-    static bool EditarDia(DialogoTavix& padre, SemanaHorario& semana, int dia);
+    static bool EditarDia(QWidget* padre, SemanaHorario& semana, int dia);
 
     CajaTurno* caja(int turno) const { return cajas_[turno - 1]; }
 

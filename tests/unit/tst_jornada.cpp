@@ -21,16 +21,26 @@ void TstJornada::cruce_data()
     QTest::addColumn<QString>("l");
     QTest::addColumn<QString>("e");
     QTest::addColumn<bool>("cruzan");
-    QTest::newRow("separados, E antes") << "14:00-18:00" << "08:00-12:00" << false;
-    QTest::newRow("separados, E despues") << "08:00-12:00" << "13:00-17:00" << false;
-    QTest::newRow("E termina cuando L empieza") << "12:00-16:00" << "08:00-12:00" << true;
-    QTest::newRow("E empieza cuando L termina") << "08:00-12:00" << "12:00-16:00" << true;
-    QTest::newRow("un minuto de hueco") << "12:01-16:00" << "08:00-12:00" << false;
-    QTest::newRow("E se solapa al final de L") << "08:00-12:00" << "11:00-15:00" << true;
-    QTest::newRow("E se solapa al inicio de L") << "10:00-14:00" << "08:00-11:00" << true;
-    QTest::newRow("L dentro de E") << "10:00-12:00" << "08:00-18:00" << true;
-    QTest::newRow("E dentro de L") << "08:00-18:00" << "10:00-12:00" << true;
-    QTest::newRow("iguales") << "08:00-12:00" << "08:00-12:00" << true;
+    QTest::newRow("separados, E antes") << "14:00-18:00"
+                                        << "08:00-12:00" << false;
+    QTest::newRow("separados, E despues") << "08:00-12:00"
+                                          << "13:00-17:00" << false;
+    QTest::newRow("E termina cuando L empieza") << "12:00-16:00"
+                                                << "08:00-12:00" << true;
+    QTest::newRow("E empieza cuando L termina") << "08:00-12:00"
+                                                << "12:00-16:00" << true;
+    QTest::newRow("un minuto de hueco") << "12:01-16:00"
+                                        << "08:00-12:00" << false;
+    QTest::newRow("E se solapa al final de L") << "08:00-12:00"
+                                               << "11:00-15:00" << true;
+    QTest::newRow("E se solapa al inicio de L") << "10:00-14:00"
+                                                << "08:00-11:00" << true;
+    QTest::newRow("L dentro de E") << "10:00-12:00"
+                                   << "08:00-18:00" << true;
+    QTest::newRow("E dentro de L") << "08:00-18:00"
+                                   << "10:00-12:00" << true;
+    QTest::newRow("iguales") << "08:00-12:00"
+                             << "08:00-12:00" << true;
 }
 
 void TstJornada::cruce()
@@ -56,8 +66,8 @@ void TstJornada::revisar_data()
     QTest::newRow("vacia antes que cruce") << QStringList{"08:00-12:00", "10:00-11:00", "", ""} << 3 << 3
                                            << "Configure la hora de Entrada y Salida del Turno 3";
     QTest::newRow("se tocan") << QStringList{"08:00-12:00", "12:00-16:00", "", ""} << 2 << 2 << "Error en el Turno 2";
-    QTest::newRow("turno dentro de otro") << QStringList{"08:00-18:00", "10:00-12:00", "", ""} << 2 << 2
-                                          << "Error en el Turno 2";
+    QTest::newRow("turno dentro de otro")
+        << QStringList{"08:00-18:00", "10:00-12:00", "", ""} << 2 << 2 << "Error en el Turno 2";
     QTest::newRow("fuera de orden") << QStringList{"14:00-18:00", "08:00-12:00", "", ""} << 2 << 0 << ok;
     // Turn 2 against turn 1 is caught although turn 3 is clear of both.
     QTest::newRow("cruce entre anteriores")
