@@ -1,0 +1,92 @@
+#include "admin/SemanaHorario.h"
+
+#include "admin/CajaTurno.h"
+#include "data/Jornada.h"
+#include "data/Query.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
+{
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+
+    for (int k = 1; k <= kTurnosDia; ++k)
+        g->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), this), 0, k, Qt::AlignCenter);
+    g->addWidget(new QLabel(QStringLiteral("Total hrs. turno"), this), 0, kTurnosDia + 1, Qt::AlignCenter);
+
+    for (int d = 0; d < kDiasSemana; ++d) {
+        const int fila = d + 1;
+        const QString pre = PrefijoDia(d);
+        g->addWidget(new QLabel(NombreDia(d), this), fila, 0);
+        for (int k = 1; k <= kTurnosDia; ++k) {
+            auto* c = new CajaTurno(this);
+            c->setObjectName(QStringLiteral("txt") + ColumnaTurno(d, k));
+            // Here the boxes only show: the day is edited with its button.
+            c->setCursor(Qt::ArrowCursor);
+            c->setFocusPolicy(Qt::NoFocus);
+            c->MostrarTurno(QString());
+            cajas_[d][k - 1] = c;
+            g->addWidget(c, fila, k);
+        }
+        auto* t = new QLabel(QStringLiteral("00:00"), this);
+        t->setObjectName(QStringLiteral("pnlTot") + pre);
+        t->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        t->setAlignment(Qt::AlignCenter);
+        t->setMinimumWidth(90);
+        totales_[d] = t;
+        g->addWidget(t, fila, kTurnosDia + 1);
+        if (modo == ConEditar) {
+            auto* b = new QPushButton(QStringLiteral("Editar"), this);
+            b->setObjectName(QStringLiteral("btnMod") + pre);
+            connect(b, &QPushButton::clicked, this, [this, d] { emit editarDia(d); });
+            botones_[d] = b;
+            g->addWidget(b, fila, kTurnosDia + 2);
+        }
+    }
+}
+
+void SemanaHorario::MostrarDia(int dia, const QStringList& turnos)
+{
+    for (int k = 0; k < kTurnosDia; ++k) cajas_[dia][k]->MostrarTurno(turnos.value(k));
+    totales_[dia]->setText(TotalJornada(turnos));
+}
+
+QStringList SemanaHorario::TurnosDia(int dia) const
+{
+    QStringList t;
+    for (int k = 0; k < kTurnosDia; ++k) t << cajas_[dia][k]->text();
+    return t;
+}
+
+void SemanaHorario::MostrarQuery(const Query& q)
+{
+    const bool hay = q.abierta() && !q.vacia();
+    for (int d = 0; d < kDiasSemana; ++d) {
+        QStringList t;
+        for (int k = 1; k <= kTurnosDia; ++k) t << (hay ? q.texto(ColumnaTurno(d, k)) : QString());
+        MostrarDia(d, t);
+    }
+}
+
+void SemanaHorario::AsignarQuery(Query& q) const
+{
+    for (int d = 0; d < kDiasSemana; ++d) {
+        const QStringList t = TurnosDia(d);
+        for (int k = 1; k <= kTurnosDia; ++k) {
+            // A turn not in use is stored as nothing, as a new row has it.
+            const QString& v = t[k - 1];
+            q.asignar(ColumnaTurno(d, k), v.isEmpty() ? QVariant() : QVariant(v));
+        }
+    }
+}
+
+void SemanaHorario::HabilitarEdicion(bool si)
+{
+    for (QPushButton* b : botones_)
+        if (b) b->setEnabled(si);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Adds a schedule: a name that no other schedule has and a week, every day
+// of which may be empty.
+//
+//     TfrmAddHorario f(lista);
+//     EjecutarModal(f);
+//     if (f.Aceptado) f.Clave();        // the new id_horario
+#include "admin/FichaHorario.h"
+
+class TfrmAddHorario : public FichaHorario {
+    Q_OBJECT
+public:
+    explicit TfrmAddHorario(QWidget* padre = nullptr);
+};

@@ -1,0 +1,51 @@
+#include "admin/TfrmHorarios.h"
+
+#include "admin/TfrmAddHorario.h"
+#include "admin/TfrmModHorario.h"
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
+#include "formularios/Modal.h"
+
+TfrmHorarios::TfrmHorarios(QWidget* padre)
+    : DialogoLista(padre, QStringLiteral(" Horarios"), dm->qryHorarios,
+                   {
+                       {QStringLiteral("id_horario"), QStringLiteral("ID"), 41, Qt::AlignHCenter},
+                       {QStringLiteral("nombre"), QStringLiteral("Nombre"), 300},
+                   },
+                   QStringLiteral(" horario(s)"))
+{
+    const QString nombre = QStringLiteral("nombre");
+    agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"),
+                   [=, this] { AgregarRegistro<TfrmAddHorario>(nombre); });
+    agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
+    agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"),
+                   [=, this] { ModificarRegistro<TfrmModHorario>(QStringLiteral("id_horario"), nombre); });
+    agregarComando(QStringLiteral("btnVer"), QStringLiteral("Ver"), [this] { btnVerClick(); });
+    connect(grilla(), &GrillaQuery::filaDobleClic, this, [this] { Comando([this] { btnVerClick(); }); });
+
+    query().setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
+    AbrirLista();
+}
+
+void TfrmHorarios::btnVerClick()
+{
+    if (!HayFila()) return;
+    TfrmModHorario f(query().valor(QStringLiteral("id_horario")), this, TfrmModHorario::Ver);
+    EjecutarModal(f);
+}
+
+void TfrmHorarios::btnEliminarClick()
+{
+    if (!HayFila()) return;
+    const int id = query().entero(QStringLiteral("id_horario"));
+    const QString enUso = QStringLiteral("No puede borrar este horario porque esta asignado a algún empleado");
+    if (dm->ExisteNumero(QStringLiteral("empleados"), QStringLiteral("id_horario"), id)) {
+        MostrarMensajeBox(this, enUso);
+        return;
+    }
+    if (dm->ExisteNumero(QStringLiteral("horariosEsp"), QStringLiteral("id_horario"), id)) {
+        MostrarMensajeBox(this, enUso + QStringLiteral("\r\ncomo \"Horario especial\""));
+        return;
+    }
+    EliminarActual(QStringLiteral("¿Desea eliminar el horario?"));
+}

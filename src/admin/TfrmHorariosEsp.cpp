@@ -1,0 +1,171 @@
+#include "admin/TfrmHorariosEsp.h"
+
+#include "admin/TfrmAddHorarioEsp.h"
+#include "admin/VistaHorarios.h"
+#include "controls/Mensajes.h"
+#include "formularios/Modal.h"
+#include "data/HorarioEspecial.h"
+#include "data/Tdm.h"
+#include "formularios/BarraEstado.h"
+#include "formularios/GrillaQuery.h"
+#include "shared/Reloj.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    b->setMinimumSize(88, 26);
+    return b;
+}
+
+} // namespace
+
+TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
+    : DialogoTavix(padre, QStringLiteral(" Horarios especiales de un empleado")),
+      reloj_(reloj ? *reloj : RelojDelSistema())
+{
+    lblEncabezado_ = new QLabel(this);
+    lblEncabezado_->setObjectName(QStringLiteral("lblEncabezado"));
+    QFont negrita = lblEncabezado_->font();
+    negrita.setBold(true);
+    lblEncabezado_->setFont(negrita);
+    raiz()->addWidget(lblEncabezado_);
+
+    auto* agregar = boton(this, "btnAgregar", QStringLiteral("Agregar"));
+    auto* borrar = boton(this, "btnBorrar", QStringLiteral("Borrar"));
+    auto* todo = boton(this, "btnBorrarTodo", QStringLiteral("Borrar todo"));
+    auto* cerrar = boton(this, "btnCerrar", QStringLiteral("Cerrar"));
+    connect(agregar, &QPushButton::clicked, this, [this] { Comando([this] { btnAgregarClick(); }); });
+    connect(borrar, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarClick(); }); });
+    connect(todo, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarTodoClick(); }); });
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+    auto* fila = new QHBoxLayout;
+    for (QPushButton* b : {agregar, borrar, todo, cerrar}) fila->addWidget(b);
+    fila->addStretch();
+    raiz()->addLayout(fila);
+
+    grd_ = new GrillaQuery(dm->qryHorariosEsp,
+                           {
+                               {QStringLiteral("desde"), QStringLiteral("Desde"), 140},
+                               {QStringLiteral("hasta"), QStringLiteral("Hasta"), 140},
+                               {QStringLiteral("nombre"), QStringLiteral("Horario"), 200},
+                           },
+                           this);
+    grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setMinimumWidth(grd_->anchoNatural());
+    grd_->setMinimumHeight(220);
+    raiz()->addWidget(grd_);
+
+    barra_ = new BarraEstado(2, this);
+    barra_->setObjectName(QStringLiteral("stbEstado"));
+    raiz()->addWidget(barra_);
+
+    connect(this, &QDialog::finished, this, [] { dm->qryHorariosEsp.cerrar(); });
+}
+
+void TfrmHorariosEsp::setEncabezado(const QString& texto) { lblEncabezado_->setText(texto); }
+
+void TfrmHorariosEsp::showEvent(QShowEvent* e)
+{
+    DialogoTavix::showEvent(e);
+    Comando([this] { CargarLista(); });
+}
+
+void TfrmHorariosEsp::CargarLista()
+{
+    Query& q = dm->qryHorariosEsp;
+    q.setSql(QStringLiteral("SELECT horariosEsp.id_horarioEsp, horariosEsp.id_emp,  horariosEsp.desde, horariosEsp.hasta,\n"
+                            "horarios.nombre from horariosEsp, horarios\n"
+                            "WHERE horariosEsp.id_emp = :idEmp AND horarios.id_horario = horariosEsp.id_horario\n"
+                            "order by desde asc"));
+    q.parametro(QStringLiteral("idEmp"), IdEmp);
+    q.abrir();
+    grd_->recargar();
+    barra_->setTexto(0, QLatin1Char(' ') + QString::number(q.cantidad()) + QStringLiteral(" horario(s)"));
+}
+
+void TfrmHorariosEsp::btnAgregarClick()
+{
+    Query& h = dm->qryHorarios;
+    h.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
+    h.abrir();
+    struct Cerrar {
+        Query& q;
+        ~Cerrar() { q.cerrar(); }
+    } cerrarAlSalir{h};
+    if (h.vacia()) {
+        MostrarMensajeBox(this, QStringLiteral("No hay horarios a asignar"));
+        return;
+    }
+    int nd = 0, nh = 0, idHorario = -1;
+    {
+        TfrmAddHorarioEsp f(this, FechaHora::AFecha(reloj_.hoy()));
+        EjecutarModal(f);
+        if (!f.Aceptado) return;
+        nd = FechaHora::Dia(FechaHora::DesdeFecha(f.dtpDesde->date()));
+        nh = FechaHora::Dia(FechaHora::DesdeFecha(f.dtpHasta->date()));
+        idHorario = h.entero(QStringLiteral("id_horario"));
+    }
+
+    Query& lista = dm->qryHorariosEsp;
+    QList<RangoDias> guardados;
+    for (int i = 0; i < lista.cantidad(); ++i)
+        guardados.append({FechaHora::Dia(lista.valor(i, QStringLiteral("desde")).toDouble()),
+                          FechaHora::Dia(lista.valor(i, QStringLiteral("hasta")).toDouble())});
+    const QString conflicto = ConflictoRango(guardados, nd, nh);
+    if (!conflicto.isEmpty()) {
+        MostrarMensajeBox(this, conflicto);
+        return;
+    }
+
+    Query nuevo(dm->db, QStringLiteral("SELECT * FROM horariosEsp WHERE id_horarioEsp = -1"));
+    nuevo.abrir();
+    nuevo.agregar();
+    nuevo.asignar(QStringLiteral("id_emp"), IdEmp);
+    nuevo.asignar(QStringLiteral("desde"), static_cast<double>(nd));
+    nuevo.asignar(QStringLiteral("hasta"), static_cast<double>(nh));
+    nuevo.asignar(QStringLiteral("id_horario"), idHorario);
+    nuevo.grabar();
+    CargarLista();
+}
+
+void TfrmHorariosEsp::btnBorrarClick()
+{
+    Query& lista = dm->qryHorariosEsp;
+    if (!lista.abierta() || lista.vacia()) return;
+    Query q(dm->db, QStringLiteral("select * from HorariosEsp WHERE id_horarioEsp = :id"));
+    q.parametro(QStringLiteral("id"), lista.entero(QStringLiteral("id_horarioEsp")));
+    q.abrir();
+    if (q.cantidad() != 1) return;
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar este horario especial?"), QStringLiteral("Eliminar")))
+        return;
+    q.eliminar();
+    CargarLista();
+}
+
+void TfrmHorariosEsp::btnBorrarTodoClick()
+{
+    Query& lista = dm->qryHorariosEsp;
+    if (!lista.abierta() || lista.vacia()) return;
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar todos los horarios especiales del empleado?"),
+                       QStringLiteral("Eliminar")))
+        return;
+    {
+        Transaccion t(dm->db);
+        Query q(dm->db, QStringLiteral("SELECT * FROM horariosEsp\nWHERE id_emp = :idEmp"));
+        q.parametro(QStringLiteral("idEmp"), IdEmp);
+        q.abrir();
+        while (!q.vacia()) q.eliminar();
+        t.confirmar();
+    }
+    CargarLista();
+}

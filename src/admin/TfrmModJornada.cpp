@@ -1,0 +1,157 @@
+#include "admin/TfrmModJornada.h"
+
+#include "admin/CajaTurno.h"
+#include "admin/SemanaHorario.h"
+#include "admin/TfrmModTurno.h"
+#include "controls/Mensajes.h"
+#include "data/Jornada.h"
+#include "data/THora.h"
+#include "formularios/Modal.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLiteral(" Modificar turnos del dia"))
+{
+    gbDia_ = new QGroupBox(this);
+    gbDia_->setObjectName(QStringLiteral("gbDia"));
+    auto* rejilla = new QGridLayout(gbDia_);
+    rejilla->setHorizontalSpacing(10);
+    rejilla->setVerticalSpacing(6);
+
+    txtCantidad_ = new QSpinBox(gbDia_);
+    txtCantidad_->setObjectName(QStringLiteral("txtCantidad"));
+    txtCantidad_->setRange(0, kTurnosDia);
+    txtCantidad_->setMinimumWidth(60);
+    rejilla->addWidget(new QLabel(QStringLiteral("Cantidad turnos"), gbDia_), 0, 0);
+    rejilla->addWidget(txtCantidad_, 0, 1, Qt::AlignLeft);
+
+    for (int k = 1; k <= kTurnosDia; ++k) {
+        auto* c = new CajaTurno(gbDia_);
+        c->setObjectName(QStringLiteral("txtTurno%1").arg(k));
+        connect(c, &CajaTurno::pulsada, this, [this, k] { EditarTurno(k); });
+        cajas_[k - 1] = c;
+        rejilla->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), gbDia_), k, 0);
+        rejilla->addWidget(c, k, 1);
+    }
+
+    pnlTotal_ = new QLabel(QStringLiteral("00:00"), gbDia_);
+    pnlTotal_->setObjectName(QStringLiteral("pnlTotal"));
+    pnlTotal_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlTotal_->setAlignment(Qt::AlignCenter);
+    pnlTotal_->setFixedWidth(cajas_[0]->minimumWidth());
+    rejilla->addWidget(new QLabel(QStringLiteral("Total hrs."), gbDia_), kTurnosDia + 1, 0);
+    rejilla->addWidget(pnlTotal_, kTurnosDia + 1, 1);
+
+    // Only a count the user finished typing changes the boxes.
+    connect(txtCantidad_, &QSpinBox::valueChanged, this, [this] {
+        if (!txtCantidad_->cleanText().isEmpty()) HabilitarTurnos();
+    });
+
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    aceptar->setObjectName(QStringLiteral("btnAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(aceptar, &QPushButton::clicked, this, &TfrmModJornada::btnAceptarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+
+    raiz()->addWidget(gbDia_);
+    raiz()->addLayout(botones);
+    gbDia_->setMinimumWidth(260);
+    HabilitarTurnos();
+}
+
+void TfrmModJornada::CargarDia(const QString& dia, const QStringList& turnos)
+{
+    gbDia_->setTitle(dia);
+    for (int k = 0; k < kTurnosDia; ++k) cajas_[k]->setText(turnos.value(k));
+    setCantidad(ContarTurnos(turnos.value(0), turnos.value(1), turnos.value(2), turnos.value(3)));
+}
+
+void TfrmModJornada::setCantidad(int n)
+{
+    txtCantidad_->setValue(n);
+    HabilitarTurnos();
+}
+
+int TfrmModJornada::Cantidad() const { return txtCantidad_->value(); }
+
+QStringList TfrmModJornada::Turnos() const
+{
+    QStringList t;
+    for (int k = 0; k < kTurnosDia; ++k) t << (k < Cantidad() ? cajas_[k]->text() : QString());
+    return t;
+}
+
+void TfrmModJornada::HabilitarTurnos()
+{
+    const int n = Cantidad();
+    for (int k = 0; k < kTurnosDia; ++k) {
+        if (k < n) {
+            cajas_[k]->Grisar(false);
+        } else {
+            cajas_[k]->clear();
+            cajas_[k]->Grisar(true);
+        }
+    }
+    MostrarTotal();
+}
+
+void TfrmModJornada::MostrarTotal() { pnlTotal_->setText(TotalJornada(Turnos())); }
+
+void TfrmModJornada::EditarTurno(int turno)
+{
+    CajaTurno* c = cajas_[turno - 1];
+    if (!c->isEnabled()) return;
+    TfrmModTurno f(this);
+    f.CargarTurno(c->text());
+    EjecutarModal(f);
+    if (!f.Aceptado) return;
+    c->setText(f.Turno());
+    MostrarTotal();
+}
+
+void TfrmModJornada::btnAceptarClick()
+{
+    RevisionJornada r;
+    try {
+        r = RevisarJornada(Turnos(), Cantidad());
+    } catch (const TurnoNoValido& e) {
+        // A stored turn that cannot be read: it has to be entered again.
+        MostrarMensajeBox(this, e.mensaje());
+        return;
+    }
+    if (r.caja != 0) {
+        MostrarMensajeBox(this, r.mensaje);
+        cajas_[r.caja - 1]->setFocus();
+        return;
+    }
+    Aceptado = true;
+    accept();
+}
+
+void TfrmModJornada::showEvent(QShowEvent* e)
+{
+    DialogoTavix::showEvent(e);
+    HabilitarTurnos();
+}
+
+bool TfrmModJornada::EditarDia(QWidget* padre, SemanaHorario& semana, int dia)
+{
+    TfrmModJornada f(padre);
+    f.CargarDia(NombreDia(dia), semana.TurnosDia(dia));
+    EjecutarModal(f);
+    if (!f.Aceptado) return false;
+    semana.MostrarDia(dia, f.Turnos());
+    return true;
+}

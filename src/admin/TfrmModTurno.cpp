@@ -1,0 +1,104 @@
+#include "admin/TfrmModTurno.h"
+
+#include "controls/Mensajes.h"
+#include "data/Jornada.h"
+#include "formularios/DialogoTavix.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QTimeEdit* nuevoSelector(QWidget* padre, const char* nombre)
+{
+    auto* t = new QTimeEdit(padre);
+    t->setObjectName(QLatin1String(nombre));
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    t->setTime(QTime(0, 0));
+    t->setMinimumWidth(90);
+    return t;
+}
+
+} // namespace
+
+TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padre)
+{
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(DialogoTavix::Letra());
+
+    dtpEntrada = nuevoSelector(this, "dtpEntrada");
+    dtpSalida = nuevoSelector(this, "dtpSalida");
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(new QLabel(QStringLiteral("Hr. entrada"), this), 0, 0);
+    campos->addWidget(dtpEntrada, 0, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Hr. salida"), this), 1, 0);
+    campos->addWidget(dtpSalida, 1, 1);
+
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    aceptar->setObjectName(QStringLiteral("btnAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(aceptar, &QPushButton::clicked, this, &TfrmModTurno::btnAceptarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(12, 12, 12, 12);
+    raiz->setSpacing(10);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    raiz->addLayout(campos);
+    raiz->addLayout(botones);
+}
+
+void TfrmModTurno::CargarTurno(const QString& turno)
+{
+    const QString t = turno.isEmpty() ? QStringLiteral("00:00-00:00") : turno;
+    dtpEntrada->setTime(QTime(t.mid(0, 2).toInt(), t.mid(3, 2).toInt()));
+    dtpSalida->setTime(QTime(t.mid(6, 2).toInt(), t.mid(9, 2).toInt()));
+}
+
+QTime TfrmModTurno::Entrada() const { return dtpEntrada->time(); }
+
+QTime TfrmModTurno::Salida() const { return dtpSalida->time(); }
+
+QString TfrmModTurno::Turno() const
+{
+    return TextoTurno(Entrada().hour(), Entrada().minute(), Salida().hour(), Salida().minute());
+}
+
+void TfrmModTurno::btnAceptarClick()
+{
+    // Both pickers hold a time of the same day, so they compare by time alone.
+    if (Entrada() >= Salida()) {
+        MostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser mayor o igual a la Salida"));
+        dtpEntrada->setFocus();
+        return;
+    }
+    Aceptado = true;
+    accept();
+}
+
+void TfrmModTurno::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect marco = frameGeometry();
+        marco.moveCenter(s->availableGeometry().center());
+        move(marco.topLeft());
+    }
+}
