@@ -58,9 +58,9 @@ QList<TReporteItemN> empleados(int n)
 int imprimir(Database& db, const DocumentoReporte& doc, const QString& ruta)
 {
     GuardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
-    const DisenoPaginas d = DisenoTotalesEmpleados(QStringLiteral("Empresa de prueba S.A."),
-                                                   TextoFechaImpresion(QDateTime::currentDateTime()), doc,
-                                                   LeerReporte(db, 14));
+    const DisenoPaginas d =
+        DisenoTotalesEmpleados(QStringLiteral("Empresa de prueba S.A."),
+                               TextoFechaImpresion(QDateTime::currentDateTime()), doc, LeerReporte(db, 14));
     QPdfWriter pdf(ruta);
     return ImprimirPaginas(pdf, d);
 }

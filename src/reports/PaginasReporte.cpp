@@ -154,7 +154,10 @@ QString TextoFechaImpresion(const QDateTime& ahora)
            FechaHora::Formatear(QStringLiteral("h:MM AM/PM"), ahora);
 }
 
-QString TextoFechasReporte(const QString& desde, const QString& hasta) { return desde + QStringLiteral("  al  ") + hasta; }
+QString TextoFechasReporte(const QString& desde, const QString& hasta)
+{
+    return desde + QStringLiteral("  al  ") + hasta;
+}
 
 DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                      const QList<QStringList>& filas)

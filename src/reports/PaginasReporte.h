@@ -41,9 +41,9 @@ struct LineaEncabezado {
 using EntradaLeyenda = QPair<QString, QString>;
 
 struct DisenoPaginas {
-    QString empresa;                   // lblEmpresa, top left of every page
-    QString fecha;                     // lblFecha, top right
-    QList<LineaEncabezado> lineas;     // under the company
+    QString empresa;               // lblEmpresa, top left of every page
+    QString fecha;                 // lblFecha, top right
+    QList<LineaEncabezado> lineas; // under the company
     QList<EntradaLeyenda> leyendaIzquierda;
     QList<EntradaLeyenda> leyendaDerecha;
     QList<ColumnaPagina> columnas;

@@ -37,7 +37,8 @@ QList<double> bordesDerechos(const QString& ruta, const QString& palabra)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ruta, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"[^\"]*\" xMax=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"[^\"]*\" xMax=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
     QList<double> r;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -172,8 +173,8 @@ void TstPaginasReporte::tablaReporteGuardaSoloLaUltimaImpresion()
 
     // Then one employee's days: every cell trimmed, c13 and c14 empty, and
     // nothing of the first print left.
-    DocumentoReporte diario = DocumentoTotalesDiarios(cuarentaDias(60), QStringLiteral("Zapata Ana"), kLunes,
-                                                      kLunes + 39);
+    DocumentoReporte diario =
+        DocumentoTotalesDiarios(cuarentaDias(60), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
     diario.filas[0][0] = QStringLiteral("  ") + diario.filas[0][0] + QStringLiteral(" ");
     GuardarEnReporte(db, diario, RecorteReporte::Todas);
     filas = LeerReporte(db, 14);
@@ -181,7 +182,7 @@ void TstPaginasReporte::tablaReporteGuardaSoloLaUltimaImpresion()
     QCOMPARE(filas[0][0], diario.filas[0][0].trimmed());
     QCOMPARE(filas[40][0], QStringLiteral("***TOTALES***"));
     QCOMPARE(filas[40][6], QStringLiteral("320:00"));
-    QCOMPARE(filas[41][2], QStringLiteral("1"));     // 80 minutes late: one absence of 60
+    QCOMPARE(filas[41][2], QStringLiteral("1"));      // 80 minutes late: one absence of 60
     QCOMPARE(filas[41][11], QStringLiteral("00:20")); // and 20 minutes left
     for (const QStringList& f : filas) QCOMPARE(f.mid(12), QStringList({"", ""}));
 }
@@ -198,11 +199,11 @@ void TstPaginasReporte::diarioDeCuarentaDias()
 {
     QFETCH(int, xMinutos1Falta);
     QFETCH(int, lineas);
-    const DocumentoReporte doc = DocumentoTotalesDiarios(cuarentaDias(xMinutos1Falta), QStringLiteral("Zapata Ana"),
-                                                         kLunes, kLunes + 39);
+    const DocumentoReporte doc =
+        DocumentoTotalesDiarios(cuarentaDias(xMinutos1Falta), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
     GuardarEnReporte(db, doc, RecorteReporte::Todas);
-    const DisenoPaginas d = DisenoTotalesDiarios(QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"),
-                                                 doc, LeerReporte(db, 12));
+    const DisenoPaginas d = DisenoTotalesDiarios(
+        QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"), doc, LeerReporte(db, 12));
     int hechas = 0;
     const QString ruta = pdf(d, &hechas);
     const QStringList paginas = textoPdf(ruta);
@@ -217,12 +218,13 @@ void TstPaginasReporte::diarioDeCuarentaDias()
                                         doc.encabezado(QStringLiteral("Desde:")) + QStringLiteral(" al ") +
                                         doc.encabezado(QStringLiteral("Hasta:"))));
         QVERIFY(p.contains(QStringLiteral("EMPLEADO: Zapata Ana")));
-        for (const char* t : {"FCP = FALTA CON PERMISO", "FSP = FALTA SIN PERMISO", "R = RETRASO",
-                                 "DTF = DIA TRABAJADO FUERA", "DTD = DIA TRABAJADO DENTRO", "HT = HORAS TRABAJADAS",
-                                 "HNT = HORAS NO TRABAJADAS", "HED = HORAS EXTRAS DIURNAS",
-                                 "HEN = HORAS EXTRAS NOCTURNAS", "E = ENTRADAS EDITADAS"})
+        for (const char* t :
+             {"FCP = FALTA CON PERMISO", "FSP = FALTA SIN PERMISO", "R = RETRASO", "DTF = DIA TRABAJADO FUERA",
+              "DTD = DIA TRABAJADO DENTRO", "HT = HORAS TRABAJADAS", "HNT = HORAS NO TRABAJADAS",
+              "HED = HORAS EXTRAS DIURNAS", "HEN = HORAS EXTRAS NOCTURNAS", "E = ENTRADAS EDITADAS"})
             QVERIFY2(p.simplified().contains(QString::fromUtf8(t)), t);
-        QVERIFY(p.contains(QRegularExpression(QStringLiteral("FECHA +FCP +FSP +R +DTF +DTD +HT +HNT +HED +HEN +E +HRET"))));
+        QVERIFY(
+            p.contains(QRegularExpression(QStringLiteral("FECHA +FCP +FSP +R +DTF +DTD +HT +HNT +HED +HEN +E +HRET"))));
         QVERIFY(p.contains(QRegularExpression(QStringLiteral("Página %1\\s*$").arg(i + 1))));
         todas += detalle(p, QStringLiteral("FECHA"));
     }
@@ -243,8 +245,8 @@ void TstPaginasReporte::variosEmpleadosEnVariasPaginas()
 {
     const DocumentoReporte doc = DocumentoTotalesEmpleados(empleados(130), kLunes, kLunes + 21);
     GuardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
-    const DisenoPaginas d = DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"), doc,
-                                                   LeerReporte(db, 14));
+    const DisenoPaginas d =
+        DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"), doc, LeerReporte(db, 14));
     int hechas = 0;
     const QString ruta = pdf(d, &hechas);
     const QStringList paginas = textoPdf(ruta);
@@ -256,9 +258,9 @@ void TstPaginasReporte::variosEmpleadosEnVariasPaginas()
         QVERIFY(p.contains(QStringLiteral("Acme S.A.")));
         QVERIFY(p.contains(QStringLiteral("REPORTE GENERAL DE FECHAS:")));
         for (const char* t : {"DAT = DÍAS A TRABAJAR", "DTD = DIA TRABAJADO DENTRO", "DTF = DIA TRABAJADO FUERA",
-                                 "FSP = FALTA SIN PERSMISO", "FCP = FALTA CON PERMISO", "HRET = TOTAL RETRASO",
-                                 "HT = HORAS TRABAJADAS", "HNT = HORAS NO TRABAJADAS", "HED = HORAS EXTRAS DIURNAS",
-                                 "HEN = HORAS EXTRAS NOCTURNAS", "R = RETRASO", "E = ENTRADAS EDITADAS"})
+                              "FSP = FALTA SIN PERSMISO", "FCP = FALTA CON PERMISO", "HRET = TOTAL RETRASO",
+                              "HT = HORAS TRABAJADAS", "HNT = HORAS NO TRABAJADAS", "HED = HORAS EXTRAS DIURNAS",
+                              "HEN = HORAS EXTRAS NOCTURNAS", "R = RETRASO", "E = ENTRADAS EDITADAS"})
             QVERIFY2(p.simplified().contains(QString::fromUtf8(t)), t);
         QVERIFY(p.contains(QRegularExpression(
             QStringLiteral("CODIGO +EMPLEADO +DAT +DTD +DTF +FSP +FCP +HT +HNT +HED +HEN +R +E +HRET"))));
