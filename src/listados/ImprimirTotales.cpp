@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 
-bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia)
+DisenoPaginas PaginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
     const QString fecha = TextoFechaImpresion(QDateTime::currentDateTime());
     DisenoPaginas diseno;
@@ -18,5 +18,11 @@ bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, Li
         GuardarEnReporte(datos.db, doc, RecorteReporte::Todas);
         diseno = DisenoTotalesDiarios(datos.Empresa, fecha, doc, LeerReporte(datos.db, 12));
     }
+    return diseno;
+}
+
+bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia)
+{
+    const DisenoPaginas diseno = PaginasTotales(datos, doc, tipo);
     return ImpresoraActual().imprimir(padre, diseno, vistaPrevia);
 }

@@ -6,7 +6,7 @@
 // filling the table is thrown (DbError) before anything is printed.
 //
 //   ImprimirTotales(this, *dm, doc, ListadoTotales::Diario, Preview);
-#include "reports/DocumentoReporte.h"
+#include "reports/PaginasReporte.h"
 
 class QWidget;
 class Tdm;
@@ -15,6 +15,9 @@ enum class ListadoTotales {
     Empleados, // totals of several employees: c1 .. c14, only the name trimmed
     Diario,    // daily totals of one employee: c1 .. c12, every cell trimmed
 };
+
+// The rows into `reporte` and the pages of the report from what it holds.
+DisenoPaginas PaginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);
 
 // False when nothing was printed (the user has been told why).
 bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia);

@@ -42,9 +42,9 @@ DocumentoReporte DocumentoTotalesEmpleados(const QList<TReporteItemN>& lineas, T
     };
     for (const TReporteItemN& l : lineas) {
         const TotalesDias& t = l.totales;
-        doc.filas.append({l.codigo, l.nombre, numero(t.DAT), numero(t.DTD), numero(t.DTF), numero(t.FSP),
-                          numero(t.FCP), HoraToStr(t.HT), HoraToStr(t.HNT), HoraToStr(t.HED), HoraToStr(t.HEN),
-                          numero(t.R), numero(t.E), HoraToStr(t.HRET)});
+        doc.filas.append({l.codigo, l.nombre, numero(t.DAT), numero(t.DTD), numero(t.DTF), numero(t.FSP), numero(t.FCP),
+                          HoraToStr(t.HT), HoraToStr(t.HNT), HoraToStr(t.HED), HoraToStr(t.HEN), numero(t.R),
+                          numero(t.E), HoraToStr(t.HRET)});
     }
     return doc;
 }

@@ -74,11 +74,11 @@ void TstDocumentoReporte::totalesDiarios()
     QCOMPARE(doc.encabezado("Hasta:"), dia(kLunes + 2));
 
     const ModeloReporte m(doc);
-    QCOMPARE(titulosGrilla(m), QStringList({" Fecha", "FCP", "FSP", "R", "DTF", "DTD", "HT ", "HNT ", "HED ", "HEN ",
-                                            "E ", "HRET "}));
+    QCOMPARE(titulosGrilla(m),
+             QStringList({" Fecha", "FCP", "FSP", "R", "DTF", "DTD", "HT ", "HNT ", "HED ", "HEN ", "E ", "HRET "}));
     QCOMPARE(m.rowCount(), 5); // three days, totals, conversion
-    QCOMPARE(filaGrilla(m, 0), QStringList({" " + dia(kLunes), "", "", "*", "", "*", "07:20", "00:40", "00:00",
-                                            "00:00", "*", "00:40"}));
+    QCOMPARE(filaGrilla(m, 0),
+             QStringList({" " + dia(kLunes), "", "", "*", "", "*", "07:20", "00:40", "00:00", "00:00", "*", "00:40"}));
     QCOMPARE(filaGrilla(m, 1).mid(1),
              QStringList({"*", "", "", "", "", "08:00", "00:00", "00:00", "00:00", "", "00:00"}));
     QCOMPARE(filaGrilla(m, 2).mid(1),
