@@ -20,15 +20,13 @@ void fallo(QWidget* padre, const QString& ruta)
 bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
     QString filtro;
-    QString ruta = Msg().guardarArchivo(padre, QStringLiteral("Exportar"), FiltroPdf + QStringLiteral(";;") + FiltroCsv,
-                                        filtro);
+    QString ruta =
+        Msg().guardarArchivo(padre, QStringLiteral("Exportar"), FiltroPdf + QStringLiteral(";;") + FiltroCsv, filtro);
     if (ruta.isEmpty()) return false;
     const QString sufijo = QFileInfo(ruta).suffix().toLower();
     bool pdf;
-    if (filtro == FiltroPdf || filtro == FiltroCsv)
-        pdf = filtro == FiltroPdf;
-    else
-        pdf = sufijo != QStringLiteral("csv");
+    if (filtro == FiltroPdf || filtro == FiltroCsv) pdf = filtro == FiltroPdf;
+    else pdf = sufijo != QStringLiteral("csv");
     if (sufijo != (pdf ? QStringLiteral("pdf") : QStringLiteral("csv")))
         ruta += pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
 

@@ -9,12 +9,14 @@
 #include "listados/ResultadosTotales.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
+#include "shared/FechaHora.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +24,7 @@ QDateEdit* selector(QWidget* padre, const QString& nombre)
 {
     auto* d = new QDateEdit(QDate::currentDate(), padre);
     d->setObjectName(nombre);
+    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
     d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
     d->setCalendarPopup(true);
     return d;
@@ -71,11 +74,12 @@ TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
     buscar->addWidget(btnVerTodos);
     raiz()->addLayout(buscar);
 
-    grd = new GrillaQuery(qryEmps, {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 200},
-                                    {QStringLiteral("nombres"), QStringLiteral("Nombres"), 200}},
+    grd = new GrillaQuery(qryEmps,
+                          {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 200},
+                           {QStringLiteral("nombres"), QStringLiteral("Nombres"), 200}},
                           this);
     grd->setObjectName(QStringLiteral("grd"));
-    grd->setMinimumSize(grd->anchoNatural(), 300);
+    grd->setMinimumSize(std::max(grd->anchoNatural(), 540), 300); // room for the banner's title
     raiz()->addWidget(grd, 1);
 
     connect(btnVerTodos, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerTodosClick);
@@ -125,14 +129,14 @@ void TfrmSelEmpleado::btnVerClick()
     }
     if (!qryEmps.abierta() || qryEmps.vacia()) return;
     const int id = qryEmps.entero(QStringLiteral("id_emp"));
-    const QString nombre = qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
-                           qryEmps.texto(QStringLiteral("nombres"));
+    const QString nombre =
+        qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + qryEmps.texto(QStringLiteral("nombres"));
     const TDateTime desde = FechaHora::DesdeFecha(primero);
     const TDateTime hasta = FechaHora::DesdeFecha(ultimo);
     DocumentoReporte doc;
     if (!CalcularReporte(*this, [&] {
-            const ReporteDiario rep =
-                CalcularTotalesDiarios(dm->db, ListarFechas(desde, hasta), id, desde, hasta, ParametrosDelPrograma(*dm));
+            const ReporteDiario rep = CalcularTotalesDiarios(dm->db, ListarFechas(desde, hasta), id, desde, hasta,
+                                                             ParametrosDelPrograma(*dm));
             doc = DocumentoTotalesDiarios(rep, nombre, desde, hasta);
         }))
         return;

@@ -25,6 +25,7 @@ QDateEdit* selector(QWidget* padre, const QString& nombre, QDate dia)
 {
     auto* d = new QDateEdit(dia, padre);
     d->setObjectName(nombre);
+    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
     d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
     d->setCalendarPopup(true);
     return d;
@@ -52,6 +53,7 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
     g->addWidget(dtpDesde, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
     g->addWidget(dtpHasta, 1, 1);
+    g->setColumnMinimumWidth(1, 400); // room for the banner's title
     raiz()->addLayout(g);
     auto* b = new QHBoxLayout;
     btnAceptar = boton(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"));

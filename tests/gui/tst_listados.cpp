@@ -61,6 +61,16 @@ QStringList apellidos(const TfrmSelEmpleado& f)
     return r;
 }
 
+// With TAVIX_CAPTURAS=folder, a picture of the window for looking at.
+void captura(QWidget& w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("TAVIX_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
 } // namespace
 
 class TstListados : public QObject {
@@ -151,9 +161,14 @@ void TstListados::busquedaPorApellido()
         QString texto;
         QStringList esperados;
     };
-    const QList<Caso> casos = {{"Ga", {"García", "gallo"}}, {"gA", {"García", "gallo"}}, {"garc", {"García"}},
-                               {"GARCÍA", {"García"}},      {"ve", {"Vega"}},             {"%", {}},
-                               {"_a", {}},                  {"x' or '1'='1", {}}};
+    const QList<Caso> casos = {{"Ga", {"García", "gallo"}},
+                               {"gA", {"García", "gallo"}},
+                               {"garc", {"García"}},
+                               {"GARCÍA", {"García"}},
+                               {"ve", {"Vega"}},
+                               {"%", {}},
+                               {"_a", {}},
+                               {"x' or '1'='1", {}}};
     for (const Caso& c : casos) {
         prueba::Teclear(f, "txtBuscar", c.texto);
         f.btnBuscar->click();
@@ -194,16 +209,18 @@ void TstListados::diarioConConversionImprimeYExporta()
     f.btnBuscar->click();
     f.dtpDesde->setDate(kLunes);
     f.dtpHasta->setDate(kLunes.addDays(1));
+    captura(f, QStringLiteral("TfrmSelEmpleado"));
     bool visto = false;
     dialogos.responder<TfrmReporteEmpleado>([&](TfrmReporteEmpleado& r) {
         visto = true;
+        captura(r, QStringLiteral("TfrmReporteEmpleado"));
         QCOMPARE(r.lblEmp->text(), QStringLiteral("García Ana"));
         QCOMPARE(r.lblDesde->text(), FechaHora::Formatear("ddd, dd-mmm-yyyy", FechaHora::DesdeFecha(kLunes)));
         QCOMPARE(r.grd->model()->rowCount(), 4); // two days, totals, conversion
         // 40 + 40 minutes late: the totals keep 01:20, the next row turns
         // 60 of them into one absence and leaves 00:20.
-        QCOMPARE(fila(r.grd, 2).mid(1), QStringList({"0", "0", "2", "0", "2", "06:40", "01:20", "00:00", "00:00",
-                                                     "0", "01:20"}));
+        QCOMPARE(fila(r.grd, 2).mid(1),
+                 QStringList({"0", "0", "2", "0", "2", "06:40", "01:20", "00:00", "00:00", "0", "01:20"}));
         QCOMPARE(fila(r.grd, 3).mid(1), QStringList({"", "1", "", "", "", "", "", "", "", "", "00:20"}));
 
         // Printing twice leaves only the second print in reporte.
@@ -230,9 +247,12 @@ void TstListados::diarioConConversionImprimeYExporta()
         msg.responder(dir.filePath(QStringLiteral("diario")));
         r.btnExportar->click();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("diario.pdf"))));
+        if (!qEnvironmentVariableIsEmpty("TAVIX_CAPTURAS"))
+            QFile::copy(dir.filePath(QStringLiteral("diario.pdf")),
+                        qEnvironmentVariable("TAVIX_CAPTURAS") + "/diario.pdf");
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath(QStringLiteral("diario.pdf")),
-                                              QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), dir.filePath(QStringLiteral("diario.pdf")), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("EMPLEADO: García Ana")));
         msg.responder(QString());
@@ -290,8 +310,10 @@ void TstListados::variosEmpleadosConRangosPropios()
     // García's own range goes far beyond the dialog's: only the dialog's two
     // days count. Vega's lies outside it: a line of zeros.
     f.lv->setCurrentItem(garcia);
+    captura(f, QStringLiteral("TfrmSelEmpleadosReporte"));
     dialogos.responder<TfrmCambiarDesdeHasta>([&](TfrmCambiarDesdeHasta& c) {
         QCOMPARE(c.dtpDesde->date(), kLunes);
+        captura(c, QStringLiteral("TfrmCambiarDesdeHasta"));
         c.dtpDesde->setDate(kLunes.addDays(10));
         c.dtpHasta->setDate(kLunes.addDays(-10));
         c.btnAceptar->click(); // first after second: refused, stays open
@@ -323,12 +345,13 @@ void TstListados::variosEmpleadosConRangosPropios()
     bool visto = false;
     dialogos.responder<TfrmListarReporteEmpleados>([&](TfrmListarReporteEmpleados& r) {
         visto = true;
+        captura(r, QStringLiteral("TfrmListarReporteEmpleados"));
         QCOMPARE(r.grd->model()->rowCount(), 2);
         // García: two days, 80 minutes late = 2 absences of 30 and 00:20 left.
-        QCOMPARE(fila(r.grd, 0), QStringList({"G1", " García Ana", "2", "2", "0", "2", "0", "06:40", "01:20",
-                                              "00:00", "00:00", "2", "0", "00:20"}));
-        QCOMPARE(fila(r.grd, 1), QStringList({"V1", " Vega Luis", "0", "0", "0", "0", "0", "00:00", "00:00",
-                                              "00:00", "00:00", "0", "0", "00:00"}));
+        QCOMPARE(fila(r.grd, 0), QStringList({"G1", " García Ana", "2", "2", "0", "2", "0", "06:40", "01:20", "00:00",
+                                              "00:00", "2", "0", "00:20"}));
+        QCOMPARE(fila(r.grd, 1), QStringList({"V1", " Vega Luis", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
+                                              "00:00", "0", "0", "00:00"}));
         r.btnImprimir->click();
         const QList<QStringList> tabla = LeerReporte(dm->db, 14);
         QCOMPARE(tabla.size(), 2);
