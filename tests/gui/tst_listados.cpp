@@ -85,6 +85,8 @@ private slots:
     void diarioFechasInvertidas();
     void variosEmpleadosConRangosPropios();
     void variosSinMarcarYReglasDeFechas();
+    void sumasPasanDe24Horas();
+    void turnoMalformadoTerminaElCalculo();
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
@@ -102,7 +104,7 @@ void TstListados::initTestCase()
     d.Empresa = QStringLiteral("Acme S.A.");
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
-    const int horario = prueba::Agregar(d, "horarios", h, "id_horario");
+    int horario = prueba::Agregar(d, "horarios", h, "id_horario");
     auto empleado = [&](const QString& ap, const QString& nom, const QString& cod) {
         return prueba::Agregar(d, "empleados",
                                {{"apellidos", ap},
@@ -117,6 +119,27 @@ void TstListados::initTestCase()
     garcia_ = empleado(QStringLiteral("García"), QStringLiteral("Ana"), QStringLiteral("G1"));
     vega_ = empleado(QStringLiteral("Vega"), QStringLiteral("Luis"), QStringLiteral("V1"));
     empleado(QStringLiteral("gallo"), QStringLiteral("Pía"), QStringLiteral("G2"));
+    // Ruiz: 22 days of 8 hours. Soto: a schedule whose turn text is malformed.
+    QVariantMap ocho{{"nombre", "Ocho"}};
+    QVariantMap roto{{"nombre", "Roto"}};
+    for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) {
+        ocho.insert(QString(n) + "T1", "08:00-16:00");
+        roto.insert(QString(n) + "T1", "08:00-1600");
+    }
+    horario = prueba::Agregar(d, "horarios", ocho, "id_horario");
+    const int ruiz = empleado(QStringLiteral("Ruiz"), QStringLiteral("Eva"), QStringLiteral("R1"));
+    horario = prueba::Agregar(d, "horarios", roto, "id_horario");
+    empleado(QStringLiteral("Soto"), QStringLiteral("Juan"), QStringLiteral("S1"));
+    for (int i = 0; i < 22; ++i) {
+        const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
+        prueba::Agregar(d, "marcas",
+                        {{"id_emp", ruiz},
+                         {"ent", f},
+                         {"hent", FechaHora::DesdeHora(8, 0)},
+                         {"sal", f},
+                         {"hsal", FechaHora::DesdeHora(16, 0)},
+                         {"editado", false}});
+    }
     // García: 40 minutes late on the first two days.
     for (int i = 0; i < 2; ++i) {
         const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
@@ -156,7 +179,7 @@ void TstListados::busquedaPorApellido()
 {
     prueba::MensajesGuion msg;
     TfrmSelEmpleado f;
-    QCOMPARE(apellidos(f), QStringList({"gallo", "García", "Vega"})); // "Ver todos" on opening
+    QCOMPARE(apellidos(f), QStringList({"gallo", "García", "Ruiz", "Soto", "Vega"})); // "Ver todos" on opening
     struct Caso {
         QString texto;
         QStringList esperados;
@@ -186,7 +209,7 @@ void TstListados::busquedaPorApellido()
     f.btnBuscar->click();
     QCOMPARE(apellidos(f), QStringList{"Vega"});
     f.btnVerTodos->click();
-    QCOMPARE(f.qryEmps.cantidad(), 3);
+    QCOMPARE(f.qryEmps.cantidad(), 5);
     // A search that found nobody: "Ver" does nothing.
     prueba::Teclear(f, "txtBuscar", QStringLiteral("Zz"));
     f.btnBuscar->click();
@@ -291,12 +314,12 @@ void TstListados::variosEmpleadosConRangosPropios()
     prueba::DialogosGuion dialogos;
     ImpresoraFalsa impresora;
     TfrmSelEmpleadosReporte f;
-    QCOMPARE(f.lv->topLevelItemCount(), 3);
+    QCOMPARE(f.lv->topLevelItemCount(), 5);
     f.dtpHasta->setDate(kLunes.addDays(1));
     f.dtpDesde->setDate(kLunes);
     QTreeWidgetItem* garcia = nullptr;
     QTreeWidgetItem* vega = nullptr;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTreeWidgetItem* it = f.lv->topLevelItem(i);
         QCOMPARE(TfrmSelEmpleadosReporte::Desde(it), kLunes);
         QCOMPARE(it->text(TfrmSelEmpleadosReporte::ColHasta), kLunes.addDays(1).toString("dd/MM/yyyy"));
@@ -382,7 +405,7 @@ void TstListados::variosSinMarcarYReglasDeFechas()
     QCOMPARE(TfrmSelEmpleadosReporte::Desde(f.lv->topLevelItem(0)), kLunes.addDays(3));
     f.dtpHasta->setDate(kLunes.addDays(1));
     QCOMPARE(f.dtpDesde->date(), kLunes.addDays(1));
-    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(f.lv->topLevelItem(2)), kLunes.addDays(1));
+    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(f.lv->topLevelItem(4)), kLunes.addDays(1));
 
     // The "ID" heading ticks every row, then clears them; other headings do nothing.
     auto marcados = [&] {
@@ -393,9 +416,44 @@ void TstListados::variosSinMarcarYReglasDeFechas()
     emit f.lv->header()->sectionClicked(2);
     QCOMPARE(marcados(), 0);
     emit f.lv->header()->sectionClicked(0);
-    QCOMPARE(marcados(), 3);
+    QCOMPARE(marcados(), 5);
     emit f.lv->header()->sectionClicked(0);
     QCOMPARE(marcados(), 0);
+}
+
+void TstListados::sumasPasanDe24Horas()
+{
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleado f;
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Ruiz"));
+    f.btnBuscar->click();
+    f.dtpDesde->setDate(kLunes);
+    f.dtpHasta->setDate(kLunes.addDays(21));
+    dialogos.responder<TfrmReporteEmpleado>([](TfrmReporteEmpleado& r) {
+        QCOMPARE(r.grd->model()->rowCount(), 23);
+        QCOMPARE(fila(r.grd, 22)[6], QStringLiteral("176:00"));
+    });
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 1);
+}
+
+void TstListados::turnoMalformadoTerminaElCalculo()
+{
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleado f;
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Soto"));
+    f.btnBuscar->click();
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(msg.registro().size(), 1);
+    QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
+
+    TfrmSelEmpleadosReporte v;
+    for (int i = 0; i < v.lv->topLevelItemCount(); ++i) v.lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    v.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(msg.registro().size(), 2);
 }
 
 QTEST_MAIN(TstListados)
