@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +61,7 @@ class TstImpresion : public QObject {
 private slots:
     void sinImpresora();
     void imprimeEnLaColaPredeterminada();
+    void vistaPrevia();
 };
 
 void TstImpresion::sinImpresora()
@@ -107,6 +111,29 @@ void TstImpresion::imprimeEnLaColaPredeterminada()
     const QString salida = pdfsNuevos(carpeta, inicio).constFirst();
     QTRY_COMPARE_WITH_TIMEOUT(paginasPdf(salida), esperadas, 30000);
     QFile::remove(salida);
+}
+
+void TstImpresion::vistaPrevia()
+{
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) QSKIP("no CUPS default printer (tools/preparar-pruebas.sh)");
+    prueba::MensajesGuion msg;
+    QString visto;
+    int paginas = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* vista = qobject_cast<QPrintPreviewDialog*>(w)) {
+            visto = vista->windowTitle();
+            if (auto* widget = vista->findChild<QPrintPreviewWidget*>()) paginas = widget->pageCount();
+            vista->reject();
+        } else if (w) {
+            w->close();
+        }
+    });
+    ImpresoraSistema impresora;
+    QVERIFY(impresora.imprimir(nullptr, variosEmpleados(120), true));
+    QCOMPARE(visto, QStringLiteral("Vista preliminar"));
+    QVERIFY(paginas >= 3);
+    QCOMPARE(msg.registro().size(), 0);
 }
 
 int main(int argc, char** argv)
