@@ -12,8 +12,9 @@ declare -A permitidas=(
   [admin]="shared data controls formularios admin"
   [supervision]="shared data controls formularios supervision"
   [reports]="shared data reports"
+  [listados]="shared data controls formularios reports listados"
   [terminal]="shared data controls formularios terminal"
-  [app]="shared data controls formularios admin supervision reports terminal app"
+  [app]="shared data controls formularios admin supervision reports listados terminal app"
   [cli]="shared data reports cli"
   [mailer]="shared mailer"
 )

@@ -60,4 +60,12 @@ bool MensajesGuion::elegirColor(QWidget*, int& color)
     return true;
 }
 
+QString MensajesGuion::guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido)
+{
+    registro_.append({QStringLiteral("guardarArchivo"), titulo, filtro, Icono::Ninguno});
+    filtroElegido.clear();
+    const QVariant r = siguiente(QStringLiteral("guardarArchivo"));
+    return r.isValid() ? r.toString() : QString();
+}
+
 } // namespace prueba

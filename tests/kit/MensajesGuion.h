@@ -12,7 +12,7 @@
 namespace prueba {
 
 struct Prompt {
-    QString tipo; // "mostrar", "preguntar", "pedirTexto", "elegirArchivo", "elegirColor"
+    QString tipo; // "mostrar", "preguntar", "pedirTexto", "elegirArchivo", "elegirColor", "guardarArchivo"
     QString titulo;
     QString texto;
     Mensajes::Icono icono = Mensajes::Icono::Ninguno;
@@ -42,6 +42,9 @@ public:
     bool pedirTexto(QWidget*, const QString& titulo, const QString& etiqueta, QString& valor) override;
     QString elegirArchivo(QWidget*, const QString& titulo, const QString& filtro) override;
     bool elegirColor(QWidget*, int& color) override;
+    // Answered with a QString path; the filter is left for the caller to
+    // infer from the file's suffix.
+    QString guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido) override;
 
 private:
     QVariant siguiente(const QString& tipo);

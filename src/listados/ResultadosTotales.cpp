@@ -1,0 +1,168 @@
+#include "listados/ResultadosTotales.h"
+
+#include "controls/Mensajes.h"
+#include "data/THora.h"
+#include "data/Tdm.h"
+#include "listados/Exportar.h"
+#include "shared/Compartido.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+QString nombreEtiqueta(const QString& encabezado)
+{
+    if (encabezado == QStringLiteral("Empleado:")) return QStringLiteral("lblEmp");
+    QString n = encabezado;
+    n.remove(QLatin1Char(':'));
+    return QStringLiteral("lbl") + n;
+}
+
+QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, DocumentoReporte doc, ListadoTotales tipo,
+                                   const QList<QPair<QString, QString>>& leyenda)
+    : DialogoTavix(padre, titulo), tipo_(tipo)
+{
+    auto* cabecera = new QGridLayout;
+    int fila = 0;
+    for (const EncabezadoReporte& e : doc.encabezados) {
+        auto* valor = new QLabel(e.texto, this);
+        valor->setObjectName(nombreEtiqueta(e.etiqueta));
+        QFont negrita = valor->font();
+        negrita.setBold(true);
+        valor->setFont(negrita);
+        cabecera->addWidget(new QLabel(e.etiqueta, this), fila, 0);
+        cabecera->addWidget(valor, fila++, 1);
+        etiquetas_.append({e.etiqueta, valor});
+    }
+    cabecera->setColumnStretch(2, 1);
+    raiz()->addLayout(cabecera);
+    lblDesde = etiqueta(QStringLiteral("Desde:"));
+    lblHasta = etiqueta(QStringLiteral("Hasta:"));
+
+    modelo_ = new ModeloReporte(std::move(doc), this);
+    grd = new QTableView(this);
+    grd->setObjectName(QStringLiteral("grd"));
+    grd->setModel(modelo_);
+    grd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grd->setSelectionMode(QAbstractItemView::SingleSelection);
+    grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd->setWordWrap(false);
+    grd->verticalHeader()->hide();
+    grd->verticalHeader()->setDefaultSectionSize(grd->fontMetrics().height() + 6);
+    int ancho = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        grd->setColumnWidth(c, documento().columnas[c].ancho);
+        ancho += documento().columnas[c].ancho;
+    }
+    grd->setMinimumSize(ancho + grd->verticalScrollBar()->sizeHint().width() + 4, 300);
+    if (modelo_->rowCount() > 0) grd->selectRow(0);
+    raiz()->addWidget(grd, 1);
+
+    auto* caja = new QGroupBox(QStringLiteral("LEYENDA"), this);
+    caja->setObjectName(QStringLiteral("pnlLeyenda"));
+    auto* rejilla = new QGridLayout(caja);
+    const int porColumna = (leyenda.size() + 1) / 2;
+    for (int i = 0; i < leyenda.size(); ++i) {
+        auto* clave = new QLabel(leyenda[i].first, caja);
+        QFont negrita = clave->font();
+        negrita.setBold(true);
+        clave->setFont(negrita);
+        rejilla->addWidget(clave, i % porColumna, (i / porColumna) * 2);
+        rejilla->addWidget(new QLabel(leyenda[i].second, caja), i % porColumna, (i / porColumna) * 2 + 1);
+    }
+    raiz()->addWidget(caja);
+
+    auto* botones = new QHBoxLayout;
+    btnImprimir = boton(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnExportar = boton(this, QStringLiteral("btnExportar"), QStringLiteral("Exportar..."));
+    btnCerrar = boton(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    botones->addStretch(1);
+    botones->addWidget(btnImprimir);
+    botones->addWidget(btnExportar);
+    botones->addWidget(btnCerrar);
+    raiz()->addLayout(botones);
+    connect(btnImprimir, &QPushButton::clicked, this, &ResultadoTotales::btnImprimirClick);
+    connect(btnExportar, &QPushButton::clicked, this, &ResultadoTotales::btnExportarClick);
+    connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel* ResultadoTotales::etiqueta(const QString& encabezado) const
+{
+    for (const auto& e : etiquetas_)
+        if (e.first == encabezado) return e.second;
+    return nullptr;
+}
+
+void ResultadoTotales::btnImprimirClick()
+{
+    Comando([this] { ImprimirTotales(this, *dm, documento(), tipo_, Preview); });
+}
+
+void ResultadoTotales::btnExportarClick()
+{
+    Comando([this] { ExportarTotales(this, *dm, documento(), tipo_); });
+}
+
+bool CalcularReporte(DialogoTavix& dialogo, const std::function<void()>& calculo)
+{
+    return dialogo.Comando([&] {
+        try {
+            calculo();
+        } catch (const TurnoNoValido& e) {
+            throw DbError(QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+TfrmListarReporteEmpleados::TfrmListarReporteEmpleados(DocumentoReporte doc, QWidget* padre)
+    : ResultadoTotales(padre, QStringLiteral(" Listado de totales de varios empleados de varios días..."),
+                       std::move(doc), ListadoTotales::Empleados,
+                       {{QStringLiteral("DAT"), QStringLiteral("=  DIAS A TRABAJAR")},
+                        {QStringLiteral("DTD"), QStringLiteral("=  DIAS TRABAJADOS DENTRO")},
+                        {QStringLiteral("DTF"), QStringLiteral("=  DIAS TRABAJADOS FUERA")},
+                        {QStringLiteral("HRET"), QStringLiteral("=  TOTAL RETRASO")},
+                        {QStringLiteral("HT"), QStringLiteral("=  HORAS TRABAJADAS")},
+                        {QStringLiteral("HNT"), QStringLiteral("=  HORAS NO TRABAJADAS")},
+                        {QStringLiteral("HED"), QStringLiteral("=  HORAS EXTRAS DIURNAS")},
+                        {QStringLiteral("HEN"), QStringLiteral("=  HORAS EXTRAS NOCTURNAS")},
+                        {QStringLiteral("FSP"), QStringLiteral("=  FALTAS SIN PERMISO")},
+                        {QStringLiteral("FCP"), QStringLiteral("=  FALTAS CON PERMISO")},
+                        {QStringLiteral("R"), QStringLiteral("=  RETRASOS")},
+                        {QStringLiteral("E"), QStringLiteral("=  ENTRADAS EDITADAS MANUALMENTE")}})
+{
+}
+
+TfrmReporteEmpleado::TfrmReporteEmpleado(DocumentoReporte doc, QWidget* padre)
+    : ResultadoTotales(padre, QStringLiteral(" Totales diarios de un empleado de varios días"), std::move(doc),
+                       ListadoTotales::Diario,
+                       {{QStringLiteral("DTD"), QStringLiteral("=  DIA TRABAJADO DENTRO")},
+                        {QStringLiteral("DTF"), QStringLiteral("=  DIA TRABAJADO FUERA")},
+                        {QStringLiteral("FSP"), QStringLiteral("=  FALTA SIN PERMISO")},
+                        {QStringLiteral("FCP"), QStringLiteral("=  FALTA CON PERMISO")},
+                        {QStringLiteral("HT"), QStringLiteral("=  HORAS TRABAJADAS")},
+                        {QStringLiteral("HNT"), QStringLiteral("=  HORAS NO TRABAJADAS")},
+                        {QStringLiteral("HED"), QStringLiteral("=  HORAS EXTRAS DIURNAS")},
+                        {QStringLiteral("HEN"), QStringLiteral("=  HORAS EXTRAS NOCTURNAS")},
+                        {QStringLiteral("R"), QStringLiteral("=  RETRASO")},
+                        {QStringLiteral("E"), QStringLiteral("=  ENTRADAS EDITADAS MANUALMENTE")},
+                        {QStringLiteral("HRET"), QStringLiteral("=  TOTAL  RETRASO")}})
+{
+    lblEmp = etiqueta(QStringLiteral("Empleado:"));
+}

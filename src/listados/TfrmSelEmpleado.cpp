@@ -1,0 +1,145 @@
+#include "listados/TfrmSelEmpleado.h"
+
+#include "controls/Mensajes.h"
+#include "data/ReporteTotales.h"
+#include "data/Tdm.h"
+#include "formularios/GrillaQuery.h"
+#include "formularios/ITerminal.h"
+#include "formularios/Modal.h"
+#include "listados/ResultadosTotales.h"
+#include "reports/ReportesTotales.h"
+#include "shared/Compartido.h"
+#include "shared/FechaHora.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+QDateEdit* selector(QWidget* padre, const QString& nombre)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), padre);
+    d->setObjectName(nombre);
+    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
+    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QString kSelect = QStringLiteral("select id_emp, apellidos, nombres from empleados");
+
+} // namespace
+
+TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
+    : DialogoTavix(padre, QStringLiteral(" Totales diarios de un empleado de varios días")), qryEmps(dm->db)
+{
+    auto* barra = new QHBoxLayout;
+    btnVer = boton(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnClose = boton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
+    barra->addWidget(btnVer);
+    barra->addWidget(btnClose);
+    barra->addStretch(1);
+    raiz()->addLayout(barra);
+
+    auto* fechas = new QHBoxLayout;
+    dtpDesde = selector(this, QStringLiteral("dtpDesde"));
+    dtpHasta = selector(this, QStringLiteral("dtpHasta"));
+    fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
+    fechas->addWidget(dtpDesde);
+    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
+    fechas->addWidget(dtpHasta);
+    fechas->addStretch(1);
+    raiz()->addLayout(fechas);
+
+    auto* buscar = new QHBoxLayout;
+    txtBuscar = new QLineEdit(this);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    btnBuscar = boton(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
+    btnVerTodos = boton(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
+    buscar->addWidget(new QLabel(QStringLiteral("Apellido a buscar:"), this));
+    buscar->addWidget(txtBuscar, 1);
+    buscar->addWidget(btnBuscar);
+    buscar->addWidget(btnVerTodos);
+    raiz()->addLayout(buscar);
+
+    grd = new GrillaQuery(qryEmps,
+                          {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 200},
+                           {QStringLiteral("nombres"), QStringLiteral("Nombres"), 200}},
+                          this);
+    grd->setObjectName(QStringLiteral("grd"));
+    grd->setMinimumSize(std::max(grd->anchoNatural(), 540), 300); // room for the banner's title
+    raiz()->addWidget(grd, 1);
+
+    connect(btnVerTodos, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerTodosClick);
+    connect(btnBuscar, &QPushButton::clicked, this, &TfrmSelEmpleado::btnBuscarClick);
+    connect(txtBuscar, &QLineEdit::returnPressed, this, &TfrmSelEmpleado::btnBuscarClick);
+    connect(btnVer, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    btnVerTodosClick();
+}
+
+void TfrmSelEmpleado::Abrir(QWidget* padre, const ITerminal& terminal)
+{
+    if (terminal.EmpleadosActivos().isEmpty()) return;
+    ::Abrir<TfrmSelEmpleado>(padre);
+}
+
+void TfrmSelEmpleado::btnVerTodosClick()
+{
+    qryEmps.setSql(kSelect + QStringLiteral("\norder by apellidos"));
+    qryEmps.abrir();
+    grd->recargar();
+}
+
+void TfrmSelEmpleado::btnBuscarClick()
+{
+    if (txtBuscar->text().isEmpty()) return;
+    // The typed text is a value, never SQL; its own % and _ match themselves.
+    QString prefijo = txtBuscar->text();
+    prefijo.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    Comando([&] {
+        qryEmps.setSql(kSelect + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
+        qryEmps.parametro(QStringLiteral("prefijo"), prefijo + QLatin1Char('%'));
+        qryEmps.abrir();
+        grd->recargar();
+    });
+}
+
+void TfrmSelEmpleado::btnVerClick()
+{
+    const QDate primero = dtpDesde->date();
+    const QDate ultimo = dtpHasta->date();
+    if (primero > ultimo) {
+        MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la fecha de FIN"));
+        return;
+    }
+    if (!qryEmps.abierta() || qryEmps.vacia()) return;
+    const int id = qryEmps.entero(QStringLiteral("id_emp"));
+    const QString nombre =
+        qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + qryEmps.texto(QStringLiteral("nombres"));
+    const TDateTime desde = FechaHora::DesdeFecha(primero);
+    const TDateTime hasta = FechaHora::DesdeFecha(ultimo);
+    DocumentoReporte doc;
+    if (!CalcularReporte(*this, [&] {
+            const ReporteDiario rep = CalcularTotalesDiarios(dm->db, ListarFechas(desde, hasta), id, desde, hasta,
+                                                             ParametrosDelPrograma(*dm));
+            doc = DocumentoTotalesDiarios(rep, nombre, desde, hasta);
+        }))
+        return;
+    TfrmReporteEmpleado f(std::move(doc), this);
+    EjecutarModal(f);
+}

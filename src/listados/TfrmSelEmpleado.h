@@ -1,0 +1,38 @@
+#pragma once
+// Daily totals of one employee: the selection dialog (the range and the
+// employee, found by the start of the surname) that calculates and shows
+// the result window.
+//
+//   TfrmSelEmpleado::Abrir(ventana, terminal); // nothing without active employees
+#include "data/Query.h"
+#include "formularios/DialogoTavix.h"
+
+class GrillaQuery;
+class ITerminal;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+class TfrmSelEmpleado : public DialogoTavix {
+    Q_OBJECT
+public:
+    QDateEdit* dtpDesde;
+    QDateEdit* dtpHasta;
+    QLineEdit* txtBuscar;
+    QPushButton* btnBuscar;
+    QPushButton* btnVerTodos;
+    QPushButton* btnVer;
+    QPushButton* btnClose;
+    GrillaQuery* grd;
+    Query qryEmps;
+
+    explicit TfrmSelEmpleado(QWidget* padre = nullptr);
+
+    // The menu command: opens the dialog unless the terminal holds no active
+    // employee.
+    static void Abrir(QWidget* padre, const ITerminal& terminal);
+
+    void btnVerTodosClick();
+    void btnBuscarClick();
+    void btnVerClick();
+};

@@ -1,0 +1,215 @@
+#include "listados/TfrmSelEmpleadosReporte.h"
+
+#include "controls/Mensajes.h"
+#include "data/ReporteTotales.h"
+#include "data/Tdm.h"
+#include "formularios/ITerminal.h"
+#include "formularios/Modal.h"
+#include "listados/ResultadosTotales.h"
+#include "reports/ReportesTotales.h"
+#include "shared/Compartido.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int RolFecha = Qt::UserRole;
+
+QDateEdit* selector(QWidget* padre, const QString& nombre, QDate dia)
+{
+    auto* d = new QDateEdit(dia, padre);
+    d->setObjectName(nombre);
+    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
+    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+TDateTime dia(QDate d) { return FechaHora::DesdeFecha(d); }
+
+} // namespace
+
+TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* padre)
+    : DialogoTavix(padre, QStringLiteral(" Cambiar fecha de reportes de un empleado"))
+{
+    auto* g = new QGridLayout;
+    dtpDesde = selector(this, QStringLiteral("dtpDesde"), desde);
+    dtpHasta = selector(this, QStringLiteral("dtpHasta"), hasta);
+    g->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 0);
+    g->addWidget(dtpDesde, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
+    g->addWidget(dtpHasta, 1, 1);
+    g->setColumnMinimumWidth(1, 400); // room for the banner's title
+    raiz()->addLayout(g);
+    auto* b = new QHBoxLayout;
+    btnAceptar = boton(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"));
+    btnCancelar = boton(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
+    b->addStretch(1);
+    b->addWidget(btnAceptar);
+    b->addWidget(btnCancelar);
+    raiz()->addLayout(b);
+    connect(btnAceptar, &QPushButton::clicked, this, &TfrmCambiarDesdeHasta::btnAceptarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmCambiarDesdeHasta::btnAceptarClick()
+{
+    if (dtpDesde->date() > dtpHasta->date()) {
+        MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la de Fin"));
+        dtpDesde->setFocus();
+        return;
+    }
+    accept();
+}
+
+TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
+    : DialogoTavix(padre, QStringLiteral(" Totales de varios empleados de varios días"))
+{
+    const QDate hoy = QDate::currentDate();
+    auto* barra = new QHBoxLayout;
+    ToolButton3 = boton(this, QStringLiteral("ToolButton3"), QStringLiteral("Camb. fech. indiv."));
+    btnVer = boton(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnClose = boton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
+    barra->addWidget(ToolButton3);
+    barra->addWidget(btnVer);
+    barra->addWidget(btnClose);
+    barra->addStretch(1);
+    raiz()->addLayout(barra);
+
+    auto* fechas = new QHBoxLayout;
+    dtpDesde = selector(this, QStringLiteral("dtpDesde"), hoy);
+    dtpHasta = selector(this, QStringLiteral("dtpHasta"), hoy);
+    fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
+    fechas->addWidget(dtpDesde);
+    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
+    fechas->addWidget(dtpHasta);
+    fechas->addStretch(1);
+    raiz()->addLayout(fechas);
+
+    lv = new QTreeWidget(this);
+    lv->setObjectName(QStringLiteral("lv"));
+    lv->setRootIsDecorated(false);
+    lv->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Codigo"), QStringLiteral("Empleado"),
+                         QStringLiteral("Desde"), QStringLiteral("Hasta")});
+    lv->header()->setSectionsClickable(true);
+    lv->header()->setSectionsMovable(false);
+    for (auto [c, w] : {std::pair{ColId, 60}, {ColCodigo, 70}, {ColEmpleado, 250}, {ColDesde, 85}, {ColHasta, 85}})
+        lv->setColumnWidth(c, w);
+    lv->setMinimumSize(570, 360);
+    raiz()->addWidget(lv, 1);
+
+    // Every employee, active or not, with today as its range.
+    for (const EmpleadoReporte& e : EmpleadosReporte(dm->db, dia(hoy), dia(hoy))) {
+        auto* fila = new QTreeWidgetItem(lv);
+        fila->setText(ColId, QString::number(e.id_emp));
+        fila->setData(ColId, Qt::UserRole, e.id_emp);
+        fila->setText(ColCodigo, e.codigo);
+        fila->setText(ColEmpleado, e.nombre);
+        fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
+        fila->setCheckState(ColId, Qt::Unchecked);
+        FijarRango(fila, hoy, hoy);
+    }
+
+    connect(dtpDesde, &QDateEdit::dateChanged, this, &TfrmSelEmpleadosReporte::dtpDesdeChange);
+    connect(dtpHasta, &QDateEdit::dateChanged, this, &TfrmSelEmpleadosReporte::dtpHastaChange);
+    connect(ToolButton3, &QPushButton::clicked, this, &TfrmSelEmpleadosReporte::ToolButton3Click);
+    connect(btnVer, &QPushButton::clicked, this, &TfrmSelEmpleadosReporte::btnVerClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lv->header(), &QHeaderView::sectionClicked, this, &TfrmSelEmpleadosReporte::lvColumnClick);
+}
+
+void TfrmSelEmpleadosReporte::Abrir(QWidget* padre, const ITerminal& terminal)
+{
+    if (terminal.EmpleadosActivos().isEmpty()) return;
+    ::Abrir<TfrmSelEmpleadosReporte>(padre);
+}
+
+QDate TfrmSelEmpleadosReporte::Desde(const QTreeWidgetItem* fila) { return fila->data(ColDesde, RolFecha).toDate(); }
+QDate TfrmSelEmpleadosReporte::Hasta(const QTreeWidgetItem* fila) { return fila->data(ColHasta, RolFecha).toDate(); }
+
+void TfrmSelEmpleadosReporte::FijarRango(QTreeWidgetItem* fila, QDate desde, QDate hasta)
+{
+    fila->setData(ColDesde, RolFecha, desde);
+    fila->setData(ColHasta, RolFecha, hasta);
+    fila->setText(ColDesde, desde.toString(QStringLiteral("dd/MM/yyyy")));
+    fila->setText(ColHasta, hasta.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfrmSelEmpleadosReporte::rangosDeTodos()
+{
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        FijarRango(lv->topLevelItem(i), dtpDesde->date(), dtpHasta->date());
+}
+
+void TfrmSelEmpleadosReporte::dtpDesdeChange()
+{
+    if (dtpHasta->date() < dtpDesde->date()) dtpHasta->setDate(dtpDesde->date());
+    rangosDeTodos();
+}
+
+void TfrmSelEmpleadosReporte::dtpHastaChange()
+{
+    if (dtpDesde->date() > dtpHasta->date()) dtpDesde->setDate(dtpHasta->date());
+    rangosDeTodos();
+}
+
+void TfrmSelEmpleadosReporte::ToolButton3Click()
+{
+    QTreeWidgetItem* fila = lv->currentItem();
+    if (!fila || !fila->isSelected()) return;
+    TfrmCambiarDesdeHasta f(Desde(fila), Hasta(fila), this);
+    if (EjecutarModal(f) == QDialog::Accepted) FijarRango(fila, f.dtpDesde->date(), f.dtpHasta->date());
+}
+
+void TfrmSelEmpleadosReporte::lvColumnClick(int columna)
+{
+    if (columna != ColId) return;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        lv->topLevelItem(i)->setCheckState(ColId, marcarTodos_ ? Qt::Checked : Qt::Unchecked);
+    marcarTodos_ = !marcarTodos_;
+}
+
+void TfrmSelEmpleadosReporte::btnVerClick()
+{
+    QList<EmpleadoReporte> elegidos;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* fila = lv->topLevelItem(i);
+        if (fila->checkState(ColId) != Qt::Checked) continue;
+        EmpleadoReporte e;
+        e.id_emp = fila->data(ColId, Qt::UserRole).toInt();
+        e.codigo = fila->text(ColCodigo);
+        e.nombre = fila->text(ColEmpleado);
+        e.desde = dia(Desde(fila));
+        e.hasta = dia(Hasta(fila));
+        elegidos.append(e);
+    }
+    if (elegidos.isEmpty()) {
+        MostrarMensajeBox(this, QStringLiteral("Marque la casilla de uno o más empleados"));
+        return;
+    }
+    const TDateTime desde = dia(dtpDesde->date());
+    const TDateTime hasta = dia(dtpHasta->date());
+    DocumentoReporte doc;
+    if (!CalcularReporte(*this, [&] {
+            doc = DocumentoTotalesEmpleados(
+                CalcularTotalesEmpleados(dm->db, ListarFechas(desde, hasta), elegidos, ParametrosDelPrograma(*dm)),
+                desde, hasta);
+        }))
+        return;
+    TfrmListarReporteEmpleados f(std::move(doc), this);
+    EjecutarModal(f);
+}

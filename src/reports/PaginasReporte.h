@@ -1,0 +1,74 @@
+#pragma once
+// The page engine of the printed reports: a layout (company, date, header
+// lines, legend, columns) and the detail lines, rendered on any paged device
+// (QPdfWriter, QPrinter). Letter portrait with 10 mm margins; the page header
+// on every page, the detail lines in order with white and light-grey bands
+// (the first white), the page number at the right of the footer; Courier
+// New 9 pt (Liberation Mono where it is missing), headings bold, dotted
+// rules between the header's blocks. Only QtGui: tavix-cli can print too.
+//
+//   GuardarEnReporte(dm->db, doc, RecorteReporte::Todas);
+//   DisenoPaginas d = DisenoTotalesDiarios(dm->Empresa, TextoFechaImpresion(QDateTime::currentDateTime()),
+//                                          doc, LeerReporte(dm->db, 12));
+//   QPdfWriter pdf(ruta);
+//   const int paginas = ImprimirPaginas(pdf, d); // 0: the device could not be painted
+#include "reports/DocumentoReporte.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+
+// One printed column: its heading, its width in characters and the
+// alignment of its heading and fields.
+struct ColumnaPagina {
+    QString titulo;
+    int ancho = 4;
+    Qt::Alignment alineacion = Qt::AlignLeft;
+};
+
+// A header line: a label followed by its value in bold.
+struct LineaEncabezado {
+    QString etiqueta;
+    QString valor;
+};
+
+// A legend entry: the abbreviation with its "=", and its meaning.
+using EntradaLeyenda = QPair<QString, QString>;
+
+struct DisenoPaginas {
+    QString empresa;               // lblEmpresa, top left of every page
+    QString fecha;                 // lblFecha, top right
+    QList<LineaEncabezado> lineas; // under the company
+    QList<EntradaLeyenda> leyendaIzquierda;
+    QList<EntradaLeyenda> leyendaDerecha;
+    QList<ColumnaPagina> columnas;
+    QList<QStringList> filas; // the detail lines, one text per column
+};
+
+// Colour of every second detail line.
+inline const QColor ColorBandaAlterna(245, 245, 245);
+
+// lblFecha: "ddd, dd/mmm/yyyy - h:MM AM/PM" of the given moment.
+QString TextoFechaImpresion(const QDateTime& ahora);
+// lblFechas: the two days as the window shows them, joined by "  al  ".
+QString TextoFechasReporte(const QString& desde, const QString& hasta);
+
+// Layout of the totals of several employees: rows of c1 .. c14.
+DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+                                     const QList<QStringList>& filas);
+// Layout of the daily totals of one employee: rows of c1 .. c12.
+DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+                                   const QList<QStringList>& filas);
+
+// Detail lines that fit on one page of the layout.
+int LineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);
+
+// Sets the page (Letter, portrait, 10 mm margins) and paints every page.
+// Returns the number of pages, or 0 when the device refused to be painted
+// (no printer, an unwritable file).
+int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);

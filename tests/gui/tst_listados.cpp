@@ -1,0 +1,460 @@
+// The totals windows: choosing employees and ranges, the surname search,
+// the result windows' rows, and their "Imprimir" (through reporte and the
+// printer seam) and "Exportar..." (PDF and CSV).
+#include "data/Query.h"
+#include "data/Tdm.h"
+#include "kit/DialogosGui.h"
+#include "kit/Falsos.h"
+#include "kit/MensajesGuion.h"
+#include "kit/TestSupport.h"
+#include "listados/Exportar.h"
+#include "listados/Impresora.h"
+#include "listados/ResultadosTotales.h"
+#include "listados/TfrmSelEmpleado.h"
+#include "listados/TfrmSelEmpleadosReporte.h"
+#include "reports/TablaReporte.h"
+#include "shared/Compartido.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate kLunes(2024, 3, 4);
+
+// Records what would have gone to paper.
+class ImpresoraFalsa : public Impresora {
+public:
+    ImpresoraFalsa() : anterior_(InstalarImpresora(this)) {}
+    ~ImpresoraFalsa() override { InstalarImpresora(anterior_); }
+    bool imprimir(QWidget*, const DisenoPaginas& d, bool vistaPrevia) override
+    {
+        disenos.append(d);
+        previas.append(vistaPrevia);
+        return true;
+    }
+    QList<DisenoPaginas> disenos;
+    QList<bool> previas;
+
+private:
+    Impresora* anterior_;
+};
+
+QStringList fila(const QTableView* grd, int f)
+{
+    QStringList r;
+    for (int c = 0; c < grd->model()->columnCount(); ++c) r << grd->model()->index(f, c).data().toString();
+    return r;
+}
+
+QStringList apellidos(const TfrmSelEmpleado& f)
+{
+    QStringList r;
+    for (int i = 0; i < f.qryEmps.cantidad(); ++i) r << f.qryEmps.valor(i, QStringLiteral("apellidos")).toString();
+    return r;
+}
+
+// With TAVIX_CAPTURAS=folder, a picture of the window for looking at.
+void captura(QWidget& w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("TAVIX_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TstListados : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void sinEmpleadosActivosNoAbre();
+    void busquedaPorApellido();
+    void diarioConConversionImprimeYExporta();
+    void diarioFechasInvertidas();
+    void variosEmpleadosConRangosPropios();
+    void variosSinMarcarYReglasDeFechas();
+    void sumasPasanDe24Horas();
+    void turnoMalformadoTerminaElCalculo();
+
+private:
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
+    std::unique_ptr<Tdm> tdm_;
+    int garcia_ = 0;
+    int vega_ = 0;
+};
+
+void TstListados::initTestCase()
+{
+    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
+    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    dm = tdm_.get();
+    Tdm& d = *tdm_;
+    d.Empresa = QStringLiteral("Acme S.A.");
+    QVariantMap h{{"nombre", "Mañana"}};
+    for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
+    int horario = prueba::Agregar(d, "horarios", h, "id_horario");
+    auto empleado = [&](const QString& ap, const QString& nom, const QString& cod) {
+        return prueba::Agregar(d, "empleados",
+                               {{"apellidos", ap},
+                                {"nombres", nom},
+                                {"codigo", cod},
+                                {"pin", cod},
+                                {"id_horario", horario},
+                                {"uevento", -1},
+                                {"activo", true}},
+                               "id_emp");
+    };
+    garcia_ = empleado(QStringLiteral("García"), QStringLiteral("Ana"), QStringLiteral("G1"));
+    vega_ = empleado(QStringLiteral("Vega"), QStringLiteral("Luis"), QStringLiteral("V1"));
+    empleado(QStringLiteral("gallo"), QStringLiteral("Pía"), QStringLiteral("G2"));
+    // Ruiz: 22 days of 8 hours. Soto: a schedule whose turn text is malformed.
+    QVariantMap ocho{{"nombre", "Ocho"}};
+    QVariantMap roto{{"nombre", "Roto"}};
+    for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) {
+        ocho.insert(QString(n) + "T1", "08:00-16:00");
+        roto.insert(QString(n) + "T1", "08:00-1600");
+    }
+    horario = prueba::Agregar(d, "horarios", ocho, "id_horario");
+    const int ruiz = empleado(QStringLiteral("Ruiz"), QStringLiteral("Eva"), QStringLiteral("R1"));
+    horario = prueba::Agregar(d, "horarios", roto, "id_horario");
+    empleado(QStringLiteral("Soto"), QStringLiteral("Juan"), QStringLiteral("S1"));
+    for (int i = 0; i < 22; ++i) {
+        const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
+        prueba::Agregar(d, "marcas",
+                        {{"id_emp", ruiz},
+                         {"ent", f},
+                         {"hent", FechaHora::DesdeHora(8, 0)},
+                         {"sal", f},
+                         {"hsal", FechaHora::DesdeHora(16, 0)},
+                         {"editado", false}});
+    }
+    // García: 40 minutes late on the first two days.
+    for (int i = 0; i < 2; ++i) {
+        const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
+        prueba::Agregar(d, "marcas",
+                        {{"id_emp", garcia_},
+                         {"ent", f},
+                         {"hent", FechaHora::DesdeHora(8, 40)},
+                         {"sal", f},
+                         {"hsal", FechaHora::DesdeHora(12, 0)},
+                         {"editado", false}});
+    }
+}
+
+void TstListados::init()
+{
+    XMinutos1Falta = 0;
+    Preview = false;
+}
+
+void TstListados::sinEmpleadosActivosNoAbre()
+{
+    prueba::DialogosGuion dialogos;
+    prueba::TerminalFalso terminal;
+    TfrmSelEmpleadosReporte::Abrir(nullptr, terminal);
+    TfrmSelEmpleado::Abrir(nullptr, terminal);
+    QCOMPARE(dialogos.abiertos(), 0);
+    terminal.activos.append(TEmpDetRec{});
+    dialogos.responder<TfrmSelEmpleadosReporte>([](TfrmSelEmpleadosReporte&) {});
+    dialogos.responder<TfrmSelEmpleado>([](TfrmSelEmpleado&) {});
+    TfrmSelEmpleadosReporte::Abrir(nullptr, terminal);
+    TfrmSelEmpleado::Abrir(nullptr, terminal);
+    QCOMPARE(dialogos.abiertos(), 2);
+    QCOMPARE(dialogos.inesperados(), 0);
+}
+
+void TstListados::busquedaPorApellido()
+{
+    prueba::MensajesGuion msg;
+    TfrmSelEmpleado f;
+    QCOMPARE(apellidos(f), QStringList({"gallo", "García", "Ruiz", "Soto", "Vega"})); // "Ver todos" on opening
+    struct Caso {
+        QString texto;
+        QStringList esperados;
+    };
+    const QList<Caso> casos = {{"Ga", {"García", "gallo"}},
+                               {"gA", {"García", "gallo"}},
+                               {"garc", {"García"}},
+                               {"GARCÍA", {"García"}},
+                               {"ve", {"Vega"}},
+                               {"%", {}},
+                               {"_a", {}},
+                               {"x' or '1'='1", {}}};
+    for (const Caso& c : casos) {
+        prueba::Teclear(f, "txtBuscar", c.texto);
+        f.btnBuscar->click();
+        QStringList r = apellidos(f);
+        QStringList e = c.esperados;
+        r.sort(Qt::CaseInsensitive);
+        e.sort(Qt::CaseInsensitive);
+        QVERIFY2(r == e, qPrintable(c.texto + ": " + r.join(',')));
+    }
+    // Enter in the box searches too; an empty box leaves the list alone.
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Ve"));
+    QTest::keyClick(f.txtBuscar, Qt::Key_Return);
+    QCOMPARE(apellidos(f), QStringList{"Vega"});
+    f.txtBuscar->clear();
+    f.btnBuscar->click();
+    QCOMPARE(apellidos(f), QStringList{"Vega"});
+    f.btnVerTodos->click();
+    QCOMPARE(f.qryEmps.cantidad(), 5);
+    // A search that found nobody: "Ver" does nothing.
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Zz"));
+    f.btnBuscar->click();
+    prueba::DialogosGuion dialogos;
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(msg.registro().size(), 0);
+}
+
+void TstListados::diarioConConversionImprimeYExporta()
+{
+    XMinutos1Falta = 60;
+    Preview = true;
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    ImpresoraFalsa impresora;
+    QTemporaryDir dir;
+    TfrmSelEmpleado f;
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Gar"));
+    f.btnBuscar->click();
+    f.dtpDesde->setDate(kLunes);
+    f.dtpHasta->setDate(kLunes.addDays(1));
+    captura(f, QStringLiteral("TfrmSelEmpleado"));
+    bool visto = false;
+    dialogos.responder<TfrmReporteEmpleado>([&](TfrmReporteEmpleado& r) {
+        visto = true;
+        captura(r, QStringLiteral("TfrmReporteEmpleado"));
+        QCOMPARE(r.lblEmp->text(), QStringLiteral("García Ana"));
+        QCOMPARE(r.lblDesde->text(), FechaHora::Formatear("ddd, dd-mmm-yyyy", FechaHora::DesdeFecha(kLunes)));
+        QCOMPARE(r.grd->model()->rowCount(), 4); // two days, totals, conversion
+        // 40 + 40 minutes late: the totals keep 01:20, the next row turns
+        // 60 of them into one absence and leaves 00:20.
+        QCOMPARE(fila(r.grd, 2).mid(1),
+                 QStringList({"0", "0", "2", "0", "2", "06:40", "01:20", "00:00", "00:00", "0", "01:20"}));
+        QCOMPARE(fila(r.grd, 3).mid(1), QStringList({"", "1", "", "", "", "", "", "", "", "", "00:20"}));
+
+        // Printing twice leaves only the second print in reporte.
+        r.btnImprimir->click();
+        r.btnImprimir->click();
+        QCOMPARE(impresora.disenos.size(), 2);
+        QCOMPARE(impresora.previas, QList<bool>({true, true}));
+        const QList<QStringList> tabla = LeerReporte(dm->db, 14);
+        QCOMPARE(tabla.size(), 4);
+        QCOMPARE(tabla[2][0], QStringLiteral("***TOTALES***"));
+        QCOMPARE(impresora.disenos[1].filas, LeerReporte(dm->db, 12));
+        QCOMPARE(impresora.disenos[1].empresa, QStringLiteral("Acme S.A."));
+        QCOMPARE(impresora.disenos[1].lineas[1].valor, QStringLiteral("García Ana"));
+
+        // Exportar: CSV and PDF by the name's suffix; cancel writes nothing.
+        msg.responder(dir.filePath(QStringLiteral("diario.csv")));
+        r.btnExportar->click();
+        QFile csv(dir.filePath(QStringLiteral("diario.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(csv.readAll());
+        QVERIFY(texto.startsWith(QStringLiteral("Fecha,FCP,FSP,R,DTF,DTD,HT,HNT,HED,HEN,E,HRET\r\n")));
+        QCOMPARE(texto.count(QStringLiteral("\r\n")), 5);
+        QVERIFY(texto.contains(QStringLiteral("\r\n***TOTALES***,0,0,2,0,2,06:40,01:20,00:00,00:00,0,01:20\r\n")));
+        msg.responder(dir.filePath(QStringLiteral("diario")));
+        r.btnExportar->click();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("diario.pdf"))));
+        if (!qEnvironmentVariableIsEmpty("TAVIX_CAPTURAS"))
+            QFile::copy(dir.filePath(QStringLiteral("diario.pdf")),
+                        qEnvironmentVariable("TAVIX_CAPTURAS") + "/diario.pdf");
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), dir.filePath(QStringLiteral("diario.pdf")), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("EMPLEADO: García Ana")));
+        msg.responder(QString());
+        r.btnExportar->click();
+        QCOMPARE(msg.inesperados(), 0);
+        QCOMPARE(msg.textos().size(), 3);
+        for (const prueba::Prompt& pr : msg.registro()) QCOMPARE(pr.tipo, QStringLiteral("guardarArchivo"));
+        QCOMPARE(msg.registro()[0].texto, FiltroPdf + ";;" + FiltroCsv);
+    });
+    f.btnVer->click();
+    QVERIFY(visto);
+    QCOMPARE(dialogos.inesperados(), 0);
+}
+
+void TstListados::diarioFechasInvertidas()
+{
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleado f;
+    f.dtpDesde->setDate(kLunes.addDays(1));
+    f.dtpHasta->setDate(kLunes);
+    f.btnVer->click();
+    QCOMPARE(msg.textos(), QStringList{"La fecha de Inicio no puede ser mayor a la fecha de FIN"});
+    QCOMPARE(dialogos.abiertos(), 0);
+    // One day: one row and the totals.
+    f.dtpHasta->setDate(kLunes.addDays(1));
+    dialogos.responder<TfrmReporteEmpleado>([](TfrmReporteEmpleado& r) { QCOMPARE(r.grd->model()->rowCount(), 2); });
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 1);
+}
+
+void TstListados::variosEmpleadosConRangosPropios()
+{
+    XMinutos1Falta = 30;
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    ImpresoraFalsa impresora;
+    TfrmSelEmpleadosReporte f;
+    QCOMPARE(f.lv->topLevelItemCount(), 5);
+    f.dtpHasta->setDate(kLunes.addDays(1));
+    f.dtpDesde->setDate(kLunes);
+    QTreeWidgetItem* garcia = nullptr;
+    QTreeWidgetItem* vega = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QTreeWidgetItem* it = f.lv->topLevelItem(i);
+        QCOMPARE(TfrmSelEmpleadosReporte::Desde(it), kLunes);
+        QCOMPARE(it->text(TfrmSelEmpleadosReporte::ColHasta), kLunes.addDays(1).toString("dd/MM/yyyy"));
+        if (it->data(0, Qt::UserRole).toInt() == garcia_) garcia = it;
+        if (it->data(0, Qt::UserRole).toInt() == vega_) vega = it;
+    }
+    QVERIFY(garcia && vega);
+    garcia->setCheckState(0, Qt::Checked);
+    vega->setCheckState(0, Qt::Checked);
+
+    // García's own range goes far beyond the dialog's: only the dialog's two
+    // days count. Vega's lies outside it: a line of zeros.
+    f.lv->setCurrentItem(garcia);
+    captura(f, QStringLiteral("TfrmSelEmpleadosReporte"));
+    dialogos.responder<TfrmCambiarDesdeHasta>([&](TfrmCambiarDesdeHasta& c) {
+        QCOMPARE(c.dtpDesde->date(), kLunes);
+        captura(c, QStringLiteral("TfrmCambiarDesdeHasta"));
+        c.dtpDesde->setDate(kLunes.addDays(10));
+        c.dtpHasta->setDate(kLunes.addDays(-10));
+        c.btnAceptar->click(); // first after second: refused, stays open
+        QCOMPARE(msg.ultimoTexto(), QStringLiteral("La fecha de Inicio no puede ser mayor a la de Fin"));
+        QCOMPARE(c.result(), 0);
+        QVERIFY(c.isVisible() || c.result() == 0);
+        c.dtpDesde->setDate(kLunes.addDays(-10));
+        c.dtpHasta->setDate(kLunes.addDays(10));
+        c.btnAceptar->click();
+    });
+    f.ToolButton3->click();
+    QCOMPARE(TfrmSelEmpleadosReporte::Desde(garcia), kLunes.addDays(-10));
+    QCOMPARE(garcia->text(TfrmSelEmpleadosReporte::ColHasta), kLunes.addDays(10).toString("dd/MM/yyyy"));
+    f.lv->setCurrentItem(vega);
+    dialogos.responder<TfrmCambiarDesdeHasta>([&](TfrmCambiarDesdeHasta& c) {
+        c.dtpDesde->setDate(kLunes.addDays(5));
+        c.dtpHasta->setDate(kLunes.addDays(6));
+        c.btnAceptar->click();
+    });
+    f.ToolButton3->click();
+    // Cancelled: unchanged.
+    dialogos.responder<TfrmCambiarDesdeHasta>([&](TfrmCambiarDesdeHasta& c) {
+        c.dtpDesde->setDate(kLunes.addDays(1));
+        c.btnCancelar->click();
+    });
+    f.ToolButton3->click();
+    QCOMPARE(TfrmSelEmpleadosReporte::Desde(vega), kLunes.addDays(5));
+
+    bool visto = false;
+    dialogos.responder<TfrmListarReporteEmpleados>([&](TfrmListarReporteEmpleados& r) {
+        visto = true;
+        captura(r, QStringLiteral("TfrmListarReporteEmpleados"));
+        QCOMPARE(r.grd->model()->rowCount(), 2);
+        // García: two days, 80 minutes late = 2 absences of 30 and 00:20 left.
+        QCOMPARE(fila(r.grd, 0), QStringList({"G1", " García Ana", "2", "2", "0", "2", "0", "06:40", "01:20", "00:00",
+                                              "00:00", "2", "0", "00:20"}));
+        QCOMPARE(fila(r.grd, 1), QStringList({"V1", " Vega Luis", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
+                                              "00:00", "0", "0", "00:00"}));
+        r.btnImprimir->click();
+        const QList<QStringList> tabla = LeerReporte(dm->db, 14);
+        QCOMPARE(tabla.size(), 2);
+        QCOMPARE(tabla[0][1], QStringLiteral("García Ana")); // without the screen's leading blank
+        QCOMPARE(impresora.previas, QList<bool>{false});
+    });
+    f.btnVer->click();
+    QVERIFY(visto);
+    QCOMPARE(dialogos.inesperados(), 0);
+}
+
+void TstListados::variosSinMarcarYReglasDeFechas()
+{
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleadosReporte f;
+    f.btnVer->click();
+    QCOMPARE(msg.textos(), QStringList{"Marque la casilla de uno o más empleados"});
+    QCOMPARE(dialogos.abiertos(), 0);
+
+    // "Hasta" follows a later "Desde", and "Desde" an earlier "Hasta"; every
+    // individual range is reset.
+    f.dtpHasta->setDate(kLunes);
+    f.dtpDesde->setDate(kLunes);
+    TfrmSelEmpleadosReporte::FijarRango(f.lv->topLevelItem(0), kLunes.addDays(-3), kLunes.addDays(-2));
+    f.dtpDesde->setDate(kLunes.addDays(3));
+    QCOMPARE(f.dtpHasta->date(), kLunes.addDays(3));
+    QCOMPARE(TfrmSelEmpleadosReporte::Desde(f.lv->topLevelItem(0)), kLunes.addDays(3));
+    f.dtpHasta->setDate(kLunes.addDays(1));
+    QCOMPARE(f.dtpDesde->date(), kLunes.addDays(1));
+    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(f.lv->topLevelItem(4)), kLunes.addDays(1));
+
+    // The "ID" heading ticks every row, then clears them; other headings do nothing.
+    auto marcados = [&] {
+        int n = 0;
+        for (int i = 0; i < f.lv->topLevelItemCount(); ++i) n += f.lv->topLevelItem(i)->checkState(0) == Qt::Checked;
+        return n;
+    };
+    emit f.lv->header()->sectionClicked(2);
+    QCOMPARE(marcados(), 0);
+    emit f.lv->header()->sectionClicked(0);
+    QCOMPARE(marcados(), 5);
+    emit f.lv->header()->sectionClicked(0);
+    QCOMPARE(marcados(), 0);
+}
+
+void TstListados::sumasPasanDe24Horas()
+{
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleado f;
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Ruiz"));
+    f.btnBuscar->click();
+    f.dtpDesde->setDate(kLunes);
+    f.dtpHasta->setDate(kLunes.addDays(21));
+    dialogos.responder<TfrmReporteEmpleado>([](TfrmReporteEmpleado& r) {
+        QCOMPARE(r.grd->model()->rowCount(), 23);
+        QCOMPARE(fila(r.grd, 22)[6], QStringLiteral("176:00"));
+    });
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 1);
+}
+
+void TstListados::turnoMalformadoTerminaElCalculo()
+{
+    prueba::MensajesGuion msg;
+    prueba::DialogosGuion dialogos;
+    TfrmSelEmpleado f;
+    prueba::Teclear(f, "txtBuscar", QStringLiteral("Soto"));
+    f.btnBuscar->click();
+    f.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(msg.registro().size(), 1);
+    QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
+
+    TfrmSelEmpleadosReporte v;
+    for (int i = 0; i < v.lv->topLevelItemCount(); ++i) v.lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    v.btnVer->click();
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(msg.registro().size(), 2);
+}
+
+QTEST_MAIN(TstListados)
+#include "tst_listados.moc"
