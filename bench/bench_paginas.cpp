@@ -81,8 +81,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     Database db;
-    db.abrir(dir.filePath(QStringLiteral("data.data")), QString(), true);
-    Esquema::Asegurar(db);
+    db.crear(dir.filePath(QStringLiteral("data.data")), QString());
+    Esquema::Crear(db);
     const TDateTime desde = FechaHora::DesdeFecha(QDate(2024, 3, 1));
 
     double tiempos[2] = {0, 0};

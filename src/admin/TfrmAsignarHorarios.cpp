@@ -53,8 +53,7 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
     lvEmpleados->setColumnWidth(2, 200);
     lvEmpleados->setMinimumSize(600, 360);
     lvEmpleados->header()->setSectionsClickable(true);
-    connect(lvEmpleados->header(), &QHeaderView::sectionClicked, this,
-            &TfrmAsignarHorarios::lvEmpleadosColumnClick);
+    connect(lvEmpleados->header(), &QHeaderView::sectionClicked, this, &TfrmAsignarHorarios::lvEmpleadosColumnClick);
 
     auto* barra = new BarraEstado(3, this);
     barra->setObjectName(QStringLiteral("stbEstado"));

@@ -83,10 +83,11 @@ void TfrmHorariosEsp::showEvent(QShowEvent* e)
 void TfrmHorariosEsp::CargarLista()
 {
     Query& q = dm->qryHorariosEsp;
-    q.setSql(QStringLiteral("SELECT horariosEsp.id_horarioEsp, horariosEsp.id_emp,  horariosEsp.desde, horariosEsp.hasta,\n"
-                            "horarios.nombre from horariosEsp, horarios\n"
-                            "WHERE horariosEsp.id_emp = :idEmp AND horarios.id_horario = horariosEsp.id_horario\n"
-                            "order by desde asc"));
+    q.setSql(
+        QStringLiteral("SELECT horariosEsp.id_horarioEsp, horariosEsp.id_emp,  horariosEsp.desde, horariosEsp.hasta,\n"
+                       "horarios.nombre from horariosEsp, horarios\n"
+                       "WHERE horariosEsp.id_emp = :idEmp AND horarios.id_horario = horariosEsp.id_horario\n"
+                       "order by desde asc"));
     q.parametro(QStringLiteral("idEmp"), IdEmp);
     q.abrir();
     grd_->recargar();

@@ -3,7 +3,12 @@
 // Before the dialogs: DialogoLista.h uses Query without including it.
 #include "data/Query.h"
 
+#include "admin/TfrmAsignarHorarios.h"
 #include "admin/TfrmEmpleados.h"
+#include "admin/TfrmHorarios.h"
+#include "formularios/Modal.h"
+#include "listados/TfrmSelEmpleado.h"
+#include "listados/TfrmSelEmpleadosReporte.h"
 #include "supervision/TfrmUsuarios.h"
 #include "terminal/TfrmMain.h"
 
@@ -16,6 +21,14 @@ void smnuEmpleadosClick(TfrmMain& ventana)
 }
 
 void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana); }
+
+void smnuHorariosClick(TfrmMain& ventana) { Abrir<TfrmHorarios>(&ventana); }
+
+void smnuAsignarHorariosClick(TfrmMain& ventana) { Abrir<TfrmAsignarHorarios>(&ventana); }
+
+void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte::Abrir(&ventana, ventana); }
+
+void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::Abrir(&ventana, ventana); }
 
 namespace {
 
@@ -30,13 +43,13 @@ struct Comando {
 const Comando kComandos[] = {
     {"smnuPreferencias", false, nullptr},
     {"smnuEmpleados", false, smnuEmpleadosClick},
-    {"smnuHorarios", false, nullptr},
+    {"smnuHorarios", false, smnuHorariosClick},
     {"smnuFeriados", false, nullptr},
     {"smnuUsuarios", false, smnuUsuariosClick},
-    {"smnuAsignarHorarios", false, nullptr},
+    {"smnuAsignarHorarios", false, smnuAsignarHorariosClick},
     {"smnuEditarTiempos", false, nullptr},
-    {"smnuListarVariosEmpleados", true, nullptr},
-    {"smnuListarUnEmpleado", true, nullptr},
+    {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
+    {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
     {"smnuDetalladoEmpleado", true, nullptr},
     {"smnuMarcasEmpXDiaFoto", true, nullptr},
     {"Estadodeempleados1", true, nullptr},

@@ -16,3 +16,7 @@ void ConectarMenu(TfrmMain& ventana);
 // The handlers, named after the menu items; ConectarMenu connects them.
 void smnuEmpleadosClick(TfrmMain& ventana);
 void smnuUsuariosClick(TfrmMain& ventana);
+void smnuHorariosClick(TfrmMain& ventana);
+void smnuAsignarHorariosClick(TfrmMain& ventana);
+void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
+void smnuListarUnEmpleadoClick(TfrmMain& ventana);

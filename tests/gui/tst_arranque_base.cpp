@@ -33,8 +33,10 @@ void TstArranqueBase::damagedDatabaseShowsErrorAndEnds_data()
 {
     QTest::addColumn<QString>("danio"); // "" = a 0-byte file
     QTest::addColumn<QString>("texto");
-    QTest::newRow("0 bytes") << "" << "está vacío o dañado";
-    QTest::newRow("tabla borrada") << "DROP TABLE empleados" << "falta la tabla 'empleados'";
+    QTest::newRow("0 bytes") << ""
+                             << "está vacío o dañado";
+    QTest::newRow("tabla borrada") << "DROP TABLE empleados"
+                                   << "falta la tabla 'empleados'";
 }
 
 void TstArranqueBase::damagedDatabaseShowsErrorAndEnds()

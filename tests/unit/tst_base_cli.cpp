@@ -25,8 +25,8 @@ Salida correr(const QString& carpeta, const QStringList& args, const QByteArray&
               const QStringList& prefijo = QStringList())
 {
     QProcess p;
-    const QStringList todo = prefijo + QStringList{prueba::CarpetaProgramaCompilado() + "tavix-cli", "--carpeta",
-                                                   carpeta} + args;
+    const QStringList todo =
+        prefijo + QStringList{prueba::CarpetaProgramaCompilado() + "tavix-cli", "--carpeta", carpeta} + args;
     p.start(todo.first(), todo.mid(1));
     if (!p.waitForStarted()) qFatal("tavix-cli no arrancó");
     p.write(entrada);
@@ -40,7 +40,7 @@ const QStringList kTotales{"totales", "--desde", "2026-01-01", "--hasta", "2026-
 
 int modo(const QString& ruta)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
     return st.st_mode & 0777;
 }
@@ -106,8 +106,10 @@ void TstBaseCli::reportRefusesADamagedDatabase_data()
 {
     QTest::addColumn<QString>("danio"); // "" = a 0-byte file
     QTest::addColumn<QString>("error");
-    QTest::newRow("0 bytes") << "" << "está vacío o dañado";
-    QTest::newRow("tabla borrada") << "DROP TABLE empleados" << "falta la tabla 'empleados'";
+    QTest::newRow("0 bytes") << ""
+                             << "está vacío o dañado";
+    QTest::newRow("tabla borrada") << "DROP TABLE empleados"
+                                   << "falta la tabla 'empleados'";
 }
 
 void TstBaseCli::reportRefusesADamagedDatabase()
@@ -167,8 +169,8 @@ void TstBaseCli::reportReadsAReadOnlyFileAndFolder()
     QVERIFY(!QFile::exists(ruta + "-wal"));
     const QByteArray antes = contenido(ruta);
     QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const auto rx = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                    QFile::ExeOther;
+    const auto rx =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const auto w = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     QVERIFY(QFile::setPermissions(carpeta.ruta(), carpetaEscribible ? rx | w : rx));
     const Salida s = correr(carpeta.ruta(), kTotales, QByteArray(), comoOtro);

@@ -133,8 +133,8 @@ private:
 void TstPaginasReporte::initTestCase()
 {
     QVERIFY(dir.isValid());
-    db.abrir(dir.filePath(QStringLiteral("data.data")), QString(), true);
-    Esquema::Asegurar(db);
+    db.crear(dir.filePath(QStringLiteral("data.data")), QString());
+    Esquema::Crear(db);
 }
 
 QString TstPaginasReporte::pdf(const DisenoPaginas& d, int* paginas)
