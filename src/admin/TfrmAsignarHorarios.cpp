@@ -69,7 +69,7 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
 
 void TfrmAsignarHorarios::CargarEmpleados()
 {
-    Query& q = dm->qry;
+    Query q(dm->db);
     q.cerrar();
     q.setSql(QStringLiteral("SELECT Empleados.id_emp, Empleados.apellidos, Empleados.nombres, Horarios.nombre\n"
                             "FROM Empleados LEFT JOIN Horarios\n"

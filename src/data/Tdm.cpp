@@ -12,7 +12,7 @@ const QString kFormatoDia = QStringLiteral("ddd, dd-MMM-yyyy");
 
 Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
     : qryHorarios(db), qryFeriados(db), qryEmpleados(db), qryPaises(db), qryHorariosEsp(db), qryPermisos(db),
-      qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db), qry(db), qryCalculos(db)
+      qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db), qryCalculos(db)
 {
     db.abrir(rutaBase, clave, modo);
     Esquema::Comprobar(db);
@@ -93,7 +93,8 @@ bool Tdm::Existe(const QString& tabla, const QString& columna, const QString& va
 bool Tdm::ExisteNumero(const QString& tabla, const QString& columna, int valor)
 {
     comprobarNombres(tabla, columna);
-    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE %2 = %3").arg(Esquema::NombreTabla(tabla), columna).arg(valor));
+    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE %2 = :valor").arg(Esquema::NombreTabla(tabla), columna));
+    q.parametro(QStringLiteral("valor"), valor);
     q.abrir();
     return !q.vacia();
 }

@@ -34,9 +34,6 @@ public:
     Query qry1;
     Query qryUsuarios;
     Query qryMensajes;
-    // The general query of the old code. The lookups below and the dialogs no
-    // longer use it (each has its own); what still does must not nest uses.
-    Query qry;
     Query qryCalculos;
 
     QString Empresa;

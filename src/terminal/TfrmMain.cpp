@@ -790,7 +790,8 @@ void TfrmMain::tmrErrorTimer()
 
 void TfrmMain::CargarEmpleados()
 {
-    logica_->CargarEmpleados(dm->qry);
+    Query q(dm->db);
+    logica_->CargarEmpleados(q);
     QStringList nombres;
     nombres.reserve(logica_->Empleados().size());
     for (const TEmpDetRec& e : logica_->Empleados()) nombres << e.apellidos + QLatin1Char(' ') + e.nombres;
@@ -1043,7 +1044,8 @@ void TfrmMain::AvisarLogoNoValido()
 
 void TfrmMain::CargarMensajes()
 {
-    desplazamiento_.setTextos(TerminalLogica::TextosDelDia(dm->qry, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
+    Query q(dm->db);
+    desplazamiento_.setTextos(TerminalLogica::TextosDelDia(q, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
 }
 
 void TfrmMain::tmrMensajesRotativosTimer()

@@ -116,7 +116,6 @@ void TstDatos::existeIgnoresCaseAndBindsValue()
     QVERIFY(!datos->Existe("empleados", "pin", "1234")); // empty table
     agregarEmpleado(guardado, "1");
     QCOMPARE(datos->Existe("empleados", "apellidos", buscado), existe);
-    QVERIFY(!datos->qry.abierta());
 }
 
 void TstDatos::existeFechaComparesCalendarDays()
