@@ -107,6 +107,8 @@ private:
 
 void TstPreferencias::initTestCase()
 {
+    // Pickers speak Spanish, as the program's start-up makes them.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     // The autostart entry goes to a folder of the test's own.
     qputenv("XDG_CONFIG_DIRS", autoarranque_.path().toUtf8());
 }
