@@ -34,11 +34,10 @@ TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
     f->addRow(QStringLiteral("Mensaje 3"), txtMsg3);
     contenido()->addLayout(f);
     // The table has no key of its own: the day is the row's identity.
-    Enlazar(Enlaces(QStringLiteral("mensajes"),
-                    {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
-                     {txtMsg1, QStringLiteral("msg1")},
-                     {txtMsg2, QStringLiteral("msg2")},
-                     {txtMsg3, QStringLiteral("msg3")}}),
+    Enlazar(Enlaces(QStringLiteral("mensajes"), {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
+                                                 {txtMsg1, QStringLiteral("msg1")},
+                                                 {txtMsg2, QStringLiteral("msg2")},
+                                                 {txtMsg3, QStringLiteral("msg3")}}),
             QStringLiteral("fecha"));
 }
 

@@ -68,10 +68,10 @@ void CajaNumero::fixup(QString& texto) const
 namespace {
 
 // The keys of Config.ini that a control takes at once, put back on "Cancelar".
-const QStringList kTomadosAlMomento = {QStringLiteral("PedirCI"),    QStringLiteral("IniciarConWindows"),
+const QStringList kTomadosAlMomento = {QStringLiteral("PedirCI"),        QStringLiteral("IniciarConWindows"),
                                        QStringLiteral("XMinutos1Falta"), QStringLiteral("ColorDesde"),
-                                       QStringLiteral("ColorHasta"), QStringLiteral("LogoFile"),
-                                       QStringLiteral("Fullscreen"), QStringLiteral("Skin")};
+                                       QStringLiteral("ColorHasta"),     QStringLiteral("LogoFile"),
+                                       QStringLiteral("Fullscreen"),     QStringLiteral("Skin")};
 
 QLabel* nota(const QString& texto, QWidget* padre)
 {

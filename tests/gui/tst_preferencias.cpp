@@ -50,8 +50,8 @@ FilaOtros LeerOtrosDeBase()
 {
     Query q(dm->db, "select * from otros");
     q.abrir();
-    return {q.texto("empresa"), q.texto("hextras"), q.texto("msg1"),         q.texto("msg2"),
-            q.texto("msg3"),    q.entero("tolerancia"), q.booleano("SumarHorasFCP")};
+    return {q.texto("empresa"),     q.texto("hextras"),         q.texto("msg1"), q.texto("msg2"), q.texto("msg3"),
+            q.entero("tolerancia"), q.booleano("SumarHorasFCP")};
 }
 
 QString LeerConfig(const QString& seccion, const QString& clave)
@@ -206,8 +206,8 @@ void TstPreferencias::aceptarGuardaCadaValor()
     QCOMPARE(dm->Msg2, QStringLiteral("*"));
 
     // The terminal: PIN cleared, window mode, camera on closing, today's messages.
-    QCOMPARE(terminal.llamadas, QStringList({"RepintarFondo", "LimpiarPin", "AplicarModoVentana", "IniciarCamara",
-                                             "CargarMensajes"}));
+    QCOMPARE(terminal.llamadas,
+             QStringList({"RepintarFondo", "LimpiarPin", "AplicarModoVentana", "IniciarCamara", "CargarMensajes"}));
 }
 
 void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
@@ -265,14 +265,22 @@ void TstPreferencias::cajasNumericas_data()
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("valor");
-    QTest::newRow("en rango") << "txtMinTolerancia" << "12" << 12;
-    QTest::newRow("sobre el tope") << "txtMinTolerancia" << "45" << 30;
-    QTest::newRow("muchas cifras") << "txtMinTolerancia" << "99999999999999999999" << 30;
-    QTest::newRow("bajo el piso") << "txtMinTolerancia" << "-5" << 0;
-    QTest::newRow("no es número") << "txtMinTolerancia" << "abc" << 0;
-    QTest::newRow("vacía") << "txtXMinutos1Falta" << "" << 0;
-    QTest::newRow("tope 500") << "txtXMinutos1Falta" << "501" << 500;
-    QTest::newRow("500") << "txtXMinutos1Falta" << "500" << 500;
+    QTest::newRow("en rango") << "txtMinTolerancia"
+                              << "12" << 12;
+    QTest::newRow("sobre el tope") << "txtMinTolerancia"
+                                   << "45" << 30;
+    QTest::newRow("muchas cifras") << "txtMinTolerancia"
+                                   << "99999999999999999999" << 30;
+    QTest::newRow("bajo el piso") << "txtMinTolerancia"
+                                  << "-5" << 0;
+    QTest::newRow("no es número") << "txtMinTolerancia"
+                                  << "abc" << 0;
+    QTest::newRow("vacía") << "txtXMinutos1Falta"
+                           << "" << 0;
+    QTest::newRow("tope 500") << "txtXMinutos1Falta"
+                              << "501" << 500;
+    QTest::newRow("500") << "txtXMinutos1Falta"
+                         << "500" << 500;
 }
 
 void TstPreferencias::cajasNumericas()
