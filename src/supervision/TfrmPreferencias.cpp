@@ -637,6 +637,8 @@ void TfrmPreferencias::btnOkClick()
         return;
     }
     AplicarAjustes(v);
+    // Stored now: a later "Cancelar" (the database refused its row) keeps them.
+    for (auto it = alAbrir_.ajustes.begin(); it != alAbrir_.ajustes.end(); ++it) *it = v.value(it.key(), *it);
     ActualizarInicioConWindows(IniciarConWindows);
     // The PIN being typed is drawn again under the new display rule.
     terminal_.LimpiarPin();
