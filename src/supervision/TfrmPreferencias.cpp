@@ -324,6 +324,8 @@ QWidget* TfrmPreferencias::paginaApariencia()
     colores->addWidget(btnColorDesde, 0, 1);
     colores->addWidget(new QLabel(QStringLiteral("Color fondo programa Hasta"), p), 1, 0);
     colores->addWidget(btnColorHasta, 1, 1);
+    btnColorDesde->setAccessibleName(QStringLiteral("Color fondo programa Desde"));
+    btnColorHasta->setAccessibleName(QStringLiteral("Color fondo programa Hasta"));
     colores->setColumnStretch(2, 1);
     v->addLayout(colores);
 
