@@ -9,10 +9,14 @@
 #include "formularios/Modal.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
+#include "supervision/TfrmPreferencias.h"
 #include "supervision/TfrmUsuarios.h"
 #include "terminal/TfrmMain.h"
 
 #include <QAction>
+#include <QGuiApplication>
+
+std::function<Qt::KeyboardModifiers()> TeclasPulsadas = [] { return QGuiApplication::queryKeyboardModifiers(); };
 
 void smnuEmpleadosClick(TfrmMain& ventana)
 {
@@ -30,6 +34,15 @@ void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte
 
 void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::Abrir(&ventana, ventana); }
 
+void smnuPreferenciasClick(TfrmMain& ventana)
+{
+    // Read as the command is chosen: by the time the dialog shows, the keys
+    // may have been let go.
+    const Qt::KeyboardModifiers teclas = TeclasPulsadas ? TeclasPulsadas() : Qt::NoModifier;
+    const bool excepciones = (teclas & Qt::ShiftModifier) && (teclas & Qt::ControlModifier);
+    Abrir<TfrmPreferencias>(&ventana, static_cast<ITerminal&>(ventana), excepciones);
+}
+
 namespace {
 
 struct Comando {
@@ -41,7 +54,7 @@ struct Comando {
 // Every command that opens a dialog. Those without a handler yet stay
 // without one until their dialog exists.
 const Comando kComandos[] = {
-    {"smnuPreferencias", false, nullptr},
+    {"smnuPreferencias", false, smnuPreferenciasClick},
     {"smnuEmpleados", false, smnuEmpleadosClick},
     {"smnuHorarios", false, smnuHorariosClick},
     {"smnuFeriados", false, nullptr},

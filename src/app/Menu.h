@@ -9,6 +9,9 @@
 // A command runs only while its menu item is enabled (the rights string of
 // the logged-in user decides that), and the report commands do nothing
 // while the terminal's cache of active employees is empty.
+#include <Qt>
+#include <functional>
+
 class TfrmMain;
 
 void ConectarMenu(TfrmMain& ventana);
@@ -20,3 +23,9 @@ void smnuHorariosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
+// Opens the preferences; with Shift and Ctrl held as the command is chosen
+// they offer the exception list too.
+void smnuPreferenciasClick(TfrmMain& ventana);
+
+// The keyboard modifiers held right now (tests replace it).
+extern std::function<Qt::KeyboardModifiers()> TeclasPulsadas;

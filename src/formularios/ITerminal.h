@@ -48,4 +48,6 @@ public:
     virtual void CargarMensajes() = 0;
     virtual void IniciarCamara() = 0;
     virtual void LimpiarPin() = 0;
+    // Names of the video capture devices, in no particular order.
+    virtual QStringList NombresCamaras() { return {}; }
 };

@@ -3,6 +3,7 @@
 // the current frame as a 24-bit picture. CamaraNula stands in until a real
 // capture device is plugged in.
 #include <QImage>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ public:
     virtual void Iniciar(QWidget* vista) { (void)vista; }
     // Stops and lets go of the device (end of the terminal).
     virtual void Detener() {}
+    // The names of the capture devices the setting sCamara may name.
+    virtual QStringList NombresDispositivos() { return {}; }
     // True while a device runs and frames can be grabbed.
     virtual bool CamaraActiva() const = 0;
     // The current frame as Format_RGB888; null when there is none.

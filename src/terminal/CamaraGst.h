@@ -58,7 +58,7 @@ public:
 
     // The device names in the order IniciarCamara walks them (read afresh:
     // a webcam plugged in later shows up).
-    QStringList NombresDispositivos();
+    QStringList NombresDispositivos() override;
 
     // ---- Camara ----
     // IniciarCamara: the first device whose name equals sCamara runs, its

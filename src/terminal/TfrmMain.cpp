@@ -723,6 +723,8 @@ void TfrmMain::btnMarcarClick()
 
 void TfrmMain::LimpiarPin() { logica_->LimpiarPin(); }
 
+QStringList TfrmMain::NombresCamaras() { return camara_->NombresDispositivos(); }
+
 void TfrmMain::Ejecutar(const std::function<void()>& orden)
 {
     try {

@@ -68,6 +68,7 @@ public:
     void CargarMensajes() override;
     void IniciarCamara() override;
     void LimpiarPin() override;
+    QStringList NombresCamaras() override;
 
     // ---- the terminal's own routines ----
     void LiberarEmpleados();

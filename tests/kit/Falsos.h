@@ -35,6 +35,7 @@ public:
     QList<TEmpDetRec> activos;
     QStringList excepciones;
     QStringList llamadas; // every preference applied, by routine name
+    QStringList camaras;  // what NombresCamaras gives
     std::function<void()> alCargarEmpleados;
 
     void CargarEmpleados() override
@@ -55,6 +56,7 @@ public:
     void CargarMensajes() override { llamadas << QStringLiteral("CargarMensajes"); }
     void IniciarCamara() override { llamadas << QStringLiteral("IniciarCamara"); }
     void LimpiarPin() override { llamadas << QStringLiteral("LimpiarPin"); }
+    QStringList NombresCamaras() override { return camaras; }
 };
 
 // A camera whose state and frame the test sets; counts its starts.

@@ -1,0 +1,59 @@
+#include "supervision/TfrmAddMensaje.h"
+
+#include "data/Query.h"
+#include "data/Tdm.h"
+#include "shared/Reloj.h"
+#include "supervision/Preferencias.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
+    : DialogoEdicion(padre, QStringLiteral(" Agregar mensajes rotativos"), Modo::Agregar,
+                     QStringLiteral("¿Desea agregar el mensaje?"))
+{
+    dtpFecha = new QDateEdit(FechaHora::AFecha(RelojActual().hoy()), this);
+    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
+    dtpFecha->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
+    dtpFecha->setCalendarPopup(true);
+    dtpFecha->setMinimumWidth(150);
+    auto caja = [this](const char* nombre) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setMinimumWidth(380);
+        return e;
+    };
+    txtMsg1 = caja("txtMsg1");
+    txtMsg2 = caja("txtMsg2");
+    txtMsg3 = caja("txtMsg3");
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Fecha"), dtpFecha);
+    f->addRow(QStringLiteral("Mensaje 1"), txtMsg1);
+    f->addRow(QStringLiteral("Mensaje 2"), txtMsg2);
+    f->addRow(QStringLiteral("Mensaje 3"), txtMsg3);
+    contenido()->addLayout(f);
+    // The table has no key of its own: the day is the row's identity.
+    Enlazar(Enlaces(QStringLiteral("mensajes"), {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
+                                                 {txtMsg1, QStringLiteral("msg1")},
+                                                 {txtMsg2, QStringLiteral("msg2")},
+                                                 {txtMsg3, QStringLiteral("msg3")}}),
+            QStringLiteral("fecha"));
+}
+
+QList<Validacion> TfrmAddMensaje::Validaciones()
+{
+    return {{[this] {
+                 return dm->ExisteFecha(QStringLiteral("mensajes"), QStringLiteral("fecha"),
+                                        FechaHora::DesdeFecha(dtpFecha->date()));
+             },
+             QStringLiteral("El mensaje ya existe ingrese otro"), dtpFecha}};
+}
+
+void TfrmAddMensaje::AlGrabar(Query& r)
+{
+    r.asignar(QStringLiteral("fecha"), FechaHora::DesdeFecha(dtpFecha->date()));
+    r.asignar(QStringLiteral("msg1"), TextoMensaje(txtMsg1->text()));
+    r.asignar(QStringLiteral("msg2"), TextoMensaje(txtMsg2->text()));
+    r.asignar(QStringLiteral("msg3"), TextoMensaje(txtMsg3->text()));
+}

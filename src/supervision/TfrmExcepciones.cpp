@@ -1,0 +1,86 @@
+#include "supervision/TfrmExcepciones.h"
+
+#include "controls/Mensajes.h"
+#include "formularios/DialogoTavix.h"
+#include "formularios/ITerminal.h"
+#include "shared/Compartido.h"
+#include "supervision/Preferencias.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmExcepciones::TfrmExcepciones(ITerminal& terminal, QWidget* padre) : QDialog(padre), terminal_(terminal)
+{
+    setWindowTitle(QStringLiteral("Excepciones"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(DialogoTavix::Letra());
+
+    lbExcepciones = new QListWidget(this);
+    lbExcepciones->setObjectName(QStringLiteral("lbExcepciones"));
+    lbExcepciones->addItems(terminal_.ListaExcepciones());
+    lbExcepciones->setFixedSize(200, 240);
+
+    auto boton = [this](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnAgregar = boton("btnAgregar", QStringLiteral("+"));
+    btnEliminar = boton("btnEliminar", QStringLiteral("-"));
+    btnCerrar = boton("btnCerrar", QStringLiteral("Cerrar"));
+    btnAgregar->setToolTip(QStringLiteral("Agregar un código"));
+    btnEliminar->setToolTip(QStringLiteral("Quitar el código elegido"));
+    connect(btnAgregar, &QPushButton::clicked, this, &TfrmExcepciones::btnAgregarClick);
+    connect(btnEliminar, &QPushButton::clicked, this, &TfrmExcepciones::btnEliminarClick);
+    connect(btnCerrar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* botones = new QVBoxLayout;
+    botones->addWidget(btnAgregar);
+    botones->addWidget(btnEliminar);
+    botones->addStretch();
+    botones->addWidget(btnCerrar);
+    auto* raiz = new QHBoxLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    raiz->addWidget(lbExcepciones);
+    raiz->addLayout(botones);
+}
+
+void TfrmExcepciones::btnAgregarClick()
+{
+    const QString titulo = QStringLiteral("Ingrese el codigo del empleado");
+    QString codigo;
+    if (!Msg().pedirTexto(this, titulo, titulo, codigo)) return;
+    QStringList lista;
+    for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
+    const int fila = AgregarExcepcion(lista, codigo);
+    if (fila < 0) return;
+    if (fila == lbExcepciones->count()) lbExcepciones->addItem(lista.last());
+    lbExcepciones->setCurrentRow(fila);
+}
+
+void TfrmExcepciones::btnEliminarClick()
+{
+    QListWidgetItem* item = lbExcepciones->currentItem();
+    if (!item || !item->isSelected()) return;
+    delete item;
+}
+
+void TfrmExcepciones::done(int r)
+{
+    if (!cerrado_) {
+        cerrado_ = true;
+        QStringList lista;
+        for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
+        terminal_.ListaExcepciones() = lista;
+        const QString ruta = RutaPrograma + QStringLiteral("tavix.sys");
+        if (!GuardarExcepciones(ruta, lista))
+            MostrarMensajeBox(this, QStringLiteral("No se pudo guardar la lista de excepciones en %1.").arg(ruta),
+                              QString(), Mensajes::Icono::Error);
+    }
+    QDialog::done(r);
+}
