@@ -17,7 +17,8 @@ public:
     static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEmpleados>(padre, terminal); }
 
     // Open the per-employee calendars: the employee's id and the heading,
-    // its name in double quotes. They do nothing until those dialogs exist.
+    // its name in double quotes. The program sets them where it builds the
+    // list (app/Menu.h, ConectarCalendarios); unset, the buttons do nothing.
     std::function<void(int idEmp, const QString& encabezado)> AbrirPermisos;
     std::function<void(int idEmp, const QString& encabezado)> AbrirTrabFuera;
 

@@ -9,6 +9,7 @@
 // A command runs only while its menu item is enabled (the rights string of
 // the logged-in user decides that), and the report commands do nothing
 // while the terminal's cache of active employees is empty.
+class TfrmEmpleados;
 class TfrmMain;
 
 void ConectarMenu(TfrmMain& ventana);
@@ -17,6 +18,11 @@ void ConectarMenu(TfrmMain& ventana);
 void smnuEmpleadosClick(TfrmMain& ventana);
 void smnuUsuariosClick(TfrmMain& ventana);
 void smnuHorariosClick(TfrmMain& ventana);
+void smnuFeriadosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
+
+// "Permisos" and "Trab. fuera" of the employees list open the employee's
+// permissions and days worked outside.
+void ConectarCalendarios(TfrmEmpleados& lista);
