@@ -19,7 +19,9 @@
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
+#include "shared/Compartido.h"
 #include "shared/Reloj.h"
+#include "terminal/TfrmMain.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -43,7 +45,8 @@ TDateTime dia(const QDate& d) { return FechaHora::DesdeFecha(d); }
 
 void feriado(const QString& nombre, TDateTime fecha)
 {
-    prueba::Agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), nombre}, {QStringLiteral("fecha"), fecha}});
+    prueba::Agregar(*dm, QStringLiteral("feriados"),
+                    {{QStringLiteral("nombre"), nombre}, {QStringLiteral("fecha"), fecha}});
 }
 
 // The field holds the keyboard focus (a date picker passes it to its line).
@@ -109,6 +112,7 @@ private slots:
     void calendarioDelEmpleado_data();
     void calendarioDelEmpleado();
     void calculoDelDiaDesdeLosDialogos();
+    void menuAbreLosFeriados();
 
 private:
     std::unique_ptr<prueba::BasePrueba> base;
@@ -148,7 +152,8 @@ void TstFeriados::agregarFeriadoComprueba_data()
     QTest::newRow("nombre en otra caja") << "NAVIDAD" << QDate(2026, 1, 6) << nombreUsado << "txtNombre";
     QTest::newRow("acentos en otra caja") << "DÍA DEL TRABAJO" << QDate(2026, 5, 1) << nombreUsado << "txtNombre";
     QTest::newRow("otro nombre el mismo día") << "Nochebuena" << navidad << diaUsado << "dtpFecha";
-    QTest::newRow("nuevo") << "Año Nuevo" << QDate(2026, 1, 1) << "" << "";
+    QTest::newRow("nuevo") << "Año Nuevo" << QDate(2026, 1, 1) << ""
+                           << "";
 }
 
 void TstFeriados::agregarFeriadoComprueba()
@@ -293,11 +298,18 @@ void TstFeriados::calendarioDelEmpleado_data()
     QTest::addColumn<QString>("repetido");
     QTest::addColumn<QString>("borrar");
     QTest::addColumn<QString>("borrarTodo");
-    QTest::newRow("permisos") << true << "permisos" << " Permisos del empleado" << " permiso(s)" << "Tavix..."
-                              << "Ya hay un permiso para este día" << "¿Desea borrar este permiso?"
+    QTest::newRow("permisos") << true << "permisos"
+                              << " Permisos del empleado"
+                              << " permiso(s)"
+                              << "Tavix..."
+                              << "Ya hay un permiso para este día"
+                              << "¿Desea borrar este permiso?"
                               << "¿Desea borrar todos los permisos del empleado?";
-    QTest::newRow("días fuera") << false << "diasTrabajadosFuera" << " Días trabajados fuera" << " item(s)"
-                                << "Agregar día trabajado fuera" << "Ya existe este día"
+    QTest::newRow("días fuera") << false << "diasTrabajadosFuera"
+                                << " Días trabajados fuera"
+                                << " item(s)"
+                                << "Agregar día trabajado fuera"
+                                << "Ya existe este día"
                                 << "¿Desea borrar este día trabado fuera?"
                                 << "¿Desea borrar todos los días trabajados fuera del empleado?";
 }
@@ -509,6 +521,27 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
     // also when a permission falls on it; Friday is still an absence.
     QCOMPARE(semana(), (QStringList{"HT 00:00 HNT 00:00", "DAT FCP HT 00:00 HNT 00:00", "DAT DTF HT 08:00 HNT 00:00",
                                     "DAT DTF HT 08:00 HNT 00:00", falta}));
+}
+
+void TstFeriados::menuAbreLosFeriados()
+{
+    Fullscreen = false;
+    prueba::SonidosFalsos sonidos;
+    prueba::CamaraFalsa camara;
+    TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+    ConectarMenu(v);
+    DialogosGuion dialogos;
+    QStringList vistos;
+    dialogos.responder<TfrmFeriados>([&](TfrmFeriados& l) { vistos << l.banner()->Caption() << l.barra()->texto(0); });
+    QAction* feriados = v.accion(QStringLiteral("smnuFeriados"));
+    QCOMPARE(feriados->text(), QStringLiteral("Feriados..."));
+    feriados->trigger();
+    QCOMPARE(vistos, (QStringList{" Feriados", " 0 feriado(s)"}));
+    // Without the right the item is disabled, and then nothing opens.
+    feriados->setEnabled(false);
+    feriados->trigger();
+    QCOMPARE(dialogos.abiertos(), 1);
+    QCOMPARE(dialogos.inesperados(), 0);
 }
 
 QTEST_MAIN(TstFeriados)
