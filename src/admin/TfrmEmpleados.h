@@ -13,7 +13,8 @@ class TfrmEmpleados : public DialogoLista {
 public:
     explicit TfrmEmpleados(ITerminal& terminal, QWidget* padre = nullptr);
 
-    // Opens the list modally (the terminal's "Empleados..." command).
+    // Opens the list modally, its calendar buttons unset; the terminal's
+    // "Empleados..." command opens it with them (app/Menu.h).
     static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEmpleados>(padre, terminal); }
 
     // Open the per-employee calendars: the employee's id and the heading,
