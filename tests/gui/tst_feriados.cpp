@@ -366,6 +366,7 @@ void TstFeriados::calendarioDelEmpleado()
             QVERIFY(f.isVisible() && tieneFoco(f, QStringLiteral("txtMotivo")));
             if (!permisos) captura(f, QStringLiteral("agregar-dia-fuera"));
             f.dtpFecha->setDateTime(QDateTime(martes, QTime(15, 45)));
+            QCOMPARE(f.Fecha(), FechaHora::Codificar(martes, QTime(15, 45))); // the picker keeps the hour
             prueba::Teclear(f, "txtMotivo", QString(60, QLatin1Char('m')));
             f.botonAceptar()->click();
             QVERIFY(f.Aceptado);
