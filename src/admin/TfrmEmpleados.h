@@ -13,11 +13,13 @@ class TfrmEmpleados : public DialogoLista {
 public:
     explicit TfrmEmpleados(ITerminal& terminal, QWidget* padre = nullptr);
 
-    // Opens the list modally (the terminal's "Empleados..." command).
+    // Opens the list modally, its calendar buttons unset; the terminal's
+    // "Empleados..." command opens it with them (app/Menu.h).
     static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEmpleados>(padre, terminal); }
 
     // Open the per-employee calendars: the employee's id and the heading,
-    // its name in double quotes. They do nothing until those dialogs exist.
+    // its name in double quotes. The program sets them where it builds the
+    // list (app/Menu.h, ConectarCalendarios); unset, the buttons do nothing.
     std::function<void(int idEmp, const QString& encabezado)> AbrirPermisos;
     std::function<void(int idEmp, const QString& encabezado)> AbrirTrabFuera;
 

@@ -4,8 +4,11 @@
 #include "data/Query.h"
 
 #include "admin/TfrmAsignarHorarios.h"
+#include "admin/TfrmDiasTrabFuera.h"
 #include "admin/TfrmEmpleados.h"
+#include "admin/TfrmFeriados.h"
 #include "admin/TfrmHorarios.h"
+#include "admin/TfrmPermisos.h"
 #include "formularios/Modal.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
@@ -21,12 +24,31 @@ std::function<Qt::KeyboardModifiers()> TeclasPulsadas = [] { return QGuiApplicat
 void smnuEmpleadosClick(TfrmMain& ventana)
 {
     // The list reloads the terminal's cache when it closes.
-    TfrmEmpleados::Abrir(&ventana, ventana);
+    try {
+        TfrmEmpleados lista(ventana, &ventana);
+        ConectarCalendarios(lista);
+        EjecutarModal(lista);
+    } catch (const DbError& e) {
+        MostrarMensajeBox(&ventana, e.mensaje(), QString(), Mensajes::Icono::Error);
+    }
+}
+
+void ConectarCalendarios(TfrmEmpleados& lista)
+{
+    TfrmEmpleados* l = &lista;
+    lista.AbrirPermisos = [l](int idEmp, const QString& encabezado) {
+        CalendarioEmpleado::Abrir<TfrmPermisos>(l, idEmp, encabezado);
+    };
+    lista.AbrirTrabFuera = [l](int idEmp, const QString& encabezado) {
+        CalendarioEmpleado::Abrir<TfrmDiasTrabFuera>(l, idEmp, encabezado);
+    };
 }
 
 void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana); }
 
 void smnuHorariosClick(TfrmMain& ventana) { Abrir<TfrmHorarios>(&ventana); }
+
+void smnuFeriadosClick(TfrmMain& ventana) { Abrir<TfrmFeriados>(&ventana); }
 
 void smnuAsignarHorariosClick(TfrmMain& ventana) { Abrir<TfrmAsignarHorarios>(&ventana); }
 
@@ -57,7 +79,7 @@ const Comando kComandos[] = {
     {"smnuPreferencias", false, smnuPreferenciasClick},
     {"smnuEmpleados", false, smnuEmpleadosClick},
     {"smnuHorarios", false, smnuHorariosClick},
-    {"smnuFeriados", false, nullptr},
+    {"smnuFeriados", false, smnuFeriadosClick},
     {"smnuUsuarios", false, smnuUsuariosClick},
     {"smnuAsignarHorarios", false, smnuAsignarHorariosClick},
     {"smnuEditarTiempos", false, nullptr},

@@ -12,6 +12,7 @@
 #include <Qt>
 #include <functional>
 
+class TfrmEmpleados;
 class TfrmMain;
 
 void ConectarMenu(TfrmMain& ventana);
@@ -20,6 +21,7 @@ void ConectarMenu(TfrmMain& ventana);
 void smnuEmpleadosClick(TfrmMain& ventana);
 void smnuUsuariosClick(TfrmMain& ventana);
 void smnuHorariosClick(TfrmMain& ventana);
+void smnuFeriadosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
@@ -29,3 +31,7 @@ void smnuPreferenciasClick(TfrmMain& ventana);
 
 // The keyboard modifiers held right now (tests replace it).
 extern std::function<Qt::KeyboardModifiers()> TeclasPulsadas;
+
+// "Permisos" and "Trab. fuera" of the employees list open the employee's
+// permissions and days worked outside.
+void ConectarCalendarios(TfrmEmpleados& lista);

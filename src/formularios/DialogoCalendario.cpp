@@ -32,7 +32,8 @@ void DialogoCalendario::showEvent(QShowEvent* e)
 void DialogoCalendario::CargarLista()
 {
     query().setSql(
-        QStringLiteral("SELECT * FROM %1\nWHERE id_emp = %2\nORDER BY fecha ASC").arg(textos_.tablaLista).arg(IdEmp));
+        QStringLiteral("SELECT * FROM %1\nWHERE id_emp = :id_emp\nORDER BY fecha ASC").arg(textos_.tablaLista));
+    query().parametro(QStringLiteral("id_emp"), IdEmp);
     AbrirLista();
 }
 
@@ -63,9 +64,8 @@ void DialogoCalendario::btnAgregarClick()
 void DialogoCalendario::btnBorrarClick()
 {
     if (!HayFila()) return;
-    Query r(dm->db, QStringLiteral("select * from %1 WHERE %2 = %3")
-                        .arg(textos_.tabla, textos_.columnaClave)
-                        .arg(query().entero(textos_.columnaClave)));
+    Query r(dm->db, QStringLiteral("select * from %1 WHERE %2 = :id").arg(textos_.tabla, textos_.columnaClave));
+    r.parametro(QStringLiteral("id"), query().entero(textos_.columnaClave));
     r.abrir();
     if (r.cantidad() != 1) return;
     if (!PreguntarSiNo(this, textos_.preguntaBorrar, QStringLiteral("Eliminar"))) return;
@@ -78,7 +78,8 @@ void DialogoCalendario::btnBorrarTodoClick()
     if (!HayFila()) return;
     if (!PreguntarSiNo(this, textos_.preguntaBorrarTodo, QStringLiteral("Eliminar"))) return;
     Transaccion t(dm->db);
-    Query r(dm->db, QStringLiteral("SELECT * FROM %1 WHERE id_emp = %2").arg(textos_.tabla).arg(IdEmp));
+    Query r(dm->db, QStringLiteral("SELECT * FROM %1 WHERE id_emp = :id_emp").arg(textos_.tabla));
+    r.parametro(QStringLiteral("id_emp"), IdEmp);
     r.abrir();
     while (!r.vacia()) r.eliminar();
     t.confirmar();

@@ -5,7 +5,11 @@
 // name in double quotes) and shows it; the list is loaded when it is shown.
 // "Agregar" asks for a day and a reason (PedirDia) and refuses a day already
 // listed; "Borrar" deletes the current row after looking it up again;
-// "Borrar todo" deletes every row of the employee.
+// "Borrar todo" deletes every row of the employee. The employee's id and
+// the row ids go to the SQL as bound parameters.
+//
+// The program's calendars (admin/CalendarioEmpleado.h, TfrmPermisos,
+// TfrmDiasTrabFuera) are written like this:
 //
 //     class TfrmPermisos : public DialogoCalendario {
 //     public:

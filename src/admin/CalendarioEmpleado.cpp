@@ -1,0 +1,25 @@
+#include "admin/CalendarioEmpleado.h"
+
+#include "admin/TfrmAddPermiso.h"
+
+#include <QLabel>
+
+CalendarioEmpleado::CalendarioEmpleado(QWidget* padre, Query& q, TextosCalendario textos)
+    : DialogoCalendario(padre, q, std::move(textos))
+{
+    QFont f = lblEmpleado->font();
+    f.setBold(true);
+    lblEmpleado->setFont(f);
+}
+
+void CalendarioEmpleado::PonerEncabezado(const QString& encabezado) { lblEmpleado->setText(encabezado); }
+
+bool CalendarioEmpleado::PedirDia(TDateTime& fecha, QString& motivo)
+{
+    TfrmAddPermiso f(this);
+    if (!textos().captionDialogo.isEmpty()) f.setWindowTitle(textos().captionDialogo);
+    if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+    fecha = f.Fecha();
+    motivo = f.Motivo();
+    return true;
+}

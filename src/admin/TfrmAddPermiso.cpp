@@ -1,0 +1,34 @@
+#include "admin/TfrmAddPermiso.h"
+
+#include "admin/SelectorDia.h"
+#include "formularios/CampoTexto.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+TfrmAddPermiso::TfrmAddPermiso(QWidget* padre)
+    : DialogoEdicion(padre, QStringLiteral(" Agregar permiso"), QString(), QString())
+{
+    CierreComoCancelar = true;
+    dtpFecha = NuevoSelectorDia(this, "dtpFecha");
+    txtMotivo = new QLineEdit(this);
+    txtMotivo->setObjectName(QStringLiteral("txtMotivo"));
+    txtMotivo->setMinimumWidth(300);
+    // Both tables keep 50 characters of reason.
+    LimitarAColumna(txtMotivo, QStringLiteral("permisos"), QStringLiteral("motivo"));
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Fecha:"), dtpFecha);
+    campos->addRow(QStringLiteral("Motivo:"), txtMotivo);
+    contenido()->addLayout(campos);
+}
+
+TDateTime TfrmAddPermiso::Fecha() const { return FechaHora::DesdeQDateTime(dtpFecha->dateTime()); }
+
+QString TfrmAddPermiso::Motivo() const { return txtMotivo->text(); }
+
+QList<Validacion> TfrmAddPermiso::Validaciones()
+{
+    return {::Requerido(txtMotivo, QStringLiteral("Ingrese el motivo del permiso"))};
+}
