@@ -7,6 +7,10 @@
 #include "admin/TfrmEmpleados.h"
 #include "admin/TfrmHorarios.h"
 #include "formularios/Modal.h"
+#include "listados/TfrmListadoEstadoEmpleados.h"
+#include "listados/TfrmListadoUEventoEmpleadoDias.h"
+#include "listados/TfrmRepEmpMarcasDiaFoto.h"
+#include "listados/TfrmReporteEmpleadoDia.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
 #include "supervision/TfrmUsuarios.h"
@@ -30,6 +34,17 @@ void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte
 
 void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::Abrir(&ventana, ventana); }
 
+void smnuDetalladoEmpleadoClick(TfrmMain& ventana) { TfrmReporteEmpleadoDia::Abrir(&ventana, ventana); }
+
+void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana) { TfrmRepEmpMarcasDiaFoto::Abrir(&ventana, ventana); }
+
+void Estadodeempleados1Click(TfrmMain& ventana) { TfrmListadoEstadoEmpleados::Abrir(&ventana, ventana); }
+
+void Ultimoeventode1empleadodevariosdas1Click(TfrmMain& ventana)
+{
+    TfrmListadoUEventoEmpleadoDias::Abrir(&ventana, ventana);
+}
+
 namespace {
 
 struct Comando {
@@ -50,10 +65,10 @@ const Comando kComandos[] = {
     {"smnuEditarTiempos", false, nullptr},
     {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
     {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
-    {"smnuDetalladoEmpleado", true, nullptr},
-    {"smnuMarcasEmpXDiaFoto", true, nullptr},
-    {"Estadodeempleados1", true, nullptr},
-    {"Ultimoeventode1empleadodevariosdas1", true, nullptr},
+    {"smnuDetalladoEmpleado", true, smnuDetalladoEmpleadoClick},
+    {"smnuMarcasEmpXDiaFoto", true, smnuMarcasEmpXDiaFotoClick},
+    {"Estadodeempleados1", true, Estadodeempleados1Click},
+    {"Ultimoeventode1empleadodevariosdas1", true, Ultimoeventode1empleadodevariosdas1Click},
 };
 
 } // namespace

@@ -20,3 +20,7 @@ void smnuHorariosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
+void smnuDetalladoEmpleadoClick(TfrmMain& ventana);
+void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana);
+void Estadodeempleados1Click(TfrmMain& ventana);
+void Ultimoeventode1empleadodevariosdas1Click(TfrmMain& ventana);
