@@ -63,8 +63,8 @@ bool DialogoDiaEmpleado::EmpleadoElegido(EmpleadoDia& e) const
 {
     if (!qryEmpleados.abierta() || qryEmpleados.vacia()) return false;
     e.id_emp = qryEmpleados.entero(QStringLiteral("id_emp"));
-    e.id_horario = qryEmpleados.esNulo(QStringLiteral("id_horario")) ? -1
-                                                                      : qryEmpleados.entero(QStringLiteral("id_horario"));
+    e.id_horario =
+        qryEmpleados.esNulo(QStringLiteral("id_horario")) ? -1 : qryEmpleados.entero(QStringLiteral("id_horario"));
     e.nombre = qryEmpleados.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
                qryEmpleados.texto(QStringLiteral("nombres"));
     e.dia = FechaHora::DesdeFecha(dtpDia->date());

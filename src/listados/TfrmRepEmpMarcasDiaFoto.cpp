@@ -108,8 +108,6 @@ TfrmRepEmpMarcasDiaFoto::TfrmRepEmpMarcasDiaFoto(QWidget* padre)
     cabezas->addStretch(1);
     caja->addWidget(tira);
 
-    for (const char* c : {"ent", "sal"}) qry1.formatoMostrar(QString::fromLatin1(c), QStringLiteral("ddd, dd-mmm-yyyy"));
-    for (const char* c : {"hent", "hsal"}) qry1.formatoMostrar(QString::fromLatin1(c), QStringLiteral("hh:MM"));
     grdMarcas = new GrillaQuery(qry1,
                                 {{QStringLiteral("ent"), QStringLiteral("FECHA ENTRADA"), kAnchoFecha},
                                  {QStringLiteral("hent"), QStringLiteral("HORA"), kAnchoHora},

@@ -46,8 +46,11 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
     lblT3 = valor(this, QStringLiteral("lblT3"));
     lblT4 = valor(this, QStringLiteral("lblT4"));
     int fila = 0;
-    for (auto [texto, l] : {std::pair{"Día:", lblDia}, {"Empleado:", lblEmp}, {"Horario asignado T1:", lblT1},
-                            {"Horario asignado T2:", lblT2}, {"Horario asignado T3:", lblT3},
+    for (auto [texto, l] : {std::pair{"Día:", lblDia},
+                            {"Empleado:", lblEmp},
+                            {"Horario asignado T1:", lblT1},
+                            {"Horario asignado T2:", lblT2},
+                            {"Horario asignado T3:", lblT3},
                             {"Horario asignado T4:", lblT4}}) {
         datos->addWidget(new QLabel(QString::fromUtf8(texto), this), fila, 0);
         datos->addWidget(l, fila++, 1);
@@ -56,9 +59,6 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
     raiz()->addLayout(datos);
 
     raiz()->addWidget(new QLabel(QStringLiteral("Marcajes..."), this));
-    for (const char* c : {"ent", "sal"}) qry1.formatoMostrar(QString::fromLatin1(c), QStringLiteral("ddd, dd-mmm-yyyy"));
-    for (const char* c : {"hent", "hsal"}) qry1.formatoMostrar(QString::fromLatin1(c), QStringLiteral("hh:MM"));
-    qry1.textoMostrar(QStringLiteral("editado"), TextoEditado);
     grdMarcas = new GrillaQuery(qry1,
                                 {{QStringLiteral("ent"), QStringLiteral("Fecha entrada"), 130},
                                  {QStringLiteral("hent"), QStringLiteral("Hora"), 55, Qt::AlignHCenter},

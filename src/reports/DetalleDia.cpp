@@ -43,6 +43,9 @@ void AbrirMarcasDelDia(Query& q, int idEmp, TDateTime dia)
     // fraction a stored day might carry.
     q.setSql(QStringLiteral("SELECT *\nFROM marcas\nWHERE id_emp = :emp\nAND ent >= :dia AND ent < :siguiente\n"
                             "ORDER BY ent, hent, sal ASC"));
+    for (const char* c : {"ent", "sal"}) q.formatoMostrar(QString::fromLatin1(c), QStringLiteral("ddd, dd-mmm-yyyy"));
+    for (const char* c : {"hent", "hsal"}) q.formatoMostrar(QString::fromLatin1(c), QStringLiteral("hh:MM"));
+    q.textoMostrar(QStringLiteral("editado"), TextoEditado);
     q.parametro(QStringLiteral("emp"), idEmp);
     q.parametro(QStringLiteral("dia"), double(Dia(dia)));
     q.parametro(QStringLiteral("siguiente"), double(Dia(dia) + 1));
