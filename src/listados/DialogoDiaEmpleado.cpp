@@ -6,8 +6,10 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 QPushButton* BotonListado(QWidget* padre, const QString& nombre, const QString& texto)
 {
@@ -51,7 +53,9 @@ DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
                                     {QStringLiteral("nombres"), QStringLiteral("Nombres"), 220}},
                                    this);
     grdEmpleados->setObjectName(QStringLiteral("grdEmpleados"));
-    grdEmpleados->setMinimumSize(grdEmpleados->anchoNatural(), 160);
+    grdEmpleados->horizontalHeader()->setStretchLastSection(true);
+    // Room for the banner's title.
+    grdEmpleados->setMinimumSize(std::max(grdEmpleados->anchoNatural(), 600), 160);
     grdEmpleados->recargar();
     raiz()->addWidget(grdEmpleados);
 

@@ -70,6 +70,7 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
                                {QStringLiteral("nombres"), QStringLiteral("Nombres"), 220}},
                               this);
     grdEmps->setObjectName(QStringLiteral("grdEmps"));
+    grdEmps->horizontalHeader()->setStretchLastSection(true);
     grdEmps->setMinimumSize(grdEmps->anchoNatural(), 150);
     raiz()->addWidget(grdEmps, 1);
 

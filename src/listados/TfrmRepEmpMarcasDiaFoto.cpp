@@ -116,6 +116,7 @@ TfrmRepEmpMarcasDiaFoto::TfrmRepEmpMarcasDiaFoto(QWidget* padre)
                                 panel);
     grdMarcas->setObjectName(QStringLiteral("grdMarcas"));
     grdMarcas->horizontalHeader()->hide();
+    grdMarcas->horizontalHeader()->setStretchLastSection(true);
     grdMarcas->verticalHeader()->setDefaultSectionSize(kAltoFila);
     grdMarcas->setItemDelegate(new DelegadoFotos(*this));
     grdMarcas->setShowGrid(true);

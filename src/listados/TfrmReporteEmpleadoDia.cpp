@@ -60,11 +60,11 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
 
     raiz()->addWidget(new QLabel(QStringLiteral("Marcajes..."), this));
     grdMarcas = new GrillaQuery(qry1,
-                                {{QStringLiteral("ent"), QStringLiteral("Fecha entrada"), 130},
-                                 {QStringLiteral("hent"), QStringLiteral("Hora"), 55, Qt::AlignHCenter},
-                                 {QStringLiteral("sal"), QStringLiteral("Fecha salida"), 130},
-                                 {QStringLiteral("hsal"), QStringLiteral("Hora"), 55, Qt::AlignHCenter},
-                                 {QStringLiteral("editado"), QStringLiteral("Editado"), 60, Qt::AlignHCenter}},
+                                {{QStringLiteral("ent"), QStringLiteral("Fecha entrada"), 175},
+                                 {QStringLiteral("hent"), QStringLiteral("Hora"), 70, Qt::AlignHCenter},
+                                 {QStringLiteral("sal"), QStringLiteral("Fecha salida"), 175},
+                                 {QStringLiteral("hsal"), QStringLiteral("Hora"), 70, Qt::AlignHCenter},
+                                 {QStringLiteral("editado"), QStringLiteral("Editado"), 75, Qt::AlignHCenter}},
                                 this);
     grdMarcas->setObjectName(QStringLiteral("grdMarcas"));
     grdMarcas->setMinimumSize(grdMarcas->anchoNatural(), 170);

@@ -90,8 +90,8 @@ void TstEstadoEmpleados::turnosDelDia_data()
     // Both of Garcia's special schedules cover Thursday: the one stored first decides.
     QTest::newRow("dos especiales") << "garcia" << QDate(2024, 3, 7) << QStringList{"20:00-23:00", "", "", ""};
     QTest::newRow("hasta es el día") << "lopez" << QDate(2024, 3, 7) << QStringList{"06:00-10:00", "", "", ""};
-    QTest::newRow("día después de hasta") << "lopez" << QDate(2024, 3, 8)
-                                          << QStringList{"08:00-12:00", "13:00-17:00", "", ""};
+    QTest::newRow("día después de hasta")
+        << "lopez" << QDate(2024, 3, 8) << QStringList{"08:00-12:00", "13:00-17:00", "", ""};
     QTest::newRow("desde es el día") << "lopez" << QDate(2024, 3, 4) << QStringList{"06:00-10:00", "", "", ""};
     QTest::newRow("horario propio, jueves") << "garcia" << QDate(2024, 3, 14) << propioJueves;
     QTest::newRow("horario inexistente") << "ruiz" << QDate(2024, 3, 7) << QStringList{"", "", "", ""};
@@ -193,9 +193,9 @@ void TstEstadoEmpleados::filasUltimoEvento()
 
     // Across a month end: 30 April, 1 and 2 May, one line each.
     const TDateTime abr30 = dia(2024, 4, 30);
-    const QList<MarcaEstado> marcas{{d_.lopez, abr30, FechaHora::DesdeHora(22, 0), abr30 + 1, FechaHora::DesdeHora(6, 0)},
-                                    {d_.lopez, abr30 + 2, FechaHora::DesdeHora(8, 0), abr30 + 2,
-                                     FechaHora::DesdeHora(12, 30)}};
+    const QList<MarcaEstado> marcas{
+        {d_.lopez, abr30, FechaHora::DesdeHora(22, 0), abr30 + 1, FechaHora::DesdeHora(6, 0)},
+        {d_.lopez, abr30 + 2, FechaHora::DesdeHora(8, 0), abr30 + 2, FechaHora::DesdeHora(12, 30)}};
     QCOMPARE(FilasUltimoEvento({abr30, abr30 + 1, abr30 + 2}, marcas),
              (QList<QStringList>{{"mar, 30-abr-2024", "SALIDA:  mié, 01-may-2024  06:00"},
                                  {"mié, 01-may-2024", "NO REALIZO NINGUN MARCAJE"},
@@ -205,8 +205,8 @@ void TstEstadoEmpleados::filasUltimoEvento()
 void TstEstadoEmpleados::reporteRecortaLosExtremos()
 {
     GuardarListaEnReporte(dm->db, {{" GARCIA ANA ", "SALIDA:  vie, 08-mar-2024   06:00 "}, {"", ""}});
-    QCOMPARE(LeerReporte(dm->db, 3), (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00", ""},
-                                                         {"", "", ""}}));
+    QCOMPARE(LeerReporte(dm->db, 3),
+             (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00", ""}, {"", "", ""}}));
     // Emptied before every print.
     GuardarListaEnReporte(dm->db, {{"A", "B"}});
     QCOMPARE(LeerReporte(dm->db, 2), (QList<QStringList>{{"A", "B"}}));
@@ -218,24 +218,20 @@ void TstEstadoEmpleados::pdfDetalleDia()
     AbrirMarcasDelDia(q, d_.garcia, d_.jueves);
     const DisenoPaginas d = DisenoDetalleDia(QStringLiteral("Acme S.A."), kFecha, QStringLiteral("jue, 07-mar-2024"),
                                              QStringLiteral("GARCIA ANA"), {"20:00-23:00", "", "", ""}, q);
-    QCOMPARE(lineasPdf(d), (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM",
-                                        "REPORTE DETALLADO DE FECHA: jue, 07-mar-2024",
-                                        "EMPLEADO: GARCIA ANA",
-                                        "HORARIO ASIGNADO TURNO 1: 20:00-23:00",
-                                        "HORARIO ASIGNADO TURNO 2:",
-                                        "HORARIO ASIGNADO TURNO 3:",
-                                        "HORARIO ASIGNADO TURNO 4:",
-                                        "FECHA ENTRADA HORA FECHA SALIDA HORA EDITADO",
-                                        "jue, 07-mar-2024 08:02 jue, 07-mar-2024 12:00 False",
-                                        "jue, 07-mar-2024 13:00 jue, 07-mar-2024 17:05 True",
-                                        "jue, 07-mar-2024 22:00 vie, 08-mar-2024 06:00 False",
-                                        "Página 1"}));
+    QCOMPARE(lineasPdf(d),
+             (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "REPORTE DETALLADO DE FECHA: jue, 07-mar-2024",
+                          "EMPLEADO: GARCIA ANA", "HORARIO ASIGNADO TURNO 1: 20:00-23:00",
+                          "HORARIO ASIGNADO TURNO 2:", "HORARIO ASIGNADO TURNO 3:", "HORARIO ASIGNADO TURNO 4:",
+                          "FECHA ENTRADA HORA FECHA SALIDA HORA EDITADO",
+                          "jue, 07-mar-2024 08:02 jue, 07-mar-2024 12:00 False",
+                          "jue, 07-mar-2024 13:00 jue, 07-mar-2024 17:05 True",
+                          "jue, 07-mar-2024 22:00 vie, 08-mar-2024 06:00 False", "Página 1"}));
 }
 
 void TstEstadoEmpleados::pdfListas()
 {
-    GuardarListaEnReporte(dm->db, {{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"},
-                                   {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"}});
+    GuardarListaEnReporte(
+        dm->db, {{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"}, {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"}});
     QCOMPARE(lineasPdf(DisenoEstadoEmpleados(QStringLiteral("Acme S.A."), kFecha, d_.jueves, LeerReporte(dm->db, 2))),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "ESTADO DE EMPLEADOS EN FECHA: jue, 07/mar/2024",
                           "EMPLEADO ULTIMO EVENTO", "GARCIA ANA SALIDA: vie, 08-mar-2024 06:00",
