@@ -87,8 +87,8 @@ void foto(int idMarca, bool entrada, QColor fondo)
 QPair<QColor, QColor> enFoto(TfrmRepEmpMarcasDiaFoto& f, int fila, int columna)
 {
     const QImage img = f.grdMarcas->viewport()->grab().toImage();
-    const QRect r = TfrmRepEmpMarcasDiaFoto::RectanguloFoto(
-        f.grdMarcas->visualRect(f.grdMarcas->model()->index(fila, columna)));
+    const QRect r =
+        TfrmRepEmpMarcasDiaFoto::RectanguloFoto(f.grdMarcas->visualRect(f.grdMarcas->model()->index(fila, columna)));
     return {img.pixelColor(r.topLeft() + QPoint(8, 8)), img.pixelColor(r.left(), r.center().y())};
 }
 

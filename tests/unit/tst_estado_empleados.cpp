@@ -11,6 +11,7 @@
 #include "reports/PaginasReporte.h"
 #include "reports/TablaReporte.h"
 
+#include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,14 +24,21 @@ TDateTime momento(int y, int m, int d, int h, int min) { return dia(y, m, d) + F
 
 const QString kFecha = QStringLiteral("jue, 07/mar/2024 - 9:15 AM");
 
-// The text lines of a PDF, blanks collapsed, empty lines dropped.
-QStringList lineasPdf(const DisenoPaginas& d)
+// The text lines of the layout printed to PDF, blanks collapsed, empty
+// lines dropped. With TAVIX_CAPTURAS=folder the PDF is kept there as `nombre`.
+QStringList lineasPdf(const DisenoPaginas& d, const QString& nombre)
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("r.pdf"));
     {
         QPdfWriter pdf(ruta);
         if (ImprimirPaginas(pdf, d) != 1) return {QStringLiteral("(no se imprimió una página)")};
+    }
+    if (!qEnvironmentVariableIsEmpty("TAVIX_CAPTURAS")) {
+        const QString copia =
+            qEnvironmentVariable("TAVIX_CAPTURAS") + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
+        QFile::remove(copia);
+        QFile::copy(ruta, copia);
     }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
@@ -218,7 +226,7 @@ void TstEstadoEmpleados::pdfDetalleDia()
     AbrirMarcasDelDia(q, d_.garcia, d_.jueves);
     const DisenoPaginas d = DisenoDetalleDia(QStringLiteral("Acme S.A."), kFecha, QStringLiteral("jue, 07-mar-2024"),
                                              QStringLiteral("GARCIA ANA"), {"20:00-23:00", "", "", ""}, q);
-    QCOMPARE(lineasPdf(d),
+    QCOMPARE(lineasPdf(d, QStringLiteral("detalle-dia")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "REPORTE DETALLADO DE FECHA: jue, 07-mar-2024",
                           "EMPLEADO: GARCIA ANA", "HORARIO ASIGNADO TURNO 1: 20:00-23:00",
                           "HORARIO ASIGNADO TURNO 2:", "HORARIO ASIGNADO TURNO 3:", "HORARIO ASIGNADO TURNO 4:",
@@ -232,7 +240,8 @@ void TstEstadoEmpleados::pdfListas()
 {
     GuardarListaEnReporte(
         dm->db, {{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"}, {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"}});
-    QCOMPARE(lineasPdf(DisenoEstadoEmpleados(QStringLiteral("Acme S.A."), kFecha, d_.jueves, LeerReporte(dm->db, 2))),
+    QCOMPARE(lineasPdf(DisenoEstadoEmpleados(QStringLiteral("Acme S.A."), kFecha, d_.jueves, LeerReporte(dm->db, 2)),
+                       QStringLiteral("detalle-estado")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "ESTADO DE EMPLEADOS EN FECHA: jue, 07/mar/2024",
                           "EMPLEADO ULTIMO EVENTO", "GARCIA ANA SALIDA: vie, 08-mar-2024 06:00",
                           "LOPEZ LUIS NO REALIZO NINGUN MARCAJE", "Página 1"}));
@@ -241,7 +250,8 @@ void TstEstadoEmpleados::pdfListas()
                                    {"jue, 07-mar-2024", "SALIDA:  vie, 08-mar-2024  06:00"},
                                    {"vie, 08-mar-2024", "NO REALIZO NINGUN MARCAJE"}});
     QCOMPARE(lineasPdf(DisenoUltimoEvento(QStringLiteral("Acme S.A."), kFecha, d_.jueves - 1, d_.jueves + 1,
-                                          QStringLiteral("GARCIA ANA"), LeerReporte(dm->db, 2))),
+                                          QStringLiteral("GARCIA ANA"), LeerReporte(dm->db, 2)),
+                       QStringLiteral("detalle-ultimo-evento")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM",
                           "ULTIMO EVENTO DE FECHAS: mié, 06/mar/2024 AL vie, 08/mar/2024", "EMPLEADO: GARCIA ANA",
                           "FECHA ULTIMO EVENTO", "mié, 06-mar-2024 SALIDA: jue, 07-mar-2024 06:00",
