@@ -10,6 +10,10 @@
 #include "admin/TfrmHorarios.h"
 #include "admin/TfrmPermisos.h"
 #include "formularios/Modal.h"
+#include "listados/TfrmListadoEstadoEmpleados.h"
+#include "listados/TfrmListadoUEventoEmpleadoDias.h"
+#include "listados/TfrmRepEmpMarcasDiaFoto.h"
+#include "listados/TfrmReporteEmpleadoDia.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
 #include "supervision/TfrmPreferencias.h"
@@ -65,6 +69,17 @@ void smnuPreferenciasClick(TfrmMain& ventana)
     Abrir<TfrmPreferencias>(&ventana, static_cast<ITerminal&>(ventana), excepciones);
 }
 
+void smnuDetalladoEmpleadoClick(TfrmMain& ventana) { TfrmReporteEmpleadoDia::Abrir(&ventana, ventana); }
+
+void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana) { TfrmRepEmpMarcasDiaFoto::Abrir(&ventana, ventana); }
+
+void Estadodeempleados1Click(TfrmMain& ventana) { TfrmListadoEstadoEmpleados::Abrir(&ventana, ventana); }
+
+void Ultimoeventode1empleadodevariosdas1Click(TfrmMain& ventana)
+{
+    TfrmListadoUEventoEmpleadoDias::Abrir(&ventana, ventana);
+}
+
 namespace {
 
 struct Comando {
@@ -85,10 +100,10 @@ const Comando kComandos[] = {
     {"smnuEditarTiempos", false, nullptr},
     {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
     {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
-    {"smnuDetalladoEmpleado", true, nullptr},
-    {"smnuMarcasEmpXDiaFoto", true, nullptr},
-    {"Estadodeempleados1", true, nullptr},
-    {"Ultimoeventode1empleadodevariosdas1", true, nullptr},
+    {"smnuDetalladoEmpleado", true, smnuDetalladoEmpleadoClick},
+    {"smnuMarcasEmpXDiaFoto", true, smnuMarcasEmpXDiaFotoClick},
+    {"Estadodeempleados1", true, Estadodeempleados1Click},
+    {"Ultimoeventode1empleadodevariosdas1", true, Ultimoeventode1empleadodevariosdas1Click},
 };
 
 } // namespace

@@ -25,6 +25,10 @@ void smnuFeriadosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
+void smnuDetalladoEmpleadoClick(TfrmMain& ventana);
+void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana);
+void Estadodeempleados1Click(TfrmMain& ventana);
+void Ultimoeventode1empleadodevariosdas1Click(TfrmMain& ventana);
 // Opens the preferences; with Shift and Ctrl held as the command is chosen
 // they offer the exception list too.
 void smnuPreferenciasClick(TfrmMain& ventana);

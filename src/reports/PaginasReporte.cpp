@@ -93,7 +93,8 @@ double encabezado(QPainter* p, const Medidas& m, const DisenoPaginas& d)
         entrada(m.ancho / 2, d.leyendaDerecha);
         y += m.linea;
     }
-    regla();
+    // A layout without a legend has one rule above the column heads.
+    if (filasLeyenda > 0) regla();
     double x = 0;
     for (const ColumnaPagina& c : d.columnas) {
         texto(x, m.columna(c.ancho), c.titulo, m.negrita, c.alineacion);

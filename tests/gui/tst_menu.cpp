@@ -9,6 +9,11 @@
 #include "app/Menu.h"
 #include "app/Sesion.h"
 #include "data/Tdm.h"
+#include "listados/TfrmListadoEstadoEmpleados.h"
+#include "listados/TfrmListadoUEventoEmpleadoDias.h"
+#include "listados/TfrmRepEmpMarcasDiaFoto.h"
+#include "listados/TfrmReporteEmpleadoDia.h"
+#include "kit/DialogosGui.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
@@ -85,6 +90,7 @@ private slots:
     void cleanup();
     void empleadosDesdeElMenuAgregaUnEmpleado();
     void sinElDerechoNoAbreNada();
+    void listadosDelDiaAbrenSusVentanas();
 
 private:
     // The terminal wired as the program wires it, logged in as `usuario` (v_).
@@ -202,6 +208,29 @@ void TstMenu::sinElDerechoNoAbreNada()
     QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
     *sigue = false;
     QCOMPARE(abiertos, 0);
+    QVERIFY(msg.registro().isEmpty());
+}
+
+void TstMenu::listadosDelDiaAbrenSusVentanas()
+{
+    prueba::MensajesGuion msg;
+    arrancar(QStringLiteral("portero")); // not guarded by rights
+    TfrmMain* v = v_.get();
+    prueba::DialogosGuion dialogos;
+    QStringList titulos;
+    auto anotar = [&titulos](DialogoTavix& d) { titulos << d.windowTitle() + d.banner()->Caption(); };
+    dialogos.responder<TfrmReporteEmpleadoDia>(anotar);
+    dialogos.responder<TfrmRepEmpMarcasDiaFoto>(anotar);
+    dialogos.responder<TfrmListadoEstadoEmpleados>(anotar);
+    dialogos.responder<TfrmListadoUEventoEmpleadoDias>(anotar);
+    for (const char* a : {"smnuDetalladoEmpleado", "smnuMarcasEmpXDiaFoto", "Estadodeempleados1",
+                          "Ultimoeventode1empleadodevariosdas1"})
+        v->accion(QString::fromLatin1(a))->trigger();
+    QCOMPARE(titulos, (QStringList{"Tavix... Marcajes de un empleado de un determinado día",
+                                   "Tavix Marcajes de un empleado de un determinado día",
+                                   "Tavix... Listado del estado de los empleados de un día",
+                                   "Tavix... Ultimo evento de un empleado"}));
+    QCOMPARE(dialogos.inesperados(), 0);
     QVERIFY(msg.registro().isEmpty());
 }
 

@@ -1,0 +1,114 @@
+#include "listados/TfrmListadoEstadoEmpleados.h"
+
+#include "data/Tdm.h"
+#include "formularios/ITerminal.h"
+#include "formularios/Modal.h"
+#include "listados/DialogoDiaEmpleado.h"
+#include "listados/Impresora.h"
+#include "reports/EstadoEmpleados.h"
+#include "reports/TablaReporte.h"
+#include "shared/Compartido.h"
+#include "shared/Reloj.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+QTableWidget* GrillaLista(QWidget* padre, const QString& primera, int anchoPrimera)
+{
+    auto* g = new QTableWidget(1, 3, padre);
+    g->setObjectName(QStringLiteral("grd"));
+    g->setHorizontalHeaderLabels({QString(), primera, QStringLiteral("ULTIMO EVENTO")});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setWordWrap(false);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g->horizontalHeader()->setHighlightSections(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setColumnWidth(0, 12);
+    g->setColumnWidth(1, anchoPrimera);
+    g->setColumnWidth(2, 300);
+    return g;
+}
+
+QList<QStringList> FilasGrilla(const QTableWidget* grd)
+{
+    QList<QStringList> filas;
+    for (int f = 0; f < grd->rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 1; c <= 2; ++c) fila << (grd->item(f, c) ? grd->item(f, c)->text() : QString());
+        filas.append(fila);
+    }
+    return filas;
+}
+
+void LlenarGrilla(QTableWidget* grd, const QList<QStringList>& filas)
+{
+    // A grid of text always keeps one line under its heads, empty or not.
+    grd->clearContents();
+    grd->setRowCount(std::max<int>(1, filas.size()));
+    for (int f = 0; f < filas.size(); ++f) {
+        auto* margen = new QTableWidgetItem;
+        margen->setBackground(grd->palette().button());
+        grd->setItem(f, 0, margen);
+        for (int c = 0; c < 2; ++c) grd->setItem(f, c + 1, new QTableWidgetItem(filas[f].value(c)));
+    }
+}
+
+TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal, QWidget* padre)
+    : DialogoTavix(padre, QStringLiteral(" Listado del estado de los empleados de un día")), terminal_(terminal)
+{
+    auto* barra = new QHBoxLayout;
+    dtpDia = SelectorDia(this, QStringLiteral("dtpDia"), FechaHora::AFecha(RelojActual().hoy()));
+    btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    barra->addWidget(new QLabel(QStringLiteral("Dia:"), this));
+    barra->addWidget(dtpDia);
+    barra->addWidget(btnVer);
+    barra->addWidget(btnImprimir);
+    barra->addWidget(btnCerrar);
+    barra->addStretch(1);
+    raiz()->addLayout(barra);
+
+    grd = GrillaLista(this, QStringLiteral("EMPLEADO"), 280);
+    grd->setMinimumSize(620, 380);
+    raiz()->addWidget(grd);
+
+    connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
+    connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmListadoEstadoEmpleados::Abrir(QWidget* padre, const ITerminal& terminal)
+{
+    if (terminal.EmpleadosActivos().isEmpty()) return;
+    ::Abrir<TfrmListadoEstadoEmpleados>(padre, terminal);
+}
+
+void TfrmListadoEstadoEmpleados::btnVerClick()
+{
+    const TDateTime dia = FechaHora::DesdeFecha(dtpDia->date());
+    const QList<MarcaEstado> marcas = MarcasEntre(dm->db, dia, dia);
+    QList<EmpleadoEstado> empleados;
+    for (const TEmpDetRec& e : terminal_.EmpleadosActivos()) {
+        if (!e.activo) continue;
+        empleados.append({e.id_emp, e.apellidos + QLatin1Char(' ') + e.nombres, e.uevento, e.ent, e.sal});
+    }
+    LlenarGrilla(grd, FilasEstado(empleados, marcas, dia, RelojActual().hoy()));
+}
+
+DisenoPaginas TfrmListadoEstadoEmpleados::Diseno()
+{
+    GuardarListaEnReporte(dm->db, FilasGrilla(grd));
+    return DisenoEstadoEmpleados(dm->Empresa, TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora())),
+                                 FechaHora::DesdeFecha(dtpDia->date()), LeerReporte(dm->db, 2));
+}
+
+void TfrmListadoEstadoEmpleados::btnImprimirClick() { ImpresoraActual().imprimir(this, Diseno(), Preview); }

@@ -1,0 +1,168 @@
+#include "listados/TfrmListadoUEventoEmpleadoDias.h"
+
+#include "controls/Mensajes.h"
+#include "data/Tdm.h"
+#include "formularios/GrillaQuery.h"
+#include "formularios/ITerminal.h"
+#include "formularios/Modal.h"
+#include "listados/DialogoDiaEmpleado.h"
+#include "listados/Impresora.h"
+#include "listados/TfrmListadoEstadoEmpleados.h"
+#include "reports/EstadoEmpleados.h"
+#include "reports/TablaReporte.h"
+#include "shared/Compartido.h"
+#include "shared/Reloj.h"
+
+#include <QDateEdit>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelect = QStringLiteral("select id_emp, apellidos, nombres from empleados");
+
+} // namespace
+
+TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
+    : DialogoTavix(padre, QStringLiteral(" Ultimo evento de un empleado")), qryEmps(dm->db)
+{
+    // The one list that may be resized: long ranges read better taller.
+    raiz()->setSizeConstraint(QLayout::SetMinimumSize);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+
+    const QDate hoy = FechaHora::AFecha(RelojActual().hoy());
+    auto* barra = new QHBoxLayout;
+    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
+    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
+    btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    barra->addWidget(new QLabel(QStringLiteral(" Desde:"), this));
+    barra->addWidget(dtpDesde);
+    barra->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
+    barra->addWidget(dtpHasta);
+    barra->addWidget(btnVer);
+    barra->addWidget(btnCerrar);
+    barra->addStretch(1);
+    raiz()->addLayout(barra);
+
+    auto* buscar = new QHBoxLayout;
+    txtBuscar = new QLineEdit(this);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    btnBuscar = BotonListado(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
+    btnVerTodos = BotonListado(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
+    buscar->addWidget(new QLabel(QStringLiteral("Apellido a buscar:"), this));
+    buscar->addWidget(txtBuscar, 1);
+    buscar->addWidget(btnBuscar);
+    buscar->addWidget(btnVerTodos);
+    raiz()->addLayout(buscar);
+
+    grdEmps = new GrillaQuery(qryEmps,
+                              {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 220},
+                               {QStringLiteral("nombres"), QStringLiteral("Nombres"), 220}},
+                              this);
+    grdEmps->setObjectName(QStringLiteral("grdEmps"));
+    grdEmps->horizontalHeader()->setStretchLastSection(true);
+    grdEmps->setMinimumSize(grdEmps->anchoNatural(), 150);
+    raiz()->addWidget(grdEmps, 1);
+
+    auto* empleado = new QHBoxLayout;
+    lblEmp = new QLabel(this);
+    lblEmp->setObjectName(QStringLiteral("lblEmp"));
+    QFont negrita = lblEmp->font();
+    negrita.setBold(true);
+    lblEmp->setFont(negrita);
+    btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    empleado->addWidget(new QLabel(QStringLiteral("Empleado:"), this));
+    empleado->addWidget(lblEmp, 1);
+    empleado->addWidget(btnImprimir);
+    raiz()->addLayout(empleado);
+
+    grd = GrillaLista(this, QStringLiteral("FECHA"), 170);
+    QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fija.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    fija.setPixelSize(12);
+    grd->setFont(fija);
+    grd->verticalHeader()->setDefaultSectionSize(QFontMetrics(fija).height() + 6);
+    grd->setMinimumSize(540, 200);
+    raiz()->addWidget(grd, 2);
+
+    connect(btnVerTodos, &QPushButton::clicked, this, [this] { Comando([this] { btnVerTodosClick(); }); });
+    connect(btnBuscar, &QPushButton::clicked, this, &TfrmListadoUEventoEmpleadoDias::btnBuscarClick);
+    connect(txtBuscar, &QLineEdit::returnPressed, this, &TfrmListadoUEventoEmpleadoDias::btnBuscarClick);
+    connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
+    connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    btnVerTodosClick();
+}
+
+void TfrmListadoUEventoEmpleadoDias::Abrir(QWidget* padre, const ITerminal& terminal)
+{
+    if (terminal.EmpleadosActivos().isEmpty()) return;
+    ::Abrir<TfrmListadoUEventoEmpleadoDias>(padre);
+}
+
+void TfrmListadoUEventoEmpleadoDias::btnVerTodosClick()
+{
+    qryEmps.setSql(kSelect + QStringLiteral("\norder by apellidos"));
+    qryEmps.abrir();
+    grdEmps->recargar();
+}
+
+void TfrmListadoUEventoEmpleadoDias::btnBuscarClick()
+{
+    if (txtBuscar->text().isEmpty()) return;
+    // The typed text is a value, never SQL; its own % and _ match themselves.
+    QString prefijo = txtBuscar->text();
+    prefijo.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    Comando([&] {
+        qryEmps.setSql(kSelect + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
+        qryEmps.parametro(QStringLiteral("prefijo"), prefijo + QLatin1Char('%'));
+        qryEmps.abrir();
+        grdEmps->recargar();
+    });
+}
+
+void TfrmListadoUEventoEmpleadoDias::btnVerClick()
+{
+    if (dtpDesde->date() > dtpHasta->date()) {
+        MostrarMensajeBox(this, TextoFechasInvertidas);
+        return;
+    }
+    // No employee in the grid: nobody to list.
+    if (!qryEmps.abierta() || qryEmps.vacia()) return;
+    const TDateTime desde = FechaHora::DesdeFecha(dtpDesde->date());
+    const TDateTime hasta = FechaHora::DesdeFecha(dtpHasta->date());
+    const QList<TDateTime> dias = ListarFechas(desde, hasta);
+    const int id = qryEmps.entero(QStringLiteral("id_emp"));
+    LlenarGrilla(grd, FilasUltimoEvento(dias, MarcasEntre(dm->db, desde, hasta, id)));
+    lblEmp->setText(qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
+                    qryEmps.texto(QStringLiteral("nombres")));
+}
+
+DisenoPaginas TfrmListadoUEventoEmpleadoDias::Diseno()
+{
+    GuardarListaEnReporte(dm->db, FilasGrilla(grd));
+    return DisenoUltimoEvento(dm->Empresa, TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora())),
+                              FechaHora::DesdeFecha(dtpDesde->date()), FechaHora::DesdeFecha(dtpHasta->date()),
+                              lblEmp->text(), LeerReporte(dm->db, 2));
+}
+
+void TfrmListadoUEventoEmpleadoDias::btnImprimirClick() { ImpresoraActual().imprimir(this, Diseno(), Preview); }
+
+// Closing the dialog, by any road, closes the employee query.
+void TfrmListadoUEventoEmpleadoDias::done(int r)
+{
+    qryEmps.cerrar();
+    DialogoTavix::done(r);
+}
