@@ -65,8 +65,8 @@ int main(int argc, char** argv)
 
     prueba::BasePrueba base;
     QDir().mkpath(RutaCapturas());
-    const int emp = prueba::Empleado(QStringLiteral("ACOSTA"), QStringLiteral("ANA"), QStringLiteral("A1"),
-                                     QStringLiteral("1"));
+    const int emp =
+        prueba::Empleado(QStringLiteral("ACOSTA"), QStringLiteral("ANA"), QStringLiteral("A1"), QStringLiteral("1"));
     const QDate hoy = QDate::currentDate();
     for (int i = 0; i < kMarcas; ++i) {
         const int id = prueba::Agregar(*dm, QStringLiteral("marcas"),
