@@ -353,6 +353,14 @@ void TstDetalleDia::ultimoEventoDeUnEmpleado()
     QCOMPARE(lineas(f.grd), (QList<QStringList>{{"mar, 30-abr-2024", "NO REALIZO NINGUN MARCAJE"},
                                                 {"mié, 01-may-2024", "NO REALIZO NINGUN MARCAJE"},
                                                 {"jue, 02-may-2024", "NO REALIZO NINGUN MARCAJE"}}));
+    // and 30 March to 2 April, over the 31st, four.
+    f.dtpDesde->setDate(QDate(2024, 3, 30));
+    f.dtpHasta->setDate(QDate(2024, 4, 2));
+    f.btnVer->click();
+    QCOMPARE(lineas(f.grd), (QList<QStringList>{{"sáb, 30-mar-2024", "NO REALIZO NINGUN MARCAJE"},
+                                                {"dom, 31-mar-2024", "NO REALIZO NINGUN MARCAJE"},
+                                                {"lun, 01-abr-2024", "NO REALIZO NINGUN MARCAJE"},
+                                                {"mar, 02-abr-2024", "NO REALIZO NINGUN MARCAJE"}}));
     f.dtpDesde->setDate(QDate(2024, 3, 6));
     f.dtpHasta->setDate(QDate(2024, 3, 9));
     f.btnVer->click();
