@@ -9,6 +9,7 @@
 #include "formularios/Modal.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
+#include "supervision/TfrmEditarTiempos.h"
 #include "supervision/TfrmUsuarios.h"
 #include "terminal/TfrmMain.h"
 
@@ -20,7 +21,11 @@ void smnuEmpleadosClick(TfrmMain& ventana)
     TfrmEmpleados::Abrir(&ventana, ventana);
 }
 
-void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana); }
+void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana, ventana.UsuarioActual); }
+
+// Manual marks go through the terminal's recorder; the record of corrections
+// names the user logged in on it.
+void smnuEditarTiemposClick(TfrmMain& ventana) { TfrmEditarTiempos::Abrir(&ventana, ventana); }
 
 void smnuHorariosClick(TfrmMain& ventana) { Abrir<TfrmHorarios>(&ventana); }
 
@@ -47,7 +52,7 @@ const Comando kComandos[] = {
     {"smnuFeriados", false, nullptr},
     {"smnuUsuarios", false, smnuUsuariosClick},
     {"smnuAsignarHorarios", false, smnuAsignarHorariosClick},
-    {"smnuEditarTiempos", false, nullptr},
+    {"smnuEditarTiempos", false, smnuEditarTiemposClick},
     {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
     {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
     {"smnuDetalladoEmpleado", true, nullptr},
