@@ -26,8 +26,7 @@ TDateTime AMinuto(TDateTime dia, TDateTime hora)
 
 } // namespace
 
-Auditor::Auditor(Database& db, const Reloj& reloj, const QString& usuario)
-    : db_(db), reloj_(reloj), usuario_(usuario)
+Auditor::Auditor(Database& db, const Reloj& reloj, const QString& usuario) : db_(db), reloj_(reloj), usuario_(usuario)
 {
 }
 

@@ -13,7 +13,8 @@ namespace {
 // 10:01 (601/1440, not exact in binary) from reading as 10:00.
 QString MinutosSql(const char* dia, const char* hora)
 {
-    return QStringLiteral("(CAST(%1 AS INTEGER) * 1440 + CAST((%2 - CAST(%2 AS INTEGER)) * 1440 + 0.000001 AS INTEGER))")
+    return QStringLiteral(
+               "(CAST(%1 AS INTEGER) * 1440 + CAST((%2 - CAST(%2 AS INTEGER)) * 1440 + 0.000001 AS INTEGER))")
         .arg(QLatin1String(dia), QLatin1String(hora));
 }
 
@@ -63,8 +64,8 @@ bool EdicionMarcas::Agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarc
     m.grabar();
     const int id = m.entero(QStringLiteral("id_marca"));
     m.cerrar();
-    auditor_.Anotar(Auditor::kAgregarMarca, idEmp, id, std::nullopt, std::nullopt,
-                    Dia(ent) + HoraDeMinutos(e), Dia(sal) + HoraDeMinutos(s));
+    auditor_.Anotar(Auditor::kAgregarMarca, idEmp, id, std::nullopt, std::nullopt, Dia(ent) + HoraDeMinutos(e),
+                    Dia(sal) + HoraDeMinutos(s));
     tr.confirmar();
     if (idMarca) *idMarca = id;
     return true;

@@ -55,8 +55,9 @@ FichaMarcaManual::FichaMarcaManual(QWidget* padre, const QString& titulo, const 
     lblNombre->setStyleSheet(QStringLiteral("color: #000080"));
     raiz->addWidget(lblNombre);
     raiz->addSpacing(6);
-    for (const QString& t : textos) {
-        auto* l = new QLabel(t, this);
+    for (int i = 0; i < textos.size(); ++i) {
+        auto* l = new QLabel(textos[i], this);
+        l->setObjectName(QStringLiteral("lblTexto%1").arg(i));
         l->setFont(negrita);
         raiz->addWidget(l);
     }

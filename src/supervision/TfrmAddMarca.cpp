@@ -39,8 +39,7 @@ TDateTime Instante(const QDateEdit* d, const QTimeEdit* t)
 
 } // namespace
 
-TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha)
-    : DialogoTavix(padre, QStringLiteral(" Agregar marcaje"))
+TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(padre, QStringLiteral(" Agregar marcaje"))
 {
     // A usual working day: the supervisor mostly corrects the minutes.
     dtpFechaEntrada = nuevaFecha(this, "dtpFechaEntrada", fecha);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +53,8 @@ TfrmBorrarIntervalo::TfrmBorrarIntervalo(QWidget* padre, const QDate& hoy)
     fila->addWidget(cancelar);
     raiz()->addLayout(fila);
     // The banner's title is long: the dialog is at least as wide.
-    setMinimumWidth(420);
+    const int ancho = QFontMetrics(banner()->font()).horizontalAdvance(banner()->Caption()) + 40;
+    raiz()->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 }
 
 void TfrmBorrarIntervalo::btnAceptarClick()

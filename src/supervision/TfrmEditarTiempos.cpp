@@ -34,8 +34,7 @@ const QString kGuardia = QStringLiteral("Primero marque la Salida del empleado")
 } // namespace
 
 TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const Reloj* reloj)
-    : DialogoTavix(padre, QStringLiteral(" Editor de marcajes")),
-      terminal_(terminal),
+    : DialogoTavix(padre, QStringLiteral(" Editor de marcajes")), terminal_(terminal),
       reloj_(reloj ? *reloj : RelojActual())
 {
     herramientas_ = new QToolBar(this);
@@ -43,25 +42,23 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
     herramientas_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     herramientas_->setMovable(false);
     herramientas_->setFloatable(false);
+    herramientas_->setContentsMargins(0, 0, 0, 0);
+    herramientas_->layout()->setSpacing(1);
 
     dtpFecha_ = new QDateEdit(this);
     dtpFecha_->setObjectName(QStringLiteral("dtpFecha"));
     dtpFecha_->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
     dtpFecha_->setCalendarPopup(true);
-    dtpFecha_->setMinimumWidth(140);
+    dtpFecha_->setFixedWidth(132);
     herramientas_->addWidget(dtpFecha_);
-    herramientas_->addSeparator();
     comando("btnVer", QStringLiteral("Ver"), &TfrmEditarTiempos::btnVerClick);
-    herramientas_->addSeparator();
     comando("btnAdd", QStringLiteral("Agregar"), &TfrmEditarTiempos::btnAddClick);
     comando("btnDel", QStringLiteral("Borrar"), &TfrmEditarTiempos::btnDelClick);
     comando("btnDelIntervalo", QStringLiteral("Borrar intervalo"), &TfrmEditarTiempos::btnDelIntervaloClick);
     comando("btnClear", QStringLiteral("Borrar dia"), &TfrmEditarTiempos::btnClearClick);
     comando("ToolButton3", QStringLiteral("Borrar todo"), &TfrmEditarTiempos::ToolButton3Click);
-    herramientas_->addSeparator();
     comando("btnMarcarEntrada", QStringLiteral("Marcar Entrada"), &TfrmEditarTiempos::btnMarcarEntradaClick);
     comando("btnMarcarSalida", QStringLiteral("Marcar Salida"), &TfrmEditarTiempos::btnMarcarSalidaClick);
-    herramientas_->addSeparator();
     comando("btnClose", QStringLiteral("Cerrar"), &TfrmEditarTiempos::btnCloseClick);
 
     grdEmpleados_ = new GrillaQuery(dm->qryEmpleados,
@@ -129,6 +126,9 @@ QAction* TfrmEditarTiempos::comando(const char* nombre, const QString& texto, vo
     a->setObjectName(QLatin1String(nombre));
     connect(a, &QAction::triggered, this, [this, accion] { Comando([this, accion] { (this->*accion)(); }); });
     herramientas_->addAction(a);
+    // Nine commands and the date share the editor's 720 pixels: each button
+    // is as wide as its text and a small margin.
+    if (QWidget* b = herramientas_->widgetForAction(a)) b->setFixedWidth(b->fontMetrics().horizontalAdvance(texto) + 9);
     return a;
 }
 
@@ -231,7 +231,8 @@ void TfrmEditarTiempos::btnClearClick()
 {
     Query& m = dm->qryMarcas;
     if (!m.abierta() || m.vacia() || guardia()) return;
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde este día?"),
+    if (!PreguntarSiNo(this,
+                       QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde este día?"),
                        QStringLiteral("Eliminar")))
         return;
     QList<int> ids;
@@ -260,9 +261,9 @@ void TfrmEditarTiempos::btnDelIntervaloClick()
 void TfrmEditarTiempos::ToolButton3Click()
 {
     if (!hayEmpleados() || guardia()) return;
-    if (!PreguntarSiNo(this,
-                       QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde la base de datos?"),
-                       QStringLiteral("Eliminar")))
+    if (!PreguntarSiNo(
+            this, QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde la base de datos?"),
+            QStringLiteral("Eliminar")))
         return;
     const QString codigo = dm->qryEmpleados.texto(QStringLiteral("codigo"));
     const int id = idEmpleado();

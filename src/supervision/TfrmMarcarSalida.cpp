@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QtMath>
 
 TfrmMarcarSalida::TfrmMarcarSalida(QWidget* padre, const QString& nombre, TDateTime entrada, const QDate& hoy)
@@ -14,6 +15,8 @@ TfrmMarcarSalida::TfrmMarcarSalida(QWidget* padre, const QString& nombre, TDateT
       entrada_(entrada)
 {
     setObjectName(QStringLiteral("frmMarcarSalida"));
+    // The open entry stands out like the name.
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblTexto1"))) l->setStyleSheet(QStringLiteral("color: #000080"));
 }
 
 bool TfrmMarcarSalida::Comprobar()

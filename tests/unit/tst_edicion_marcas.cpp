@@ -188,8 +188,8 @@ void TstEdicionMarcas::deleteIntervalIncludesBothEnds()
     for (int d = 0; d < 4; ++d) ids << Marca(ana, En(d, 8, 0), En(d, 12, 0));
     const int deBeto = Marca(beto, En(1, 8, 0), En(1, 12, 0));
     EdicionMarcas ed(dm->db, *auditor);
-    const int borradas = ed.BorrarIntervalo(ana, FechaHora::DesdeFecha(kDia.addDays(desde)),
-                                            FechaHora::DesdeFecha(kDia.addDays(hasta)));
+    const int borradas =
+        ed.BorrarIntervalo(ana, FechaHora::DesdeFecha(kDia.addDays(desde)), FechaHora::DesdeFecha(kDia.addDays(hasta)));
     QCOMPARE(borradas, 4 - quedan.size());
     QList<int> esperadas;
     for (int d : quedan) esperadas << ids[d];
@@ -294,7 +294,8 @@ void TstEdicionMarcas::olderDatabaseGetsTheRecordOnOpen()
     Auditor a(escritor.db, r, "admin");
     {
         Transaccion tr(escritor.db);
-        a.Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Usuario: x");
+        a.Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 "Usuario: x");
         tr.confirmar();
     }
     QCOMPARE(Auditor::Listar(escritor.db, En(0, 0, 0), En(0, 0, 0)).size(), 1);
