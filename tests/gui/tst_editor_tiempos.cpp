@@ -195,8 +195,7 @@ void TstEditorTiempos::windowListsTheDayAndReloadsOnlyOnVerOrDate()
     QCOMPARE(Celda(e.grdEmpleados(), 0, 1), QString("PEREZ"));
     QCOMPARE(Celda(e.grdEmpleados(), 1, 1), QString("ROJAS"));
     QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA\""));
-    QCOMPARE(Cabeceras(e.grdMarcas()),
-             (QStringList{"ID", "Fecha entrada", "Hora", "Fecha salida", "Hora", "Editado"}));
+    QCOMPARE(Cabeceras(e.grdMarcas()), (QStringList{"ID", "Fecha entrada", "Hora", "Fecha salida", "Hora", "Editado"}));
     QCOMPARE(e.grdMarcas()->model()->rowCount(), 2);
     QCOMPARE(Celda(e.grdMarcas(), 0, 0), QString::number(a));
     QCOMPARE(Celda(e.grdMarcas(), 0, 1), QString("mié, 04-mar-2026"));
@@ -220,6 +219,21 @@ void TstEditorTiempos::windowListsTheDayAndReloadsOnlyOnVerOrDate()
     e.dtpFecha()->setDate(kHoy.addDays(1));
     QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA\""));
     QCOMPARE(e.barra()->texto(0), QString(" 1 marca(s)"));
+
+    // "Borrar dia" deletes the listed marks, and only them.
+    e.dtpFecha()->setDate(kHoy);
+    msg.responder(true);
+    Pulsar(e, "btnClear");
+    QCOMPARE(msg.ultimoTexto(), QString("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde este día?"));
+    QCOMPARE(msg.registro().last().titulo, QString("Eliminar"));
+    QCOMPARE(e.barra()->texto(0), QString(" 0 marca(s)"));
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    const QList<RegistroAuditoria> r = Registro();
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r[0].accion, QString("BORRAR DIA"));
+    QCOMPARE((QList<int>{r[0].idMarca, r[1].idMarca}), (QList<int>{a, b}));
+    QCOMPARE(qRound64(*r[1].entAntes * 1440), qRound64(En(0, 13, 0) * 1440));
+    QCOMPARE(qRound64(*r[1].salAntes * 1440), qRound64(En(0, 17, 30) * 1440));
     QCOMPARE(msg.inesperados(), 0);
 }
 
@@ -250,8 +264,8 @@ void TstEditorTiempos::addRefusesBadAndMeetingMarks()
     // A mark starting on the stored exit, and one around the stored mark.
     agregar(QTime(12, 0), QTime(13, 0));
     agregar(QTime(8, 0), QTime(18, 0));
-    QCOMPARE(msg.textos(), (QStringList{"Hay un conflicto con otra Marca anterior",
-                                        "Hay un conflicto con otra Marca anterior"}));
+    QCOMPARE(msg.textos(),
+             (QStringList{"Hay un conflicto con otra Marca anterior", "Hay un conflicto con otra Marca anterior"}));
     QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
     QCOMPARE(Registro().size(), 0);
     // Another day: stored, and not in the day's list.
@@ -288,8 +302,9 @@ void TstEditorTiempos::openEntryGuardsChangesButNotTheExit()
     dialogos.responder<TfrmMarcarSalida>([](TfrmMarcarSalida& f) {
         QCOMPARE(f.windowTitle(), QString("Marcar Salida"));
         const QStringList t = Textos(f);
-        for (const char* s : {"EL EMPLEADO", "ANA PEREZ", "MARCO ENTRADA EL:", "04-mar-2026 08:00 AM",
-                              "Ingresa la fecha y hora de SALIDA.", "FECHA                                    HORA       MIN"})
+        for (const char* s :
+             {"EL EMPLEADO", "ANA PEREZ", "MARCO ENTRADA EL:", "04-mar-2026 08:00 AM",
+              "Ingresa la fecha y hora de SALIDA.", "FECHA                                    HORA       MIN"})
             QVERIFY2(t.contains(s), s);
         f.seHora->setValue(8);
         prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
@@ -343,7 +358,8 @@ void TstEditorTiempos::neverMarkedEmployeeGetsAManualEntry()
     dialogos.responder<TfrmMarcarEntrada>([](TfrmMarcarEntrada& f) {
         QCOMPARE(f.windowTitle(), QString("frmMarcarEntrada"));
         const QStringList t = Textos(f);
-        for (const char* s : {"EMPLEADO", "ANA PEREZ", "Ingresa la fecha y hora de ENTRADA."}) QVERIFY2(t.contains(s), s);
+        for (const char* s : {"EMPLEADO", "ANA PEREZ", "Ingresa la fecha y hora de ENTRADA."})
+            QVERIFY2(t.contains(s), s);
         QCOMPARE(f.dtpFecha->date(), kHoy);
         QCOMPARE(f.seHora->value(), 0);
         QCOMPARE(f.seHora->maximum(), 23);
@@ -410,8 +426,8 @@ void TstEditorTiempos::deleteIntervalAndDeleteAll()
     // Two by the interval; the last event and two marks by "Borrar todo".
     QStringList acciones;
     for (const RegistroAuditoria& r : Registro()) acciones << r.accion;
-    QCOMPARE(acciones, (QStringList{"BORRAR INTERVALO", "BORRAR INTERVALO", "BORRAR TODO", "BORRAR TODO",
-                                    "BORRAR TODO"}));
+    QCOMPARE(acciones,
+             (QStringList{"BORRAR INTERVALO", "BORRAR INTERVALO", "BORRAR TODO", "BORRAR TODO", "BORRAR TODO"}));
 }
 
 void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
@@ -447,8 +463,8 @@ void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
 
     QProcess p;
     p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
-            {"--carpeta", carpeta->ruta(), "diario", "--codigo", "P1", "--desde", "2026-03-04", "--hasta",
-             "2026-03-04", "--csv"});
+            {"--carpeta", carpeta->ruta(), "diario", "--codigo", "P1", "--desde", "2026-03-04", "--hasta", "2026-03-04",
+             "--csv"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
     const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
