@@ -3,8 +3,10 @@
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmModEmpleado.h"
 #include "controls/Mensajes.h"
+#include "data/Auditoria.h"
 #include "data/Tdm.h"
 #include "formularios/ITerminal.h"
+#include "shared/Reloj.h"
 
 TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
     : DialogoLista(padre, QStringLiteral(" Empleados"), dm->qryEmpleados,
@@ -14,7 +16,8 @@ TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
                        {QStringLiteral("nombres"), QStringLiteral("Nombres"), 217},
                        {QStringLiteral("codigo"), QStringLiteral("Código"), 100},
                    },
-                   QStringLiteral(" empleado(s)"))
+                   QStringLiteral(" empleado(s)")),
+      terminal_(terminal)
 {
     // After an add or a change the list lands on the first employee with the
     // saved surname, not necessarily the one saved.
@@ -48,11 +51,17 @@ void TfrmEmpleados::btnEliminarClick()
         return;
     }
     // The special schedules go with the employee, or nothing goes; its
-    // permissions and days outside stay.
-    EliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [id] {
+    // permissions and days outside stay. The record of corrections keeps who
+    // the employee was.
+    const QString quien = query().texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
+                          query().texto(QStringLiteral("nombres")) + QStringLiteral(" (código ") +
+                          query().texto(QStringLiteral("codigo")) + QLatin1Char(')');
+    EliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [this, id, quien] {
         Query esp(dm->db, QStringLiteral("select * from horariosEsp\nWHERE id_emp = %1").arg(id));
         esp.abrir();
         while (!esp.vacia()) esp.eliminar();
+        Auditor(dm->db, RelojActual(), terminal_.Usuario())
+            .Anotar(Auditor::kEliminarEmpleado, id, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, quien);
     });
 }
 

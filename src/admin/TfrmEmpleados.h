@@ -28,4 +28,6 @@ public:
 private:
     // Hands the current employee to a calendar: "SURNAME NAMES" in quotes.
     void AbrirCalendario(const std::function<void(int, const QString&)>& abrir);
+
+    ITerminal& terminal_;
 };

@@ -16,6 +16,7 @@
 #include "listados/TfrmReporteEmpleadoDia.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
+#include "supervision/TfrmEditarTiempos.h"
 #include "supervision/TfrmPreferencias.h"
 #include "supervision/TfrmUsuarios.h"
 #include "terminal/TfrmMain.h"
@@ -48,7 +49,11 @@ void ConectarCalendarios(TfrmEmpleados& lista)
     };
 }
 
-void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana); }
+void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana, ventana.UsuarioActual); }
+
+// Manual marks go through the terminal's recorder; the record of corrections
+// names the user logged in on it.
+void smnuEditarTiemposClick(TfrmMain& ventana) { TfrmEditarTiempos::Abrir(&ventana, ventana); }
 
 void smnuHorariosClick(TfrmMain& ventana) { Abrir<TfrmHorarios>(&ventana); }
 
@@ -97,7 +102,7 @@ const Comando kComandos[] = {
     {"smnuFeriados", false, smnuFeriadosClick},
     {"smnuUsuarios", false, smnuUsuariosClick},
     {"smnuAsignarHorarios", false, smnuAsignarHorariosClick},
-    {"smnuEditarTiempos", false, nullptr},
+    {"smnuEditarTiempos", false, smnuEditarTiemposClick},
     {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
     {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
     {"smnuDetalladoEmpleado", true, smnuDetalladoEmpleadoClick},

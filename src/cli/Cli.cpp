@@ -23,6 +23,7 @@ const char* const kUso =
     "  tavix-cli [--carpeta DIR] crear-base\n"
     "  tavix-cli [--carpeta DIR] totales --desde AAAA-MM-DD --hasta AAAA-MM-DD [--codigo CODIGO]... [--csv]\n"
     "  tavix-cli [--carpeta DIR] diario --codigo CODIGO --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
+    "  tavix-cli [--carpeta DIR] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
     "\n"
     "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n";
 
@@ -124,6 +125,10 @@ int EjecutarCli(int argc, char** argv)
     if (comando == QLatin1String("totales") || comando == QLatin1String("diario")) {
         Database::forzarSoloLectura(true);
         return comando == QLatin1String("totales") ? ComandoTotales(carpeta, args) : ComandoDiario(carpeta, args);
+    }
+    if (comando == QLatin1String("auditoria")) {
+        Database::forzarSoloLectura(true);
+        return ComandoAuditoria(carpeta, args);
     }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;

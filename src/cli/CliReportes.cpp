@@ -1,7 +1,9 @@
 #include "cli/CliReportes.h"
 
+#include "data/Auditoria.h"
 #include "data/ReporteTotales.h"
 #include "data/Tdm.h"
+#include "reports/DocumentoReporte.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
 
@@ -199,6 +201,41 @@ int ComandoDiario(const QString& carpeta, const QStringList& args)
         const ReporteDiario rep = CalcularTotalesDiarios(datos->db, ListarFechas(desde, hasta), emp->id_emp, desde,
                                                          hasta, ParametrosDelPrograma(*datos));
         const DocumentoReporte doc = DocumentoTotalesDiarios(rep, emp->nombre, desde, hasta);
+        escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
+        return kOk;
+    });
+}
+
+int ComandoAuditoria(const QString& carpeta, const QStringList& args)
+{
+    return ejecutar([&] {
+        const Opciones o = leerOpciones(args);
+        if (!o.codigos.isEmpty()) throw ErrorArgumentos{QStringLiteral("auditoria no admite --codigo.")};
+        const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
+        const QList<RegistroAuditoria> filas = Auditor::Listar(datos->db, aFecha(*o.desde), aFecha(*o.hasta));
+
+        auto instante = [](const std::optional<TDateTime>& t) {
+            return t ? FechaHora::Formatear(QStringLiteral("yyyy-mm-dd hh:MM"), *t) : QString();
+        };
+        auto numero = [](int n) { return n >= 0 ? QString::number(n) : QString(); };
+        DocumentoReporte doc;
+        doc.titulo = QStringLiteral("Registro de correcciones");
+        doc.encabezados = {{QStringLiteral("Desde:"), o.desde->toString(Qt::ISODate)},
+                           {QStringLiteral("Hasta:"), o.hasta->toString(Qt::ISODate)}};
+        doc.columnas = {{QStringLiteral("Momento"), 130},
+                        {QStringLiteral("Usuario"), 90},
+                        {QStringLiteral("Acción"), 130},
+                        {QStringLiteral("Empleado"), 60, Qt::AlignRight},
+                        {QStringLiteral("Marca"), 60, Qt::AlignRight},
+                        {QStringLiteral("Entrada antes"), 110},
+                        {QStringLiteral("Salida antes"), 110},
+                        {QStringLiteral("Entrada después"), 110},
+                        {QStringLiteral("Salida después"), 110},
+                        {QStringLiteral("Detalle"), 200}};
+        for (const RegistroAuditoria& r : filas)
+            doc.filas.append({FechaHora::Formatear(QStringLiteral("yyyy-mm-dd hh:MM:ss"), r.momento), r.usuario,
+                              r.accion, numero(r.idEmp), numero(r.idMarca), instante(r.entAntes), instante(r.salAntes),
+                              instante(r.entDespues), instante(r.salDespues), r.detalle});
         escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
         return kOk;
     });

@@ -5,3 +5,5 @@
 // `carpeta` is the program folder (ending in '/'). Return the exit code.
 int ComandoTotales(const QString& carpeta, const QStringList& args);
 int ComandoDiario(const QString& carpeta, const QStringList& args);
+// The record of corrections between two days, both included.
+int ComandoAuditoria(const QString& carpeta, const QStringList& args);

@@ -115,6 +115,21 @@ const QVector<Tabla>& tablas()
             r.columnas.append({cs[i].constData(), Tipo::Texto, 255});
         }
         v.append(r);
+        // The record of corrections: rows are only ever added (triggers
+        // refuse any change or deletion, see crearAuditoria).
+        v.append({"auditoria",
+                  {{"id_auditoria", Tipo::Auto, 0},
+                   {"momento", Tipo::FechaHora, 0},
+                   {"usuario", Tipo::Texto, 15},
+                   {"accion", Tipo::Texto, 30},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"id_marca", Tipo::Entero, 0},
+                   {"ent_antes", Tipo::FechaHora, 0},
+                   {"sal_antes", Tipo::FechaHora, 0},
+                   {"ent_despues", Tipo::FechaHora, 0},
+                   {"sal_despues", Tipo::FechaHora, 0},
+                   {"detalle", Tipo::Texto, 255}},
+                  2});
         return v;
     }();
     return t;
@@ -232,10 +247,23 @@ void crearIndices(Database& db)
     db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS horariosesp_emp ON horariosEsp (id_emp)"));
 }
 
+// The record of corrections can only grow: whatever tries to change or
+// remove one of its rows fails, this program or another.
+void crearAuditoria(Database& db)
+{
+    db.ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS auditoria_momento ON auditoria (momento)"));
+    db.ejecutar(QStringLiteral("CREATE TRIGGER IF NOT EXISTS auditoria_sin_cambios BEFORE UPDATE ON auditoria "
+                               "BEGIN SELECT RAISE(ABORT, 'El registro de correcciones no se puede modificar.'); END"));
+    db.ejecutar(QStringLiteral("CREATE TRIGGER IF NOT EXISTS auditoria_sin_borrados BEFORE DELETE ON auditoria "
+                               "BEGIN SELECT RAISE(ABORT, 'El registro de correcciones no se puede borrar.'); END"));
+}
+
 void crearTablasDeVersion(Database& db, int version)
 {
     for (const Tabla& t : tablas())
-        if (t.version == version) db.ejecutar(ddl(t));
+        // A database stamped older by hand may already hold the table.
+        if (t.version == version)
+            db.ejecutar(ddl(t).replace(QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS ")));
 }
 
 // The steps from one schema version to the next, run in order by a writer
@@ -249,6 +277,8 @@ const Paso kPasos[] = {
     // Databases made before the version was kept always had every table;
     // this step adds the lookup indexes they may lack.
     {1, [](Database& db) { crearIndices(db); }},
+    // The record of corrections (table auditoria).
+    {2, [](Database& db) { crearAuditoria(db); }},
 };
 static_assert(sizeof(kPasos) / sizeof(kPasos[0]) == kVersion, "one migration step per schema version");
 
@@ -306,6 +336,7 @@ void Crear(Database& db)
     Transaccion tr(db);
     for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
     crearIndices(db);
+    crearAuditoria(db);
     Query q(db, QStringLiteral("SELECT * FROM otros"));
     q.abrir();
     q.agregar();

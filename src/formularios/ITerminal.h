@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One active employee in the terminal's cache.
 struct TEmpDetRec {
@@ -29,6 +30,19 @@ struct TEmpDetRec {
     QString ci;
 };
 
+// What a mark changed, told to the caller of RegistrarMarca inside the
+// mark's own transaction: whatever the caller writes then is stored with the
+// mark or not at all.
+struct MarcaRegistrada {
+    bool entrada = true;
+    int idEmp = 0;
+    TDateTime instante = 0; // the entry or exit stored
+    int ueventoAntes = -1;  // the employee's last event before the mark
+    TDateTime entAntes = 0; // empleados.ent before the mark: an exit's open entry
+    int idMarca = -1;       // an exit's new `marcas` row
+};
+using AlRegistrarMarca = std::function<void(const MarcaRegistrada&)>;
+
 class ITerminal {
 public:
     virtual ~ITerminal() = default;
@@ -36,7 +50,12 @@ public:
     virtual void CargarEmpleados() = 0;
     // Records an entry (true) or an exit for the employee: the calendar day of
     // `fecha` with the time of day of `hora`.
-    virtual void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora) = 0;
+    // `enTransaccion`, when set, runs after the mark's writes and before they
+    // are confirmed; when it throws, nothing of the mark is stored.
+    virtual void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
+                                const AlRegistrarMarca& enTransaccion = {}) = 0;
+    // The user logged in (the record of corrections names them).
+    virtual QString Usuario() const = 0;
     virtual const QList<TEmpDetRec>& EmpleadosActivos() const = 0;
     virtual QStringList& ListaExcepciones() = 0;
 

@@ -1,15 +1,18 @@
 #include "supervision/TfrmUsuarios.h"
 
 #include "controls/Mensajes.h"
+#include "data/Auditoria.h"
 #include "data/Tdm.h"
+#include "shared/Reloj.h"
 #include "supervision/TfrmAddUsuario.h"
 #include "supervision/TfrmModUsuario.h"
 
 #include <QHeaderView>
 
-TfrmUsuarios::TfrmUsuarios(QWidget* padre)
+TfrmUsuarios::TfrmUsuarios(const QString& usuarioSesion, QWidget* padre)
     : DialogoLista(padre, QStringLiteral(" Usuarios del sistema"), dm->qryUsuarios,
-                   {{QStringLiteral("usuario"), QStringLiteral("Usuario"), 220}}, QStringLiteral(" usuario(s)"))
+                   {{QStringLiteral("usuario"), QStringLiteral("Usuario"), 220}}, QStringLiteral(" usuario(s)")),
+      usuarioSesion_(usuarioSesion)
 {
     const QString usuario = QStringLiteral("usuario");
     auto modificar = [=, this] { ModificarRegistro<TfrmModUsuario>(usuario, usuario); };
@@ -30,5 +33,9 @@ void TfrmUsuarios::btnEliminarClick()
         MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
     }
-    EliminarActual(QStringLiteral("¿Desea eliminar al usuario?"));
+    const QString quien = QStringLiteral("Usuario: ") + query().texto(QStringLiteral("usuario"));
+    EliminarActual(QStringLiteral("¿Desea eliminar al usuario?"), [this, quien] {
+        Auditor(dm->db, RelojActual(), usuarioSesion_)
+            .Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, quien);
+    });
 }

@@ -6,13 +6,18 @@
 class TfrmUsuarios : public DialogoLista {
     Q_OBJECT
 public:
-    explicit TfrmUsuarios(QWidget* padre = nullptr);
+    // `usuarioSesion` is the user logged in, named in the record of
+    // corrections when a user is deleted.
+    explicit TfrmUsuarios(const QString& usuarioSesion, QWidget* padre = nullptr);
 
     // Opens the list modally (the terminal's "Usuarios" command).
-    static void Abrir(QWidget* padre) { ::Abrir<TfrmUsuarios>(padre); }
+    static void Abrir(QWidget* padre, const QString& usuarioSesion) { ::Abrir<TfrmUsuarios>(padre, usuarioSesion); }
 
     // The name of the user that must always exist, compared with letter case.
     static bool EsProtegido(const QString& usuario) { return usuario == QLatin1String("admin"); }
 
     void btnEliminarClick();
+
+private:
+    QString usuarioSesion_;
 };

@@ -314,9 +314,10 @@ void RegistradorMarcas::recogerRestos()
     }
 }
 
-RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
+RegistradorMarcas::Resultado RegistradorMarcas::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
+                                                               const AlRegistrarMarca& enTransaccion)
 {
-    return registrar(&entrada, idEmp, fecha, hora, false);
+    return registrar(&entrada, idEmp, fecha, hora, false, enTransaccion);
 }
 
 RegistradorMarcas::Resultado RegistradorMarcas::marcarDesdeTerminal(int idEmp, TDateTime ahora)
@@ -325,7 +326,8 @@ RegistradorMarcas::Resultado RegistradorMarcas::marcarDesdeTerminal(int idEmp, T
 }
 
 RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFija, int idEmp, TDateTime fecha,
-                                                          TDateTime hora, bool rechazarOcupada)
+                                                          TDateTime hora, bool rechazarOcupada,
+                                                          const AlRegistrarMarca& enTransaccion)
 {
     Resultado r;
     fallosMarca_.clear();
@@ -391,6 +393,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFij
         q.asignar(QStringLiteral("ent"), t);
         q.grabar();
         q.cerrar();
+        if (enTransaccion) enTransaccion({true, idEmp, t, uevento, e, -1});
         tr->confirmar();
         if (i >= 0) {
             cache_[i].uevento = 1;
@@ -424,6 +427,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFij
     m.grabar();
     r.idMarca = m.entero(QStringLiteral("id_marca"));
     m.cerrar();
+    if (enTransaccion) enTransaccion({false, idEmp, t, uevento, e, r.idMarca});
     tr->confirmar();
     if (i >= 0) {
         cache_[i].uevento = 0;

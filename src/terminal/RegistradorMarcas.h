@@ -48,8 +48,10 @@ public:
     // Records the mark at the calendar day of `fecha` and the time of day of
     // `hora`. Throws DbError when the database refuses; then nothing of this
     // mark is stored (the exit's employee update and its `marcas` row are one
-    // transaction) and the cache is untouched.
-    Resultado RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora);
+    // transaction) and the cache is untouched. `enTransaccion` runs inside
+    // that transaction after the mark's writes; when it throws, the same.
+    Resultado RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
+                             const AlRegistrarMarca& enTransaccion = {});
 
     // The keypad's mark at `ahora`: entry or exit, and the blocking rule, are
     // decided on the employee's row as stored, inside the mark's transaction
@@ -108,7 +110,8 @@ private:
         QByteArray texto;
     };
 
-    Resultado registrar(const bool* entradaFija, int idEmp, TDateTime fecha, TDateTime hora, bool rechazarOcupada);
+    Resultado registrar(const bool* entradaFija, int idEmp, TDateTime fecha, TDateTime hora, bool rechazarOcupada,
+                        const AlRegistrarMarca& enTransaccion = {});
     void EscribirCorreo(const QString& sello, const QString& nombre, bool entrada, TDateTime instante,
                         const QByteArray& foto, Resultado& r);
     bool entregar(const Aviso& a, QString* error);

@@ -822,9 +822,10 @@ int TfrmMain::BuscarPorId(int idEmp) const { return logica_->BuscarPorId(idEmp);
 
 void TfrmMain::SeleccionarEmpleado(const QString& pin) { logica_->SeleccionarEmpleado(pin); }
 
-void TfrmMain::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora)
+void TfrmMain::RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
+                              const AlRegistrarMarca& enTransaccion)
 {
-    registrador_->RegistrarMarca(entrada, idEmp, fecha, hora);
+    registrador_->RegistrarMarca(entrada, idEmp, fecha, hora, enTransaccion);
     lbEmps_->viewport()->update();
 }
 

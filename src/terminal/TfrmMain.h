@@ -58,7 +58,9 @@ public:
     // what they held).
     void CargarEmpleados() override;
     // Throws DbError; nothing of the mark is stored then.
-    void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora) override;
+    void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
+                        const AlRegistrarMarca& enTransaccion = {}) override;
+    QString Usuario() const override { return UsuarioActual; }
     const QList<TEmpDetRec>& EmpleadosActivos() const override;
     QStringList& ListaExcepciones() override { return excepciones_; }
     void CargarSkin(const QString& nombre) override;

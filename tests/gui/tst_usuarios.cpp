@@ -358,7 +358,7 @@ void TstUsuarios::modificar()
 void TstUsuarios::lista()
 {
     prueba::MensajesGuion guion;
-    TfrmUsuarios l;
+    TfrmUsuarios l(QStringLiteral("admin"));
     l.show();
     QCOMPARE(l.windowTitle(), QStringLiteral("Tavix..."));
     QCOMPARE(l.findChild<TitPanel*>(QStringLiteral("pnlTitulo"))->Caption(), QStringLiteral(" Usuarios del sistema"));
@@ -419,7 +419,7 @@ void TstUsuarios::lista()
 void TstUsuarios::adminProtegido()
 {
     prueba::MensajesGuion guion;
-    TfrmUsuarios l;
+    TfrmUsuarios l(QStringLiteral("admin"));
     l.show();
     auto seleccionar = [&l](const QString& nombre) {
         for (int i = 0; i < l.grilla()->model()->rowCount(); ++i)

@@ -43,10 +43,12 @@ public:
         ++recargas;
         if (alCargarEmpleados) alCargarEmpleados();
     }
-    void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora) override
+    QString usuario = QStringLiteral("prueba");
+    void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora, const AlRegistrarMarca& = {}) override
     {
         marcas.append({entrada, idEmp, fecha, hora});
     }
+    QString Usuario() const override { return usuario; }
     const QList<TEmpDetRec>& EmpleadosActivos() const override { return activos; }
     QStringList& ListaExcepciones() override { return excepciones; }
     void CargarSkin(const QString& nombre) override { llamadas << QStringLiteral("CargarSkin ") + nombre; }

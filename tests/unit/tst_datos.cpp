@@ -325,6 +325,8 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
         QCOMPARE(Esquema::VersionDe(db), Esquema::kVersion);
         for (const char* i : {"marcas_emp_ent", "permisos_emp", "horariosesp_emp"})
             db.ejecutar(QStringLiteral("DROP INDEX %1").arg(i));
+        // Nor the record of corrections, which came later.
+        db.ejecutar("DROP TABLE auditoria");
         db.ejecutar("PRAGMA user_version = 0");
     }
     auto indices = [](Database& db) {
@@ -343,8 +345,9 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
     }
     QVERIFY(huellaDe(ruta) == antes);
     Tdm escritor(ruta, ClaveBaseDatos);
-    QCOMPARE(Esquema::VersionDe(escritor.db), 1);
-    QCOMPARE(indices(escritor.db), (QStringList{"horariosesp_emp", "marcas_emp_ent", "permisos_emp"}));
+    QCOMPARE(Esquema::VersionDe(escritor.db), 2);
+    QCOMPARE(indices(escritor.db),
+             (QStringList{"auditoria_momento", "horariosesp_emp", "marcas_emp_ent", "permisos_emp"}));
 }
 
 void TstDatos::readerNeverWritesNorWaitsForAWriter()

@@ -1,0 +1,98 @@
+#include "data/Auditoria.h"
+
+#include "data/Database.h"
+#include "data/Query.h"
+#include "shared/Reloj.h"
+
+#include <QVariant>
+
+using namespace FechaHora;
+
+namespace {
+
+QVariant Valor(const std::optional<TDateTime>& t) { return t ? QVariant(*t) : QVariant(); }
+
+std::optional<TDateTime> Opcional(const Query& q, const QString& columna)
+{
+    return q.esNulo(columna) ? std::nullopt : std::optional<TDateTime>(q.fecha(columna));
+}
+
+// Day of `dia` plus hour and minute of `hora`: seconds never count in a mark.
+TDateTime AMinuto(TDateTime dia, TDateTime hora)
+{
+    const qint64 minutos = MsDelDia(hora) / 60000;
+    return Dia(dia) + static_cast<double>(minutos * 60000) / kMsPorDia;
+}
+
+} // namespace
+
+Auditor::Auditor(Database& db, const Reloj& reloj, const QString& usuario) : db_(db), reloj_(reloj), usuario_(usuario)
+{
+}
+
+void Auditor::Anotar(const QString& accion, int idEmp, int idMarca, std::optional<TDateTime> entAntes,
+                     std::optional<TDateTime> salAntes, std::optional<TDateTime> entDespues,
+                     std::optional<TDateTime> salDespues, const QString& detalle) const
+{
+    // Opened on no rows: appending reads nothing of the record.
+    Query q(db_, QStringLiteral("SELECT * FROM auditoria WHERE id_auditoria = -1"));
+    q.abrir();
+    q.agregar();
+    q.asignar(QStringLiteral("momento"), reloj_.ahora());
+    q.asignar(QStringLiteral("usuario"), usuario_);
+    q.asignar(QStringLiteral("accion"), accion);
+    q.asignar(QStringLiteral("id_emp"), idEmp >= 0 ? QVariant(idEmp) : QVariant());
+    q.asignar(QStringLiteral("id_marca"), idMarca >= 0 ? QVariant(idMarca) : QVariant());
+    q.asignar(QStringLiteral("ent_antes"), Valor(entAntes));
+    q.asignar(QStringLiteral("sal_antes"), Valor(salAntes));
+    q.asignar(QStringLiteral("ent_despues"), Valor(entDespues));
+    q.asignar(QStringLiteral("sal_despues"), Valor(salDespues));
+    q.asignar(QStringLiteral("detalle"), detalle.left(255));
+    q.grabar();
+    q.cerrar();
+}
+
+void Auditor::AnotarBorrado(const QString& accion, const MarcaAuditada& m) const
+{
+    Anotar(accion, m.idEmp, m.idMarca, m.ent, m.sal, std::nullopt, std::nullopt);
+}
+
+MarcaAuditada Auditor::DeFila(const Query& q)
+{
+    MarcaAuditada m;
+    m.idMarca = q.entero(QStringLiteral("id_marca"));
+    m.idEmp = q.entero(QStringLiteral("id_emp"));
+    m.ent = AMinuto(q.fecha(QStringLiteral("ent")), q.fecha(QStringLiteral("hent")));
+    m.sal = AMinuto(q.fecha(QStringLiteral("sal")), q.fecha(QStringLiteral("hsal")));
+    return m;
+}
+
+QList<RegistroAuditoria> Auditor::Listar(Database& db, TDateTime desde, TDateTime hasta)
+{
+    QList<RegistroAuditoria> r;
+    Query existe(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'auditoria'"));
+    existe.abrir();
+    if (existe.vacia()) return r;
+    existe.cerrar();
+
+    Query q(db, QStringLiteral("SELECT * FROM auditoria\nWHERE momento >= :desde AND momento < :hasta\n"
+                               "ORDER BY id_auditoria"));
+    q.parametro(QStringLiteral("desde"), static_cast<double>(Dia(desde)));
+    q.parametro(QStringLiteral("hasta"), static_cast<double>(Dia(hasta) + 1));
+    q.abrir();
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        RegistroAuditoria a;
+        a.momento = q.fecha(QStringLiteral("momento"));
+        a.usuario = q.texto(QStringLiteral("usuario"));
+        a.accion = q.texto(QStringLiteral("accion"));
+        a.idEmp = q.esNulo(QStringLiteral("id_emp")) ? -1 : q.entero(QStringLiteral("id_emp"));
+        a.idMarca = q.esNulo(QStringLiteral("id_marca")) ? -1 : q.entero(QStringLiteral("id_marca"));
+        a.entAntes = Opcional(q, QStringLiteral("ent_antes"));
+        a.salAntes = Opcional(q, QStringLiteral("sal_antes"));
+        a.entDespues = Opcional(q, QStringLiteral("ent_despues"));
+        a.salDespues = Opcional(q, QStringLiteral("sal_despues"));
+        a.detalle = q.texto(QStringLiteral("detalle"));
+        r << a;
+    }
+    return r;
+}

@@ -1,0 +1,92 @@
+#include "supervision/TfrmAddMarca.h"
+
+#include "controls/Mensajes.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit* nuevaFecha(QWidget* padre, const char* nombre, const QDate& fecha)
+{
+    auto* d = new QDateEdit(fecha, padre);
+    d->setObjectName(QLatin1String(nombre));
+    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
+    d->setCalendarPopup(true);
+    d->setMinimumWidth(150);
+    return d;
+}
+
+QTimeEdit* nuevaHora(QWidget* padre, const char* nombre, const QTime& hora)
+{
+    auto* t = new QTimeEdit(hora, padre);
+    t->setObjectName(QLatin1String(nombre));
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    t->setMinimumWidth(70);
+    return t;
+}
+
+TDateTime Instante(const QDateEdit* d, const QTimeEdit* t)
+{
+    const QTime h = t->time();
+    return FechaHora::DesdeFecha(d->date()) + FechaHora::DesdeHora(h.hour(), h.minute());
+}
+
+} // namespace
+
+TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(padre, QStringLiteral(" Agregar marcaje"))
+{
+    // A usual working day: the supervisor mostly corrects the minutes.
+    dtpFechaEntrada = nuevaFecha(this, "dtpFechaEntrada", fecha);
+    dtpHoraEntrada = nuevaHora(this, "dtpHoraEntrada", QTime(8, 0));
+    dtpFechaSalida = nuevaFecha(this, "dtpFechaSalida", fecha);
+    dtpHoraSalida = nuevaHora(this, "dtpHoraSalida", QTime(17, 0));
+
+    auto* rejilla = new QGridLayout;
+    rejilla->setHorizontalSpacing(8);
+    rejilla->addWidget(new QLabel(QStringLiteral("Entrada:"), this), 0, 0);
+    rejilla->addWidget(dtpFechaEntrada, 0, 1);
+    rejilla->addWidget(dtpHoraEntrada, 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
+    rejilla->addWidget(dtpFechaSalida, 1, 1);
+    rejilla->addWidget(dtpHoraSalida, 1, 2);
+    rejilla->setColumnMinimumWidth(0, 60);
+    raiz()->addSpacing(6);
+    raiz()->addLayout(rejilla);
+    raiz()->addSpacing(10);
+
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    aceptar->setObjectName(QStringLiteral("btnAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton* b : {aceptar, cancelar}) b->setMinimumSize(88, 26);
+    connect(aceptar, &QPushButton::clicked, this, &TfrmAddMarca::btnAceptarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(aceptar);
+    fila->addWidget(cancelar);
+    raiz()->addLayout(fila);
+    setMinimumWidth(330);
+}
+
+TDateTime TfrmAddMarca::Entrada() const { return Instante(dtpFechaEntrada, dtpHoraEntrada); }
+
+TDateTime TfrmAddMarca::Salida() const { return Instante(dtpFechaSalida, dtpHoraSalida); }
+
+void TfrmAddMarca::btnAceptarClick()
+{
+    if (FechaHora::AQDateTime(Entrada()) >= FechaHora::AQDateTime(Salida())) {
+        MostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser igual o mayor a la Salida"));
+        dtpFechaEntrada->setFocus();
+        return;
+    }
+    Aceptado = true;
+    accept();
+}

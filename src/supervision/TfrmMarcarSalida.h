@@ -1,0 +1,22 @@
+#pragma once
+// The manual exit of the time mark editor: shows the open entry and accepts
+// only a moment after it.
+//
+//     TfrmMarcarSalida f(this, "ANA PEREZ", entradaAbierta, hoy);
+//     EjecutarModal(f);
+//     if (f.Aceptado) terminal.RegistrarMarca(false, idEmp, f.Instante(), f.Instante());
+#include "supervision/FichaMarcaManual.h"
+
+class TfrmMarcarSalida : public FichaMarcaManual {
+    Q_OBJECT
+public:
+    TfrmMarcarSalida(QWidget* padre, const QString& nombre, TDateTime entrada, const QDate& hoy);
+
+    TDateTime Entrada() const { return entrada_; }
+
+protected:
+    bool Comprobar() override;
+
+private:
+    TDateTime entrada_;
+};

@@ -1,0 +1,590 @@
+// The time mark editor and its four small dialogs, on a real terminal (its
+// recorder and cache) with a fake camera and a clock that stands still.
+#include "admin/TfrmEmpleados.h"
+#include "data/Auditoria.h"
+#include "data/Query.h"
+#include "data/Tdm.h"
+#include "formularios/BarraEstado.h"
+#include "formularios/GrillaQuery.h"
+#include "kit/DialogosGui.h"
+#include "kit/Falsos.h"
+#include "kit/MensajesGuion.h"
+#include "kit/TestSupport.h"
+#include "shared/Compartido.h"
+#include "shared/Reloj.h"
+#include "supervision/TfrmAddMarca.h"
+#include "supervision/TfrmBorrarIntervalo.h"
+#include "supervision/TfrmEditarTiempos.h"
+#include "supervision/TfrmMarcarEntrada.h"
+#include "supervision/TfrmMarcarSalida.h"
+#include "supervision/TfrmUsuarios.h"
+#include "terminal/TfrmMain.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QtTest>
+
+using prueba::DialogosGuion;
+using prueba::MensajesGuion;
+using prueba::Pulsar;
+
+namespace {
+
+const QDate kHoy(2026, 3, 4); // a Wednesday
+
+TDateTime En(int dia, int h, int m) { return FechaHora::DesdeFecha(kHoy.addDays(dia)) + FechaHora::DesdeHora(h, m); }
+
+int Marca(int emp, TDateTime ent, TDateTime sal, bool editado = false)
+{
+    return prueba::Agregar(*dm, "marcas",
+                           {{"id_emp", emp},
+                            {"ent", double(FechaHora::Dia(ent))},
+                            {"hent", ent - FechaHora::Dia(ent)},
+                            {"sal", double(FechaHora::Dia(sal))},
+                            {"hsal", sal - FechaHora::Dia(sal)},
+                            {"editado", editado}},
+                           "id_marca");
+}
+
+void FijarEmpleado(int emp, const QVariantMap& campos)
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(emp));
+    q.abrir();
+    q.editar();
+    for (auto i = campos.begin(); i != campos.end(); ++i) q.asignar(i.key(), i.value());
+    q.grabar();
+}
+
+QVariant Campo(const QString& sql, const char* columna)
+{
+    Query q(dm->db, sql);
+    q.abrir();
+    return q.eof() ? QVariant() : q.valor(QLatin1String(columna));
+}
+
+QString Celda(GrillaQuery* g, int fila, int columna)
+{
+    return g->model()->data(g->model()->index(fila, columna)).toString();
+}
+
+QStringList Cabeceras(GrillaQuery* g)
+{
+    QStringList r;
+    for (int c = 0; c < g->model()->columnCount(); ++c) r << g->model()->headerData(c, Qt::Horizontal).toString();
+    return r;
+}
+
+QStringList Textos(const QWidget& w)
+{
+    QStringList r;
+    for (QLabel* l : w.findChildren<QLabel*>()) r << l->text();
+    return r;
+}
+
+QList<RegistroAuditoria> Registro() { return Auditor::Listar(dm->db, 0, 200000); }
+
+} // namespace
+
+class TstEditorTiempos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowListsTheDayAndReloadsOnlyOnVerOrDate();
+    void addRefusesBadAndMeetingMarks();
+    void openEntryGuardsChangesButNotTheExit();
+    void neverMarkedEmployeeGetsAManualEntry();
+    void deleteIntervalAndDeleteAll();
+    void manualMarksReachTheCacheAndTheDailyReport();
+    void databaseErrorIsShownAndLeavesNothing();
+    void employeesAndUsersDeletesAreRecorded();
+    void screenshots();
+
+private:
+    TfrmEditarTiempos& abrir();
+    const TEmpDetRec* enCache(int id) const;
+
+    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<TfrmMain> terminal;
+    std::unique_ptr<TfrmEditarTiempos> editor;
+    RelojFijo reloj;
+    prueba::SonidosFalsos sonidos;
+    prueba::CamaraFalsa camara;
+    int ana = 0, beto = 0;
+};
+
+void TstEditorTiempos::initTestCase()
+{
+    // As start-up does on a system without a language: pickers in Spanish.
+    QLocale::setDefault(FechaHora::LocaleNombres());
+}
+
+void TstEditorTiempos::init()
+{
+    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    QDir().mkpath(RutaCapturas());
+    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
+    reloj.fijar(En(0, 9, 30));
+    camara = prueba::CamaraFalsa();
+    camara.activa = true;
+    camara.frame = QImage(32, 24, QImage::Format_RGB888);
+    camara.frame.fill(Qt::red);
+    TfrmMain::Dependencias dep;
+    dep.reloj = &reloj;
+    dep.sonidos = &sonidos;
+    dep.camara = &camara;
+    terminal = std::make_unique<TfrmMain>(dep);
+    terminal->UsuarioActual = QStringLiteral("supervisora");
+    // In the grid by surnames: PEREZ first.
+    beto = prueba::Empleado("ROJAS", "BETO", "R1", "2");
+    ana = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    terminal->CargarEmpleados();
+}
+
+void TstEditorTiempos::cleanup()
+{
+    editor.reset();
+    terminal.reset();
+    delete dm;
+    dm = nullptr;
+    carpeta.reset();
+}
+
+TfrmEditarTiempos& TstEditorTiempos::abrir()
+{
+    editor = std::make_unique<TfrmEditarTiempos>(*terminal, nullptr, &reloj);
+    editor->show();
+    return *editor;
+}
+
+const TEmpDetRec* TstEditorTiempos::enCache(int id) const
+{
+    for (const TEmpDetRec& e : terminal->EmpleadosActivos())
+        if (e.id_emp == id) return &e;
+    return nullptr;
+}
+
+void TstEditorTiempos::windowListsTheDayAndReloadsOnlyOnVerOrDate()
+{
+    const int a = Marca(ana, En(0, 8, 0), En(0, 12, 0));
+    const int b = Marca(ana, En(0, 13, 0), En(0, 17, 30), true);
+    Marca(ana, En(1, 8, 0), En(1, 12, 0));
+    MensajesGuion msg;
+    TfrmEditarTiempos& e = abrir();
+
+    QCOMPARE(e.windowTitle(), QString("Tavix..."));
+    QCOMPARE(e.banner()->Caption(), QString(" Editor de marcajes"));
+    QCOMPARE(e.size(), QSize(720, 470));
+    QCOMPARE(e.dtpFecha()->date(), kHoy);
+    QStringList barra;
+    for (QAction* x : e.findChild<QToolBar*>("tbComandos")->actions())
+        if (!x->isSeparator() && !x->text().isEmpty()) barra << x->text();
+    QCOMPARE(barra, (QStringList{"Ver", "Agregar", "Borrar", "Borrar intervalo", "Borrar dia", "Borrar todo",
+                                 "Marcar Entrada", "Marcar Salida", "Cerrar"}));
+
+    QCOMPARE(Cabeceras(e.grdEmpleados()), (QStringList{"ID", "Apellidos", "Nombres", "Código"}));
+    QCOMPARE(Celda(e.grdEmpleados(), 0, 1), QString("PEREZ"));
+    QCOMPARE(Celda(e.grdEmpleados(), 1, 1), QString("ROJAS"));
+    QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA\""));
+    QCOMPARE(Cabeceras(e.grdMarcas()), (QStringList{"ID", "Fecha entrada", "Hora", "Fecha salida", "Hora", "Editado"}));
+    QCOMPARE(e.grdMarcas()->model()->rowCount(), 2);
+    QCOMPARE(Celda(e.grdMarcas(), 0, 0), QString::number(a));
+    QCOMPARE(Celda(e.grdMarcas(), 0, 1), QString("mié, 04-mar-2026"));
+    QCOMPARE(Celda(e.grdMarcas(), 0, 2), QString("08:00"));
+    QCOMPARE(Celda(e.grdMarcas(), 1, 0), QString::number(b));
+    QCOMPARE(Celda(e.grdMarcas(), 1, 4), QString("17:30"));
+    QCOMPARE(Celda(e.grdMarcas(), 0, 5), QString());
+    QCOMPARE(Celda(e.grdMarcas(), 1, 5), QString("SI"));
+    QCOMPARE(e.barra()->texto(0), QString(" 2 marca(s)"));
+
+    // Moving to another employee reloads nothing...
+    e.grdEmpleados()->selectRow(1);
+    QCOMPARE(dm->qryEmpleados.entero("id_emp"), beto);
+    QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA\""));
+    QCOMPARE(e.barra()->texto(0), QString(" 2 marca(s)"));
+    // ...until "Ver", or a new date.
+    Pulsar(e, "btnVer");
+    QCOMPARE(e.lblNombre()->text(), QString(" \"ROJAS BETO\""));
+    QCOMPARE(e.barra()->texto(0), QString(" 0 marca(s)"));
+    e.grdEmpleados()->selectRow(0);
+    e.dtpFecha()->setDate(kHoy.addDays(1));
+    QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA\""));
+    QCOMPARE(e.barra()->texto(0), QString(" 1 marca(s)"));
+
+    // "Borrar dia" deletes the listed marks, and only them.
+    e.dtpFecha()->setDate(kHoy);
+    msg.responder(true);
+    Pulsar(e, "btnClear");
+    QCOMPARE(msg.ultimoTexto(), QString("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde este día?"));
+    QCOMPARE(msg.registro().last().titulo, QString("Eliminar"));
+    QCOMPARE(e.barra()->texto(0), QString(" 0 marca(s)"));
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    const QList<RegistroAuditoria> r = Registro();
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r[0].accion, QString("BORRAR DIA"));
+    QCOMPARE((QList<int>{r[0].idMarca, r[1].idMarca}), (QList<int>{a, b}));
+    QCOMPARE(qRound64(*r[1].entAntes * 1440), qRound64(En(0, 13, 0) * 1440));
+    QCOMPARE(qRound64(*r[1].salAntes * 1440), qRound64(En(0, 17, 30) * 1440));
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstEditorTiempos::addRefusesBadAndMeetingMarks()
+{
+    Marca(ana, En(0, 9, 0), En(0, 12, 0));
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+    auto agregar = [&](QTime ent, QTime sal, int diaSalida = 0, int dia = 0) {
+        dialogos.responder<TfrmAddMarca>([=](TfrmAddMarca& f) {
+            QCOMPARE(f.banner()->Caption(), QString(" Agregar marcaje"));
+            QCOMPARE(f.dtpFechaEntrada->date(), kHoy);
+            QCOMPARE(f.dtpFechaSalida->date(), kHoy);
+            f.dtpFechaEntrada->setDate(kHoy.addDays(dia));
+            f.dtpHoraEntrada->setTime(ent);
+            f.dtpFechaSalida->setDate(kHoy.addDays(diaSalida));
+            f.dtpHoraSalida->setTime(sal);
+            prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+        });
+        Pulsar(e, "btnAdd");
+    };
+
+    // The dialog keeps an exit that is not after the entry.
+    agregar(QTime(14, 0), QTime(14, 0));
+    QCOMPARE(msg.textos(), QStringList{"La Entrada no puede ser igual o mayor a la Salida"});
+    msg.limpiar();
+    // A mark starting on the stored exit, and one around the stored mark.
+    agregar(QTime(12, 0), QTime(13, 0));
+    agregar(QTime(8, 0), QTime(18, 0));
+    QCOMPARE(msg.textos(),
+             (QStringList{"Hay un conflicto con otra Marca anterior", "Hay un conflicto con otra Marca anterior"}));
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    QCOMPARE(Registro().size(), 0);
+    // Another day: stored, and not in the day's list.
+    msg.limpiar();
+    agregar(QTime(9, 0), QTime(12, 0), 1, 1);
+    QCOMPARE(msg.textos(), QStringList());
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas WHERE editado = 1"), 1);
+    QCOMPARE(e.barra()->texto(0), QString(" 1 marca(s)"));
+    QCOMPARE(Registro().size(), 1);
+    QCOMPARE(Registro()[0].usuario, QString("supervisora"));
+    QCOMPARE(Registro()[0].accion, QString("AGREGAR MARCA"));
+    QCOMPARE(dialogos.inesperados(), 0);
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstEditorTiempos::openEntryGuardsChangesButNotTheExit()
+{
+    const int vieja = Marca(ana, En(0, 0, 10), En(0, 2, 0));
+    FijarEmpleado(ana, {{"uevento", 1}, {"ent", En(0, 8, 0)}});
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+
+    const QString guardia = "Primero marque la Salida del empleado";
+    for (const char* c : {"btnAdd", "btnDel", "btnClear", "btnDelIntervalo", "ToolButton3"}) Pulsar(e, c);
+    QCOMPARE(msg.textos(), QStringList(5, guardia));
+    Pulsar(e, "btnMarcarEntrada");
+    QCOMPARE(msg.ultimoTexto(), QString("Este empleado ya marco ENTRADA, marque su SALIDA primero."));
+    QCOMPARE(dialogos.abiertos(), 0);
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+
+    // The exit: equal to the open entry is kept open, a minute later goes.
+    msg.limpiar();
+    dialogos.responder<TfrmMarcarSalida>([](TfrmMarcarSalida& f) {
+        QCOMPARE(f.windowTitle(), QString("Marcar Salida"));
+        const QStringList t = Textos(f);
+        for (const char* s :
+             {"EL EMPLEADO", "ANA PEREZ", "MARCO ENTRADA EL:", "04-mar-2026 08:00 AM",
+              "Ingresa la fecha y hora de SALIDA.", "FECHA                                    HORA       MIN"})
+            QVERIFY2(t.contains(s), s);
+        f.seHora->setValue(8);
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+        QVERIFY(!f.Aceptado);
+        f.seMin->setValue(1);
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+    });
+    Pulsar(e, "btnMarcarSalida");
+    QCOMPARE(msg.textos(), QStringList{"La fecha y hora de SALIDA debe ser mayor a la ENTRADA"});
+    const int id = Campo("SELECT max(id_marca) AS n FROM marcas", "n").toInt();
+    QVERIFY(id != vieja);
+    const QString sql = QStringLiteral("SELECT * FROM marcas WHERE id_marca = %1").arg(id);
+    QCOMPARE(qRound(Campo(sql, "hsal").toDouble() * 1440), 8 * 60 + 1);
+    QCOMPARE(Campo(sql, "editado").toInt(), 0);
+    QCOMPARE(Campo(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(ana), "uevento").toInt(), 0);
+    QCOMPARE(enCache(ana)->uevento, 0);
+    QCOMPARE(e.barra()->texto(0), QString(" 2 marca(s)"));
+    const QList<RegistroAuditoria> r = Registro();
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0].accion, QString("MARCAR SALIDA"));
+    QCOMPARE(r[0].usuario, QString("supervisora"));
+    QCOMPARE(r[0].idMarca, id);
+    QCOMPARE(qRound64(*r[0].entDespues * 1440), qRound64(En(0, 8, 0) * 1440));
+    QCOMPARE(qRound64(*r[0].salDespues * 1440), qRound64(En(0, 8, 1) * 1440));
+
+    // The exit filed its photo under the new mark (the entry was marked
+    // without one); deleting the mark leaves it.
+    const QString foto = RutaCapturas() + QString::number(id) + "s.jpg";
+    QVERIFY(QFile::exists(foto));
+    msg.responder(true);
+    e.grdMarcas()->selectRow(1);
+    Pulsar(e, "btnDel");
+    QCOMPARE(msg.ultimoTexto(), QString("¿Desea eliminar la Entrada y Salida del empleado?"));
+    QCOMPARE(msg.registro().last().titulo, QString("Eliminar"));
+    QCOMPARE(prueba::Contar(sql), 0);
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    QVERIFY(QFile::exists(foto));
+    QCOMPARE(Registro().size(), 2);
+    QCOMPARE(Registro()[1].accion, QString("BORRAR MARCA"));
+    QCOMPARE(Registro()[1].idMarca, id);
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstEditorTiempos::neverMarkedEmployeeGetsAManualEntry()
+{
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+    Pulsar(e, "btnMarcarSalida");
+    QCOMPARE(msg.textos(), QStringList{"Este empleado ya marco SALIDA, marque su ENTRADA primero."});
+    dialogos.responder<TfrmMarcarEntrada>([](TfrmMarcarEntrada& f) {
+        QCOMPARE(f.windowTitle(), QString("frmMarcarEntrada"));
+        const QStringList t = Textos(f);
+        for (const char* s : {"EMPLEADO", "ANA PEREZ", "Ingresa la fecha y hora de ENTRADA."})
+            QVERIFY2(t.contains(s), s);
+        QCOMPARE(f.dtpFecha->date(), kHoy);
+        QCOMPARE(f.seHora->value(), 0);
+        QCOMPARE(f.seHora->maximum(), 23);
+        QCOMPARE(f.seMin->maximum(), 59);
+        f.dtpFecha->setDate(kHoy.addDays(-1));
+        f.seHora->setValue(22);
+        f.seMin->setValue(5);
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+    });
+    Pulsar(e, "btnMarcarEntrada");
+    const QString sql = QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(ana);
+    QCOMPARE(Campo(sql, "uevento").toInt(), 1);
+    QCOMPARE(qRound64(Campo(sql, "ent").toDouble() * 1440), qRound64(En(-1, 22, 5) * 1440));
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 0);
+    QCOMPARE(enCache(ana)->uevento, 1);
+    // The entry photo waits under the employee for the exit.
+    QVERIFY(!QDir(RutaCapturas()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(Registro().size(), 1);
+    QCOMPARE(Registro()[0].accion, QString("MARCAR ENTRADA"));
+    QCOMPARE(Registro()[0].idEmp, ana);
+    QCOMPARE(qRound64(*Registro()[0].entDespues * 1440), qRound64(En(-1, 22, 5) * 1440));
+    // The list stays on the employee.
+    QCOMPARE(dm->qryEmpleados.entero("id_emp"), ana);
+    QCOMPARE(dialogos.inesperados(), 0);
+}
+
+void TstEditorTiempos::deleteIntervalAndDeleteAll()
+{
+    for (int d : {-2, -1, 0, 1}) Marca(ana, En(d, 8, 0), En(d, 12, 0));
+    const int deBeto = Marca(beto, En(0, 8, 0), En(0, 12, 0));
+    FijarEmpleado(ana, {{"uevento", 0}});
+    FijarEmpleado(beto, {{"uevento", 0}});
+    terminal->CargarEmpleados();
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+
+    dialogos.responder<TfrmBorrarIntervalo>([](TfrmBorrarIntervalo& f) {
+        QCOMPARE(f.banner()->Caption(), QString(" Borrar marcajes entre un intervalo de fechas"));
+        QCOMPARE(f.dtpDesde->date(), kHoy);
+        f.dtpDesde->setDate(kHoy.addDays(1));
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click(); // "Hasta" before "Desde"
+        QVERIFY(!f.Aceptado);
+        f.dtpDesde->setDate(kHoy.addDays(-2));
+        f.dtpHasta->setDate(kHoy.addDays(-1));
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+    });
+    Pulsar(e, "btnDelIntervalo");
+    QCOMPARE(msg.textos(), QStringList{"La fecha de inicio no puede ser mayor a la fecha de finalización"});
+    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM marcas WHERE id_emp = %1").arg(ana)), 2);
+
+    msg.limpiar();
+    msg.responder(true);
+    Pulsar(e, "ToolButton3");
+    QCOMPARE(msg.textos(),
+             QStringList{"¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde la base de datos?"});
+    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM marcas WHERE id_emp = %1").arg(ana)), 0);
+    QCOMPARE(enCache(ana)->uevento, -1);
+    QCOMPARE(enCache(beto)->uevento, 0);
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    QCOMPARE(Campo("SELECT id_marca FROM marcas", "id_marca").toInt(), deBeto);
+    QCOMPARE(dm->qryEmpleados.entero("id_emp"), ana);
+    QCOMPARE(e.barra()->texto(0), QString(" 0 marca(s)"));
+    // Two by the interval; the last event and two marks by "Borrar todo".
+    QStringList acciones;
+    for (const RegistroAuditoria& r : Registro()) acciones << r.accion;
+    QCOMPARE(acciones,
+             (QStringList{"BORRAR INTERVALO", "BORRAR INTERVALO", "BORRAR TODO", "BORRAR TODO", "BORRAR TODO"}));
+}
+
+void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
+{
+    QVariantMap h{{"nombre", "MAÑANA"}};
+    for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
+    const int horario = prueba::Agregar(*dm, "horarios", h, "id_horario");
+    FijarEmpleado(ana, {{"id_horario", horario}});
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+    auto marcar = [&](bool entrada, int hora) {
+        auto llenar = [hora](FichaMarcaManual& f) {
+            f.seHora->setValue(hora);
+            prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+        };
+        if (entrada) dialogos.responder<TfrmMarcarEntrada>(llenar);
+        else dialogos.responder<TfrmMarcarSalida>(llenar);
+        Pulsar(e, entrada ? "btnMarcarEntrada" : "btnMarcarSalida");
+    };
+    marcar(true, 8);
+    QCOMPARE(enCache(ana)->uevento, 1);
+    QCOMPARE(enCache(ana)->ent, En(0, 8, 0));
+    marcar(false, 12);
+    QCOMPARE(enCache(ana)->uevento, 0);
+    QCOMPARE(enCache(ana)->sal, En(0, 12, 0));
+    QCOMPARE(e.barra()->texto(0), QString(" 1 marca(s)"));
+    QCOMPARE(Celda(e.grdMarcas(), 0, 5), QString()); // made by the recorder: not edited
+    QCOMPARE(msg.inesperados(), 0);
+    // Both photos filed under the new mark.
+    const QString id = Celda(e.grdMarcas(), 0, 0);
+    QCOMPARE(QDir(RutaCapturas()).entryList(QDir::Files), (QStringList{id + "e.jpg", id + "s.jpg"}));
+
+    QProcess p;
+    p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
+            {"--carpeta", carpeta->ruta(), "diario", "--codigo", "P1", "--desde", "2026-03-04", "--hasta", "2026-03-04",
+             "--csv"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+    const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lineas.size(), 3);
+    // Header, the day, the totals (no comma inside their first field): one
+    // day worked, four hours, none missing.
+    const QStringList cab = lineas[0].split(','), tot = lineas[2].split(',');
+    QCOMPARE(tot.value(cab.indexOf("DTD")), QString("1"));
+    QCOMPARE(tot.value(cab.indexOf("HT")), QString("04:00"));
+    QCOMPARE(tot.value(cab.indexOf("HNT")), QString("00:00"));
+
+    // The record, as tavix-cli lists it.
+    p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
+            {"--carpeta", carpeta->ruta(), "auditoria", "--desde", "2026-03-04", "--hasta", "2026-03-04", "--csv"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList reg = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(reg.size(), 3);
+    QVERIFY2(reg[1].startsWith("2026-03-04 09:30:00,supervisora,MARCAR ENTRADA," + QString::number(ana) +
+                               ",,,,2026-03-04 08:00,,"),
+             qPrintable(reg[1]));
+    QVERIFY2(reg[2].contains(",MARCAR SALIDA,") && reg[2].contains(",2026-03-04 08:00,2026-03-04 12:00,"),
+             qPrintable(reg[2]));
+}
+
+void TstEditorTiempos::databaseErrorIsShownAndLeavesNothing()
+{
+    const int m = Marca(ana, En(0, 1, 0), En(0, 2, 0));
+    FijarEmpleado(ana, {{"uevento", 1}, {"ent", En(0, 8, 0)}});
+    terminal->CargarEmpleados();
+    dm->db.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON auditoria BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    MensajesGuion msg;
+    DialogosGuion dialogos;
+    TfrmEditarTiempos& e = abrir();
+    dialogos.responder<TfrmMarcarSalida>([](TfrmMarcarSalida& f) {
+        f.seHora->setValue(12);
+        prueba::Hijo<QPushButton>(f, "btnAceptar")->click();
+    });
+    Pulsar(e, "btnMarcarSalida");
+    QCOMPARE(msg.registro().size(), 1);
+    QVERIFY2(msg.ultimoTexto().contains("disco lleno"), qPrintable(msg.ultimoTexto()));
+    QCOMPARE(Campo(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(ana), "uevento").toInt(), 1);
+    QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
+    QCOMPARE(enCache(ana)->uevento, 1);
+    QVERIFY(!dm->db.enTransaccion());
+
+    // And a delete that fails keeps the mark.
+    FijarEmpleado(ana, {{"uevento", 0}});
+    msg.limpiar();
+    msg.responder(true);
+    Pulsar(e, "btnDel");
+    QCOMPARE(msg.registro().size(), 2);
+    QVERIFY(msg.ultimoTexto().contains("disco lleno"));
+    QCOMPARE(Campo("SELECT id_marca FROM marcas", "id_marca").toInt(), m);
+    QCOMPARE(Registro().size(), 0);
+}
+
+void TstEditorTiempos::employeesAndUsersDeletesAreRecorded()
+{
+    MensajesGuion msg;
+    {
+        // An employee with marks is refused: no record; one without goes with one.
+        Marca(beto, En(0, 8, 0), En(0, 12, 0));
+        TfrmEmpleados l(*terminal);
+        l.query().localizar("id_emp", beto);
+        l.btnEliminarClick();
+        QCOMPARE(Registro().size(), 0);
+        msg.responder(true);
+        l.query().localizar("id_emp", ana);
+        l.btnEliminarClick();
+    }
+    prueba::Agregar(*dm, "usuarios", {{"usuario", "cajero"}, {"clave", "x"}, {"flags", "000000000000"}});
+    {
+        TfrmUsuarios l(QStringLiteral("jefa"));
+        l.query().localizar("usuario", "cajero");
+        msg.responder(true);
+        l.btnEliminarClick();
+    }
+    const QList<RegistroAuditoria> r = Registro();
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r[0].accion, QString("ELIMINAR EMPLEADO"));
+    QCOMPARE(r[0].usuario, QString("supervisora"));
+    QCOMPARE(r[0].idEmp, ana);
+    QVERIFY2(r[0].detalle.contains("PEREZ ANA"), qPrintable(r[0].detalle));
+    QCOMPARE(r[1].accion, QString("ELIMINAR USUARIO"));
+    QCOMPARE(r[1].usuario, QString("jefa"));
+    QVERIFY(r[1].detalle.contains("cajero"));
+    QCOMPARE(prueba::Contar("SELECT * FROM usuarios WHERE usuario = 'cajero'"), 0);
+}
+
+// Pictures of the editor and its dialogs for a person to look at; written
+// only when TAVIX_CAPTURAS names a folder.
+void TstEditorTiempos::screenshots()
+{
+    const QString dir = qEnvironmentVariable("TAVIX_CAPTURAS");
+    if (dir.isEmpty()) QSKIP("TAVIX_CAPTURAS no está definida");
+    Marca(ana, En(0, 8, 2), En(0, 12, 31));
+    Marca(ana, En(0, 13, 30), En(0, 18, 5), true);
+    FijarEmpleado(ana, {{"uevento", 1}, {"ent", En(1, 7, 58)}});
+    for (const auto& n : {std::pair{"GONZÁLEZ ECHEVERRÍA", "MARÍA JOSÉ"}, {"ZAPATA", "LUIS"}, {"ARIAS", "TERESA"}})
+        prueba::Empleado(n.first, n.second, "X", "9");
+    TfrmEditarTiempos& e = abrir();
+    e.grdEmpleados()->selectRow(2);
+    Pulsar(e, "btnVer");
+    QTest::qWait(50);
+    e.grab().save(dir + "/editor-editor.png");
+    auto guardar = [&](QWidget& w, const char* nombre) {
+        w.show();
+        QTest::qWait(50);
+        w.grab().save(dir + "/editor-" + nombre + ".png");
+    };
+    TfrmAddMarca a(nullptr, kHoy);
+    guardar(a, "agregar");
+    TfrmBorrarIntervalo b(nullptr, kHoy);
+    guardar(b, "intervalo");
+    TfrmMarcarEntrada me(nullptr, "ANA PEREZ", kHoy);
+    guardar(me, "entrada");
+    TfrmMarcarSalida ms(nullptr, "ANA PEREZ", En(0, 15, 58), kHoy);
+    guardar(ms, "salida");
+}
+
+QTEST_MAIN(TstEditorTiempos)
+#include "tst_editor_tiempos.moc"
