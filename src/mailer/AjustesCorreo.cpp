@@ -61,7 +61,8 @@ QString AjustesCorreo::incompletos() const
     if (host.isEmpty()) return QStringLiteral("Falta el servidor de correo (Host).");
     if (!nombreHost.match(host).hasMatch())
         return QStringLiteral("El servidor de correo «%1» no es un nombre válido.").arg(host);
-    if (puerto == 0) return QStringLiteral("El puerto «%1» no es válido: debe ser un número de 1 a 65535.").arg(textoPuerto);
+    if (puerto == 0)
+        return QStringLiteral("El puerto «%1» no es válido: debe ser un número de 1 a 65535.").arg(textoPuerto);
     if (usuario.isEmpty()) return QStringLiteral("Falta el usuario o email despachante.");
     if (destinos.isEmpty()) return QStringLiteral("Falta el email destino.");
     return QString();

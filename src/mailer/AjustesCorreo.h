@@ -10,15 +10,15 @@
 #include <QStringList>
 
 struct AjustesCorreo {
-    QString host;          // server name or address, without scheme
-    int puerto = 0;        // 0 when sEmailPuerto is no valid port
-    QString textoPuerto;   // sEmailPuerto as written
+    QString host;              // server name or address, without scheme
+    int puerto = 0;            // 0 when sEmailPuerto is no valid port
+    QString textoPuerto;       // sEmailPuerto as written
     bool tlsImplicito = false; // TLS from the first byte (465, or "smtps://" before the host); else STARTTLS
-    QString usuario;       // the account, also the sender
-    QString password;      // never logged
-    QStringList destinos;  // sEmailDestino split at ';' and ','
+    QString usuario;           // the account, also the sender
+    QString password;          // never logged
+    QStringList destinos;      // sEmailDestino split at ';' and ','
     QString asunto;
-    QString certificado;   // extra CA file (absolute path), or empty
+    QString certificado; // extra CA file (absolute path), or empty
 
     // The settings of the Config.ini in `carpetaPrograma` (ending in '/').
     static AjustesCorreo leer(const QString& carpetaPrograma);

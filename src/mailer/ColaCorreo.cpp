@@ -61,9 +61,9 @@ qint64 ColaCorreo::procesar()
         fallos_ = 0;
         ajustesDelFallo_.reset();
         ++enviados_;
-        QString linea = QStringLiteral("enviado %1 a %2%3").arg(n.sello, a.destinos.join(QStringLiteral(", ")),
-                                                                c.adjunto.isEmpty() ? QStringLiteral(" (sin foto)")
-                                                                                    : QString());
+        QString linea = QStringLiteral("enviado %1 a %2%3")
+                            .arg(n.sello, a.destinos.join(QStringLiteral(", ")),
+                                 c.adjunto.isEmpty() ? QStringLiteral(" (sin foto)") : QString());
         if (!r.respuesta.isEmpty()) linea += QStringLiteral(": ") + r.respuesta;
         registro_.anotar(linea, a.password);
         QString errorArchivo;

@@ -175,9 +175,8 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     cabeceras.agregar("From: " + desde);
     cabeceras.agregar("To: " + para.join(", "));
     cabeceras.agregar("Subject: " + CodificarAsunto(correo.asunto));
-    const QByteArray dominio = a.usuario.contains(QLatin1Char('@'))
-                                   ? UnaLinea(a.usuario.section(QLatin1Char('@'), -1))
-                                   : QByteArrayLiteral("tavix.local");
+    const QByteArray dominio = a.usuario.contains(QLatin1Char('@')) ? UnaLinea(a.usuario.section(QLatin1Char('@'), -1))
+                                                                    : QByteArrayLiteral("tavix.local");
     cabeceras.agregar("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + dominio + '>');
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.p);
 

@@ -115,8 +115,9 @@ int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
     if (r.aceptado) {
         salida << "El servidor aceptó el correo de prueba para " << a.destinos.join(QStringLiteral(", ")) << ".\n";
         if (!r.respuesta.isEmpty()) salida << "Respuesta del servidor: " << r.respuesta << "\n";
-        registro.anotar(QStringLiteral("prueba enviada a %1: %2").arg(a.destinos.join(QStringLiteral(", ")), r.respuesta),
-                        a.password);
+        registro.anotar(
+            QStringLiteral("prueba enviada a %1: %2").arg(a.destinos.join(QStringLiteral(", ")), r.respuesta),
+            a.password);
         return 0;
     }
     QString error = r.error;

@@ -49,7 +49,8 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
         const QString sello = n.chopped(5);
         r.append({sello, carpeta + n, carpeta + sello + QStringLiteral(".jpg")});
     }
-    std::sort(r.begin(), r.end(), [](const Notificacion& a, const Notificacion& b) { return SelloAntes(a.sello, b.sello); });
+    std::sort(r.begin(), r.end(),
+              [](const Notificacion& a, const Notificacion& b) { return SelloAntes(a.sello, b.sello); });
     return r;
 }
 
