@@ -31,7 +31,8 @@ bool ServidorSmtp::iniciar(int puerto)
                    QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=IP:127.0.0.1")});
         if (!ssl.waitForFinished(30000) || ssl.exitCode() != 0) {
-            problema_ = QStringLiteral("openssl no hizo el certificado: ") + QString::fromLocal8Bit(ssl.readAllStandardError());
+            problema_ =
+                QStringLiteral("openssl no hizo el certificado: ") + QString::fromLocal8Bit(ssl.readAllStandardError());
             return false;
         }
     }
@@ -95,7 +96,8 @@ QString ServidorSmtp::config(const QMap<QString, QString>& otros) const
     if (implicito_) claves[QStringLiteral("sEmailHost")] = QStringLiteral("smtps://127.0.0.1");
     for (auto it = otros.begin(); it != otros.end(); ++it) claves[it.key()] = it.value();
     QString t = QStringLiteral("[General]\r\n");
-    for (auto it = claves.begin(); it != claves.end(); ++it) t += it.key() + QLatin1Char('=') + it.value() + QStringLiteral("\r\n");
+    for (auto it = claves.begin(); it != claves.end(); ++it)
+        t += it.key() + QLatin1Char('=') + it.value() + QStringLiteral("\r\n");
     return t;
 }
 

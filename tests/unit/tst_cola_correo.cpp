@@ -91,20 +91,46 @@ void TstColaCorreo::ajustesDesdeLosTextos_data()
     QTest::addColumn<QStringList>("destinos");
     QTest::addColumn<QString>("falta"); // fragment of incompletos(), "" when complete
     const QStringList uno{QStringLiteral("a@x.bo")};
-    QTest::newRow("465 directo") << "mail.x.bo" << "465" << "a@x.bo" << "mail.x.bo" << 465 << true << uno << "";
-    QTest::newRow("587 starttls") << " mail.x.bo " << " 587 " << "a@x.bo" << "mail.x.bo" << 587 << false << uno << "";
-    QTest::newRow("smtps en otro puerto") << "smtps://127.0.0.1" << "2525" << "a@x.bo" << "127.0.0.1" << 2525 << true
-                                          << uno << "";
-    QTest::newRow("smtp explícito en 465") << "SMTP://mail.x.bo/" << "465" << "a@x.bo" << "mail.x.bo" << 465 << false
-                                           << uno << "";
-    QTest::newRow("varios destinos") << "m" << "25" << " a@x.bo; b@y.bo ,, c@z.bo;" << "m" << 25 << false
-                                     << QStringList{"a@x.bo", "b@y.bo", "c@z.bo"} << "";
-    QTest::newRow("puerto no numérico") << "m" << "abc" << "a@x.bo" << "m" << 0 << false << uno << "puerto «abc»";
-    QTest::newRow("puerto fuera de rango") << "m" << "70000" << "a@x.bo" << "m" << 0 << false << uno << "puerto";
-    QTest::newRow("host con ruta") << "m.bo/x?y" << "587" << "a@x.bo" << "m.bo/x?y" << 587 << false << uno
-                                   << "no es un nombre válido";
-    QTest::newRow("sin host") << "" << "587" << "a@x.bo" << "" << 587 << false << uno << "Falta el servidor";
-    QTest::newRow("sin destino") << "m" << "587" << " ; , " << "m" << 587 << false << QStringList() << "email destino";
+    QTest::newRow("465 directo") << "mail.x.bo"
+                                 << "465"
+                                 << "a@x.bo"
+                                 << "mail.x.bo" << 465 << true << uno << "";
+    QTest::newRow("587 starttls") << " mail.x.bo "
+                                  << " 587 "
+                                  << "a@x.bo"
+                                  << "mail.x.bo" << 587 << false << uno << "";
+    QTest::newRow("smtps en otro puerto") << "smtps://127.0.0.1"
+                                          << "2525"
+                                          << "a@x.bo"
+                                          << "127.0.0.1" << 2525 << true << uno << "";
+    QTest::newRow("smtp explícito en 465") << "SMTP://mail.x.bo/"
+                                           << "465"
+                                           << "a@x.bo"
+                                           << "mail.x.bo" << 465 << false << uno << "";
+    QTest::newRow("varios destinos") << "m"
+                                     << "25"
+                                     << " a@x.bo; b@y.bo ,, c@z.bo;"
+                                     << "m" << 25 << false << QStringList{"a@x.bo", "b@y.bo", "c@z.bo"} << "";
+    QTest::newRow("puerto no numérico") << "m"
+                                        << "abc"
+                                        << "a@x.bo"
+                                        << "m" << 0 << false << uno << "puerto «abc»";
+    QTest::newRow("puerto fuera de rango") << "m"
+                                           << "70000"
+                                           << "a@x.bo"
+                                           << "m" << 0 << false << uno << "puerto";
+    QTest::newRow("host con ruta") << "m.bo/x?y"
+                                   << "587"
+                                   << "a@x.bo"
+                                   << "m.bo/x?y" << 587 << false << uno << "no es un nombre válido";
+    QTest::newRow("sin host") << ""
+                              << "587"
+                              << "a@x.bo"
+                              << "" << 587 << false << uno << "Falta el servidor";
+    QTest::newRow("sin destino") << "m"
+                                 << "587"
+                                 << " ; , "
+                                 << "m" << 587 << false << QStringList() << "email destino";
 }
 
 void TstColaCorreo::ajustesDesdeLosTextos()
@@ -118,10 +144,8 @@ void TstColaCorreo::ajustesDesdeLosTextos()
     QTEST(a.tlsImplicito, "implicito");
     QTEST(a.destinos, "destinos");
     QFETCH(QString, falta);
-    if (falta.isEmpty())
-        QCOMPARE(a.incompletos(), QString());
-    else
-        QVERIFY2(a.incompletos().contains(falta), qPrintable(a.incompletos()));
+    if (falta.isEmpty()) QCOMPARE(a.incompletos(), QString());
+    else QVERIFY2(a.incompletos().contains(falta), qPrintable(a.incompletos()));
 }
 
 // Stamps sort by their digits, then by their suffix as a number; temporary
@@ -130,9 +154,9 @@ void TstColaCorreo::pendientesEnOrdenDeSello()
 {
     QTemporaryDir d;
     const QString caps = d.path() + "/";
-    for (const char* n : {"20260304080000_10.send", "20260304080000_2.send", "20260304080000.send",
-                          "20260304075959.send", ".20260304070000.send.tmp", "20260304070000.jpg", "notas.send",
-                          "2026030408000.send"})
+    for (const char* n :
+         {"20260304080000_10.send", "20260304080000_2.send", "20260304080000.send", "20260304075959.send",
+          ".20260304070000.send.tmp", "20260304070000.jpg", "notas.send", "2026030408000.send"})
         Escribir(caps + n, "x");
     QStringList sellos;
     for (const Notificacion& n : NotificacionesPendientes(caps)) sellos << n.sello;
@@ -147,7 +171,10 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
     Aviso(caps, "20260304080500", "tercero\r\n");
-    Aviso(caps, "20260304080000", "Empleado: \tPE\xD1" "A JOS\xC9\r\n", "\xFF\xD8 foto \xFF\xD9");
+    Aviso(caps, "20260304080000",
+          "Empleado: \tPE\xD1"
+          "A JOS\xC9\r\n",
+          "\xFF\xD8 foto \xFF\xD9");
     Aviso(caps, "20260304080100", "segundo\r\n", "");
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo& c) { return c.cuerpo.startsWith("tercero") ? QStringLiteral("caído") : QString(); };
@@ -259,7 +286,8 @@ void TstColaCorreo::registroSinPasswordYRotado()
 
     RegistroCorreo chico(caps + "chico.log", 100);
     for (int i = 0; i < 30; ++i) chico.anotar(QStringLiteral("línea %1 con algo de texto").arg(i));
-    for (const char* n : {"chico.log", "chico.log.1", "chico.log.2", "chico.log.3"}) QVERIFY2(QFile::exists(caps + n), n);
+    for (const char* n : {"chico.log", "chico.log.1", "chico.log.2", "chico.log.3"})
+        QVERIFY2(QFile::exists(caps + n), n);
     QVERIFY(!QFile::exists(caps + "chico.log.4"));
     QVERIFY(Leer(caps + "chico.log").size() < 200);
     QVERIFY(Leer(caps + "chico.log").contains("línea 29"));
