@@ -43,6 +43,7 @@ qint64 ColaCorreo::procesar()
     if (const QString falta = a.incompletos(); !falta.isEmpty()) return fallar(pendientes.first().sello, falta, a);
 
     for (const Notificacion& n : std::as_const(pendientes)) {
+        if (detener_ && detener_()) return 0;
         QString error;
         Correo c;
         c.asunto = a.asunto;

@@ -29,11 +29,13 @@ public:
 
     // First wait after a failure (it doubles up to 60 times itself).
     void setEsperaBase(qint64 ms) { base_ = ms; }
+    // Asked between two mails: true ends the batch early (the process is told to stop).
+    void setDetener(std::function<bool()> detener) { detener_ = std::move(detener); }
     // Where "now" comes from (tests move it).
     void setReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
 
     // Sends what waits until the first failure. Returns -1 when nothing is
-    // left, or the milliseconds until the next try is due.
+    // left, or the milliseconds until the next try is due (0 when stopped early).
     qint64 procesar();
 
     int fallosSeguidos() const { return fallos_; }
@@ -47,6 +49,7 @@ private:
     Enviador& enviador_;
     RegistroCorreo& registro_;
     std::function<QDateTime()> reloj_;
+    std::function<bool()> detener_;
     qint64 base_ = kEsperaBaseMs;
     int fallos_ = 0;
     int enviados_ = 0;

@@ -21,9 +21,11 @@
 namespace {
 
 int tuboSenal[2] = {-1, -1};
+volatile std::sig_atomic_t detenido = 0;
 
 void AlRecibirSenal(int)
 {
+    detenido = 1;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(tuboSenal[1], &c, 1);
 }
@@ -63,6 +65,7 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     EnviadorSmtp smtp;
     RegistroCorreo registro(Capturas(carpeta) + QLatin1String(kRegistroMailer));
     ColaCorreo cola(carpeta, smtp, registro);
+    cola.setDetener([] { return detenido != 0; });
     // For tests: a shorter first wait after a failure.
     bool ok = false;
     const qint64 base = qEnvironmentVariableIntValue("TAVIX_MAILER_ESPERA_MS", &ok);
@@ -80,6 +83,7 @@ int Servicio(const QString& carpeta, QTextStream& errores)
         if (!vigia.directories().contains(c)) vigia.addPath(c);
     };
     QObject::connect(&tanda, &QTimer::timeout, [&] {
+        if (detenido) return;
         const qint64 ms = cola.procesar();
         if (ms >= 0) reintento.start(static_cast<int>(std::min<qint64>(ms, 3600 * 1000)));
     });

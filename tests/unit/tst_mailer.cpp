@@ -100,17 +100,22 @@ void TstMailer::entregaCompleta()
     ServidorSmtp smtp;
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
-    carpeta.escribirConfig(smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"},
-                                        {"sEmailAsunto", "Marcación del día"}}));
+    carpeta.escribirConfig(
+        smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"}, {"sEmailAsunto", "Marcación del día"}}));
     QVERIFY(CopiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
     const QByteArray foto("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9", 28);
     // Windows-1252: D1 Ñ, DC Ü, C9 É, E9 é.
     Aviso(caps, "20260304080000",
-          "Empleado: \tPE\xD1" "A G\xDC" "EMES JOS\xC9\r\nEvento:  \tMARCO ENTRADA\r\n"
+          "Empleado: \tPE\xD1"
+          "A G\xDC"
+          "EMES JOS\xC9\r\nEvento:  \tMARCO ENTRADA\r\n"
           "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n",
           foto);
-    Aviso(caps, "20260304170000", "Empleado: \tPE\xD1" "A\r\nEvento:  \tMARCO SALIDA\r\nFecha - Hora:\tx\r\n", "");
+    Aviso(caps, "20260304170000",
+          "Empleado: \tPE\xD1"
+          "A\r\nEvento:  \tMARCO SALIDA\r\nFecha - Hora:\tx\r\n",
+          "");
 
     MailerEnMarcha mailer(carpeta.ruta());
     QVERIFY(smtp.esperarCorreos(2));
@@ -212,8 +217,12 @@ void TstMailer::rafagaDeDoscientosEnOrden()
         for (const char* suf : {"", "_1", "_2", "_10"})
             sellos << QStringLiteral("202603040800%1%2").arg(s, 2, 10, QLatin1Char('0')).arg(suf);
     for (int i = 0; i < 100; ++i)
-        sellos << QStringLiteral("2026030409%1%2").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-    auto texto = [](const QString& s) { return ("Empleado: \t" + s + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n").toLatin1(); };
+        sellos << QStringLiteral("2026030409%1%2")
+                      .arg(i / 60, 2, 10, QLatin1Char('0'))
+                      .arg(i % 60, 2, 10, QLatin1Char('0'));
+    auto texto = [](const QString& s) {
+        return ("Empleado: \t" + s + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n").toLatin1();
+    };
 
     QStringList antes = sellos.mid(0, 100);
     std::shuffle(antes.begin(), antes.end(), *QRandomGenerator::global());
@@ -247,8 +256,8 @@ void TstMailer::segundaCopiaTerminaEnSeguida()
     QVERIFY(QString::fromUtf8(segundo.readAllStandardError()).contains("ya está en marcha"));
     QCOMPARE(primero.proceso().state(), QProcess::Running);
 
-    // Once the first has stopped, a new one may run.
-    primero.proceso().terminate();
+    // Once the first has gone, even killed without a chance to tidy up, a new one may run.
+    primero.proceso().kill();
     QVERIFY(primero.proceso().waitForFinished(10000));
     MailerEnMarcha tercero(carpeta.ruta());
     QVERIFY(!tercero.proceso().waitForFinished(1500));
@@ -264,8 +273,8 @@ void TstMailer::probar_data()
     QTest::newRow("aceptado, STARTTLS") << false << QVariantMap() << 0 << "250 OK";
     QTest::newRow("contraseña mala") << false << QVariantMap{{"sEmailPassword", "Mala-Clave-31415"}} << 1
                                      << "rechazó el usuario o la contraseña";
-    QTest::newRow("certificado no confiable") << false << QVariantMap{{"sEmailCertificado", ""}} << 1
-                                              << "Se rechazó el certificado";
+    QTest::newRow("certificado no confiable")
+        << false << QVariantMap{{"sEmailCertificado", ""}} << 1 << "Se rechazó el certificado";
     QTest::newRow("nadie escucha") << false << QVariantMap{{"sEmailPuerto", "1"}} << 1 << "No se pudo conectar";
     // The client waits for a greeting the server never sends: the time limit ends it.
     QTest::newRow("sin respuesta: STARTTLS a un puerto de TLS directo")
