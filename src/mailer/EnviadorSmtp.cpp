@@ -197,6 +197,8 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode res = curl_easy_perform(h);
+    // The goodbye of the cleanup is not the answer to this mail.
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
     if (res == CURLE_OK) {
         r.aceptado = true;
         return r;

@@ -70,6 +70,7 @@ class TstColaCorreo : public QObject {
 private slots:
     void ajustesDesdeLosTextos_data();
     void ajustesDesdeLosTextos();
+    void certificadoRelativoALaCarpeta();
     void pendientesEnOrdenDeSello();
     void enviaEnOrdenYArchiva();
     void esperasCrecenHastaUnaHora();
@@ -146,6 +147,16 @@ void TstColaCorreo::ajustesDesdeLosTextos()
     QFETCH(QString, falta);
     if (falta.isEmpty()) QCOMPARE(a.incompletos(), QString());
     else QVERIFY2(a.incompletos().contains(falta), qPrintable(a.incompletos()));
+}
+
+void TstColaCorreo::certificadoRelativoALaCarpeta()
+{
+    auto cert = [](const QString& c) {
+        return AjustesCorreo::desde("m", "465", "u", "p", "d", "", c, "/p/").certificado;
+    };
+    QCOMPARE(cert("certs/ca.pem"), QStringLiteral("/p/certs/ca.pem"));
+    QCOMPARE(cert(" /etc/ca.pem "), QStringLiteral("/etc/ca.pem"));
+    QCOMPARE(cert(""), QString());
 }
 
 // Stamps sort by their digits, then by their suffix as a number; temporary

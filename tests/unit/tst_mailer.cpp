@@ -275,6 +275,8 @@ void TstMailer::probar_data()
                                      << "rechazó el usuario o la contraseña";
     QTest::newRow("certificado no confiable")
         << false << QVariantMap{{"sEmailCertificado", ""}} << 1 << "Se rechazó el certificado";
+    QTest::newRow("certificado ilegible") << false << QVariantMap{{"sEmailCertificado", "/no/existe/ca.pem"}} << 1
+                                          << "No se pudo leer el certificado «/no/existe/ca.pem»";
     QTest::newRow("nadie escucha") << false << QVariantMap{{"sEmailPuerto", "1"}} << 1 << "No se pudo conectar";
     // The client waits for a greeting the server never sends: the time limit ends it.
     QTest::newRow("sin respuesta: STARTTLS a un puerto de TLS directo")
