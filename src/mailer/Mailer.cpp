@@ -98,7 +98,7 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     vigilar();
     registro.anotar(QStringLiteral("enviador de correo en marcha (pid %1)").arg(QCoreApplication::applicationPid()));
     rescan.start();
-    tanda.start(0);
+    tanda.start();
     const int r = QCoreApplication::exec();
     registro.anotar(QStringLiteral("enviador de correo detenido"));
     return r;
