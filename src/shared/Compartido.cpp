@@ -30,6 +30,7 @@ QString sEmailPassword;
 QString sEmailPuerto;
 QString sEmailDestino;
 QString sEmailAsunto;
+QString sEmailCertificado;
 bool bEnviarXEmail;
 bool bIniciarConUsuario;
 QString sUsuarioNombreDef;
@@ -103,6 +104,7 @@ const QList<Ajuste>& TablaAjustes()
         {general, QStringLiteral("sEmailPuerto"), &sEmailPuerto, QStringLiteral("465")},
         {general, QStringLiteral("sEmailDestino"), &sEmailDestino, QStringLiteral("personal@ejemplo.com")},
         {general, QStringLiteral("sEmailAsunto"), &sEmailAsunto, QString()},
+        {general, QStringLiteral("sEmailCertificado"), &sEmailCertificado, QString()},
         {general, QStringLiteral("bEnviarXEmail"), &bEnviarXEmail, false},
         {general, QStringLiteral("bIniciarConUsuario"), &bIniciarConUsuario, false},
         {general, QStringLiteral("sUsuarioNombreDef"), &sUsuarioNombreDef, QString()},

@@ -52,6 +52,8 @@ extern QString sEmailPassword;
 extern QString sEmailPuerto;
 extern QString sEmailDestino;
 extern QString sEmailAsunto;
+// CA file of a company's own mail server, trusted besides the system's authorities.
+extern QString sEmailCertificado;
 extern bool bEnviarXEmail;
 extern bool bIniciarConUsuario;
 extern QString sUsuarioNombreDef;

@@ -121,6 +121,7 @@ void TstCompartido::everyKeyInItsSectionAndKind_data()
     fila(g, "sEmailDestino", "rrhh@empresa.bo", QStringLiteral("rrhh@empresa.bo"),
          QStringLiteral("personal@ejemplo.com"));
     fila(g, "sEmailAsunto", "Marcas del día", QStringLiteral("Marcas del día"), QString());
+    fila(g, "sEmailCertificado", "/etc/empresa/ca.pem", QStringLiteral("/etc/empresa/ca.pem"), QString());
     fila(g, "bEnviarXEmail", "1", true, false);
     fila(g, "bIniciarConUsuario", "1", true, false);
     fila(g, "sUsuarioNombreDef", "JUAN", QStringLiteral("JUAN"), QString());

@@ -1,0 +1,313 @@
+// The built `mailer` against a local SMTP server with TLS and AUTH: what a
+// mail carries, what happens to the files, failures and retries, a burst,
+// the single running copy, and the test mail of --probar.
+#include "kit/ServidorSmtp.h"
+#include "kit/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+
+namespace prueba {
+
+void Escribir(const QString& ruta, const QByteArray& b)
+{
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(b);
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// As the terminal hands a notification over: the photo, then the text
+// written under a temporary name and renamed into place.
+void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = "JPG")
+{
+    Escribir(caps + sello + ".jpg", foto);
+    const QString tmp = caps + "." + sello + ".send.tmp";
+    Escribir(tmp, texto);
+    QVERIFY(QFile::rename(tmp, caps + sello + ".send"));
+}
+
+// `mailer -run` in a program folder; stopped as the session's end would.
+class MailerEnMarcha {
+public:
+    explicit MailerEnMarcha(const QString& carpeta, int esperaMs = 300)
+    {
+        p_.setWorkingDirectory(carpeta);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVIX_MAILER_ESPERA_MS", QString::number(esperaMs));
+        p_.setProcessEnvironment(env);
+        p_.start(carpeta + "mailer", {"-run"});
+        p_.waitForStarted(10000);
+    }
+    ~MailerEnMarcha()
+    {
+        p_.terminate();
+        if (!p_.waitForFinished(10000)) p_.kill();
+        p_.waitForFinished(5000);
+    }
+    QProcess& proceso() { return p_; }
+
+private:
+    QProcess p_;
+};
+
+bool Esperar(const std::function<bool()>& cond, int ms = 20000)
+{
+    QDeadlineTimer plazo(ms);
+    while (!cond()) {
+        if (plazo.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QStringList Archivos(const QString& carpeta, const QString& filtro)
+{
+    return QDir(carpeta).entryList({filtro}, QDir::Files, QDir::Name);
+}
+
+} // namespace prueba
+
+using namespace prueba;
+
+class TstMailer : public QObject {
+    Q_OBJECT
+private slots:
+    void entregaCompleta();
+    void servidorCaidoSeEntregaAlVolver();
+    void passwordErroneoSeGuardaYSeReintenta();
+    void rafagaDeDoscientosEnOrden();
+    void segundaCopiaTerminaEnSeguida();
+    void probar_data();
+    void probar();
+};
+
+// One notification with a photo, one without: sender, recipients, subject
+// and body (accents intact), the photo attached, files moved to enviados/.
+void TstMailer::entregaCompleta()
+{
+    ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(
+        smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"}, {"sEmailAsunto", "Marcación del día"}}));
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+    const QByteArray foto("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9", 28);
+    // Windows-1252: D1 Ñ, DC Ü, C9 É, E9 é.
+    Aviso(caps, "20260304080000",
+          "Empleado: \tPE\xD1"
+          "A G\xDC"
+          "EMES JOS\xC9\r\nEvento:  \tMARCO ENTRADA\r\n"
+          "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n",
+          foto);
+    Aviso(caps, "20260304170000",
+          "Empleado: \tPE\xD1"
+          "A\r\nEvento:  \tMARCO SALIDA\r\nFecha - Hora:\tx\r\n",
+          "");
+
+    MailerEnMarcha mailer(carpeta.ruta());
+    QVERIFY(smtp.esperarCorreos(2));
+    const QJsonObject m = smtp.correos().at(0);
+    QCOMPARE(m["mail_from"].toString(), ServidorSmtp::kUsuario);
+    QCOMPARE(m["rcpt_tos"].toArray(), (QJsonArray{"rrhh@empresa.bo", "jefa@empresa.bo"}));
+    QVERIFY2(m["from"].toString().contains(ServidorSmtp::kUsuario), qPrintable(m["from"].toString()));
+    QCOMPARE(m["to"].toString(), QStringLiteral("rrhh@empresa.bo, jefa@empresa.bo"));
+    QCOMPARE(m["subject"].toString(), QStringLiteral("Marcación del día"));
+    QVERIFY(!m["date"].toString().isEmpty());
+    QCOMPARE(m["cuerpo"].toString(), QStringLiteral("Empleado: \tPEÑA GÜEMES JOSÉ\r\nEvento:  \tMARCO ENTRADA\r\n"
+                                                    "Fecha - Hora:\tmiércoles, 04-marzo-2026 - 08:00\r\n"));
+    const QJsonArray adj = m["adjuntos"].toArray();
+    QCOMPARE(adj.size(), 1);
+    QCOMPARE(adj[0]["nombre"].toString(), QStringLiteral("20260304080000.jpg"));
+    QCOMPARE(adj[0]["tipo"].toString(), QStringLiteral("image/jpeg"));
+    QCOMPARE(QByteArray::fromBase64(adj[0]["datos"].toString().toLatin1()), foto);
+    QCOMPARE(smtp.correos().at(1)["adjuntos"].toArray().size(), 0);
+    QVERIFY(smtp.correos().at(1)["cuerpo"].toString().contains("MARCO SALIDA"));
+
+    QVERIFY(Esperar([&] { return Archivos(caps, "*.send").isEmpty() && Archivos(caps, "*.jpg").isEmpty(); }));
+    QCOMPARE(Archivos(caps + "enviados", "*"),
+             (QStringList{"20260304080000.jpg", "20260304080000.send", "20260304170000.jpg", "20260304170000.send"}));
+    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), foto);
+    QVERIFY(Leer(caps + "mailer.log").contains("enviado 20260304080000 a rrhh@empresa.bo, jefa@empresa.bo"));
+}
+
+// The server is down: the files stay and the failure is logged; once it is
+// up again the notification is delivered, once.
+void TstMailer::servidorCaidoSeEntregaAlVolver()
+{
+    ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    const int puerto = smtp.puerto();
+    smtp.detener();
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(smtp.config());
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+    Aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+
+    MailerEnMarcha mailer(carpeta.ruta());
+    QVERIFY(Esperar([&] { return Leer(caps + "mailer.log").contains("NO ENVIADO 20260304080000"); }));
+    QVERIFY2(Leer(caps + "mailer.log").contains("No se pudo conectar"), Leer(caps + "mailer.log").constData());
+    QVERIFY(QFile::exists(caps + "20260304080000.send"));
+    QVERIFY(QFile::exists(caps + "20260304080000.jpg"));
+
+    QVERIFY2(smtp.iniciar(puerto), qPrintable(smtp.problema()));
+    QVERIFY(smtp.esperarCorreos(1));
+    QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
+    QThread::msleep(1000);
+    QCOMPARE(smtp.correos().size(), 1);
+}
+
+// A wrong password: nothing is lost, the log says why without the password;
+// mended in Config.ini, the mail goes without restarting the mailer.
+void TstMailer::passwordErroneoSeGuardaYSeReintenta()
+{
+    ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(smtp.config({{"sEmailPassword", "Mala-Clave-31415"}}));
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+    Aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+
+    MailerEnMarcha mailer(carpeta.ruta(), 60000);
+    QVERIFY(Esperar([&] { return Leer(caps + "mailer.log").contains("NO ENVIADO"); }));
+    const QByteArray log = Leer(caps + "mailer.log");
+    QVERIFY2(log.contains("rechazó el usuario o la contraseña"), log.constData());
+    QVERIFY(!log.contains("Mala-Clave-31415"));
+    QVERIFY(QFile::exists(caps + "20260304080000.send"));
+    QCOMPARE(smtp.correos().size(), 0);
+
+    // Within the minute's wait: the changed settings are tried at the next batch.
+    carpeta.escribirConfig(smtp.config());
+    Aviso(caps, "20260304080500", "Empleado: \tDOS\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    QVERIFY(smtp.esperarCorreos(2));
+    QVERIFY(smtp.correos().at(0)["cuerpo"].toString().contains("UNO"));
+    QVERIFY(!Leer(caps + "mailer.log").contains("Mala-Clave-31415"));
+}
+
+// 200 notifications, half waiting before the mailer starts (written in a
+// shuffled order, some sharing a second) and half arriving while it runs:
+// each is delivered exactly once, in stamp order.
+void TstMailer::rafagaDeDoscientosEnOrden()
+{
+    ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(smtp.config());
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+
+    // Stamps in order: seconds 0..39 of 08:00 with suffixes "", "_1", "_2", "_10"
+    // in the first half; 09:00:00 + i for the second.
+    QStringList sellos;
+    for (int s = 0; s < 25; ++s)
+        for (const char* suf : {"", "_1", "_2", "_10"})
+            sellos << QStringLiteral("202603040800%1%2").arg(s, 2, 10, QLatin1Char('0')).arg(suf);
+    for (int i = 0; i < 100; ++i)
+        sellos << QStringLiteral("2026030409%1%2")
+                      .arg(i / 60, 2, 10, QLatin1Char('0'))
+                      .arg(i % 60, 2, 10, QLatin1Char('0'));
+    auto texto = [](const QString& s) {
+        return ("Empleado: \t" + s + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n").toLatin1();
+    };
+
+    QStringList antes = sellos.mid(0, 100);
+    std::shuffle(antes.begin(), antes.end(), *QRandomGenerator::global());
+    for (const QString& s : antes) Aviso(caps, s, texto(s));
+    MailerEnMarcha mailer(carpeta.ruta());
+    for (const QString& s : sellos.mid(100)) Aviso(caps, s, texto(s));
+
+    QVERIFY(smtp.esperarCorreos(200, 180000));
+    QVERIFY(Esperar([&] { return Archivos(caps + "enviados", "*.send").size() == 200; }));
+    QThread::msleep(1500);
+    const QList<QJsonObject> correos = smtp.correos();
+    QCOMPARE(correos.size(), 200);
+    QStringList llegados;
+    for (const QJsonObject& c : correos) llegados << c["cuerpo"].toString().section('\t', 1, 1).section('\r', 0, 0);
+    QCOMPARE(llegados, sellos);
+    QVERIFY(Archivos(caps, "*.send").isEmpty());
+}
+
+// One copy per program folder: a second `mailer -run` leaves at once.
+void TstMailer::segundaCopiaTerminaEnSeguida()
+{
+    CarpetaPrograma carpeta(false);
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    MailerEnMarcha primero(carpeta.ruta());
+    QVERIFY(Esperar([&] { return Leer(carpeta.archivo("caps/mailer.log")).contains("en marcha"); }));
+
+    QProcess segundo;
+    segundo.start(carpeta.archivo("mailer"), {"-run"});
+    QVERIFY(segundo.waitForFinished(5000));
+    QCOMPARE(segundo.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(segundo.readAllStandardError()).contains("ya está en marcha"));
+    QCOMPARE(primero.proceso().state(), QProcess::Running);
+
+    // Once the first has gone, even killed without a chance to tidy up, a new one may run.
+    primero.proceso().kill();
+    QVERIFY(primero.proceso().waitForFinished(10000));
+    MailerEnMarcha tercero(carpeta.ruta());
+    QVERIFY(!tercero.proceso().waitForFinished(1500));
+}
+
+void TstMailer::probar_data()
+{
+    QTest::addColumn<bool>("implicito");
+    QTest::addColumn<QVariantMap>("cambios");
+    QTest::addColumn<int>("salida");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("aceptado, TLS directo") << true << QVariantMap() << 0 << "250 OK";
+    QTest::newRow("aceptado, STARTTLS") << false << QVariantMap() << 0 << "250 OK";
+    QTest::newRow("contraseña mala") << false << QVariantMap{{"sEmailPassword", "Mala-Clave-31415"}} << 1
+                                     << "rechazó el usuario o la contraseña";
+    QTest::newRow("certificado no confiable")
+        << false << QVariantMap{{"sEmailCertificado", ""}} << 1 << "Se rechazó el certificado";
+    QTest::newRow("certificado ilegible") << false << QVariantMap{{"sEmailCertificado", "/no/existe/ca.pem"}} << 1
+                                          << "No se pudo leer el certificado «/no/existe/ca.pem»";
+    QTest::newRow("nadie escucha") << false << QVariantMap{{"sEmailPuerto", "1"}} << 1 << "No se pudo conectar";
+    // The client waits for a greeting the server never sends: the time limit ends it.
+    QTest::newRow("sin respuesta: STARTTLS a un puerto de TLS directo")
+        << true << QVariantMap{{"sEmailHost", "127.0.0.1"}} << 1 << "no respondió a tiempo";
+}
+
+// The supervisor's check: exit 0 and the server's answer, or 1 and a clear
+// Spanish reason; never the password.
+void TstMailer::probar()
+{
+    QFETCH(bool, implicito);
+    QFETCH(QVariantMap, cambios);
+    ServidorSmtp smtp(implicito);
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    QMap<QString, QString> otros;
+    for (auto it = cambios.begin(); it != cambios.end(); ++it) otros[it.key()] = it.value().toString();
+    carpeta.escribirConfig(smtp.config(otros));
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+
+    QProcess p;
+    p.start(carpeta.archivo("mailer"), {"--probar"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString dicho = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QTEST(p.exitCode(), "salida");
+    QFETCH(QString, texto);
+    QVERIFY2(dicho.contains(texto), qPrintable(dicho));
+    QVERIFY(!dicho.contains(ServidorSmtp::kPassword) && !dicho.contains("Mala-Clave-31415"));
+    QCOMPARE(smtp.correos().size(), p.exitCode() == 0 ? 1 : 0);
+    QVERIFY(!Leer(carpeta.archivo("caps/mailer.log")).contains("Mala-Clave-31415"));
+}
+
+QTEST_GUILESS_MAIN(TstMailer)
+#include "tst_mailer.moc"
