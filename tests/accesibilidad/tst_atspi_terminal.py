@@ -83,6 +83,12 @@ def preparar_carpeta(compilado, carpeta):
                  "VALUES ('PEREZ', 'ANA', 'P1', '%s', 1, -1, -1);" % PIN)
 
 
+def leido(acc):
+    """The name as the application says it now, not as the client cached it."""
+    acc.clearCache()
+    return acc.name
+
+
 def descendientes(acc, profundidad=0):
     if acc is None or profundidad > 30:
         return
@@ -165,13 +171,13 @@ def main():
         pin = buscar(pyatspi.ROLE_LABEL, descripcion="PIN")
         if pin is None:
             fallar("no se encuentra la etiqueta del PIN")
-        esperar(lambda: len(pin.name) == len(PIN), 10, "los %d caracteres del PIN" % len(PIN))
+        esperar(lambda: len(leido(pin)) == len(PIN), 10, "los %d caracteres del PIN" % len(PIN))
 
         pulsar("MARCAR PIN")
         mensaje = buscar(pyatspi.ROLE_LABEL, descripcion="Mensaje")
         if mensaje is None:
             fallar("no se encuentra la etiqueta del mensaje")
-        esperar(lambda: mensaje.name == "MARCO ENTRADA", 10, '"MARCO ENTRADA" en la etiqueta del mensaje')
+        esperar(lambda: leido(mensaje) == "MARCO ENTRADA", 10, '"MARCO ENTRADA" en la etiqueta del mensaje')
         captura = os.environ.get("TAVIX_CAPTURA")  # a picture of the screen at this moment, when asked
         if captura:
             subprocess.run(["import", "-window", "root", captura], timeout=30, check=False)
