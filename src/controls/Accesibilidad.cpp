@@ -31,8 +31,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto r = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Labelled) && etiqueta()->FocusControl())
@@ -76,12 +75,14 @@ public:
 
 class AccesibleTitPanel : public QAccessibleWidget {
 public:
+    explicit AccesibleTitPanel(TitPanel* p) : QAccessibleWidget(p, QAccessible::Pane) {}
+
     // A dialog's title banner is its heading; any other panel is a pane
-    // holding its controls.
-    explicit AccesibleTitPanel(TitPanel* p)
-        : QAccessibleWidget(p, p->objectName() == QLatin1String(kNombreBanner) ? QAccessible::Heading
-                                                                                : QAccessible::Pane)
+    // holding its controls. Asked each time: the banner gets its object name
+    // after it was built.
+    QAccessible::Role role() const override
     {
+        return widget()->objectName() == QLatin1String(kNombreBanner) ? QAccessible::Heading : QAccessible::Pane;
     }
 
     QString text(QAccessible::Text t) const override
@@ -137,8 +138,7 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
     if (!objeto || !objeto->isWidgetType()) return nullptr;
     if (clase == QLatin1String("TitLabel")) return new AccesibleTitLabel(static_cast<TitLabel*>(objeto));
     if (clase == QLatin1String("TitPanel")) return new AccesibleTitPanel(static_cast<TitPanel*>(objeto));
-    if (clase == QLatin1String("TBitmapButton"))
-        return new AccesibleBitmapButton(static_cast<TBitmapButton*>(objeto));
+    if (clase == QLatin1String("TBitmapButton")) return new AccesibleBitmapButton(static_cast<TBitmapButton*>(objeto));
     return nullptr;
 }
 

@@ -39,7 +39,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
     raiz()->addWidget(herramientas_);
     raiz()->addWidget(grd_);
     raiz()->addWidget(barra_);
-    OrdenarTabulacion();
+    TabularBarra(herramientas_, grd_);
 
     connect(this, &QDialog::finished, this, [this] { query().cerrar(); });
 }
@@ -50,24 +50,8 @@ QAction* DialogoLista::agregarComando(const QString& nombre, const QString& text
     a->setObjectName(nombre);
     connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { Comando(accion); });
     herramientas_->insertAction(cerrar_, a);
-    OrdenarTabulacion();
+    TabularBarra(herramientas_, grd_);
     return a;
-}
-
-// A toolbar's buttons take no focus of their own: without the mouse the
-// commands could not be reached. They become tab stops, in their order on
-// the toolbar, followed by the grid.
-void DialogoLista::OrdenarTabulacion()
-{
-    QWidget* anterior = nullptr;
-    for (QAction* a : herramientas_->actions()) {
-        QWidget* w = herramientas_->widgetForAction(a);
-        if (!w) continue;
-        w->setFocusPolicy(Qt::TabFocus);
-        if (anterior) setTabOrder(anterior, w);
-        anterior = w;
-    }
-    if (anterior && grd_) setTabOrder(anterior, grd_);
 }
 
 void DialogoLista::MostrarCantidad()

@@ -85,8 +85,6 @@ protected:
     bool EliminarActual(const QString& pregunta, const std::function<void()>& antes = {});
 
 private:
-    void OrdenarTabulacion();
-
     GrillaQuery* grd_;
     BarraEstado* barra_;
     QToolBar* herramientas_;

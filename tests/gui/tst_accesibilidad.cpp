@@ -1,6 +1,7 @@
 // What assistive technology sees of the painted controls, the dialog banners,
 // the grids and the terminal: roles, names, states, the press action of the
 // bitmap button, and the events of the live texts.
+#include "admin/TfrmAsignarHorarios.h"
 #include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
 #include "controls/TBitmapButton.h"
@@ -72,8 +73,8 @@ QAccessibleInterface* Interfaz(QObject* o)
 class ListaPrueba : public DialogoLista {
 public:
     explicit ListaPrueba(Query& q)
-        : DialogoLista(nullptr, QStringLiteral(" Feriados"), q, {{QStringLiteral("nombre"), QStringLiteral("Nombre"), 200}},
-                       QStringLiteral(" feriado(s)"))
+        : DialogoLista(nullptr, QStringLiteral(" Feriados"), q,
+                       {{QStringLiteral("nombre"), QStringLiteral("Nombre"), 200}}, QStringLiteral(" feriado(s)"))
     {
         agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"), [this] { ++agregados; });
         agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [] {});
@@ -116,6 +117,7 @@ private slots:
     void botonDeshabilitadoNoSePulsa();
     void grillaEsUnaTabla();
     void listaSeUsaConTeclado();
+    void asignarHorariosSeUsaConTeclado();
     void terminalSeUsaPorElBus();
 };
 
@@ -207,6 +209,9 @@ void TstAccesibilidad::panelYBanner()
     QVERIFY(w.accessibleDescription().isEmpty());
     p.setEnabled(false);
     QVERIFY(Interfaz(&p)->state().disabled);
+    // Named as a banner after a tool already asked: a heading from then on.
+    p.setObjectName(QLatin1String(kNombreBanner));
+    QCOMPARE(Interfaz(&p)->role(), QAccessible::Heading);
 }
 
 void TstAccesibilidad::dialogosSeDistinguenPorSuBanner()
@@ -306,6 +311,18 @@ void TstAccesibilidad::listaSeUsaConTeclado()
     }
     QTest::keyClick(w, Qt::Key_Space);
     QCOMPARE(l.agregados, 1);
+}
+
+void TstAccesibilidad::asignarHorariosSeUsaConTeclado()
+{
+    BasePrueba base;
+    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    TfrmAsignarHorarios d(nullptr, &reloj);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.findChild<QWidget*>(QStringLiteral("lvEmpleados"))->setFocus();
+    QCOMPARE(CadenaTab(&d), QStringList({"lvEmpleados", "Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
 }
 
 // The road of a mark without mouse or keyboard: the keypad keys and
