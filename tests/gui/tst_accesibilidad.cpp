@@ -2,6 +2,7 @@
 // the grids and the terminal: roles, names, states, the press action of the
 // bitmap button, and the events of the live texts.
 #include "admin/TfrmAsignarHorarios.h"
+#include "app/Menu.h"
 #include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
 #include "controls/TBitmapButton.h"
@@ -13,12 +14,18 @@
 #include "formularios/DialogoTavix.h"
 #include "formularios/GrillaQuery.h"
 #include "kit/Falsos.h"
+#include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
 #include "terminal/TfrmMain.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -98,6 +105,29 @@ QStringList CadenaTab(QWidget* ventana)
     return visitados;
 }
 
+// Controls a keyboard user must be able to reach with Tab that cannot:
+// buttons, editable boxes, pickers and lists, shown and enabled.
+QStringList FueraDelTeclado(QWidget* ventana)
+{
+    QStringList fuera;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(ventana) || !w->isEnabled()) continue;
+        const auto* caja = qobject_cast<QLineEdit*>(w);
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                             (caja && !caja->isReadOnly());
+        // Parts of a picker, a combo or a grid (its headers) are reached through it.
+        QWidget* padre = w->parentWidget();
+        if (!control || qobject_cast<QAbstractSpinBox*>(padre) || qobject_cast<QComboBox*>(padre) ||
+            qobject_cast<QAbstractItemView*>(padre))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            fuera << (w->objectName().isEmpty() ? Interfaz(w)->text(QAccessible::Name) : w->objectName()) +
+                         QLatin1Char('/') + QLatin1String(w->metaObject()->className());
+    }
+    return fuera;
+}
+
 } // namespace prueba
 
 using namespace prueba;
@@ -118,6 +148,7 @@ private slots:
     void grillaEsUnaTabla();
     void listaSeUsaConTeclado();
     void asignarHorariosSeUsaConTeclado();
+    void dialogosDelMenu();
     void terminalSeUsaPorElBus();
 };
 
@@ -323,6 +354,60 @@ void TstAccesibilidad::asignarHorariosSeUsaConTeclado()
     QVERIFY(QTest::qWaitForWindowActive(&d));
     d.findChild<QWidget*>(QStringLiteral("lvEmpleados"))->setFocus();
     QCOMPARE(CadenaTab(&d), QStringList({"lvEmpleados", "Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
+}
+
+// Every dialog the terminal's menu opens: told apart by its banner's title,
+// and every control of it reachable with Tab.
+void TstAccesibilidad::dialogosDelMenu()
+{
+    BasePrueba base;
+    Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+    MensajesGuion msg; // whatever a dialog asks on opening is answered and let be
+    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    SonidosFalsos sonidos;
+    CamaraFalsa camara;
+    TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+    v.PermisosUsuario = QStringLiteral("111111111111");
+    ConectarMenu(v);
+    v.IniciarTerminal();
+
+    QStringList abiertos, faltas;
+    for (QAction* a : v.findChildren<QAction*>()) {
+        const QString n = a->objectName();
+        if (!n.startsWith(QLatin1String("smnu")) || n == QLatin1String("smnuSalir") ||
+            n == QLatin1String("smnuMinimizar") || n == QLatin1String("smnuCambiarUsuario"))
+            continue;
+        auto sigue = std::make_shared<bool>(true);
+        std::function<void(int)> mirar;
+        mirar = [&, sigue](int intentos) {
+            QTimer::singleShot(10, qApp, [&, sigue, intentos] {
+                if (!*sigue) return;
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d) {
+                    if (intentos > 0) mirar(intentos - 1);
+                    return;
+                }
+                abiertos << n;
+                auto* banner = d->findChild<TitPanel*>(QLatin1String(kNombreBanner));
+                if (!banner) faltas << n + QStringLiteral(": sin banner");
+                else if (Interfaz(d)->text(QAccessible::Description) != banner->Caption().trimmed())
+                    faltas << n + QStringLiteral(": descripción \"") + Interfaz(d)->text(QAccessible::Description) +
+                                  QLatin1Char('"');
+                const QStringList fuera = FueraDelTeclado(d);
+                if (!fuera.isEmpty()) faltas << n + QStringLiteral(": fuera del tabulador ") + fuera.join(u',');
+                d->reject();
+            });
+        };
+        mirar(300);
+        a->trigger();
+        *sigue = false;
+        QTest::qWait(20);
+    }
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
+    qInfo() << "dialogs checked:" << abiertos;
+    // The sweep did see dialogs (the commands still without one open nothing).
+    for (const char* n : {"smnuEmpleados", "smnuUsuarios", "smnuAsignarHorarios", "smnuAcercaDe"})
+        QVERIFY2(abiertos.contains(QLatin1String(n)), n);
 }
 
 // The road of a mark without mouse or keyboard: the keypad keys and
