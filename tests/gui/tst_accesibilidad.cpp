@@ -1,7 +1,20 @@
 // What assistive technology sees of the painted controls, the dialog banners,
 // the grids and the terminal: roles, names, states, the press action of the
 // bitmap button, and the events of the live texts.
+#include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmAddHorario.h"
+#include "admin/TfrmAddHorarioEsp.h"
+#include "admin/TfrmAsignarHorario2.h"
 #include "admin/TfrmAsignarHorarios.h"
+#include "admin/TfrmHorariosEsp.h"
+#include "admin/TfrmModEmpleado.h"
+#include "admin/TfrmModJornada.h"
+#include "admin/TfrmModTurno.h"
+#include "listados/TfrmSelEmpleado.h"
+#include "listados/TfrmSelEmpleadosReporte.h"
+#include "supervision/TfrmAddUsuario.h"
+#include "supervision/TfrmLogin.h"
+#include "supervision/TfrmModUsuario.h"
 #include "app/Menu.h"
 #include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
@@ -128,6 +141,22 @@ QStringList FueraDelTeclado(QWidget* ventana)
     return fuera;
 }
 
+// What keeps a dialog from a screen-reader or keyboard user: captioned
+// "Tavix..." with no banner to tell it apart, an accessible description
+// other than the banner's title, controls out of the Tab chain. (The turn
+// editor has no banner but a caption of its own.)
+QStringList RevisarDialogo(QDialog* d)
+{
+    QStringList faltas;
+    auto* banner = d->findChild<TitPanel*>(QLatin1String(kNombreBanner));
+    if (!banner && d->windowTitle() == QLatin1String("Tavix...")) faltas << QStringLiteral("sin banner");
+    else if (banner && Interfaz(d)->text(QAccessible::Description) != banner->Caption().trimmed())
+        faltas << QStringLiteral("descripción \"%1\"").arg(Interfaz(d)->text(QAccessible::Description));
+    const QStringList fuera = FueraDelTeclado(d);
+    if (!fuera.isEmpty()) faltas << QStringLiteral("fuera del tabulador ") + fuera.join(u',');
+    return faltas;
+}
+
 } // namespace prueba
 
 using namespace prueba;
@@ -149,6 +178,7 @@ private slots:
     void listaSeUsaConTeclado();
     void asignarHorariosSeUsaConTeclado();
     void dialogosDelMenu();
+    void dialogosAbiertosDesdeOtros();
     void terminalSeUsaPorElBus();
 };
 
@@ -388,13 +418,7 @@ void TstAccesibilidad::dialogosDelMenu()
                     return;
                 }
                 abiertos << n;
-                auto* banner = d->findChild<TitPanel*>(QLatin1String(kNombreBanner));
-                if (!banner) faltas << n + QStringLiteral(": sin banner");
-                else if (Interfaz(d)->text(QAccessible::Description) != banner->Caption().trimmed())
-                    faltas << n + QStringLiteral(": descripción \"") + Interfaz(d)->text(QAccessible::Description) +
-                                  QLatin1Char('"');
-                const QStringList fuera = FueraDelTeclado(d);
-                if (!fuera.isEmpty()) faltas << n + QStringLiteral(": fuera del tabulador ") + fuera.join(u',');
+                for (const QString& f : RevisarDialogo(d)) faltas << n + QStringLiteral(": ") + f;
                 d->reject();
             });
         };
@@ -408,6 +432,39 @@ void TstAccesibilidad::dialogosDelMenu()
     // The sweep did see dialogs (the commands still without one open nothing).
     for (const char* n : {"smnuEmpleados", "smnuUsuarios", "smnuAsignarHorarios", "smnuAcercaDe"})
         QVERIFY2(abiertos.contains(QLatin1String(n)), n);
+}
+
+// The dialogs that other dialogs open, built directly.
+void TstAccesibilidad::dialogosAbiertosDesdeOtros()
+{
+    BasePrueba base;
+    const int id =
+        Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+    MensajesGuion msg;
+    const QList<std::pair<const char*, std::function<QDialog*()>>> dialogos = {
+        {"TfrmAddEmpleado", [] { return new TfrmAddEmpleado; }},
+        {"TfrmModEmpleado", [id] { return new TfrmModEmpleado(id); }},
+        {"TfrmAddHorario", [] { return new TfrmAddHorario; }},
+        {"TfrmAddHorarioEsp", [] { return new TfrmAddHorarioEsp(nullptr, QDate(2024, 3, 5)); }},
+        {"TfrmAsignarHorario2", [] { return new TfrmAsignarHorario2; }},
+        {"TfrmHorariosEsp", [] { return new TfrmHorariosEsp; }},
+        {"TfrmModJornada", [] { return new TfrmModJornada; }},
+        {"TfrmModTurno", [] { return new TfrmModTurno; }},
+        {"TfrmAddUsuario", [] { return new TfrmAddUsuario; }},
+        {"TfrmModUsuario", [] { return new TfrmModUsuario(QStringLiteral("admin")); }},
+        {"TfrmLogin", [] { return new TfrmLogin; }},
+        {"TfrmSelEmpleado", [] { return new TfrmSelEmpleado; }},
+        {"TfrmSelEmpleadosReporte", [] { return new TfrmSelEmpleadosReporte; }},
+        {"TfrmCambiarDesdeHasta", [] { return new TfrmCambiarDesdeHasta(QDate(2024, 3, 1), QDate(2024, 3, 5)); }},
+    };
+    QStringList faltas;
+    for (const auto& [nombre, crear] : dialogos) {
+        std::unique_ptr<QDialog> d(crear());
+        d->show();
+        for (const QString& f : RevisarDialogo(d.get())) faltas << QLatin1String(nombre) + QStringLiteral(": ") + f;
+        d->reject();
+    }
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
 }
 
 // The road of a mark without mouse or keyboard: the keypad keys and
