@@ -370,6 +370,8 @@ void TstAccesibilidad::listaSeUsaConTeclado()
         QTest::keyClick(w, Qt::Key_Tab);
         w = QApplication::focusWidget();
     }
+    // A picture of the list with the focus on "Agregar", when asked.
+    if (const QString r = qEnvironmentVariable("TAVIX_CAPTURA_LISTA"); !r.isEmpty()) l.grab().save(r);
     QTest::keyClick(w, Qt::Key_Space);
     QCOMPARE(l.agregados, 1);
 }
