@@ -63,6 +63,7 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
     raiz()->addWidget(barraHerr);
     raiz()->addWidget(lvEmpleados);
     raiz()->addWidget(barra);
+    TabularBarra(barraHerr, lvEmpleados);
 
     CargarEmpleados();
 }

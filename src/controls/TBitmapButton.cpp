@@ -1,6 +1,9 @@
 #include "controls/TBitmapButton.h"
 
+#include "controls/Accesibilidad.h"
 #include "controls/Gradiente.h"
+
+#include <QAccessible>
 
 #include <QFileInfo>
 #include <QImage>
@@ -17,9 +20,32 @@ TBitmapButton::TBitmapButton(QWidget* parent)
     // Like the keypad it serves, the button never takes the keyboard focus.
     setFocusPolicy(Qt::NoFocus);
     resize(75, 25);
+    InstalarAccesibilidad();
 }
 
 void TBitmapButton::Repintar() { repaint(); }
+
+void TBitmapButton::Pulsar()
+{
+    if (!isEnabled()) return;
+    CambiarEstado(false, false);
+    repaint();
+    emit clicked();
+}
+
+// Sets the face state and tells assistive tools when "pressed" changed.
+void TBitmapButton::CambiarEstado(bool mouseOver, bool pressed)
+{
+    const bool antes = pressed_;
+    mouseOver_ = mouseOver;
+    pressed_ = pressed;
+    if (antes != pressed_ && QAccessible::isActive()) {
+        QAccessible::State cambio;
+        cambio.pressed = true;
+        QAccessibleStateChangeEvent e(this, cambio);
+        QAccessible::updateAccessibility(&e);
+    }
+}
 
 void TBitmapButton::setColorLuz(TColor c)
 {
@@ -65,8 +91,10 @@ void TBitmapButton::setFontColor(TColor c)
 
 void TBitmapButton::setCaption(const QString& texto)
 {
+    const QString antes = caption_;
     caption_ = texto;
     repaint();
+    if (accessibleName().isEmpty()) AnunciarCambioTexto(this, TextoAccesible(antes), TextoAccesible(texto));
 }
 
 void TBitmapButton::setBmpIn(const QPixmap& bmp)
@@ -240,8 +268,7 @@ void TBitmapButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
     dentro_ = true;
-    mouseOver_ = true;
-    pressed_ = true;
+    CambiarEstado(true, true);
     repaint();
 }
 
@@ -254,8 +281,7 @@ void TBitmapButton::mouseDoubleClickEvent(QMouseEvent* e)
 void TBitmapButton::mouseReleaseEvent(QMouseEvent* e)
 {
     const bool clic = e->button() == Qt::LeftButton && pressed_ && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    if (clic) mouseOver_ = false;
+    CambiarEstado(clic ? false : mouseOver_, false);
     repaint();
     if (clic) emit clicked();
 }

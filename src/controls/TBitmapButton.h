@@ -90,6 +90,12 @@ public:
     bool CargarBitmaps(const QString& archivo);
     // Repaints at once (the skin loader calls it after changing colours).
     void Repintar();
+    // What a click does, for a press that comes from elsewhere (the
+    // accessibility bus): drops both states, repaints, emits clicked.
+    // Nothing while disabled.
+    void Pulsar();
+    bool Presionado() const { return pressed_; }
+    bool RatonEncima() const { return mouseOver_; }
 
     QSize sizeHint() const override { return QSize(75, 25); }
 
@@ -112,6 +118,7 @@ private:
     void ConstruirCaraGradiente();
     void Entrar();
     void Salir();
+    void CambiarEstado(bool mouseOver, bool pressed);
 
     QColor colorLuz_;
     QColor colorSombra_;

@@ -1,5 +1,7 @@
 #include "controls/TitLabel.h"
 
+#include "controls/Accesibilidad.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@ TitLabel::TitLabel(QWidget* parent)
       shadowFontColor_(ColorDesdeEntero(kColorNegro))
 {
     resize(65, 17);
+    InstalarAccesibilidad();
 }
 
 TitLabel::TitLabel(const QString& caption, QWidget* parent) : TitLabel(parent) { setCaption(caption); }
@@ -55,7 +58,11 @@ void TitLabel::setLayout(TTextLayout l)
 void TitLabel::setCaption(const QString& texto)
 {
     if (texto == caption_) return;
+    const QString antes = caption_;
     caption_ = texto;
+    // The clock and the last event change under the reader's eyes: say so.
+    if (accessibleName().isEmpty())
+        AnunciarCambioTexto(this, TextoAccesible(antes, showAccelChar_), TextoAccesible(texto, showAccelChar_));
     ActualizarAtajo();
     Ajustar();
     updateGeometry();

@@ -1,5 +1,7 @@
 #include "controls/TitPanel.h"
 
+#include "controls/Accesibilidad.h"
+#include "controls/BannerDialogo.h"
 #include "controls/Gradiente.h"
 
 #include <QApplication>
@@ -20,9 +22,20 @@ TitPanel::TitPanel(QWidget* parent)
     pal.setColor(QPalette::Window, color_);
     setPalette(pal);
     VigilarPadre();
+    InstalarAccesibilidad();
 }
 
 void TitPanel::Cambio() { repaint(); }
+
+// Every dialog is captioned "Tavix...": its banner's title is what tells one
+// from another, so that is the window's accessible description.
+void TitPanel::DescribirVentana()
+{
+    if (objectName() != QLatin1String(kNombreBanner)) return;
+    QWidget* ventana = window();
+    if (ventana == this) return;
+    ventana->setAccessibleDescription(TextoAccesible(caption_));
+}
 
 void TitPanel::setAlign(TAlign a)
 {
@@ -72,8 +85,11 @@ void TitPanel::setShadowColor(TColor c)
 
 void TitPanel::setCaption(const QString& texto)
 {
+    const QString antes = caption_;
     caption_ = texto;
     Cambio();
+    DescribirVentana();
+    if (accessibleName().isEmpty()) AnunciarCambioTexto(this, TextoAccesible(antes), TextoAccesible(texto));
 }
 
 void TitPanel::setFontColor(TColor c)
@@ -140,7 +156,9 @@ bool TitPanel::event(QEvent* e)
     if (e->type() == QEvent::ParentChange) {
         VigilarPadre();
         Alinear();
+        DescribirVentana();
     }
+    if (e->type() == QEvent::Show) DescribirVentana();
     return QWidget::event(e);
 }
 

@@ -83,6 +83,7 @@ private:
     void Alinear();
     void VigilarPadre();
     void Cambio();
+    void DescribirVentana();
 
     TAlign align_ = alNone;
     Qt::Alignment alignement_ = Qt::AlignLeft;

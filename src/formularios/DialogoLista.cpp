@@ -39,6 +39,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
     raiz()->addWidget(herramientas_);
     raiz()->addWidget(grd_);
     raiz()->addWidget(barra_);
+    TabularBarra(herramientas_, grd_);
 
     connect(this, &QDialog::finished, this, [this] { query().cerrar(); });
 }
@@ -49,6 +50,7 @@ QAction* DialogoLista::agregarComando(const QString& nombre, const QString& text
     a->setObjectName(nombre);
     connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { Comando(accion); });
     herramientas_->insertAction(cerrar_, a);
+    TabularBarra(herramientas_, grd_);
     return a;
 }
 

@@ -4,9 +4,11 @@
 #include "data/Database.h"
 #include "controls/Mensajes.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 DialogoTavix::DialogoTavix(QWidget* padre, const QString& titulo) : QDialog(padre)
@@ -42,6 +44,19 @@ bool DialogoTavix::Comando(const std::function<void()>& accion)
         MostrarMensajeBox(this, e.mensaje(), QString(), Mensajes::Icono::Error);
         return false;
     }
+}
+
+void DialogoTavix::TabularBarra(QToolBar* barra, QWidget* siguiente)
+{
+    QWidget* anterior = nullptr;
+    for (QAction* a : barra->actions()) {
+        QWidget* w = barra->widgetForAction(a);
+        if (!w) continue;
+        w->setFocusPolicy(Qt::TabFocus);
+        if (anterior) setTabOrder(anterior, w);
+        anterior = w;
+    }
+    if (anterior && siguiente) setTabOrder(anterior, siguiente);
 }
 
 void DialogoTavix::showEvent(QShowEvent* e)

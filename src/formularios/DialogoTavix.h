@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <functional>
 
+class QToolBar;
 class QVBoxLayout;
 
 class DialogoTavix : public QDialog {
@@ -43,6 +44,11 @@ public:
 protected:
     // The dialog's main layout; the banner sits in its top margin.
     QVBoxLayout* raiz() const { return raiz_; }
+    // A toolbar's buttons take no focus of their own, so without the mouse
+    // its commands could not be reached: this makes them tab stops in their
+    // order on the bar, followed by `siguiente`. Call it again after adding
+    // commands.
+    void TabularBarra(QToolBar* barra, QWidget* siguiente);
     void showEvent(QShowEvent* e) override;
 
 private:

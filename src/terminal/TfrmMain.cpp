@@ -1,5 +1,6 @@
 #include "terminal/TfrmMain.h"
 
+#include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
 #include "terminal/Camara.h"
 #include "controls/Colores.h"
@@ -17,6 +18,7 @@
 #include "data/Tdm.h"
 #include "controls/TitLabel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,6 +95,19 @@ protected:
 private:
     TfrmMain* v_;
 };
+
+// The blinking message keeps its text as its accessible name while it
+// blinks, so a screen reader says it once and not at every blink; the same
+// message twice in a row is news again.
+void NombrarMensaje(QLabel* l, const QString& texto)
+{
+    if (l->accessibleName() != texto) {
+        l->setAccessibleName(texto);
+    } else if (QAccessible::isActive()) {
+        QAccessibleEvent e(l, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+    }
+}
 
 // The rotating messages: the strip of background under the band, and the
 // text of the moment at its scroll position.
@@ -483,6 +498,16 @@ void TfrmMain::CrearControles()
     }
     pnlPantalla_->hide();
 
+    // Names for screen readers where the picture or the object says nothing.
+    lblPin_->setAccessibleDescription(QStringLiteral("PIN"));
+    lblPin1_->setAccessibleDescription(QStringLiteral("Mensaje"));
+    btnSupr_->setAccessibleDescription(QStringLiteral("Borrar"));
+    btnAyuda_->setAccessibleDescription(QStringLiteral("Borrar"));
+    imgFotoEmp_->setAccessibleName(QStringLiteral("Foto del empleado"));
+    imgLogo_->setAccessibleName(QStringLiteral("Logotipo"));
+    imgLogotipo_->setAccessibleName(QStringLiteral("Logotipo"));
+    imgMensajesRotativos_->setAccessibleDescription(QStringLiteral("Mensajes del día"));
+
     tmrError_ = new QTimer(this);
     tmrError_->setObjectName(QStringLiteral("tmrError"));
     tmrError_->setInterval(100);
@@ -771,6 +796,7 @@ void TfrmMain::MostrarMensaje(const QString& texto, int tipo)
     sonidos_->Reproducir(RutaPrograma + (tipo == 1 ? QStringLiteral("bien.wav") : QStringLiteral("mal.wav")));
     lblPin_->hide();
     lblPin1_->show();
+    NombrarMensaje(lblPin1_, texto); // first: a named label says nothing of its blinking text
     lblPin1_->setText(texto);
     parpadeo_.Iniciar(texto);
     if (!tmrError_->isActive()) tmrError_->start();
@@ -1055,6 +1081,7 @@ void TfrmMain::tmrMensajesRotativosTimer()
 {
     const QFontMetrics fm(piel_.fuenteMensajes);
     const QString texto = desplazamiento_.Tick([&fm](const QString& t) { return fm.horizontalAdvance(t); });
+    if (imgMensajesRotativos_->texto != texto) imgMensajesRotativos_->setAccessibleName(texto);
     imgMensajesRotativos_->texto = texto;
     imgMensajesRotativos_->x = desplazamiento_.X();
     imgMensajesRotativos_->update();
