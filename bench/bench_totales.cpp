@@ -7,7 +7,8 @@
 // then measures in a fresh process of its own, so that each peak memory is
 // that size's alone:
 //   (m) the engine's bare read of `marcas`: a prepared statement, every
-//       column of every row, each value read with its type;
+//       column of every row, each value read with its column's getter;
+//   (t) the same read asking each value's type first (for reference);
 //   (b) the whole totals report for every employee over the year: the list of
 //       employees, loading the reference tables, the daily calculation of
 //       every employee and day, the report's document;
@@ -267,16 +268,32 @@ void leerMarcas(Tdm& d, double& control, int& filas, Tiempo& tiempo)
     tiempo.tomar(t);
 }
 
-// (m): the same rows straight from the engine, each value read with its type.
+// (m): the same rows straight from the engine, each value read with the
+// getter of its column's type, as a program that knows its schema would.
 void leerMarcasCrudas(Tdm& d, double& control, Tiempo& tiempo)
 {
     Reloj t;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(d.db.handle(), "SELECT * FROM marcas", -1, &st, nullptr) != SQLITE_OK)
-        d.db.fallar(QStringLiteral("SELECT * FROM marcas"));
-    const int nc = sqlite3_column_count(st);
+    const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
+    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < nc; ++c) {
+        control += static_cast<double>(sqlite3_column_int64(st, 0)) + sqlite3_column_double(st, 1) +
+                   sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4) +
+                   static_cast<double>(sqlite3_column_int64(st, 5)) + static_cast<double>(sqlite3_column_int64(st, 6));
+    sqlite3_finalize(st);
+    tiempo.tomar(t);
+}
+
+// (t): the same, asking the engine each value's type first, as a reader must
+// that follows the program's rules for nulls and texts in any column.
+void leerMarcasConTipo(Tdm& d, double& control, Tiempo& tiempo)
+{
+    Reloj t;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
+    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 7; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER:
                 control += static_cast<double>(sqlite3_column_int64(st, c));
@@ -330,11 +347,12 @@ int medir(const QString& carpeta, int vueltas)
     Tiempo calentar;
     leerMarcasCrudas(datos, control, calentar); // warms the file cache
 
-    Tiempo b, crudo, carga;
+    Tiempo b, crudo, conTipo, carga;
     DocumentoReporte doc;
     int dias = 0, especiales = 0, permisos = 0, fuera = 0, feriados = 0, pares = 0;
     for (int v = 0; v < vueltas; ++v) {
         leerMarcasCrudas(datos, control, crudo);
+        leerMarcasConTipo(datos, control, conTipo);
         totales(datos, doc, dias, b);
         Reloj t;
         TablasCalculo tablas;
@@ -359,11 +377,13 @@ int medir(const QString& carpeta, int vueltas)
     if (!doc.filas.isEmpty())
         std::printf("primera linea: %s\n", qPrintable(doc.filas.first().join(QLatin1String(" | "))));
     std::printf("                                                      pared      cpu\n");
-    std::printf("(m) lectura directa del motor (todas las columnas):  %8.1f %8.1f ms\n", crudo.pared, crudo.cpu);
+    std::printf("(m) lectura directa del motor (las 7 columnas):      %8.1f %8.1f ms\n", crudo.pared, crudo.cpu);
+    std::printf("(t) la misma, preguntando el tipo de cada valor:     %8.1f %8.1f ms\n", conTipo.pared, conTipo.cpu);
     std::printf("(b) totales de todos los empleados en el año:        %8.1f %8.1f ms\n", b.pared, b.cpu);
     std::printf("    de ello, carga de las tablas de referencia:      %8.1f %8.1f ms\n", carga.pared, carga.cpu);
     std::printf("(q) lectura de marcas por una consulta:              %8.1f %8.1f ms\n", q.pared, q.cpu);
-    std::printf("b/m: %.2f (pared)  %.2f (cpu)\n", b.pared / crudo.pared, b.cpu / crudo.cpu);
+    std::printf("b/m: %.2f (pared)  %.2f (cpu)    b/t: %.2f (pared)  %.2f (cpu)\n", b.pared / crudo.pared,
+                b.cpu / crudo.cpu, b.pared / conTipo.pared, b.cpu / conTipo.cpu);
     std::printf("memoria pico (hasta b): %.1f MiB  (con q: %.1f MiB)\n", memoria, memoriaPicoKiB() / 1024.0);
     std::printf("(control %.0f, %d filas)\n", control, filas);
     std::printf("resultado %f %f %f %f %f\n", b.pared, crudo.pared, b.cpu, crudo.cpu, memoria);

@@ -32,8 +32,8 @@ void Filas::leerFila(sqlite3_stmt* st, int primera)
         case SQLITE_TEXT:
             c.tipos.push_back(Texto);
             c.datos.push_back(static_cast<qint64>(textos_.size()));
-            textos_.push_back(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k)));
+            textos_.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
+                                                sqlite3_column_bytes(st, k)));
             break;
         case SQLITE_BLOB: {
             c.tipos.push_back(Blob);
