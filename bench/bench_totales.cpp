@@ -1,17 +1,26 @@
-// Totals of every employee over a year, against the cost of just reading the
+// Totals of every employee over a year, against the engine's own read of the
 // marks.
 //
-// Builds (in a child process, so that its memory does not count) a database
-// with 1,000 employees on two-turn schedules, special schedules, holidays,
-// permissions, days worked outside and a year of marks, then times in one run:
-//   (a) reading every row of `marcas` with all its columns through a query,
+// For each size (1,000 and 2,000 employees unless one is given) builds, in a
+// child process, a database with employees on two-turn schedules, special
+// schedules, holidays, permissions, days worked outside and a year of marks,
+// then measures in a fresh process of its own, so that each peak memory is
+// that size's alone:
+//   (m) the engine's bare read of `marcas`: a prepared statement, every
+//       column of every row, each value read with its column's getter;
+//   (t) the same read asking each value's type first (for reference);
 //   (b) the whole totals report for every employee over the year: the list of
 //       employees, loading the reference tables, the daily calculation of
-//       every employee and day, the report's document.
-// Prints both times, b/a and the peak memory of the measuring process.
+//       every employee and day, the report's document;
+//   (q) for comparison, every row of `marcas` read through a query.
+// Prints the times (best of --vueltas rounds), b/m, the peak memory of the
+// measuring process, and the ratio of the totals of the two sizes.
 //
 //   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
-// With --carpeta the database is kept there and reused when it already exists.
+// With --carpeta the databases are kept under DIR (one folder per size) and
+// reused when they already exist. Exits 3 when a target is missed: b/m above
+// 1.5, more than 48 MiB for 1,000 employees, or 2,000 employees taking more
+// than 2.2 times as long as 1,000.
 #include "data/BaseNueva.h"
 #include "shared/Compartido.h"
 #include "data/Query.h"
@@ -29,8 +38,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -209,13 +220,39 @@ void generar(const QString& ruta, int numEmpleados)
     tx.confirmar();
 }
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// Wall time and the process's CPU time of a stretch, in ms. On a busy
+// machine the CPU time is the steadier figure: it leaves out the time other
+// programs had the processor.
+struct Reloj {
+    QElapsedTimer pared;
+    double cpu0 = 0;
+    static double cpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    Reloj()
+    {
+        pared.start();
+        cpu0 = cpuMs();
+    }
+};
 
-// (a): every row of marcas, every column, through a query.
-double leerMarcas(Tdm& d, double& control, int& filas)
+struct Tiempo {
+    double pared = 1e300, cpu = 1e300;
+    // Keeps the best of the rounds.
+    void tomar(const Reloj& r)
+    {
+        pared = std::min(pared, r.pared.nsecsElapsed() / 1e6);
+        cpu = std::min(cpu, Reloj::cpuMs() - r.cpu0);
+    }
+};
+
+// (q): every row of marcas, every column, through a query.
+void leerMarcas(Tdm& d, double& control, int& filas, Tiempo& tiempo)
 {
-    QElapsedTimer t;
-    t.start();
+    Reloj t;
     const QString cIdMarca = QStringLiteral("id_marca"), cEnt = QStringLiteral("ent"), cHent = QStringLiteral("hent"),
                   cSal = QStringLiteral("sal"), cHsal = QStringLiteral("hsal"), cIdEmp = QStringLiteral("id_emp"),
                   cEditado = QStringLiteral("editado");
@@ -228,34 +265,61 @@ double leerMarcas(Tdm& d, double& control, int& filas)
         ++filas;
     }
     q.cerrar();
-    return ms(t);
+    tiempo.tomar(t);
 }
 
-// For reference only: the same rows straight from the engine.
-double leerMarcasCrudas(Tdm& d, double& control)
+// (m): the same rows straight from the engine, each value read with the
+// getter of its column's type, as a program that knows its schema would.
+void leerMarcasCrudas(Tdm& d, double& control, Tiempo& tiempo)
 {
-    QElapsedTimer t;
-    t.start();
+    Reloj t;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.db.handle(), "SELECT * FROM marcas", -1, &st, nullptr);
+    const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
+    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c) control += sqlite3_column_double(st, c);
+        control += static_cast<double>(sqlite3_column_int64(st, 0)) + sqlite3_column_double(st, 1) +
+                   sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4) +
+                   static_cast<double>(sqlite3_column_int64(st, 5)) + static_cast<double>(sqlite3_column_int64(st, 6));
     sqlite3_finalize(st);
-    return ms(t);
+    tiempo.tomar(t);
+}
+
+// (t): the same, asking the engine each value's type first, as a reader must
+// that follows the program's rules for nulls and texts in any column.
+void leerMarcasConTipo(Tdm& d, double& control, Tiempo& tiempo)
+{
+    Reloj t;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
+    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 7; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                control += static_cast<double>(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                control += sqlite3_column_double(st, c);
+                break;
+            default:
+                control += sqlite3_column_bytes(st, c);
+            }
+        }
+    sqlite3_finalize(st);
+    tiempo.tomar(t);
 }
 
 // (b): the totals report of every employee over the year, up to its document.
-double totales(Tdm& d, DocumentoReporte& doc, int& dias)
+void totales(Tdm& d, DocumentoReporte& doc, int& dias, Tiempo& tiempo)
 {
-    QElapsedTimer t;
-    t.start();
+    Reloj t;
     const TDateTime desde = FechaHora::DesdeFecha(kInicio), hasta = FechaHora::DesdeFecha(kFin);
     const QList<TDateTime> lista = ListarFechas(desde, hasta);
     dias = lista.size();
     const QList<EmpleadoReporte> empleados = EmpleadosReporte(d.db, desde, hasta);
     doc = DocumentoTotalesEmpleados(CalcularTotalesEmpleados(d.db, lista, empleados, ParametrosDelPrograma(d)), desde,
                                     hasta);
-    return ms(t);
+    tiempo.tomar(t);
 }
 
 long memoriaPicoKiB()
@@ -267,96 +331,197 @@ long memoriaPicoKiB()
     return -1;
 }
 
+void prepararPrograma(const QString& carpeta)
+{
+    RutaPrograma = QDir(carpeta).absolutePath() + QLatin1Char('/');
+    ValoresPorDefecto();
+    XMinutos1Falta = 30;
+}
+
+// The measuring process: prints its figures, then one line for the parent.
+int medir(const QString& carpeta, int vueltas)
+{
+    prepararPrograma(carpeta);
+    Tdm datos(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos);
+    double control = 0;
+    Tiempo calentar;
+    leerMarcasCrudas(datos, control, calentar); // warms the file cache
+
+    Tiempo b, crudo, conTipo, carga;
+    DocumentoReporte doc;
+    int dias = 0, especiales = 0, permisos = 0, fuera = 0, feriados = 0, pares = 0;
+    for (int v = 0; v < vueltas; ++v) {
+        leerMarcasCrudas(datos, control, crudo);
+        leerMarcasConTipo(datos, control, conTipo);
+        totales(datos, doc, dias, b);
+        Reloj t;
+        TablasCalculo tablas;
+        tablas.CargarTablas(datos.db);
+        carga.tomar(t);
+        especiales = tablas.HorariosEsp.size();
+        permisos = tablas.Permisos.size();
+        fuera = tablas.DiasTrabajadosFuera.size();
+        feriados = tablas.Feriados.size();
+        pares = tablas.Marcas.size();
+    }
+    const double memoria = memoriaPicoKiB() / 1024.0;
+    // Last, so that its rows do not count in the peak of the totals.
+    Tiempo q;
+    int filas = 0;
+    for (int v = 0; v < vueltas; ++v) leerMarcas(datos, control, filas, q);
+
+    std::printf("empleados: %lld  dias: %d  pares de marcas: %d\n", static_cast<long long>(doc.filas.size()), dias,
+                pares);
+    std::printf("horarios especiales: %d  permisos: %d  dias fuera: %d  feriados: %d\n", especiales, permisos, fuera,
+                feriados);
+    if (!doc.filas.isEmpty())
+        std::printf("primera linea: %s\n", qPrintable(doc.filas.first().join(QLatin1String(" | "))));
+    std::printf("                                                      pared      cpu\n");
+    std::printf("(m) lectura directa del motor (las 7 columnas):      %8.1f %8.1f ms\n", crudo.pared, crudo.cpu);
+    std::printf("(t) la misma, preguntando el tipo de cada valor:     %8.1f %8.1f ms\n", conTipo.pared, conTipo.cpu);
+    std::printf("(b) totales de todos los empleados en el año:        %8.1f %8.1f ms\n", b.pared, b.cpu);
+    std::printf("    de ello, carga de las tablas de referencia:      %8.1f %8.1f ms\n", carga.pared, carga.cpu);
+    std::printf("(q) lectura de marcas por una consulta:              %8.1f %8.1f ms\n", q.pared, q.cpu);
+    std::printf("b/m: %.2f (pared)  %.2f (cpu)    b/t: %.2f (pared)  %.2f (cpu)\n", b.pared / crudo.pared,
+                b.cpu / crudo.cpu, b.pared / conTipo.pared, b.cpu / conTipo.cpu);
+    std::printf("memoria pico (hasta b): %.1f MiB  (con q: %.1f MiB)\n", memoria, memoriaPicoKiB() / 1024.0);
+    std::printf("(control %.0f, %d filas)\n", control, filas);
+    std::printf("resultado %f %f %f %f %f\n", b.pared, crudo.pared, b.cpu, crudo.cpu, memoria);
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Resultado {
+    int empleados = 0;
+    double totales = 0, crudo = 0, totalesCpu = 0, crudoCpu = 0, memoria = 0;
+};
+
+// Generates the database of a size when missing, in a child process so that
+// its memory never counts.
+bool generarSiFalta(const QString& carpeta, int numEmpleados)
+{
+    QDir().mkpath(carpeta);
+    prepararPrograma(carpeta);
+    const QString ruta = RutaPrograma + QLatin1String(kArchivoBase);
+    if (QFileInfo::exists(ruta)) return true;
+    std::printf("Generando %s con %d empleados...\n", qPrintable(ruta), numEmpleados);
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        int rc = 0;
+        try {
+            generar(ruta, numEmpleados);
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+            rc = 1;
+        }
+        std::fflush(nullptr);
+        _exit(rc);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return false;
+    std::printf("Generada en %.1f s\n", t.nsecsElapsed() / 1e9);
+    return true;
+}
+
+// Runs this program again with --medir on the folder, echoing its figures.
+bool medirEnOtroProceso(const QString& carpeta, int vueltas, Resultado& r)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0) return false;
+    const QByteArray c = QFile::encodeName(carpeta), v = QByteArray::number(vueltas);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+        execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    QByteArray salida;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(tubo[0], buf, sizeof buf)) > 0) salida.append(buf, n);
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    bool ok = false;
+    for (const QByteArray& l : salida.split('\n')) {
+        if (l.startsWith("resultado ")) {
+            const QList<QByteArray> p = l.mid(10).split(' ');
+            if (p.size() == 5) {
+                r.totales = p[0].toDouble();
+                r.crudo = p[1].toDouble();
+                r.totalesCpu = p[2].toDouble();
+                r.crudoCpu = p[3].toDouble();
+                r.memoria = p[4].toDouble();
+                ok = true;
+            }
+        } else if (!l.isEmpty()) {
+            std::printf("  %s\n", l.constData());
+        }
+    }
+    return ok && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QString carpeta;
-    int numEmpleados = 1000;
+    std::vector<int> tamanos = {1000, 2000};
     int vueltas = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray a(argv[i]);
         if (a == "--carpeta") carpeta = QString::fromLocal8Bit(argv[i + 1]);
-        else if (a == "--empleados") numEmpleados = QByteArray(argv[i + 1]).toInt();
+        else if (a == "--empleados") tamanos = {qMax(1, QByteArray(argv[i + 1]).toInt())};
         else if (a == "--vueltas") vueltas = qMax(1, QByteArray(argv[i + 1]).toInt());
+        else if (a == "--medir") {
+            for (int k = i + 2; k + 1 < argc; k += 2)
+                if (QByteArray(argv[k]) == "--vueltas") vueltas = qMax(1, QByteArray(argv[k + 1]).toInt());
+            try {
+                return medir(QString::fromLocal8Bit(argv[i + 1]), vueltas);
+            } catch (const DbError& e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+            } catch (const TurnoNoValido& e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+            }
+            return 1;
+        }
     }
     QTemporaryDir temporal;
     if (carpeta.isEmpty()) carpeta = temporal.path();
-    QDir().mkpath(carpeta);
-    RutaPrograma = QDir(carpeta).absolutePath() + QLatin1Char('/');
-    ValoresPorDefecto();
-    XMinutos1Falta = 30;
-    const QString ruta = RutaPrograma + QLatin1String(kArchivoBase);
 
-    if (!QFileInfo::exists(ruta)) {
-        std::printf("Generando %s con %d empleados...\n", qPrintable(ruta), numEmpleados);
+    std::vector<Resultado> resultados;
+    bool cumple = true;
+    for (int n : tamanos) {
+        const QString sub = QDir(carpeta).filePath(QStringLiteral("empleados-%1").arg(n));
+        if (!generarSiFalta(sub, n)) return 1;
+        std::printf("%d empleados:\n", n);
         std::fflush(stdout);
-        QElapsedTimer t;
-        t.start();
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            int rc = 0;
-            try {
-                generar(ruta, numEmpleados);
-            } catch (const DbError& e) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
-                rc = 1;
-            }
-            std::fflush(nullptr);
-            _exit(rc);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return 1;
-        std::printf("Generada en %.1f s\n", t.nsecsElapsed() / 1e9);
+        Resultado r;
+        r.empleados = n;
+        if (!medirEnOtroProceso(sub, vueltas, r)) return 1;
+        resultados.push_back(r);
+        if (r.totalesCpu / r.crudoCpu > 1.5) cumple = false;
+        if (n == 1000 && r.memoria > 48.0) cumple = false;
     }
-
-    try {
-        Tdm datos(ruta, ClaveBaseDatos);
-        double control = 0;
-        int filas = 0;
-        leerMarcas(datos, control, filas); // warms the file cache
-
-        // Best of several rounds of each; loading the tables alone shows
-        // where (b) goes.
-        double a = 1e300, b = 1e300, crudo = 1e300, carga = 1e300;
-        DocumentoReporte doc;
-        int dias = 0, especiales = 0, permisos = 0, fuera = 0, feriados = 0;
-        for (int v = 0; v < vueltas; ++v) {
-            a = std::min(a, leerMarcas(datos, control, filas));
-            b = std::min(b, totales(datos, doc, dias));
-            crudo = std::min(crudo, leerMarcasCrudas(datos, control));
-            QElapsedTimer t;
-            t.start();
-            TablasCalculo tablas;
-            Query q(datos.db);
-            tablas.CargarTablas(q);
-            carga = std::min(carga, ms(t));
-            especiales = tablas.HorariosEsp.size();
-            permisos = tablas.Permisos.size();
-            fuera = tablas.DiasTrabajadosFuera.size();
-            feriados = tablas.Feriados.size();
-        }
-
-        std::printf("empleados: %lld  dias: %d  pares de marcas: %d\n", static_cast<long long>(doc.filas.size()), dias,
-                    filas);
-        std::printf("horarios especiales: %d  permisos: %d  dias fuera: %d  feriados: %d\n", especiales, permisos,
-                    fuera, feriados);
-        if (!doc.filas.isEmpty())
-            std::printf("primera linea: %s\n", qPrintable(doc.filas.first().join(QLatin1String(" | "))));
-        std::printf("(a) lectura de marcas (consulta, todas las columnas): %8.1f ms\n", a);
-        std::printf("(b) totales de todos los empleados en el año:        %8.1f ms\n", b);
-        std::printf("    de ello, carga de las tablas de referencia:      %8.1f ms\n", carga);
-        std::printf("    (referencia: lectura directa del motor SQLite:   %8.1f ms)\n", crudo);
-        std::printf("b/a: %.2f\n", b / a);
-        std::printf("memoria pico: %.1f MiB\n", memoriaPicoKiB() / 1024.0);
-        std::printf("(control %.0f)\n", control);
-        return b / a <= 2.0 ? 0 : 3;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
-        return 1;
-    } catch (const TurnoNoValido& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
-        return 1;
+    // The targets are judged on CPU time; wall time is shown beside it.
+    std::printf("\n%10s %20s %20s %14s %14s\n", "empleados", "motor m (ms)", "totales b (ms)", "b/m", "memoria (MiB)");
+    std::printf("%10s %10s %9s %10s %9s %7s %6s\n", "", "pared", "cpu", "pared", "cpu", "pared", "cpu");
+    for (const Resultado& r : resultados)
+        std::printf("%10d %10.1f %9.1f %10.1f %9.1f %7.2f %6.2f %14.1f\n", r.empleados, r.crudo, r.crudoCpu, r.totales,
+                    r.totalesCpu, r.totales / r.crudo, r.totalesCpu / r.crudoCpu, r.memoria);
+    if (resultados.size() == 2) {
+        const double razon = resultados[1].totalesCpu / resultados[0].totalesCpu;
+        std::printf("totales %d / %d empleados: %.2f (cpu)  %.2f (pared)\n", resultados[1].empleados,
+                    resultados[0].empleados, razon, resultados[1].totales / resultados[0].totales);
+        if (resultados[0].empleados == 1000 && resultados[1].empleados == 2000 && razon > 2.2) cumple = false;
     }
+    return cumple ? 0 : 3;
 }

@@ -96,10 +96,10 @@ bool medirTurno(qint64 t1, qint64 t2, qint64 e, qint64 s, int tol, Acum& a, DiaC
 
 // Walks the pairs of the day. `jornada` null or `feriado`: every pair is
 // overtime.
-bool procesar(const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool feriado, int tol, Acum& a,
-              DiaCalculo& dc)
+bool procesar(const TC& tablas, const TC::Jornada* jornada, const TC::Empleado* emp, int dia, bool feriado, int tol,
+              Acum& a, DiaCalculo& dc)
 {
-    const auto pares = TC::paresDelDia(emp, dia);
+    const auto pares = tablas.paresDelDia(emp, dia);
     for (const TC::Par& p : pares) {
         if (feriado || !jornada) {
             dc.extra(a, p.entrada, p.salida);
@@ -168,9 +168,9 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
     // holiday, holiday before day outside, day outside before permission,
     // permission before marks.
     if (!jornada || !jornada->tieneTurnos) {
-        procesar(nullptr, emp, dia, feriado, tolerancia_, a, dc);
+        procesar(tablas_, nullptr, emp, dia, feriado, tolerancia_, a, dc);
     } else if (feriado) {
-        procesar(jornada, emp, dia, true, tolerancia_, a, dc);
+        procesar(tablas_, jornada, emp, dia, true, tolerancia_, a, dc);
     } else if (emp && TC::contiene(emp->fuera, dia)) {
         a.ht = programadas;
         r.DTF = r.DAT = true;
@@ -179,7 +179,7 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
         r.FCP = r.DAT = true;
     } else {
         r.DAT = true;
-        if (procesar(jornada, emp, dia, false, tolerancia_, a, dc)) {
+        if (procesar(tablas_, jornada, emp, dia, false, tolerancia_, a, dc)) {
             // A turn left short (unmatched, or cut by an early exit) is
             // hours not worked: whatever the scheduled hours lack.
             if (a.ht < programadas) a.hnt = programadas - a.ht;
@@ -200,7 +200,7 @@ bool CalculoDia::ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTim
     Acum a = desde(r);
     TC::Jornada j;
     if (!feriado) j = leerJornada(jornada);
-    const bool hay = procesar(&j, tablas_.empleado(id_emp), dia, feriado, tolerancia_, a, dc);
+    const bool hay = procesar(tablas_, &j, tablas_.empleado(id_emp), dia, feriado, tolerancia_, a, dc);
     volcar(a, r);
     return hay;
 }

@@ -80,25 +80,6 @@ QString ordenarConColacion(const QString& sql)
     return sql.left(ultimo) + terminos.join(QLatin1Char(',')) + resto;
 }
 
-QVariant leerColumna(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB: {
-        const void* b = sqlite3_column_blob(st, i);
-        return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, i)));
-    }
-    default:
-        return QVariant();
-    }
-}
-
 int enlazar(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
@@ -291,25 +272,23 @@ void Query::abrir()
         // The name as the engine spells it too, so most lookups skip lower-casing.
         if (!indices_.contains(nom)) indices_.insert(nom, i - primera);
     }
+    filas_.definir(nc - primera);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        QVector<QVariant> fila;
-        fila.reserve(nc - primera);
-        for (int i = primera; i < nc; ++i) fila.append(leerColumna(s.st, i));
-        filas_.append(std::move(fila));
-        rowids_.append(conRowid_ ? sqlite3_column_int64(s.st, 0) : -1);
+        filas_.leerFila(s.st, primera);
+        if (conRowid_) rowids_.append(sqlite3_column_int64(s.st, 0));
     }
     if (rc != SQLITE_DONE) {
         const QString ctx = sql_;
-        filas_.clear();
+        filas_.limpiar();
         rowids_.clear();
         columnas_.clear();
         indices_.clear();
         db_.fallar(ctx);
     }
     estado_ = Estado::Navegar;
-    pos_ = filas_.isEmpty() ? -1 : 0;
-    eof_ = bof_ = filas_.isEmpty();
+    pos_ = filas_.vacia() ? -1 : 0;
+    eof_ = filas_.vacia();
     bof_ = true;
     avisar();
 }
@@ -319,8 +298,8 @@ void Query::cerrar()
     estado_ = Estado::Cerrada;
     columnas_.clear();
     indices_.clear();
-    filas_.clear();
-    rowids_.clear();
+    filas_.limpiar();
+    rowids_ = QVector<qint64>();
     pendiente_.clear();
     cambiados_.clear();
     pos_ = -1;
@@ -331,11 +310,11 @@ void Query::refrescar()
 {
     const int p = pos_;
     abrir();
-    if (p >= 0 && !filas_.isEmpty()) irA(qMin(p, filas_.size() - 1));
+    if (p >= 0 && !filas_.vacia()) irA(qMin(p, filas_.cantidad() - 1));
 }
 
-bool Query::eof() const { return estado_ == Estado::Cerrada || filas_.isEmpty() || eof_; }
-bool Query::bof() const { return estado_ == Estado::Cerrada || filas_.isEmpty() || bof_; }
+bool Query::eof() const { return estado_ == Estado::Cerrada || filas_.vacia() || eof_; }
+bool Query::bof() const { return estado_ == Estado::Cerrada || filas_.vacia() || bof_; }
 
 void Query::avisar()
 {
@@ -345,18 +324,18 @@ void Query::avisar()
 void Query::primero()
 {
     if (estado_ == Estado::Editar || estado_ == Estado::Insertar) grabar();
-    pos_ = filas_.isEmpty() ? -1 : 0;
+    pos_ = filas_.vacia() ? -1 : 0;
     bof_ = true;
-    eof_ = filas_.isEmpty();
+    eof_ = filas_.vacia();
     avisar();
 }
 
 void Query::ultimo()
 {
     if (estado_ == Estado::Editar || estado_ == Estado::Insertar) grabar();
-    pos_ = filas_.size() - 1;
+    pos_ = filas_.cantidad() - 1;
     eof_ = true;
-    bof_ = filas_.isEmpty();
+    bof_ = filas_.vacia();
     avisar();
 }
 
@@ -364,7 +343,7 @@ void Query::siguiente()
 {
     if (estado_ == Estado::Editar || estado_ == Estado::Insertar) grabar();
     bof_ = false;
-    if (pos_ + 1 < filas_.size()) ++pos_;
+    if (pos_ + 1 < filas_.cantidad()) ++pos_;
     else eof_ = true;
     avisar();
 }
@@ -380,8 +359,8 @@ void Query::anterior()
 
 void Query::irA(int posicion)
 {
-    if (filas_.isEmpty()) return;
-    pos_ = qBound(0, posicion, filas_.size() - 1);
+    if (filas_.vacia()) return;
+    pos_ = qBound(0, posicion, filas_.cantidad() - 1);
     eof_ = bof_ = false;
     avisar();
 }
@@ -389,8 +368,8 @@ void Query::irA(int posicion)
 bool Query::localizar(const QString& columna, const QVariant& valor)
 {
     const int c = indiceColumna(columna);
-    for (int i = 0; i < filas_.size(); ++i) {
-        if (igualesSinCaso(filas_[i][c], valor)) {
+    for (int i = 0; i < filas_.cantidad(); ++i) {
+        if (igualesSinCaso(filas_.valor(i, c), valor)) {
             irA(i);
             return true;
         }
@@ -416,59 +395,29 @@ int Query::indiceColumna(const QString& columna) const
     return it.value();
 }
 
-const QVector<QVariant>& Query::filaActual() const
+QVariant Query::celdaActual(int columna) const
 {
     if (estado_ == Estado::Cerrada) throw DbError(QStringLiteral("La consulta no está abierta."));
-    if (estado_ == Estado::Insertar || estado_ == Estado::Editar) return pendiente_;
-    if (pos_ < 0 || pos_ >= filas_.size()) throw DbError(QStringLiteral("No hay ningún registro actual."));
-    return filas_[pos_];
+    if (estado_ == Estado::Insertar || estado_ == Estado::Editar) return pendiente_[columna];
+    if (pos_ < 0 || pos_ >= filas_.cantidad()) throw DbError(QStringLiteral("No hay ningún registro actual."));
+    return filas_.valor(pos_, columna);
 }
 
-QVariant Query::valor(const QString& columna) const { return filaActual()[indiceColumna(columna)]; }
+QVariant Query::valor(const QString& columna) const { return celdaActual(indiceColumna(columna)); }
 
 QVariant Query::valor(int fila, const QString& columna) const
 {
-    if (fila < 0 || fila >= filas_.size()) return QVariant();
-    return filas_[fila][indiceColumna(columna)];
+    if (fila < 0 || fila >= filas_.cantidad()) return QVariant();
+    return filas_.valor(fila, indiceColumna(columna));
 }
 
-QString Query::texto(const QString& columna) const
-{
-    const QVariant v = valor(columna);
-    if (v.isNull()) return QString();
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
+QString Query::texto(const QString& columna) const { return TextoDeCelda(valor(columna)); }
 
-int Query::entero(const QString& columna) const
-{
-    const QVariant v = valor(columna);
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        int n = v.toString().trimmed().toInt(&ok);
-        if (!ok) throw DbError(QStringLiteral("'%1' no es un valor entero válido.").arg(v.toString()));
-        return n;
-    }
-    return static_cast<int>(v.toLongLong());
-}
+int Query::entero(const QString& columna) const { return EnteroDeCelda(valor(columna)); }
 
-double Query::real(const QString& columna) const
-{
-    const QVariant v = valor(columna);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
+double Query::real(const QString& columna) const { return RealDeCelda(valor(columna)); }
 
-bool Query::booleano(const QString& columna) const
-{
-    const QVariant v = valor(columna);
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("-1");
-    }
-    return v.toDouble() != 0.0;
-}
+bool Query::booleano(const QString& columna) const { return BooleanoDeCelda(valor(columna)); }
 
 QByteArray Query::blob(const QString& columna) const
 {
@@ -518,7 +467,7 @@ void Query::editar()
     if (estado_ == Estado::Cerrada) throw DbError(QStringLiteral("La consulta no está abierta."));
     if (tabla_.isEmpty()) throw DbError(QStringLiteral("La consulta no se puede modificar."));
     if (pos_ < 0) throw DbError(QStringLiteral("No hay ningún registro actual."));
-    pendiente_ = filas_[pos_];
+    pendiente_ = filas_.fila(pos_);
     cambiados_ = QVector<bool>(columnas_.size(), false);
     estado_ = Estado::Editar;
 }
@@ -555,7 +504,7 @@ QVector<QVariant> Query::leerFilaPorRowid(qint64 rowid) const
         for (int i = 0; i < nc; ++i) {
             const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
             for (int k = 0; k < columnas_.size(); ++k)
-                if (columnas_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = leerColumna(s.st, i);
+                if (columnas_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = LeerCelda(s.st, i);
         }
     }
     return fila;
@@ -603,13 +552,15 @@ void Query::grabar()
     if (estado_ == Estado::Editar) sqlite3_bind_int64(s.st, valores.size() + 1, rowids_[pos_]);
     if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString());
 
+    // The row is read back, so that it holds what the database holds (the
+    // new key, defaults, the column types).
     if (estado_ == Estado::Insertar) {
         const qint64 rowid = sqlite3_last_insert_rowid(db_.handle());
-        filas_.append(leerFilaPorRowid(rowid));
+        filas_.agregar(leerFilaPorRowid(rowid));
         rowids_.append(rowid);
-        pos_ = filas_.size() - 1;
+        pos_ = filas_.cantidad() - 1;
     } else {
-        filas_[pos_] = pendiente_;
+        filas_.reemplazar(pos_, leerFilaPorRowid(rowids_[pos_]));
     }
     estado_ = Estado::Navegar;
     eof_ = bof_ = false;
@@ -632,9 +583,9 @@ void Query::eliminar()
     if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(QString());
     sqlite3_bind_int64(s.st, 1, rowids_[pos_]);
     if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString());
-    filas_.removeAt(pos_);
+    filas_.quitar(pos_);
     rowids_.removeAt(pos_);
-    if (pos_ >= filas_.size()) pos_ = filas_.size() - 1;
-    eof_ = filas_.isEmpty();
+    if (pos_ >= filas_.cantidad()) pos_ = filas_.cantidad() - 1;
+    eof_ = filas_.vacia();
     avisar();
 }

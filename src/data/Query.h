@@ -2,12 +2,14 @@
 // A query in the manner the whole program uses: set its SQL text, open it,
 // walk its rows, read columns by name, and change the database through the
 // current row (append / edit / set / post / delete). Rows are read into
-// memory on open, so walking back and forth costs nothing.
+// memory on open, kept compactly by column, so walking back and forth costs
+// nothing and a query over years of marks stays light.
 //
 // The SQL text may use the program's historical dialect: date literals
 // #mm/dd/yyyy#, TRUE/FALSE, and text in double quotes; it is translated on
 // open. Values a person typed must be passed with parametro(), never pasted.
 #include "data/Database.h"
+#include "data/Filas.h"
 #include "shared/FechaHora.h"
 
 #include <QByteArray>
@@ -46,8 +48,8 @@ public:
     // ---- navigation ----
     bool eof() const;
     bool bof() const;
-    bool vacia() const { return filas_.isEmpty(); }
-    int cantidad() const { return filas_.size(); }
+    bool vacia() const { return filas_.vacia(); }
+    int cantidad() const { return filas_.cantidad(); }
     int posicion() const { return pos_; } // 0-based, -1 when empty
     void primero();
     void ultimo();
@@ -97,7 +99,7 @@ public:
 
 private:
     int indiceColumna(const QString& columna) const;
-    const QVector<QVariant>& filaActual() const;
+    QVariant celdaActual(int columna) const;
     void avisar();
     void bindTodo(struct sqlite3_stmt* st, bool sinRowid) const;
     QVector<QVariant> leerFilaPorRowid(qint64 rowid) const;
@@ -112,7 +114,7 @@ private:
     QString sqlEjecutado_;
     QStringList columnas_;
     QHash<QString, int> indices_;
-    QVector<QVector<QVariant>> filas_;
+    Filas filas_;
     QVector<qint64> rowids_;
     int pos_ = -1;
     bool eof_ = true;

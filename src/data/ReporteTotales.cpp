@@ -9,13 +9,9 @@
 
 namespace {
 
-// The reference tables of one run, read through a query of its own.
+// The reference tables of one run.
 struct TablasDeUnaCorrida {
-    explicit TablasDeUnaCorrida(Database& db)
-    {
-        Query q(db);
-        tablas.CargarTablas(q);
-    }
+    explicit TablasDeUnaCorrida(Database& db) { tablas.CargarTablas(db); }
     TablasCalculo tablas;
 };
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-class Query;
+class Database;
 
 // The four turns of one day, T1 to T4 (turn texts, or empty).
 struct TJornadaRec {
@@ -82,8 +82,10 @@ public:
     QVector<THorarioEspRec> HorariosEsp;
     QVector<TDiaTrabajadoFueraRec> DiasTrabajadosFuera;
 
-    // Reads the seven tables through `qryCalculos` and indexes them.
-    void CargarTablas(Query& qryCalculos);
+    // Reads the seven tables straight from the engine and indexes them.
+    // Throws DbError when the database cannot be read, leaving the tables
+    // empty.
+    void CargarTablas(Database& db);
     // Empties the lists and the indexes.
     void LiberarTablas();
     // Rebuilds the indexes from the lists (after filling them by hand).
@@ -119,11 +121,11 @@ public:
     };
     // A pair in minutes since the date-time epoch.
     struct Par {
-        int dia = 0;
         qint64 entrada = 0;
         qint64 salida = 0;
-        bool editado = false;
-        int indice = 0; // position in Marcas
+        int dia = 0;
+        quint32 indice : 31 = 0; // position in Marcas
+        quint32 editado : 1 = 0;
     };
     struct Especial {
         TDateTime desde = 0;
@@ -136,7 +138,8 @@ public:
         std::vector<Especial> especiales; // in load order
         std::vector<int> permisos;        // days, sorted
         std::vector<int> fuera;           // days, sorted
-        std::vector<Par> pares;           // sorted by day, load order within a day
+        int primerPar = 0;                // the employee's pairs: pares_[primerPar ..
+        int numPares = 0;                 //   primerPar + numPares), by day, load order within a day
     };
 
     // nullptr when the employee has no record in any list.
@@ -146,21 +149,30 @@ public:
     // none does (a day without turns). `emp` may be nullptr.
     const Horario* horarioDelDia(const Empleado* emp, int dia) const;
     static bool contiene(const std::vector<int>& dias, int dia);
-    static std::span<const Par> paresDelDia(const Empleado* emp, int dia);
+    std::span<const Par> paresDelDia(const Empleado* emp, int dia) const;
     // The text of a turn of a schedule (diaSemana Monday 1 .. Sunday 7, turno 0..3).
     const QString& textoTurno(const Horario& h, int diaSemana, int turno) const;
 
 private:
     int indiceHorario(int id_horario) const;
     int horarioSemanal(const Empleado* emp) const;
+    void leerTablas(Database& db);
+    void indexarMarcas();
+    // Position of the employee in empleados_, adding it when new.
+    int posicionCreando(int id_emp);
 
     std::vector<int> feriados_; // days, sorted
     QHash<int, int> horarioPorId_;
     std::vector<Horario> horarios_;
-    QHash<int, Empleado> empleados_;
+    // Employees in order of first appearance, found by id through a table
+    // indexed by the id itself when the ids are small, else through a hash.
+    std::vector<Empleado> empleados_;
+    std::vector<int> posicionDenso_; // id -> position in empleados_, -1 none
+    QHash<int, int> posicionPorId_;  // the same for every id
+    std::vector<Par> pares_;         // every pair, grouped by employee
 };
 
-// ---- the tables of the running program, loaded through dm->qryCalculos ----
+// ---- the tables of the running program, loaded from dm->db ----
 TablasCalculo& Tablas();
 void CargarTablas();
 void LiberarTablas();

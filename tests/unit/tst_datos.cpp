@@ -22,6 +22,7 @@ private slots:
     void existeFechaComparesCalendarDays();
     void fechaSQLAndOldDialect();
     void queryAppendEditDeleteRoundTrip();
+    void queryRowsKeepEveryKindOfValue();
     void orderByTextIgnoresCaseAndAccents();
     void wrongKeyOrDamagedFileGivesClearMessage();
     void crearBaseNeverOverwrites();
@@ -181,6 +182,64 @@ void TstDatos::queryAppendEditDeleteRoundTrip()
     QCOMPARE(q.texto("nombre"), QStringLiteral("UNO"));
     q.refrescar();
     QCOMPARE(q.cantidad(), 1);
+}
+
+void TstDatos::queryRowsKeepEveryKindOfValue()
+{
+    // Every kind of cell in one table, a text where a date goes included.
+    const QByteArray foto("\x00\x01\xff", 3);
+    prueba::Agregar(*datos, "empleados", {{"apellidos", "Álvarez"}, {"foto", foto}, {"ent", 45000.5}});
+    prueba::Agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", "pendiente"}, {"id_horario", 3}});
+    prueba::Agregar(*datos, "empleados", {{"apellidos", "Ruiz"}, {"notas", "línea 1\nlínea 2"}, {"id_horario", 7}});
+
+    Query q(datos->db, "SELECT * FROM empleados ORDER BY id_emp");
+    q.abrir();
+    QCOMPARE(q.cantidad(), 3);
+    QCOMPARE(q.blob("foto"), foto);
+    QCOMPARE(q.valor("ent").typeId(), QMetaType::Double);
+    QVERIFY(q.esNulo("id_horario") && q.esNulo("notas"));
+    QCOMPARE(q.valor(1, "ent"), QVariant(QStringLiteral("pendiente")));
+    QCOMPARE(q.valor(1, "id_horario"), QVariant(qlonglong(3)));
+
+    // An edit holds what the database holds: a date-time as its number, a
+    // yes/no as 1.
+    q.irA(1);
+    const QDateTime mediodia(QDate(2025, 1, 2), QTime(12, 0));
+    q.asignar("apellidos", "Núñez Paz");
+    q.asignar("ent", mediodia);
+    q.asignar("activo", true);
+    q.asignar("foto", QByteArray("jpg"));
+    q.grabar();
+    QCOMPARE(q.real("ent"), FechaHora::DesdeQDateTime(mediodia));
+    QCOMPARE(q.valor("activo"), QVariant(qlonglong(1)));
+    QCOMPARE(q.texto("apellidos"), QStringLiteral("Núñez Paz"));
+
+    auto filas = [&] {
+        QList<QVariantList> r;
+        for (int i = 0; i < q.cantidad(); ++i) {
+            QVariantList f;
+            for (const QString& c : q.columnas()) f << q.valor(i, c);
+            r << f;
+        }
+        return r;
+    };
+    const QList<QVariantList> editadas = filas();
+    q.refrescar();
+    QCOMPARE(filas(), editadas);
+
+    // Deleting a row leaves the texts and blobs of the others in place.
+    q.irA(0);
+    q.eliminar();
+    QCOMPARE(q.cantidad(), 2);
+    QCOMPARE(q.valor(0, "apellidos"), QVariant(QStringLiteral("Núñez Paz")));
+    QCOMPARE(q.valor(0, "foto"), QVariant(QByteArray("jpg")));
+    QCOMPARE(q.valor(1, "notas"), QVariant(QStringLiteral("línea 1\nlínea 2")));
+    QVERIFY(q.localizar("apellidos", "RUIZ"));
+    QCOMPARE(q.posicion(), 1);
+    QCOMPARE(q.entero("id_horario"), 7);
+    const QList<QVariantList> antes = filas();
+    q.refrescar();
+    QCOMPARE(filas(), antes);
 }
 
 void TstDatos::orderByTextIgnoresCaseAndAccents()

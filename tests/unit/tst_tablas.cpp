@@ -1,8 +1,10 @@
-// The reference tables: loading from the database, and the indexed lookups
-// against plain walks of the lists.
+// The reference tables: loading from the database (against reading the same
+// tables through queries), and the indexed lookups against plain walks of
+// the lists.
 #include "shared/Compartido.h"
 #include "data/TablasReferencia.h"
 #include "kit/TestSupport.h"
+#include "data/Query.h"
 #include "data/Tdm.h"
 
 #include <QRandomGenerator>
@@ -72,18 +74,141 @@ TDateTime fecha(int anio, int mes, int dia, int h = 0, int m = 0, int s = 0)
     return FechaHora::Codificar(QDate(anio, mes, dia), QTime(h, m, s));
 }
 
+// ---- the tables read through queries, one `SELECT *` per table ----
+
+void abrirConsulta(Query& q, const QString& sql)
+{
+    q.cerrar();
+    q.setSql(sql);
+    q.abrir();
+}
+
+void cargarPorConsultas(TablasCalculo& t, Database& db)
+{
+    t.LiberarTablas();
+    Query q(db);
+    abrirConsulta(q, "SELECT * FROM feriados ORDER BY fecha ASC");
+    for (q.primero(); !q.eof(); q.siguiente()) t.Feriados.append(q.fecha("fecha"));
+    abrirConsulta(q, "SELECT * FROM permisos ORDER BY fecha ASC");
+    for (q.primero(); !q.eof(); q.siguiente()) t.Permisos.append({q.fecha("fecha"), q.entero("id_emp")});
+    abrirConsulta(q, "SELECT * FROM horarios");
+    static const char* dias[] = {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"};
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        THorarioRec h;
+        h.id_horario = q.entero("id_horario");
+        for (int i = 0; i < 28; ++i) h.turnos[i] = q.texto(QString("%1T%2").arg(dias[i / 4]).arg(i % 4 + 1));
+        t.Horarios.append(h);
+    }
+    abrirConsulta(q, "SELECT * FROM marcas");
+    for (q.primero(); !q.eof(); q.siguiente()) {
+        // Whole minutes: the day of the date column, the hour and minute of the time column.
+        auto instante = [&](const char* fecha, const char* hora) {
+            const int minutos = static_cast<int>(FechaHora::MsDelDia(q.fecha(hora)) / 60000);
+            return FechaHora::Dia(q.fecha(fecha)) + FechaHora::DesdeHora(minutos / 60, minutos % 60);
+        };
+        TMarcaRec m;
+        m.id_marca = q.entero("id_marca");
+        m.entrada = instante("ent", "hent");
+        m.salida = instante("sal", "hsal");
+        m.id_emp = q.entero("id_emp");
+        m.editado = q.booleano("editado");
+        t.Marcas.append(m);
+    }
+    abrirConsulta(q, "SELECT id_emp, id_horario FROM empleados");
+    for (q.primero(); !q.eof(); q.siguiente()) t.HorariosEmpleados.append({q.entero("id_emp"), q.entero("id_horario")});
+    abrirConsulta(q, "SELECT * FROM horariosEsp ORDER BY id_horarioEsp ASC");
+    for (q.primero(); !q.eof(); q.siguiente())
+        t.HorariosEsp.append({q.entero("id_emp"), q.fecha("desde"), q.fecha("hasta"), q.entero("id_horario")});
+    abrirConsulta(q, "SELECT * FROM diasTrabajadosFuera ORDER BY fecha ASC");
+    for (q.primero(); !q.eof(); q.siguiente())
+        t.DiasTrabajadosFuera.append({q.fecha("fecha"), q.entero("id_emp"), q.texto("motivo")});
+    q.cerrar();
+    t.Indexar();
+}
+
+// Each list as comparable rows. Rows of the same date carry no order among
+// themselves: those lists are compared sorted, after checking the date order.
+template <typename T, typename F> QStringList filas(const QVector<T>& v, F fila)
+{
+    QStringList r;
+    for (const T& x : v) r << fila(x);
+    return r;
+}
+
+QString num(double x) { return QString::number(x, 'g', 17); }
+
+QMap<QString, QStringList> listas(const TablasCalculo& t)
+{
+    QMap<QString, QStringList> r;
+    r["Feriados"] = filas(t.Feriados, [](TDateTime f) { return num(f); });
+    r["Permisos"] = filas(t.Permisos, [](const TPermisoRec& p) { return num(p.fecha) + " " + num(p.id_emp); });
+    r["Horarios"] = filas(t.Horarios, [](const THorarioRec& h) {
+        QStringList c{num(h.id_horario)};
+        for (const QString& x : h.turnos) c << (x.isNull() ? "<nulo>" : x);
+        return c.join('|');
+    });
+    r["Marcas"] = filas(t.Marcas, [](const TMarcaRec& m) {
+        return QStringList{num(m.id_marca), num(m.entrada), num(m.salida), num(m.id_emp), num(m.editado)}.join(' ');
+    });
+    r["HorariosEmpleados"] = filas(
+        t.HorariosEmpleados, [](const THorarioEmpleadoRec& h) { return num(h.id_emp) + " " + num(h.id_horario); });
+    r["HorariosEsp"] = filas(t.HorariosEsp, [](const THorarioEspRec& h) {
+        return QStringList{num(h.id_emp), num(h.desde), num(h.hasta), num(h.id_horario)}.join(' ');
+    });
+    r["DiasTrabajadosFuera"] = filas(t.DiasTrabajadosFuera, [](const TDiaTrabajadoFueraRec& d) {
+        return num(d.fecha) + " " + num(d.id_emp) + " " + d.motivo;
+    });
+    return r;
+}
+
+template <typename T, typename F> bool enOrdenDeFecha(const QVector<T>& v, F fecha)
+{
+    return std::is_sorted(v.begin(), v.end(), [&](const T& a, const T& b) { return fecha(a) < fecha(b); });
+}
+
+// Appends rows to one table through a query, the way the program writes them.
+class Escritor {
+public:
+    Escritor(Database& db, const QString& tabla) : q_(db, "SELECT * FROM " + tabla + " WHERE rowid < 0") { q_.abrir(); }
+    void fila(const QVariantMap& campos)
+    {
+        q_.agregar();
+        for (auto it = campos.begin(); it != campos.end(); ++it) q_.asignar(it.key(), it.value());
+        q_.grabar();
+    }
+
+private:
+    Query q_;
+};
+
 } // namespace
 
 class TstTablas : public QObject {
     Q_OBJECT
 
 private slots:
+    void indicesComoRecorridos_data();
     void indicesComoRecorridos();
     void cargarDesdeLaBase();
+    void cargaDirectaComoPorConsultas();
+    void cargaConDatosIlegibles();
 };
+
+void TstTablas::indicesComoRecorridos_data()
+{
+    // Employee ids are scaled: small ones are found through a plain table,
+    // large and negative ones through a hash.
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<int>("desplazamiento");
+    QTest::newRow("ids pequeños") << 1 << 0;
+    QTest::newRow("ids grandes y negativos") << 100003 << -1300000;
+}
 
 void TstTablas::indicesComoRecorridos()
 {
+    QFETCH(int, escala);
+    QFETCH(int, desplazamiento);
+    auto id = [&](int e) { return e * escala + desplazamiento; };
     QRandomGenerator azar(20240305);
     auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
     const int base = FechaHora::Dia(fecha(2024, 3, 1));
@@ -100,25 +225,25 @@ void TstTablas::indicesComoRecorridos()
     // Employees 1..25, some missing, some twice, some with no or a missing schedule.
     for (int e = 1; e <= 25; ++e) {
         if (e % 7 == 0) continue;
-        t.HorariosEmpleados.append({e, e % 5 == 0 ? -1 : entre(1, 10)});
-        if (e % 6 == 0) t.HorariosEmpleados.append({e, entre(1, 10)});
+        t.HorariosEmpleados.append({id(e), e % 5 == 0 ? -1 : entre(1, 10)});
+        if (e % 6 == 0) t.HorariosEmpleados.append({id(e), entre(1, 10)});
     }
     // Special schedules: overlapping ranges, times of day on the ends,
     // schedules that do not exist.
     for (int i = 0; i < 60; ++i) {
         const double desde = base + entre(0, 60) + (entre(0, 2) == 0 ? entre(1, 23) / 24.0 : 0.0);
         const double hasta = std::floor(desde) + entre(0, 15) + (entre(0, 2) == 0 ? entre(1, 23) / 24.0 : 0.0);
-        t.HorariosEsp.append({entre(1, 27), desde, hasta, entre(1, 10)});
+        t.HorariosEsp.append({id(entre(1, 27)), desde, hasta, entre(1, 10)});
     }
     for (int i = 0; i < 8; ++i) t.Feriados.append(base + entre(0, 70) + entre(0, 23) / 24.0);
-    for (int i = 0; i < 80; ++i) t.Permisos.append({base + entre(0, 70) + entre(0, 23) / 24.0, entre(1, 27)});
+    for (int i = 0; i < 80; ++i) t.Permisos.append({base + entre(0, 70) + entre(0, 23) / 24.0, id(entre(1, 27))});
     for (int i = 0; i < 50; ++i)
-        t.DiasTrabajadosFuera.append({base + entre(0, 70) + entre(0, 23) / 24.0, entre(1, 27), "visita"});
+        t.DiasTrabajadosFuera.append({base + entre(0, 70) + entre(0, 23) / 24.0, id(entre(1, 27)), "visita"});
     // Marks in no particular order, several on some days.
     for (int i = 0; i < 1500; ++i) {
         TMarcaRec m;
         m.id_marca = i + 1;
-        m.id_emp = entre(1, 27);
+        m.id_emp = id(entre(1, 27));
         m.entrada = base + entre(0, 70) + entre(0, 1439) / 1440.0;
         m.salida = m.entrada + entre(0, 900) / 1440.0;
         m.editado = entre(0, 3) == 0;
@@ -127,7 +252,8 @@ void TstTablas::indicesComoRecorridos()
     t.Indexar();
 
     int comparados = 0;
-    for (int emp = 0; emp <= 28; ++emp) {
+    for (int e = 0; e <= 28; ++e) {
+        const int emp = id(e);
         const THorarioRec* lineal = horarioEmpleadoLineal(t, emp);
         const THorarioRec indexado = t.ObtenerHorarioEmpleado(emp);
         QCOMPARE(indexado.id_horario, lineal ? lineal->id_horario : 0);
@@ -242,6 +368,123 @@ void TstTablas::cargarDesdeLaBase()
     QVERIFY(!EsFeriado(fecha(2024, 12, 25)));
     QVERIFY(textos(ObtenerJornada(emp, fecha(2024, 3, 18))).join("").isEmpty());
     dm = nullptr;
+}
+
+void TstTablas::cargaDirectaComoPorConsultas()
+{
+    prueba::CarpetaPrograma carpeta;
+    Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
+    QRandomGenerator azar(20261213);
+    auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
+    const int base = FechaHora::Dia(fecha(2025, 1, 6));
+    auto instante = [&](int dias) { return base + dias + entre(0, 86399) / 86400.0; };
+    const QStringList turnos = {"08:00-12:00", "14:00-18:00", "22:00-23:59", "7:00-11:00", "25:00-26:00", ""};
+
+    {
+        Transaccion tx(datos.db);
+        Escritor horarios(datos.db, "horarios"), empleados(datos.db, "empleados"), esp(datos.db, "horariosEsp"),
+            feriados(datos.db, "feriados"), permisos(datos.db, "permisos"), fuera(datos.db, "diasTrabajadosFuera"),
+            marcas(datos.db, "marcas");
+        static const char* dias[] = {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"};
+        // Schedules with empty, malformed and missing (null) turns.
+        for (int h = 0; h < 6; ++h) {
+            QVariantMap c{{"nombre", QString("H%1").arg(h)}};
+            for (int i = 0; i < 28; ++i)
+                if (entre(0, 3) > 0) c[QString("%1T%2").arg(dias[i / 4]).arg(i % 4 + 1)] = turnos[entre(0, 5)];
+            horarios.fila(c);
+        }
+        // Employees 1..30: a schedule, none (-1), a missing one, or null.
+        for (int e = 1; e <= 30; ++e) {
+            QVariantMap c{{"apellidos", QString("E%1").arg(e)}, {"codigo", QString::number(e)}};
+            if (e % 9 != 0) c["id_horario"] = e % 5 == 0 ? -1 : entre(1, 8);
+            empleados.fila(c);
+        }
+        // Overlapping special schedules, ends with a time of day, missing schedules.
+        for (int i = 0; i < 40; ++i) {
+            const double desde = base + entre(0, 80) + (entre(0, 2) == 0 ? entre(1, 23) / 24.0 : 0.0);
+            esp.fila({{"id_emp", entre(1, 32)},
+                      {"desde", desde},
+                      {"hasta", std::floor(desde) + entre(0, 20)},
+                      {"id_horario", entre(1, 8)}});
+        }
+        // Dates repeated, with times of day; several employees on one date.
+        for (int i = 0; i < 10; ++i) feriados.fila({{"fecha", instante(entre(0, 90))}, {"nombre", "F"}});
+        for (int i = 0; i < 120; ++i)
+            permisos.fila({{"id_emp", entre(1, 32)}, {"fecha", base + entre(0, 30) + (i % 3) / 4.0}, {"motivo", "m"}});
+        for (int i = 0; i < 80; ++i) {
+            QVariantMap c{{"id_emp", entre(1, 32)}, {"fecha", base + entre(0, 30) + (i % 2) / 3.0}};
+            if (i % 4 != 0) c["motivo"] = QString("visita %1").arg(i);
+            fuera.fila(c);
+        }
+        // Marks out of day order, with seconds, nights into the next day,
+        // a missing exit time, employees absent from the list, an id written as text.
+        for (int i = 0; i < 2500; ++i) {
+            const double ent = instante(entre(0, 90));
+            const double sal = ent + entre(0, 900) / 1440.0 + entre(0, 59) / 86400.0;
+            QVariantMap c{{"id_emp", i == 7 ? QVariant(" 12 ") : QVariant(entre(1, 32))},
+                          {"ent", std::floor(ent)},
+                          {"hent", ent - std::floor(ent)},
+                          {"sal", std::floor(sal)},
+                          {"editado", entre(0, 9) == 0}};
+            if (i % 50 != 3) c["hsal"] = sal - std::floor(sal);
+            marcas.fila(c);
+        }
+        tx.confirmar();
+    }
+
+    TablasCalculo porConsultas, directa;
+    cargarPorConsultas(porConsultas, datos.db);
+    directa.CargarTablas(datos.db);
+
+    QVERIFY(enOrdenDeFecha(directa.Feriados, [](TDateTime f) { return f; }));
+    QVERIFY(enOrdenDeFecha(directa.Permisos, [](const TPermisoRec& p) { return p.fecha; }));
+    QVERIFY(enOrdenDeFecha(directa.DiasTrabajadosFuera, [](const TDiaTrabajadoFueraRec& d) { return d.fecha; }));
+    const auto esperadas = listas(porConsultas), obtenidas = listas(directa);
+    for (const QString& lista : esperadas.keys()) {
+        QStringList a = esperadas[lista], b = obtenidas[lista];
+        if (lista == "Feriados" || lista == "Permisos" || lista == "DiasTrabajadosFuera") {
+            a.sort();
+            b.sort();
+        }
+        if (a != b) QFAIL(qPrintable(lista + ": " + QString::number(a.size()) + " / " + QString::number(b.size())));
+    }
+    QCOMPARE(directa.Marcas.size(), 2500);
+    QCOMPARE(directa.Marcas[7].id_emp, 12);
+
+    // Same lists, same answers; the calculation's view of a day included.
+    for (int emp = 0; emp <= 33; ++emp)
+        for (int d = base - 1; d <= base + 92; ++d) {
+            QCOMPARE(textos(directa.ObtenerJornada(emp, d)), textos(porConsultas.ObtenerJornada(emp, d)));
+            QCOMPARE(ids(directa.MarcasDelDia(emp, d)), ids(porConsultas.MarcasDelDia(emp, d)));
+            QCOMPARE(directa.TienePermiso(emp, d), porConsultas.TienePermiso(emp, d));
+            QCOMPARE(directa.TrabajoFuera(emp, d), porConsultas.TrabajoFuera(emp, d));
+        }
+}
+
+void TstTablas::cargaConDatosIlegibles()
+{
+    prueba::CarpetaPrograma carpeta;
+    Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
+    TablasCalculo t;
+    t.Feriados.append(fecha(2025, 1, 1));
+    t.Indexar();
+    // A key that is no number fails the loading as reading it through a
+    // query does, and leaves no half-loaded tables behind.
+    prueba::Agregar(datos, "feriados", {{"fecha", fecha(2025, 2, 3)}, {"nombre", "F"}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", "doce"}, {"fecha", fecha(2025, 2, 3)}});
+    QVERIFY_THROWS_EXCEPTION(DbError, cargarPorConsultas(t, datos.db));
+    QVERIFY_THROWS_EXCEPTION(DbError, t.CargarTablas(datos.db));
+    QVERIFY(t.Feriados.isEmpty() && t.Permisos.isEmpty());
+    QVERIFY(!t.EsFeriado(fecha(2025, 2, 3)) && !t.EsFeriado(fecha(2025, 1, 1)));
+
+    Database cerrada;
+    try {
+        t.CargarTablas(cerrada);
+        QFAIL("cargó de una base cerrada");
+    } catch (const DbError& e) {
+        QCOMPARE(e.mensaje(), QStringLiteral("La base de datos no está abierta."));
+    }
+    QVERIFY(t.Feriados.isEmpty() && t.Permisos.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstTablas)

@@ -1,0 +1,223 @@
+#include "data/Filas.h"
+
+#include "data/Database.h"
+#include "shared/FechaHora.h"
+
+#include <bit>
+#include <sqlite3.h>
+
+void Filas::definir(int columnas)
+{
+    std::vector<Columna>(static_cast<size_t>(qMax(0, columnas))).swap(columnas_);
+    std::vector<QString>().swap(textos_);
+    std::vector<QByteArray>().swap(blobs_);
+    cantidad_ = 0;
+}
+
+void Filas::leerFila(sqlite3_stmt* st, int primera)
+{
+    const int n = columnas();
+    for (int i = 0; i < n; ++i) {
+        Columna& c = columnas_[i];
+        const int k = primera + i;
+        switch (sqlite3_column_type(st, k)) {
+        case SQLITE_INTEGER:
+            c.tipos.push_back(Entero);
+            c.datos.push_back(sqlite3_column_int64(st, k));
+            break;
+        case SQLITE_FLOAT:
+            c.tipos.push_back(Real);
+            c.datos.push_back(std::bit_cast<qint64>(sqlite3_column_double(st, k)));
+            break;
+        case SQLITE_TEXT:
+            c.tipos.push_back(Texto);
+            c.datos.push_back(static_cast<qint64>(textos_.size()));
+            textos_.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
+                                                sqlite3_column_bytes(st, k)));
+            break;
+        case SQLITE_BLOB: {
+            c.tipos.push_back(Blob);
+            c.datos.push_back(static_cast<qint64>(blobs_.size()));
+            const void* b = sqlite3_column_blob(st, k);
+            blobs_.emplace_back(static_cast<const char*>(b), sqlite3_column_bytes(st, k));
+            break;
+        }
+        default:
+            c.tipos.push_back(Nulo);
+            c.datos.push_back(0);
+        }
+    }
+    ++cantidad_;
+}
+
+void Filas::soltar(const Columna& c, int fila)
+{
+    // The slot of a text or blob no longer used is emptied, not reused.
+    if (c.tipos[fila] == Texto) textos_[c.datos[fila]] = QString();
+    else if (c.tipos[fila] == Blob) blobs_[c.datos[fila]] = QByteArray();
+}
+
+void Filas::poner(Columna& c, int fila, const QVariant& v)
+{
+    quint8& tipo = c.tipos[fila];
+    qint64& dato = c.datos[fila];
+    auto texto = [&](const QString& s) {
+        if (tipo == Texto) {
+            textos_[dato] = s;
+            return;
+        }
+        soltar(c, fila);
+        tipo = Texto;
+        dato = static_cast<qint64>(textos_.size());
+        textos_.push_back(s);
+    };
+    if (!v.isValid() || v.isNull()) {
+        soltar(c, fila);
+        tipo = Nulo;
+        dato = 0;
+        return;
+    }
+    // The same kinds the engine is given when the value is written.
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        soltar(c, fila);
+        tipo = Entero;
+        dato = v.toLongLong();
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const double d = v.typeId() == QMetaType::QDateTime ? FechaHora::DesdeQDateTime(v.toDateTime())
+                         : v.typeId() == QMetaType::QDate   ? FechaHora::DesdeFecha(v.toDate())
+                                                            : v.toDouble();
+        soltar(c, fila);
+        tipo = Real;
+        dato = std::bit_cast<qint64>(d);
+        return;
+    }
+    case QMetaType::QByteArray:
+        if (tipo == Blob) {
+            blobs_[dato] = v.toByteArray();
+            return;
+        }
+        soltar(c, fila);
+        tipo = Blob;
+        dato = static_cast<qint64>(blobs_.size());
+        blobs_.push_back(v.toByteArray());
+        return;
+    default:
+        texto(v.toString());
+    }
+}
+
+void Filas::agregar(const QVector<QVariant>& fila)
+{
+    for (Columna& c : columnas_) {
+        c.tipos.push_back(Nulo);
+        c.datos.push_back(0);
+    }
+    ++cantidad_;
+    reemplazar(cantidad_ - 1, fila);
+}
+
+void Filas::reemplazar(int fila, const QVector<QVariant>& valores)
+{
+    const int n = qMin(columnas(), static_cast<int>(valores.size()));
+    for (int i = 0; i < n; ++i) poner(columnas_[i], fila, valores[i]);
+}
+
+void Filas::quitar(int fila)
+{
+    if (fila < 0 || fila >= cantidad_) return;
+    for (Columna& c : columnas_) {
+        soltar(c, fila);
+        c.tipos.erase(c.tipos.begin() + fila);
+        c.datos.erase(c.datos.begin() + fila);
+    }
+    --cantidad_;
+}
+
+QVariant Filas::valor(int fila, int columna) const
+{
+    const Columna& c = columnas_[columna];
+    const qint64 d = c.datos[fila];
+    switch (c.tipos[fila]) {
+    case Entero:
+        return QVariant(static_cast<qlonglong>(d));
+    case Real:
+        return QVariant(std::bit_cast<double>(d));
+    case Texto:
+        return QVariant(textos_[d]);
+    case Blob:
+        return QVariant(blobs_[d]);
+    default:
+        return QVariant();
+    }
+}
+
+QVector<QVariant> Filas::fila(int fila) const
+{
+    QVector<QVariant> r;
+    r.reserve(columnas());
+    for (int i = 0; i < columnas(); ++i) r.append(valor(fila, i));
+    return r;
+}
+
+// ---- reading cells ------------------------------------------------------------
+
+QVariant LeerCelda(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_column_blob(st, i);
+        return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QString TextoDeCelda(const QVariant& v)
+{
+    if (v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+int EnteroDeCelda(const QVariant& v)
+{
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok) throw DbError(QStringLiteral("'%1' no es un valor entero válido.").arg(v.toString()));
+        return n;
+    }
+    return static_cast<int>(v.toLongLong());
+}
+
+double RealDeCelda(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+bool BooleanoDeCelda(const QVariant& v)
+{
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("-1");
+    }
+    return v.toDouble() != 0.0;
+}
