@@ -453,7 +453,7 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
     const QDate lunes(2025, 3, 10);
     auto semana = [&] {
         TablasCalculo t;
-        t.CargarTablas(dm->qryCalculos);
+        t.CargarTablas(dm->db);
         const CalculoDia calculo(t, 10, QStringLiteral("06:00-22:00"));
         QStringList r;
         for (int i = 0; i < 5; ++i) r << resumen(calculo.CalcularDia(uno, dia(lunes.addDays(i)) + 0.5, false));
