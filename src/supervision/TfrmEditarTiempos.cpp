@@ -115,6 +115,8 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
     raiz()->addWidget(grdMarcas_, 5);
     raiz()->addWidget(barra_);
     setFixedSize(kAncho, kAlto);
+    // The commands within reach of Tab, in toolbar order, before the grids.
+    TabularBarra(herramientas_, grdEmpleados_);
 
     FormCreate();
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
