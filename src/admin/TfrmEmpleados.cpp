@@ -57,7 +57,8 @@ void TfrmEmpleados::btnEliminarClick()
                           query().texto(QStringLiteral("nombres")) + QStringLiteral(" (código ") +
                           query().texto(QStringLiteral("codigo")) + QLatin1Char(')');
     EliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [this, id, quien] {
-        Query esp(dm->db, QStringLiteral("select * from horariosEsp\nWHERE id_emp = %1").arg(id));
+        Query esp(dm->db, QStringLiteral("select * from horariosEsp\nWHERE id_emp = :id"));
+        esp.parametro(QStringLiteral("id"), id);
         esp.abrir();
         while (!esp.vacia()) esp.eliminar();
         Auditor(dm->db, RelojActual(), terminal_.Usuario())
