@@ -107,13 +107,10 @@ void TfrmSelEmpleado::btnBuscarClick()
 {
     if (txtBuscar->text().isEmpty()) return;
     // The typed text is a value, never SQL; its own % and _ match themselves.
-    QString prefijo = txtBuscar->text();
-    prefijo.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    const QString patron = PatronPrefijo(txtBuscar->text());
     Comando([&] {
         qryEmps.setSql(kSelect + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
-        qryEmps.parametro(QStringLiteral("prefijo"), prefijo + QLatin1Char('%'));
+        qryEmps.parametro(QStringLiteral("prefijo"), patron);
         qryEmps.abrir();
         grd->recargar();
     });

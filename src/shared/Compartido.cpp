@@ -312,3 +312,12 @@ QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta)
     } while (FechaHora::Dia(d) <= FechaHora::Dia(hasta));
     return dias;
 }
+
+QString PatronPrefijo(const QString& texto)
+{
+    QString p = texto;
+    p.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return p + QLatin1Char('%');
+}

@@ -142,3 +142,7 @@ extern const QString NombresDias[8];
 // Every calendar day from desde to hasta at the time of day of desde (at
 // least one: desde itself when hasta is earlier).
 QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta);
+
+// A LIKE pattern for the texts that begin with `texto`, used with
+// "LIKE :patron ESCAPE '!'": its own %, _ and ! match themselves.
+QString PatronPrefijo(const QString& texto);
