@@ -1,7 +1,7 @@
 #include "admin/TfrmAddFeriado.h"
 
-#include "admin/SelectorDia.h"
 #include "data/Tdm.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -15,7 +15,7 @@ TfrmAddFeriado::TfrmAddFeriado(QWidget* padre)
     txtNombre = new QLineEdit(this);
     txtNombre->setObjectName(QStringLiteral("txtNombre"));
     txtNombre->setMinimumWidth(260);
-    dtpFecha = NuevoSelectorDia(this, "dtpFecha");
+    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Nombre"), txtNombre);

@@ -1,7 +1,7 @@
 #include "admin/TfrmAddPermiso.h"
 
-#include "admin/SelectorDia.h"
 #include "formularios/CampoTexto.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -11,7 +11,7 @@ TfrmAddPermiso::TfrmAddPermiso(QWidget* padre)
     : DialogoEdicion(padre, QStringLiteral(" Agregar permiso"), QString(), QString())
 {
     CierreComoCancelar = true;
-    dtpFecha = NuevoSelectorDia(this, "dtpFecha");
+    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
     txtMotivo = new QLineEdit(this);
     txtMotivo->setObjectName(QStringLiteral("txtMotivo"));
     txtMotivo->setMinimumWidth(300);

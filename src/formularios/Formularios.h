@@ -11,6 +11,7 @@
 //     Comprobaciones     Requerido, Unico (letter-case rule of the modify dialogs), RangoFechas, TextoTurno
 //     DialogoCalendario  the per-employee day calendars (permissions, days outside)
 //     Modal              EjecutarModal (nested dialogs, scripted by tests) and Abrir<T>
+//     Selectores         SelectorDia (day picker), FilaAceptarCancelar
 //     CajaFoto, BarraEstado, GrillaQuery, CampoTexto   the widgets underneath
 //
 // Example: schedules by name. The form, shared by the two edit dialogs:
@@ -105,3 +106,4 @@
 #include "formularios/Enlaces.h"
 #include "formularios/GrillaQuery.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"

@@ -3,6 +3,7 @@
 #include "data/Tdm.h"
 #include "formularios/GrillaQuery.h"
 #include "shared/Reloj.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -17,16 +18,6 @@ QPushButton* BotonListado(QWidget* padre, const QString& nombre, const QString& 
     b->setObjectName(nombre);
     b->setAutoDefault(false);
     return b;
-}
-
-QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia)
-{
-    auto* d = new QDateEdit(dia, padre);
-    d->setObjectName(nombre);
-    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
-    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)

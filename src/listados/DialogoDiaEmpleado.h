@@ -51,5 +51,3 @@ private:
 
 // A toolbar button that does not take Enter from other controls.
 QPushButton* BotonListado(QWidget* padre, const QString& nombre, const QString& texto);
-// A day picker in the program's format, on `dia`.
-QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia);

@@ -3,6 +3,7 @@
 #include "data/Tdm.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 #include "listados/DialogoDiaEmpleado.h"
 #include "listados/Impresora.h"
 #include "reports/EstadoEmpleados.h"

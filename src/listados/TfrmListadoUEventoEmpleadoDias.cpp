@@ -5,6 +5,7 @@
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 #include "listados/DialogoDiaEmpleado.h"
 #include "listados/Impresora.h"
 #include "listados/TfrmListadoEstadoEmpleados.h"

@@ -10,6 +10,7 @@
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
 #include "shared/FechaHora.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -19,16 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-QDateEdit* selector(QWidget* padre, const QString& nombre)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), padre);
-    d->setObjectName(nombre);
-    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
-    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
 {
@@ -54,8 +45,8 @@ TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
     raiz()->addLayout(barra);
 
     auto* fechas = new QHBoxLayout;
-    dtpDesde = selector(this, QStringLiteral("dtpDesde"));
-    dtpHasta = selector(this, QStringLiteral("dtpHasta"));
+    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"));
+    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"));
     fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
     fechas->addWidget(dtpDesde);
     fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));

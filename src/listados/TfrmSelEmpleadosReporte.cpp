@@ -8,6 +8,7 @@
 #include "listados/ResultadosTotales.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int RolFecha = Qt::UserRole;
-
-QDateEdit* selector(QWidget* padre, const QString& nombre, QDate dia)
-{
-    auto* d = new QDateEdit(dia, padre);
-    d->setObjectName(nombre);
-    d->setLocale(FechaHora::LocaleNombres()); // Spanish names where the system names none
-    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
 {
@@ -47,8 +38,8 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
     : DialogoTavix(padre, QStringLiteral(" Cambiar fecha de reportes de un empleado"))
 {
     auto* g = new QGridLayout;
-    dtpDesde = selector(this, QStringLiteral("dtpDesde"), desde);
-    dtpHasta = selector(this, QStringLiteral("dtpHasta"), hasta);
+    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), desde);
+    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hasta);
     g->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 0);
     g->addWidget(dtpDesde, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
@@ -91,8 +82,8 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     raiz()->addLayout(barra);
 
     auto* fechas = new QHBoxLayout;
-    dtpDesde = selector(this, QStringLiteral("dtpDesde"), hoy);
-    dtpHasta = selector(this, QStringLiteral("dtpHasta"), hoy);
+    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
+    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
     fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
     fechas->addWidget(dtpDesde);
     fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));

@@ -1,6 +1,7 @@
 #include "supervision/FichaMarcaManual.h"
 
 #include "formularios/DialogoTavix.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -88,19 +89,7 @@ FichaMarcaManual::FichaMarcaManual(QWidget* padre, const QString& titulo, const 
     raiz->addLayout(campos);
     raiz->addSpacing(12);
 
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {aceptar, cancelar}) b->setMinimumSize(88, 26);
-    connect(aceptar, &QPushButton::clicked, this, &FichaMarcaManual::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    fila->addWidget(aceptar);
-    fila->addWidget(cancelar);
-    raiz->addLayout(fila);
+    raiz->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
 TDateTime FichaMarcaManual::Instante() const

@@ -1,6 +1,7 @@
 #include "supervision/TfrmAddMarca.h"
 
 #include "controls/Mensajes.h"
+#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit* nuevaFecha(QWidget* padre, const char* nombre, const QDate& fecha)
-{
-    auto* d = new QDateEdit(fecha, padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    d->setMinimumWidth(150);
-    return d;
-}
 
 QTimeEdit* nuevaHora(QWidget* padre, const char* nombre, const QTime& hora)
 {
@@ -42,9 +33,9 @@ TDateTime Instante(const QDateEdit* d, const QTimeEdit* t)
 TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(padre, QStringLiteral(" Agregar marcaje"))
 {
     // A usual working day: the supervisor mostly corrects the minutes.
-    dtpFechaEntrada = nuevaFecha(this, "dtpFechaEntrada", fecha);
+    dtpFechaEntrada = SelectorDia(this, QStringLiteral("dtpFechaEntrada"), fecha);
     dtpHoraEntrada = nuevaHora(this, "dtpHoraEntrada", QTime(8, 0));
-    dtpFechaSalida = nuevaFecha(this, "dtpFechaSalida", fecha);
+    dtpFechaSalida = SelectorDia(this, QStringLiteral("dtpFechaSalida"), fecha);
     dtpHoraSalida = nuevaHora(this, "dtpHoraSalida", QTime(17, 0));
 
     auto* rejilla = new QGridLayout;
@@ -60,19 +51,7 @@ TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(pa
     raiz()->addLayout(rejilla);
     raiz()->addSpacing(10);
 
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {aceptar, cancelar}) b->setMinimumSize(88, 26);
-    connect(aceptar, &QPushButton::clicked, this, &TfrmAddMarca::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    fila->addWidget(aceptar);
-    fila->addWidget(cancelar);
-    raiz()->addLayout(fila);
+    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     setMinimumWidth(330);
 }
 
