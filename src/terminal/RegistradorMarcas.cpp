@@ -26,7 +26,9 @@
 #include <thread>
 #include <utility>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FechaHora;
 
@@ -163,6 +165,10 @@ public:
 private:
     void bucle()
     {
+        // Background work: on a terminal with few cores the interface thread,
+        // answering the employee, goes first (Linux gives each thread its own
+        // nice value). A refusal only leaves the usual priority.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         std::unique_lock l(m_);
         for (;;) {
             hayTrabajo_.wait(l, [&] { return parar_ || !cola_.empty(); });
