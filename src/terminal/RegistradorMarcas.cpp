@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -112,17 +113,19 @@ void Recordar(QStringList& lista, const QString& nombre)
 } // namespace
 
 // The thread that encodes and files the photos, one at a time in the order
-// they were handed over: the exit's rename of the entry photo always comes
-// after that photo's own write. What it did waits to be taken on the
+// they were handed over (the exit's rename of the entry photo always comes
+// after that photo's own write), each kDemoraFotoMs after its mark unless
+// somebody waits for them. What it did waits to be taken on the
 // recorder's thread, which is called (through `contexto_`) after each photo.
 class RegistradorMarcas::EscritorFotos {
 public:
     struct Trabajo {
-        QString carpeta; // the captures folder, without the final separator
-        QString nombre;  // the file in it
-        QImage imagen;   // encoded here unless null
-        QByteArray jpeg; // else written as it is
-        QString origen;  // not empty: this file, when there, is renamed onto `nombre`
+        QString carpeta;                             // the captures folder, without the final separator
+        QString nombre;                              // the file in it
+        QImage imagen;                               // encoded here unless null
+        QByteArray jpeg;                             // else written as it is
+        QString origen;                              // not empty: this file, when there, is renamed onto `nombre`
+        std::chrono::steady_clock::time_point desde; // not started before
     };
     struct Hecho {
         QString nombre;
@@ -147,6 +150,7 @@ public:
     {
         {
             std::lock_guard l(m_);
+            t.desde = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDemoraFotoMs);
             cola_.push_back(std::move(t));
         }
         hayTrabajo_.notify_all();
@@ -154,7 +158,10 @@ public:
     void esperar()
     {
         std::unique_lock l(m_);
+        ++apurando_; // whoever waits does not wait for the delay too
+        hayTrabajo_.notify_all();
         terminado_.wait(l, [&] { return cola_.empty() && !ocupado_; });
+        --apurando_;
     }
     QList<Hecho> tomar()
     {
@@ -173,6 +180,9 @@ private:
         for (;;) {
             hayTrabajo_.wait(l, [&] { return parar_ || !cola_.empty(); });
             if (cola_.empty()) return;
+            // The terminal answers the employee (list, blink, sound) first.
+            if (!parar_ && apurando_ == 0)
+                hayTrabajo_.wait_until(l, cola_.front().desde, [&] { return parar_ || apurando_ > 0; });
             Trabajo t = std::move(cola_.front());
             cola_.pop_front();
             ocupado_ = true;
@@ -212,6 +222,7 @@ private:
     QList<Hecho> hechos_;
     bool ocupado_ = false;
     bool parar_ = false;
+    int apurando_ = 0; // callers of esperar()
     std::thread hilo_; // last: it starts once the rest is ready
 };
 

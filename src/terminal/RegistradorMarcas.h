@@ -53,6 +53,9 @@ public:
     static constexpr int kEsperaMarcaMs = 200;
     // Interval of the retries of notifications that could not be written.
     static constexpr int kReintentoMs = 30000;
+    // A mark's photo is started this long after the mark, once the terminal
+    // has answered the employee, so that encoding it never slows the answer.
+    static constexpr int kDemoraFotoMs = 200;
 
     // `cache` is the terminal's list of active employees; it is kept in step
     // with the database.
