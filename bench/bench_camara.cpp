@@ -3,7 +3,9 @@
 //   1. RegistrarMarca (an entry and an exit) with the camera running against
 //      the same without a camera, turn about, employee by employee. The
 //      camera is the 640 x 480, 30 frames a second test device; its frames
-//      keep arriving between the marks as they would at the terminal.
+//      keep arriving between the marks as they would at the terminal. The
+//      photos are written by the recorder's own thread; at the end the
+//      benchmark waits for them and counts them.
 //   2. The process's CPU while the terminal sits idle with the preview
 //      running, against the terminal idle without a camera (getrusage over
 //      a few seconds of the event loop).
@@ -97,6 +99,14 @@ void BancoMarcas(int n, bool correo)
             Girar(20); // frames and their repaints come in between
         }
     }
+    // The photos are written off the mark: they must all be there in the end.
+    t.start();
+    const RegistradorMarcas::Fotos fotos = regCon.EsperarFotos();
+    std::printf(
+        "Fotos escritas fuera de la marca: %lld de %d, %lld fallidas (pendientes al final: %.1f ms)\n",
+        static_cast<long long>(
+            QDir(RutaCapturas()).entryList({QStringLiteral("*s.jpg"), QStringLiteral("*e.jpg")}, QDir::Files).size()),
+        2 * n, static_cast<long long>(fotos.fallos.size()), t.nsecsElapsed() / 1e6);
     const double mSin = Mediana(msSin), mCon = Mediana(msCon);
     std::printf("RegistrarMarca (%s, %d pares): sin camara %.3f ms por marca, con camara %.3f ms "
                 "(frame %dx%d); razon %.2f (limite 1.5)\n",

@@ -11,16 +11,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QtDebug>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FechaHora;
 
@@ -74,7 +83,148 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.read(64 * 1024) : QByteArray();
 }
 
+// `carpeta` as a folder, created owner-only when missing.
+bool CrearCarpeta(const QString& carpeta, QString* error)
+{
+    const QFileInfo fi(carpeta);
+    if (fi.isDir()) return true;
+    if (fi.exists() || fi.isSymLink()) {
+        if (error) *error = QDir::toNativeSeparators(carpeta) + QStringLiteral("\r\nNo es una carpeta.");
+        return false;
+    }
+    // The photo writer and the mail hand-off may both find it missing.
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::lstat(QFile::encodeName(carpeta).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return true;
+        if (error) *error = QDir::toNativeSeparators(carpeta) + QStringLiteral("\r\n") + Motivo(err);
+        return false;
+    }
+    return true;
+}
+
+void Recordar(QStringList& lista, const QString& nombre)
+{
+    if (lista.size() >= RegistradorMarcas::kFotosRecordadas) lista.removeFirst();
+    lista << nombre;
+}
+
 } // namespace
+
+// The thread that encodes and files the photos, one at a time in the order
+// they were handed over (the exit's rename of the entry photo always comes
+// after that photo's own write), each kDemoraFotoMs after its mark unless
+// somebody waits for them. What it did waits to be taken on the
+// recorder's thread, which is called (through `contexto_`) after each photo.
+class RegistradorMarcas::EscritorFotos {
+public:
+    struct Trabajo {
+        QString carpeta;                             // the captures folder, without the final separator
+        QString nombre;                              // the file in it
+        QImage imagen;                               // encoded here unless null
+        QByteArray jpeg;                             // else written as it is
+        QString origen;                              // not empty: this file, when there, is renamed onto `nombre`
+        std::chrono::steady_clock::time_point desde; // not started before
+    };
+    struct Hecho {
+        QString nombre;
+        QString error; // empty when filed
+    };
+
+    explicit EscritorFotos(std::function<void()> alHacer) : alHacer_(std::move(alHacer)), hilo_([this] { bucle(); }) {}
+    // Everything handed over is done before the thread ends.
+    ~EscritorFotos()
+    {
+        {
+            std::lock_guard l(m_);
+            parar_ = true;
+        }
+        hayTrabajo_.notify_all();
+        hilo_.join();
+    }
+    EscritorFotos(const EscritorFotos&) = delete;
+    EscritorFotos& operator=(const EscritorFotos&) = delete;
+
+    void encolar(Trabajo t)
+    {
+        {
+            std::lock_guard l(m_);
+            t.desde = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDemoraFotoMs);
+            cola_.push_back(std::move(t));
+        }
+        hayTrabajo_.notify_all();
+    }
+    void esperar()
+    {
+        std::unique_lock l(m_);
+        ++apurando_; // whoever waits does not wait for the delay too
+        hayTrabajo_.notify_all();
+        terminado_.wait(l, [&] { return cola_.empty() && !ocupado_; });
+        --apurando_;
+    }
+    QList<Hecho> tomar()
+    {
+        std::lock_guard l(m_);
+        return std::exchange(hechos_, {});
+    }
+
+private:
+    void bucle()
+    {
+        // Background work: on a terminal with few cores the interface thread,
+        // answering the employee, goes first (Linux gives each thread its own
+        // nice value). A refusal only leaves the usual priority.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+        std::unique_lock l(m_);
+        for (;;) {
+            hayTrabajo_.wait(l, [&] { return parar_ || !cola_.empty(); });
+            if (cola_.empty()) return;
+            // The terminal answers the employee (list, blink, sound) first.
+            if (!parar_ && apurando_ == 0)
+                hayTrabajo_.wait_until(l, cola_.front().desde, [&] { return parar_ || apurando_ > 0; });
+            Trabajo t = std::move(cola_.front());
+            cola_.pop_front();
+            ocupado_ = true;
+            l.unlock();
+            const std::optional<Hecho> h = hacer(t);
+            l.lock();
+            if (h) hechos_.append(*h);
+            ocupado_ = false;
+            if (cola_.empty()) terminado_.notify_all();
+            if (h) QMetaObject::invokeMethod(&contexto_, alHacer_, Qt::QueuedConnection);
+        }
+    }
+
+    static std::optional<Hecho> hacer(const Trabajo& t)
+    {
+        const QString dir = t.carpeta + QLatin1Char('/');
+        if (!t.origen.isEmpty()) {
+            // No entry photo (entry marked without camera) is no error.
+            if (!QFileInfo::exists(dir + t.origen)) return std::nullopt;
+            QFile::remove(dir + t.nombre);
+            if (!QFile::rename(dir + t.origen, dir + t.nombre)) return std::nullopt;
+            return Hecho{t.nombre, {}};
+        }
+        QString error;
+        const QByteArray bytes = t.imagen.isNull() ? t.jpeg : JpegCodec::Codificar(t.imagen, 90);
+        if (CrearCarpeta(t.carpeta, &error) && escribirArchivo(dir + t.nombre, bytes, &error))
+            return Hecho{t.nombre, {}};
+        return Hecho{t.nombre, error};
+    }
+
+    const std::function<void()> alHacer_;
+    QObject contexto_; // lives on the recorder's thread
+    std::mutex m_;
+    std::condition_variable hayTrabajo_;
+    std::condition_variable terminado_;
+    std::deque<Trabajo> cola_;
+    QList<Hecho> hechos_;
+    bool ocupado_ = false;
+    bool parar_ = false;
+    int apurando_ = 0; // callers of esperar()
+    std::thread hilo_; // last: it starts once the rest is ready
+};
 
 RegistradorMarcas::RegistradorMarcas(Database& db, Camara& camara, const Reloj& reloj, QList<TEmpDetRec>& cache)
     : db_(db), camara_(camara), reloj_(reloj), cache_(cache)
@@ -82,6 +232,43 @@ RegistradorMarcas::RegistradorMarcas(Database& db, Camara& camara, const Reloj& 
     reintento_.setInterval(kReintentoMs);
     QObject::connect(&reintento_, &QTimer::timeout, [this] { reintentarAvisos(); });
     recogerRestos();
+}
+
+RegistradorMarcas::~RegistradorMarcas()
+{
+    if (!escritor_) return;
+    // The window that would show a failure is going away: only the log learns it.
+    escritor_->esperar();
+    for (const auto& h : escritor_->tomar())
+        if (!h.error.isEmpty()) qWarning("%s", qPrintable(h.error));
+    escritor_.reset();
+}
+
+RegistradorMarcas::EscritorFotos& RegistradorMarcas::escritor()
+{
+    if (!escritor_) escritor_ = std::make_unique<EscritorFotos>([this] { recogerFotos(); });
+    return *escritor_;
+}
+
+RegistradorMarcas::Fotos RegistradorMarcas::EsperarFotos()
+{
+    if (escritor_) escritor_->esperar();
+    recogerFotos();
+    return std::exchange(fotos_, {});
+}
+
+void RegistradorMarcas::recogerFotos()
+{
+    if (!escritor_) return;
+    for (const auto& h : escritor_->tomar()) {
+        if (h.error.isEmpty()) {
+            Recordar(fotos_.archivos, h.nombre);
+            if (pendientes_.isEmpty()) informado_ = false;
+        } else {
+            Recordar(fotos_.fallos, h.nombre);
+            informar(QStringLiteral("La marca quedó registrada, pero no se pudo guardar su foto:\r\n") + h.error);
+        }
+    }
 }
 
 QString RegistradorMarcas::FotoEntradaAbierta(int idEmp) { return NombreFotoEntradaAbierta(idEmp); }
@@ -188,20 +375,9 @@ bool RegistradorMarcas::escribirArchivo(const QString& ruta, const QByteArray& b
     return true;
 }
 
-bool RegistradorMarcas::prepararCarpeta(QString* error) const
+bool RegistradorMarcas::prepararCarpeta(QString* error)
 {
-    const QString dir = RutaPrograma + QLatin1String(kCarpetaCapturas);
-    const QFileInfo fi(dir);
-    if (fi.isDir()) return true;
-    if (fi.exists() || fi.isSymLink()) {
-        if (error) *error = QDir::toNativeSeparators(dir) + QStringLiteral("\r\nNo es una carpeta.");
-        return false;
-    }
-    if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) {
-        if (error) *error = QDir::toNativeSeparators(dir) + QStringLiteral("\r\n") + Motivo(errno);
-        return false;
-    }
-    return true;
+    return CrearCarpeta(RutaPrograma + QLatin1String(kCarpetaCapturas), error);
 }
 
 void RegistradorMarcas::informar(const QString& texto)
@@ -212,16 +388,14 @@ void RegistradorMarcas::informar(const QString& texto)
     if (alFallarArchivo_) alFallarArchivo_(texto);
 }
 
-void RegistradorMarcas::GuardarFoto(const QString& nombre, const QByteArray& foto, Resultado& r)
+void RegistradorMarcas::GuardarFoto(const QString& nombre, const QByteArray& jpeg)
 {
-    QString error;
-    if (prepararCarpeta(&error) && escribirArchivo(RutaCapturas() + nombre, foto, &error)) {
-        r.archivos << nombre;
-        if (pendientes_.isEmpty()) informado_ = false;
-    } else {
-        r.fallosArchivo << nombre;
-        fallosMarca_ << QStringLiteral("La marca quedó registrada, pero no se pudo guardar su foto:\r\n") + error;
-    }
+    EscritorFotos::Trabajo t;
+    t.carpeta = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    t.nombre = nombre;
+    if (jpeg.isEmpty()) t.imagen = captura_; // shared, not copied: the next frame is a new image
+    else t.jpeg = jpeg;
+    escritor().encolar(std::move(t));
 }
 
 bool RegistradorMarcas::entregar(const Aviso& a, QString* error)
@@ -345,8 +519,6 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFij
 
     const int i = BuscarPorId(idEmp);
     const TDateTime t = Instante(fecha, hora);
-    const QString dir = RutaCapturas();
-
     Query q(db_);
     q.setSql(QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));
 
@@ -400,8 +572,9 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFij
             cache_[i].ent = t;
             cache_[i].sal = sal;
         }
-        const QByteArray foto = hayFoto ? JpegCodec::Codificar(captura_, 90) : QByteArray();
-        if (hayFoto) GuardarFoto(FotoEntradaAbierta(idEmp), foto, r);
+        // Encoded here only when the mail needs it before the mark returns.
+        const QByteArray foto = hayFoto && bEnviarXEmail ? JpegCodec::Codificar(captura_, 90) : QByteArray();
+        if (hayFoto) GuardarFoto(FotoEntradaAbierta(idEmp), foto);
         if (bEnviarXEmail) EscribirCorreo(sello, nombre, true, t, foto, r);
         if (!fallosMarca_.isEmpty()) informar(fallosMarca_.join(QStringLiteral("\r\n\r\n")));
         return r;
@@ -435,16 +608,16 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(const bool* entradaFij
         cache_[i].sal = t;
     }
 
-    const QByteArray foto = hayFoto ? JpegCodec::Codificar(captura_, 90) : QByteArray();
+    const QByteArray foto = hayFoto && bEnviarXEmail ? JpegCodec::Codificar(captura_, 90) : QByteArray();
     if (hayFoto) {
         const FotosMarca fotos = NombresFotosMarca(r.idMarca);
-        // No entry photo (entry marked without camera) is no error.
-        const QString deEntrada = dir + FotoEntradaAbierta(idEmp);
-        if (QFileInfo::exists(deEntrada)) {
-            QFile::remove(dir + fotos.entrada);
-            if (QFile::rename(deEntrada, dir + fotos.entrada)) r.archivos << fotos.entrada;
-        }
-        GuardarFoto(fotos.salida, foto, r);
+        // After the entry photo's own write, which may still be waiting.
+        EscritorFotos::Trabajo t;
+        t.carpeta = RutaPrograma + QLatin1String(kCarpetaCapturas);
+        t.nombre = fotos.entrada;
+        t.origen = FotoEntradaAbierta(idEmp);
+        escritor().encolar(std::move(t));
+        GuardarFoto(fotos.salida, foto);
     }
     if (bEnviarXEmail) EscribirCorreo(sello, nombre, false, t, foto, r);
     if (!fallosMarca_.isEmpty()) informar(fallosMarca_.join(QStringLiteral("\r\n\r\n")));

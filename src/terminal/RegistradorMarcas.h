@@ -3,11 +3,15 @@
 // last event in the database and in the terminal's cache, the `marcas` row
 // of a finished entry-exit pair, the camera's snapshots in the captures
 // folder and, with mailing on, the notification and photo for the mailer.
+// The camera's photos are encoded and written on a thread of their own, in
+// the order of the marks, so that the employee never waits for them; the
+// mail hand-off is written before the mark returns.
 //
 //   RegistradorMarcas reg(dm->db, camara, reloj, cache);
 //   reg.setAlFallarArchivo([&](const QString& texto) { MostrarMensajeBox(ventana, texto); });
 //   ResultadoMarca r = reg.marcarDesdeTerminal(idEmp, reloj.ahora()); // the keypad
 //   reg.RegistrarMarca(false, idEmp, fecha, hora);                      // the time mark editor
+//   const auto fotos = reg.EsperarFotos(); // the photos of those marks are on disk
 #include "shared/FechaHora.h"
 #include "formularios/ITerminal.h"
 #include "terminal/TerminalLogica.h"
@@ -19,6 +23,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class Camara;
 class Database;
@@ -28,10 +33,18 @@ class RegistradorMarcas {
 public:
     // What one call left behind, for the caller's (and the tests') information.
     struct Resultado {
-        ResultadoMarca marca;      // what was stored (or why nothing was)
-        int idMarca = -1;          // the new `marcas` row of an exit
-        QStringList archivos;      // files written in the captures folder (names only)
-        QStringList fallosArchivo; // files that could not be written (the mark stands)
+        ResultadoMarca marca; // what was stored (or why nothing was)
+        int idMarca = -1;     // the new `marcas` row of an exit
+        // Files of the mail hand-off written in the captures folder (names
+        // only); the photos are told by EsperarFotos.
+        QStringList archivos;
+        QStringList fallosArchivo; // hand-off files that could not be written (the mark stands)
+    };
+    // What the photo writer did: photos filed (names only, the entry photo
+    // renamed at the exit included) and photos that could not be written.
+    struct Fotos {
+        QStringList archivos;
+        QStringList fallos;
     };
 
     // How long the keypad's mark waits for another program's write lock
@@ -40,10 +53,17 @@ public:
     static constexpr int kEsperaMarcaMs = 200;
     // Interval of the retries of notifications that could not be written.
     static constexpr int kReintentoMs = 30000;
+    // A mark's photo is started this long after the mark, once the terminal
+    // has answered the employee, so that encoding it never slows the answer.
+    static constexpr int kDemoraFotoMs = 200;
 
     // `cache` is the terminal's list of active employees; it is kept in step
     // with the database.
     RegistradorMarcas(Database& db, Camara& camara, const Reloj& reloj, QList<TEmpDetRec>& cache);
+    // Finishes the photos still waiting: none is lost on a normal exit.
+    ~RegistradorMarcas();
+    RegistradorMarcas(const RegistradorMarcas&) = delete;
+    RegistradorMarcas& operator=(const RegistradorMarcas&) = delete;
 
     // Records the mark at the calendar day of `fecha` and the time of day of
     // `hora`. Throws DbError when the database refuses; then nothing of this
@@ -62,7 +82,9 @@ public:
     Resultado marcarDesdeTerminal(int idEmp, TDateTime ahora);
 
     // Told, once until the captures folder works again, when a photo or a
-    // notification could not be written; the text is ready to be shown.
+    // notification could not be written; the text is ready to be shown. A
+    // photo's failure is told on this object's thread once the writer gets
+    // to it (or at EsperarFotos), after its mark has returned.
     void setAlFallarArchivo(std::function<void(const QString&)> f) { alFallarArchivo_ = std::move(f); }
     // Writes the notifications still waiting, oldest first, and stops at the
     // first that fails. Runs by itself every kReintentoMs and before each
@@ -97,6 +119,12 @@ public:
     // Text in the single-byte code page of the mail sender (Windows-1252).
     static QByteArray CodificarWindows1252(const QString& texto);
 
+    // Waits until every photo of the marks made so far is written or has
+    // failed, tells the failures as above, and gives what was done since the
+    // previous call (at most the latest kFotosRecordadas of each kind).
+    Fotos EsperarFotos();
+    static constexpr int kFotosRecordadas = 1000;
+
     // The frame grabbed at the latest mark made while the camera ran.
     const QImage& ImagenCaptura() const { return captura_; }
 
@@ -117,9 +145,15 @@ private:
     bool entregar(const Aviso& a, QString* error);
     int entregarPendientes(QString* error);
     QString SelloLibre(const QString& sello);
-    void GuardarFoto(const QString& nombre, const QByteArray& foto, Resultado& r);
+    class EscritorFotos;
+    EscritorFotos& escritor();
+    // Hands the photo to the writer: `jpeg` when the mark already encoded
+    // it, else the writer encodes `captura_`.
+    void GuardarFoto(const QString& nombre, const QByteArray& jpeg);
+    // Takes what the writer has done so far; tells its failures.
+    void recogerFotos();
     // The captures folder, created owner-only when missing.
-    bool prepararCarpeta(QString* error) const;
+    static bool prepararCarpeta(QString* error);
     void informar(const QString& texto);
 
     Database& db_;
@@ -134,4 +168,6 @@ private:
     bool informado_ = false;
     QStringList fallosMarca_; // what failed during the current mark, to be told once
     std::function<void(const QString&)> alFallarArchivo_;
+    Fotos fotos_; // done by the writer since the latest EsperarFotos
+    std::unique_ptr<EscritorFotos> escritor_;
 };

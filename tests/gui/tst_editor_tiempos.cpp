@@ -18,6 +18,7 @@
 #include "supervision/TfrmMarcarEntrada.h"
 #include "supervision/TfrmMarcarSalida.h"
 #include "supervision/TfrmUsuarios.h"
+#include "terminal/RegistradorMarcas.h"
 #include "terminal/TfrmMain.h"
 
 #include <QAction>
@@ -333,6 +334,7 @@ void TstEditorTiempos::openEntryGuardsChangesButNotTheExit()
     // The exit filed its photo under the new mark (the entry was marked
     // without one); deleting the mark leaves it.
     const QString foto = RutaCapturas() + QString::number(id) + "s.jpg";
+    terminal->Registrador().EsperarFotos();
     QVERIFY(QFile::exists(foto));
     msg.responder(true);
     e.grdMarcas()->selectRow(1);
@@ -376,6 +378,7 @@ void TstEditorTiempos::neverMarkedEmployeeGetsAManualEntry()
     QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 0);
     QCOMPARE(enCache(ana)->uevento, 1);
     // The entry photo waits under the employee for the exit.
+    terminal->Registrador().EsperarFotos();
     QVERIFY(!QDir(RutaCapturas()).entryList(QDir::Files).isEmpty());
     QCOMPARE(Registro().size(), 1);
     QCOMPARE(Registro()[0].accion, QString("MARCAR ENTRADA"));
@@ -459,6 +462,7 @@ void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
     QCOMPARE(msg.inesperados(), 0);
     // Both photos filed under the new mark.
     const QString id = Celda(e.grdMarcas(), 0, 0);
+    terminal->Registrador().EsperarFotos();
     QCOMPARE(QDir(RutaCapturas()).entryList(QDir::Files), (QStringList{id + "e.jpg", id + "s.jpg"}));
 
     QProcess p;

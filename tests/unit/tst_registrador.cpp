@@ -96,6 +96,9 @@ private slots:
     void cameraOnlyAtEntryLeavesPhotoUnderEmployee();
     void openEntryPhotoSurvivesMarkOfSameNumber();
     void photosAreBaselineQuality90Colour();
+    void burstOfMarksFilesEveryPhoto();
+    void photoFailureIsToldAfterTheMark();
+    void pendingPhotosAreFinishedAtTheEnd();
     void mailFilesAndText();
     void mailOffWritesNothing();
     void twoMarksInOneSecondKeepBothMails();
@@ -267,13 +270,17 @@ void TstRegistrador::cameraFilesEntryAndExitPhotos()
     camara.activa = true;
     auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
     const QString deEmpleado = "emp" + QString::number(id) + "e.jpg";
-    QCOMPARE(r.archivos, QStringList{deEmpleado});
+    auto f = reg->EsperarFotos();
+    QCOMPARE(f.archivos, QStringList{deEmpleado});
     QCOMPARE(capturas(), QStringList{deEmpleado});
 
     camara.frame.fill(QColor(20, 200, 40));
     r = reg->RegistrarMarca(false, id, Ahora() + 0.2, Ahora() + 0.2);
     const QString n = QString::number(r.idMarca);
+    f = reg->EsperarFotos();
+    QCOMPARE(f.archivos, (QStringList{n + "e.jpg", n + "s.jpg"}));
     QCOMPARE(capturas(), (QStringList{n + "e.jpg", n + "s.jpg"}));
+    QVERIFY(f.fallos.isEmpty());
     QVERIFY(r.fallosArchivo.isEmpty());
     // the entry's photo is the entry frame, the exit's the exit frame
     const QImage fe(RutaCapturas() + n + "e.jpg");
@@ -291,6 +298,7 @@ void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
     camara.activa = false;
     const auto r = reg->RegistrarMarca(false, id, Ahora(), Ahora());
     QVERIFY(r.idMarca > 0);
+    reg->EsperarFotos();
     QCOMPARE(capturas(), QStringList{"emp" + QString::number(id) + "e.jpg"});
 
     // Without camera at the entry, the exit's rename finds nothing: no error.
@@ -298,6 +306,7 @@ void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
     reg->RegistrarMarca(true, otro, Ahora(), Ahora());
     camara.activa = true;
     const auto r2 = reg->RegistrarMarca(false, otro, Ahora(), Ahora());
+    QCOMPARE(reg->EsperarFotos().fallos, QStringList());
     QVERIFY(capturas().contains(QString::number(r2.idMarca) + "s.jpg"));
     QVERIFY(!capturas().contains(QString::number(r2.idMarca) + "e.jpg"));
 }
@@ -316,6 +325,7 @@ void TstRegistrador::openEntryPhotoSurvivesMarkOfSameNumber()
     const auto m2 = reg->RegistrarMarca(false, dos, Ahora(), Ahora());
     QCOMPARE(m1.idMarca, uno);
     QCOMPARE(m2.idMarca, dos);
+    reg->EsperarFotos();
     const QImage e1(RutaCapturas() + QString::number(m1.idMarca) + "e.jpg");
     const QImage e2(RutaCapturas() + QString::number(m2.idMarca) + "e.jpg");
     QVERIFY(!e1.isNull() && !e2.isNull());
@@ -333,6 +343,7 @@ void TstRegistrador::photosAreBaselineQuality90Colour()
     ancho.fill(QColor(10, 120, 240));
     camara.frame = ancho;
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->EsperarFotos();
     QFile f(RutaCapturas() + "emp" + QString::number(id) + "e.jpg");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
@@ -346,6 +357,105 @@ void TstRegistrador::photosAreBaselineQuality90Colour()
     QCOMPARE(leida.size(), QSize(61, 40));
     const QColor c = leida.pixelColor(30, 20);
     QVERIFY(qAbs(c.red() - 10) < 8 && qAbs(c.green() - 120) < 8 && qAbs(c.blue() - 240) < 8);
+}
+
+void TstRegistrador::burstOfMarksFilesEveryPhoto()
+{
+    // Camera-sized frames, each employee's entry and exit of their own colour.
+    const QColor entradas[] = {QColor(230, 20, 20), QColor(20, 230, 20), QColor(20, 20, 230), QColor(230, 230, 20)};
+    const QColor salida(20, 230, 230);
+    camara.activa = true;
+    camara.frame = QImage(640, 480, QImage::Format_RGB888);
+    QList<int> ids;
+    for (const char* a : {"ARIAS", "BRAVO", "CANO", "DIAZ"}) ids << agregar(a, "PRUEBA");
+
+    // Three entries, then their exits, without a pause.
+    for (int i = 0; i < 3; ++i) {
+        camara.frame.fill(entradas[i]);
+        reg->RegistrarMarca(true, ids[i], Ahora(), Ahora());
+    }
+    camara.frame.fill(salida);
+    QList<int> marcas;
+    for (int i = 0; i < 3; ++i) marcas << reg->RegistrarMarca(false, ids[i], Ahora(), Ahora()).idMarca;
+    // An exit marked right behind its entry, whose photo is still waiting.
+    camara.frame.fill(entradas[3]);
+    reg->RegistrarMarca(true, ids[3], Ahora(), Ahora());
+    camara.frame.fill(salida);
+    marcas << reg->RegistrarMarca(false, ids[3], Ahora(), Ahora()).idMarca;
+
+    const auto f = reg->EsperarFotos();
+    QStringList esperadas, hechas;
+    for (int m : marcas) esperadas << QString::number(m) + "e.jpg" << QString::number(m) + "s.jpg";
+    for (int id : ids) hechas << "emp" + QString::number(id) + "e.jpg";
+    hechas += esperadas;
+    QCOMPARE(f.fallos, QStringList());
+    QCOMPARE(QSet<QString>(f.archivos.begin(), f.archivos.end()), QSet<QString>(hechas.begin(), hechas.end()));
+    QCOMPARE(f.archivos.size(), hechas.size());
+    esperadas.sort();
+    QCOMPARE(capturas(), esperadas); // no "empNe.jpg" left behind
+    for (int i = 0; i < 4; ++i) {
+        const QString n = RutaCapturas() + QString::number(marcas[i]);
+        const QImage e = JpegCodec::Decodificar(Leer(n + "e.jpg"));
+        const QImage s = JpegCodec::Decodificar(Leer(n + "s.jpg"));
+        QCOMPARE(e.size(), QSize(640, 480));
+        QCOMPARE(s.size(), QSize(640, 480));
+        const QColor ce = e.pixelColor(320, 240), cs = s.pixelColor(320, 240);
+        QVERIFY2(qAbs(ce.red() - entradas[i].red()) < 8 && qAbs(ce.green() - entradas[i].green()) < 8 &&
+                     qAbs(ce.blue() - entradas[i].blue()) < 8,
+                 qPrintable(ce.name()));
+        QVERIFY2(cs.red() < 40 && cs.green() > 200 && cs.blue() > 200, qPrintable(cs.name()));
+    }
+}
+
+void TstRegistrador::photoFailureIsToldAfterTheMark()
+{
+    // Without mailing the photo is the only file; the folder refuses it.
+    const QString carpetaCaps = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    QVERIFY(QDir(carpetaCaps).removeRecursively());
+    Escribir(carpetaCaps, "no soy una carpeta");
+    QStringList avisos;
+    reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
+    camara.activa = true;
+    const int id = agregar("ZAMORA", "ZOE");
+    const auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    QCOMPARE(r.marca.tipo, ResultadoMarca::Tipo::Entrada);
+    QVERIFY(r.fallosArchivo.isEmpty());
+    QCOMPARE(empleado(id)["uevento"].toInt(), 1); // the mark stands
+
+    // Told through the event loop, with nobody waiting for the photo.
+    QTRY_COMPARE(avisos.size(), 1);
+    QVERIFY(avisos[0].startsWith(QStringLiteral("La marca quedó registrada, pero no se pudo guardar su foto:")));
+    QVERIFY(avisos[0].contains(carpetaCaps));
+    QCOMPARE(reg->EsperarFotos().fallos, QStringList{"emp" + QString::number(id) + "e.jpg"});
+
+    // Once the folder works, a photo filed makes the next failure worth telling.
+    QVERIFY(QFile::remove(carpetaCaps));
+    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    QCOMPARE(reg->EsperarFotos().fallos, QStringList());
+    QVERIFY(QDir(carpetaCaps).removeRecursively());
+    Escribir(carpetaCaps, "no soy una carpeta");
+    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->EsperarFotos();
+    QCOMPARE(avisos.size(), 2);
+}
+
+void TstRegistrador::pendingPhotosAreFinishedAtTheEnd()
+{
+    camara.activa = true;
+    camara.frame = QImage(640, 480, QImage::Format_RGB888);
+    camara.frame.fill(QColor(90, 90, 90));
+    QList<int> ids;
+    for (const char* a : {"ESPINO", "FERRER", "GALVEZ"}) {
+        ids << agregar(a, "PRUEBA");
+        reg->RegistrarMarca(true, ids.constLast(), Ahora(), Ahora());
+    }
+    const int m = reg->RegistrarMarca(false, ids[0], Ahora(), Ahora()).idMarca;
+    reg.reset(); // no wait: the recorder goes at once, as at the program's end
+    QCOMPARE(capturas(),
+             (QStringList{QString::number(m) + "e.jpg", QString::number(m) + "s.jpg",
+                          "emp" + QString::number(ids[1]) + "e.jpg", "emp" + QString::number(ids[2]) + "e.jpg"}));
+    for (const QString& n : capturas())
+        QCOMPARE(JpegCodec::Decodificar(Leer(RutaCapturas() + n)).size(), QSize(640, 480));
 }
 
 void TstRegistrador::mailFilesAndText()
@@ -490,12 +600,14 @@ void TstRegistrador::handOffFilesAreOwnerOnly()
     const int id = agregar("SALAS", "SOL");
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
     reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->EsperarFotos();
     QCOMPARE(capturas().size(), 6); // 1e, 1s, and two mails
     for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
 
     // A folder that is gone is made owner-only.
     QVERIFY(QDir(RutaCapturas()).removeRecursively());
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->EsperarFotos();
     QCOMPARE(Modo(RutaCapturas()), 0700);
     QCOMPARE(capturas().size(), 3);
 }
@@ -542,9 +654,13 @@ void TstRegistrador::unwritableFolderIsToldOnceAndRetried()
     reg->RegistrarMarca(true, b, Ahora(), Ahora());
     QCOMPARE(empleado(a)["uevento"].toInt(), 1);
     QCOMPARE(empleado(b)["uevento"].toInt(), 1);
-    QCOMPARE(ra.fallosArchivo.size(), 2); // the entry photo and the notification
-    QCOMPARE(avisos.size(), 1);           // told once, not at every mark
+    QCOMPARE(ra.fallosArchivo, QStringList{"20240305103015.send"});
+    QCOMPARE(avisos.size(), 1); // told once, not at every mark
     QVERIFY(avisos[0].contains(carpetaCaps));
+    // Both entry photos failed too, told no more than the notifications.
+    QCOMPARE(reg->EsperarFotos().fallos,
+             (QStringList{"emp" + QString::number(a) + "e.jpg", "emp" + QString::number(b) + "e.jpg"}));
+    QCOMPARE(avisos.size(), 1);
     QCOMPARE(reg->avisosPendientes(), 2);
     QCOMPARE(reg->reintentarAvisos(), 2);
     QCOMPARE(avisos.size(), 1);
