@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "data/Tdm.h"
+#include "formularios/Selectores.h"
 #include "shared/Reloj.h"
 #include "supervision/Preferencias.h"
 
@@ -13,11 +14,7 @@ TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
     : DialogoEdicion(padre, QStringLiteral(" Agregar mensajes rotativos"), Modo::Agregar,
                      QStringLiteral("¿Desea agregar el mensaje?"))
 {
-    dtpFecha = new QDateEdit(FechaHora::AFecha(RelojActual().hoy()), this);
-    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
-    dtpFecha->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
-    dtpFecha->setCalendarPopup(true);
-    dtpFecha->setMinimumWidth(150);
+    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
     auto caja = [this](const char* nombre) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));

@@ -234,6 +234,7 @@ QWidget* TfrmPreferencias::paginaParametros()
                        gTol));
     auto* filaT = new QHBoxLayout;
     txtMinTolerancia = new CajaNumero(0, 30, gTol);
+    txtMinTolerancia->setAccessibleName(QStringLiteral("Minutos de tolerancia"));
     txtMinTolerancia->setObjectName(QStringLiteral("txtMinTolerancia"));
     filaT->addWidget(txtMinTolerancia);
     filaT->addWidget(new QLabel(QStringLiteral("minutos"), gTol));
@@ -291,6 +292,7 @@ QWidget* TfrmPreferencias::paginaOtros()
     auto* filaX = new QHBoxLayout;
     txtXMinutos1Falta = new CajaNumero(0, 500, p);
     txtXMinutos1Falta->setObjectName(QStringLiteral("txtXMinutos1Falta"));
+    txtXMinutos1Falta->setAccessibleName(QStringLiteral("Minutos de atraso que cuentan como una falta"));
     filaX->addWidget(txtXMinutos1Falta);
     filaX->addWidget(new QLabel(QStringLiteral("minutos"), p));
     filaX->addStretch();
@@ -419,12 +421,16 @@ QWidget* TfrmPreferencias::paginaCamaras()
     txtEmailPuerto->setFixedWidth(80);
     txtEmailDestino = caja("txtEmailDestino", p);
     txtEmailAsunto = caja("txtEmailAsunto", p);
+    // The company's own mail server may sign with its own authority.
+    txtEmailCertificado = caja("txtEmailCertificado", p);
+    txtEmailCertificado->setPlaceholderText(QStringLiteral("(las autoridades del sistema)"));
     f->addRow(QStringLiteral("Host:"), txtEmailHost);
     f->addRow(QStringLiteral("Usuario o email despachante:"), txtEmailUsuario);
     f->addRow(QStringLiteral("Password:"), txtEmailPassword);
     f->addRow(QStringLiteral("Puerto:"), txtEmailPuerto);
     f->addRow(QStringLiteral("Email destino:"), txtEmailDestino);
     f->addRow(QStringLiteral("Asunto del mensaje:"), txtEmailAsunto);
+    f->addRow(QStringLiteral("Certificado del servidor:"), txtEmailCertificado);
     v->addLayout(f);
     v->addStretch();
     return p;
@@ -459,6 +465,7 @@ void TfrmPreferencias::FormCreate()
     txtEmailPuerto->setText(sEmailPuerto);
     txtEmailDestino->setText(sEmailDestino);
     txtEmailAsunto->setText(sEmailAsunto);
+    txtEmailCertificado->setText(sEmailCertificado);
     pgPaginas->setCurrentIndex(0);
 
     // 2. The skins.
@@ -624,6 +631,7 @@ void TfrmPreferencias::btnOkClick()
     v.insert(QStringLiteral("sEmailPuerto"), txtEmailPuerto->text());
     v.insert(QStringLiteral("sEmailDestino"), txtEmailDestino->text());
     v.insert(QStringLiteral("sEmailAsunto"), txtEmailAsunto->text());
+    v.insert(QStringLiteral("sEmailCertificado"), txtEmailCertificado->text());
     v.insert(QStringLiteral("bEnviarXEmail"), ckEnviarXEmail->isChecked());
     v.insert(QStringLiteral("bIniciarConUsuario"), ckIniciarConUsuario->isChecked());
     v.insert(QStringLiteral("sUsuarioNombreDef"), txtUsuarioNombreDef->text());

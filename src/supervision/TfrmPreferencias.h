@@ -98,6 +98,7 @@ public:
     QLineEdit* txtEmailPuerto;
     QLineEdit* txtEmailDestino;
     QLineEdit* txtEmailAsunto;
+    QLineEdit* txtEmailCertificado; // CA file of the mail server, optional
 
     QPushButton* btnOk;
     QPushButton* btnCancel;

@@ -156,6 +156,7 @@ void TstPreferencias::aceptarGuardaCadaValor()
     prueba::Teclear(f, "txtEmailPuerto", "587");
     prueba::Teclear(f, "txtEmailDestino", "rrhh@sol.com");
     prueba::Teclear(f, "txtEmailAsunto", "Marcas");
+    prueba::Teclear(f, "txtEmailCertificado", "correo-ca.pem");
     msg.responder(0x0000FF); // red, for "Desde"
     f.btnColorDesdeClick();
 
@@ -178,6 +179,7 @@ void TstPreferencias::aceptarGuardaCadaValor()
         {"sEmailPuerto", "587"},
         {"sEmailDestino", "rrhh@sol.com"},
         {"sEmailAsunto", "Marcas"},
+        {"sEmailCertificado", "correo-ca.pem"},
         {"bEnviarXEmail", "1"},
         {"bIniciarConUsuario", "1"},
         {"sUsuarioNombreDef", "jefe"},
