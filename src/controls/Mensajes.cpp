@@ -164,3 +164,15 @@ std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString&
     }
     return dialogo;
 }
+
+QString Mensajes::guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro, QString& filtroElegido)
+{
+    // The same Spanish chooser as for opening, in its saving mode.
+    const std::unique_ptr<QFileDialog> dialogo = CrearSelectorArchivo(padre, titulo, filtro);
+    dialogo->setAcceptMode(QFileDialog::AcceptSave);
+    dialogo->setFileMode(QFileDialog::AnyFile);
+    if (!filtroElegido.isEmpty()) dialogo->selectNameFilter(filtroElegido);
+    if (dialogo->exec() != QDialog::Accepted) return QString();
+    filtroElegido = dialogo->selectedNameFilter();
+    return dialogo->selectedFiles().value(0);
+}

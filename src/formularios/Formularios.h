@@ -40,7 +40,7 @@
 //         void TrasGrabar() override { ... }         // more writes, same transaction
 //     };
 //
-// The spec-named dialogs are a caption, the key, and their extra checks:
+// The named add and modify dialogs are a caption, the key, and their extra checks:
 //
 //     class TfrmAddHorario : public FichaHorario {
 //     public:
