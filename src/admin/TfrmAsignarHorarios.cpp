@@ -3,6 +3,7 @@
 #include "admin/TfrmAsignarHorario2.h"
 #include "admin/TfrmHorarios.h"
 #include "admin/TfrmHorariosEsp.h"
+#include "admin/VistaHorarios.h"
 #include "controls/Mensajes.h"
 #include "formularios/Modal.h"
 #include "data/Tdm.h"
@@ -140,14 +141,9 @@ void TfrmAsignarHorarios::btnAsignarClick()
         MostrarMensajeBox(this, QStringLiteral("Marque la casilla de algun empleado"));
         return;
     }
-    Query& h = dm->qryHorarios;
-    h.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
-    h.abrir();
-    struct Cerrar {
-        Query& q;
-        ~Cerrar() { q.cerrar(); }
-    } cerrarAlSalir{h};
-    if (h.vacia()) {
+    const ListaHorariosAbierta horarios;
+    const Query& h = dm->qryHorarios;
+    if (horarios.vacia()) {
         MostrarMensajeBox(this, QStringLiteral("No hay horarios para asignar"));
         return;
     }

@@ -96,14 +96,9 @@ void TfrmHorariosEsp::CargarLista()
 
 void TfrmHorariosEsp::btnAgregarClick()
 {
-    Query& h = dm->qryHorarios;
-    h.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
-    h.abrir();
-    struct Cerrar {
-        Query& q;
-        ~Cerrar() { q.cerrar(); }
-    } cerrarAlSalir{h};
-    if (h.vacia()) {
+    const ListaHorariosAbierta horarios;
+    const Query& h = dm->qryHorarios;
+    if (horarios.vacia()) {
         MostrarMensajeBox(this, QStringLiteral("No hay horarios a asignar"));
         return;
     }

@@ -42,3 +42,13 @@ void VistaHorarios::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     ActualizarVista();
 }
+
+ListaHorariosAbierta::ListaHorariosAbierta()
+{
+    dm->qryHorarios.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
+    dm->qryHorarios.abrir();
+}
+
+ListaHorariosAbierta::~ListaHorariosAbierta() { dm->qryHorarios.cerrar(); }
+
+bool ListaHorariosAbierta::vacia() const { return dm->qryHorarios.vacia(); }

@@ -8,10 +8,25 @@
 //     auto* vista = new VistaHorarios(this);
 //     raiz()->addWidget(vista);
 //     // on acceptance: dm->qryHorarios.entero("id_horario")
+//
+// The opener opens the list for the time of the pick, by name:
+//
+//     ListaHorariosAbierta lista;                 // closed again when it goes
+//     if (lista.vacia()) { ...; return; }
 #include <QWidget>
 
 class GrillaQuery;
 class SemanaHorario;
+
+// dm->qryHorarios opened on every schedule by name while this lives.
+class ListaHorariosAbierta {
+public:
+    ListaHorariosAbierta();
+    ~ListaHorariosAbierta();
+    ListaHorariosAbierta(const ListaHorariosAbierta&) = delete;
+    ListaHorariosAbierta& operator=(const ListaHorariosAbierta&) = delete;
+    bool vacia() const;
+};
 
 class VistaHorarios : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
 #include "formularios/Selectores.h"
+#include "listados/BusquedaEmpleados.h"
 #include "listados/DialogoDiaEmpleado.h"
 #include "listados/Impresora.h"
 #include "listados/TfrmListadoEstadoEmpleados.h"
@@ -26,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kSelect = QStringLiteral("select id_emp, apellidos, nombres from empleados");
 
 } // namespace
 
@@ -113,20 +112,15 @@ void TfrmListadoUEventoEmpleadoDias::Abrir(QWidget* padre, const ITerminal& term
 
 void TfrmListadoUEventoEmpleadoDias::btnVerTodosClick()
 {
-    qryEmps.setSql(kSelect + QStringLiteral("\norder by apellidos"));
-    qryEmps.abrir();
+    AbrirBusquedaEmpleados(qryEmps);
     grdEmps->recargar();
 }
 
 void TfrmListadoUEventoEmpleadoDias::btnBuscarClick()
 {
     if (txtBuscar->text().isEmpty()) return;
-    // The typed text is a value, never SQL; its own % and _ match themselves.
-    const QString patron = PatronPrefijo(txtBuscar->text());
     Comando([&] {
-        qryEmps.setSql(kSelect + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
-        qryEmps.parametro(QStringLiteral("prefijo"), patron);
-        qryEmps.abrir();
+        AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());
         grdEmps->recargar();
     });
 }

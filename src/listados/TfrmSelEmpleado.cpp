@@ -6,11 +6,12 @@
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
+#include "listados/BusquedaEmpleados.h"
 #include "listados/ResultadosTotales.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
 #include "shared/FechaHora.h"
-#include "formularios/Selectores.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -28,8 +29,6 @@ QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
     b->setAutoDefault(false);
     return b;
 }
-
-const QString kSelect = QStringLiteral("select id_emp, apellidos, nombres from empleados");
 
 } // namespace
 
@@ -89,20 +88,15 @@ void TfrmSelEmpleado::Abrir(QWidget* padre, const ITerminal& terminal)
 
 void TfrmSelEmpleado::btnVerTodosClick()
 {
-    qryEmps.setSql(kSelect + QStringLiteral("\norder by apellidos"));
-    qryEmps.abrir();
+    AbrirBusquedaEmpleados(qryEmps);
     grd->recargar();
 }
 
 void TfrmSelEmpleado::btnBuscarClick()
 {
     if (txtBuscar->text().isEmpty()) return;
-    // The typed text is a value, never SQL; its own % and _ match themselves.
-    const QString patron = PatronPrefijo(txtBuscar->text());
     Comando([&] {
-        qryEmps.setSql(kSelect + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
-        qryEmps.parametro(QStringLiteral("prefijo"), patron);
-        qryEmps.abrir();
+        AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());
         grd->recargar();
     });
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The employee list of the surname-search dialogs: everyone, or those whose
+// surname begins with the typed text (bound as a value; letter case ignored,
+// its own % and _ match themselves).
+//
+//     AbrirBusquedaEmpleados(qryEmps);                     // "Ver todos"
+//     AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());  // "Buscar"
+#include <QString>
+
+class Query;
+
+void AbrirBusquedaEmpleados(Query& q, const QString& prefijo = QString());
