@@ -19,11 +19,6 @@ int dosCifras(const QString& s, int pos)
 
 } // namespace
 
-qint64 MinutosDeFecha(TDateTime t)
-{
-    return static_cast<qint64>(FechaHora::Dia(t)) * 1440 + FechaHora::MsDelDia(t) / 60000;
-}
-
 void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b)
 {
     // The day part runs from the later start to the earlier end; the night
@@ -123,16 +118,6 @@ THora DiferenciaHoras(TDateTime a, TDateTime b)
     return THora{static_cast<qint32>(resto / 3600000), static_cast<qint32>((resto % 3600000) / 60000)};
 }
 
-THora SumarHoras(const THora& a, const THora& b)
-{
-    THora r{a.horas + b.horas, a.minutos + b.minutos};
-    if (r.minutos >= 60) {
-        r.minutos -= 60;
-        r.horas += 1;
-    }
-    return r;
-}
-
 THora RestarHoras(const THora& a, const THora& b)
 {
     THora r{a.horas, a.minutos - b.minutos};
@@ -148,17 +133,6 @@ bool HoraMenor(const THora& a, const THora& b)
 {
     if (a.horas != b.horas) return a.horas < b.horas;
     return a.minutos < b.minutos;
-}
-
-THora HoraDeMinutos(qint64 minutos)
-{
-    qint64 h = minutos / 60;
-    qint64 m = minutos % 60;
-    if (m < 0) {
-        m += 60;
-        h -= 1;
-    }
-    return THora{static_cast<qint32>(h), static_cast<qint32>(m)};
 }
 
 void SepararDiurnasNocturnas(THora& diurnas, THora& nocturnas, int anio, int mes, int dia, TDateTime a, TDateTime b)

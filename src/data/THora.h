@@ -48,7 +48,15 @@ TDateTime FinTurno(const QString& turno, int anio, int mes, int dia);
 // a minus b to the millisecond, whole days dropped, seconds dropped.
 THora DiferenciaHoras(TDateTime a, TDateTime b);
 // a plus b with a single carry of the minutes.
-THora SumarHoras(const THora& a, const THora& b);
+inline THora SumarHoras(const THora& a, const THora& b)
+{
+    THora r{a.horas + b.horas, a.minutos + b.minutos};
+    if (r.minutos >= 60) {
+        r.minutos -= 60;
+        r.horas += 1;
+    }
+    return r;
+}
 // a minus b; the hours go negative when b is greater.
 THora RestarHoras(const THora& a, const THora& b);
 bool HoraMenor(const THora& a, const THora& b);
@@ -82,9 +90,21 @@ TurnoMin VentanaDiurna();
 inline int DiferenciaMinutos(qint64 a, qint64 b) { return static_cast<int>((a - b) % 1440); }
 inline int MinutosDeHora(const THora& h) { return h.horas * 60 + h.minutos; }
 // Minutes to hours and minutes in 0..59 (negative values borrow an hour).
-THora HoraDeMinutos(qint64 minutos);
+inline THora HoraDeMinutos(qint64 minutos)
+{
+    qint64 h = minutos / 60;
+    qint64 m = minutos % 60;
+    if (m < 0) {
+        m += 60;
+        h -= 1;
+    }
+    return THora{static_cast<qint32>(h), static_cast<qint32>(m)};
+}
 // Adds the part of [a, b] inside the window [w1, w2] to `diurnas` and the
 // rest to `nocturnas`; all instants in minutes since the date-time epoch.
 void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b);
 // Whole minutes of a date-time (seconds and milliseconds dropped).
-qint64 MinutosDeFecha(TDateTime t);
+inline qint64 MinutosDeFecha(TDateTime t)
+{
+    return static_cast<qint64>(FechaHora::Dia(t)) * 1440 + FechaHora::MsDelDia(t) / 60000;
+}

@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 
 #include <algorithm>
+#include <array>
 #include <sqlite3.h>
 
 namespace {
@@ -79,6 +80,22 @@ public:
             return BooleanoDeCelda(LeerCelda(st_, i));
         }
     }
+    // True when the cell is a number that a double holds exactly, so that
+    // ordering by it in memory gives the engine's own order.
+    bool numeroExacto(int i) const
+    {
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_FLOAT:
+            return true;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_value_int64(v);
+            return n >= -(qint64(1) << 53) && n <= (qint64(1) << 53);
+        }
+        default:
+            return false;
+        }
+    }
     QString texto(int i) const
     {
         sqlite3_value* v = sqlite3_column_value(st_, i);
@@ -98,6 +115,32 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// Reads a list that is kept in date order, rows of the same date in order of
+// creation: `sql` reads the table in order of creation with the date in its
+// first column. The rows are sorted here, which is much cheaper than the
+// engine's sorter; when a date is not a plain number the engine orders them
+// (`ordenado`), so the order is always the one ORDER BY date, rowid gives.
+template <typename Rec, typename Leer>
+void leerEnOrdenDeFecha(Database& db, const char* sql, const char* ordenado, QVector<Rec>& destino, Leer leer)
+{
+    std::vector<std::pair<double, int>> fechas;
+    QVector<Rec> filas;
+    bool numeros = true;
+    for (Lector l(db, sql); numeros && l.siguiente();) {
+        numeros = l.numeroExacto(0);
+        if (!numeros) break;
+        fechas.emplace_back(l.real(0), static_cast<int>(filas.size()));
+        filas.append(leer(l));
+    }
+    if (!numeros) {
+        for (Lector l(db, ordenado); l.siguiente();) destino.append(leer(l));
+        return;
+    }
+    std::stable_sort(fechas.begin(), fechas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    destino.reserve(filas.size());
+    for (const auto& f : fechas) destino.append(std::move(filas[f.second]));
+}
+
 } // namespace
 
 bool TieneTurnos(const TJornadaRec& jornada)
@@ -109,12 +152,6 @@ bool TieneTurnos(const TJornadaRec& jornada)
 
 THora HorasJornada(const TJornadaRec& j) { return HorasTurnos(j.turnos[0], j.turnos[1], j.turnos[2], j.turnos[3]); }
 
-int DiaSemanaLunes(int dia)
-{
-    // Day 0 of the date-time epoch, 30 December 1899, was a Saturday.
-    return ((dia + 5) % 7 + 7) % 7 + 1;
-}
-
 // ---- loading ----------------------------------------------------------------
 
 void TablasCalculo::CargarTablas(Database& db)
@@ -122,22 +159,27 @@ void TablasCalculo::CargarTablas(Database& db)
     LiberarTablas();
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta."));
     try {
-        leerTablas(db);
+        // The small lists first, so that the marks are grouped by employee
+        // as they are read.
+        leerListas(db);
+        indexarListas();
+        leerMarcas(db);
     } catch (...) {
         LiberarTablas(); // nothing half-loaded
         throw;
     }
-    Indexar();
 }
 
-void TablasCalculo::leerTablas(Database& db)
+void TablasCalculo::leerListas(Database& db)
 {
-    // Lists that carry a date are read in date order, rows of the same day
-    // in order of creation.
-    for (Lector l(db, "SELECT fecha FROM feriados ORDER BY fecha, rowid"); l.siguiente();) Feriados.append(l.real(0));
+    leerEnOrdenDeFecha(db, "SELECT fecha FROM feriados ORDER BY rowid",
+                       "SELECT fecha FROM feriados ORDER BY fecha, rowid", Feriados,
+                       [](const Lector& l) { return l.real(0); });
 
-    for (Lector l(db, "SELECT fecha, id_emp FROM permisos ORDER BY fecha, rowid"); l.siguiente();)
-        Permisos.append(TPermisoRec{l.real(0), l.entero(1)});
+    leerEnOrdenDeFecha(db, "SELECT fecha, id_emp FROM permisos ORDER BY rowid",
+                       "SELECT fecha, id_emp FROM permisos ORDER BY fecha, rowid", Permisos, [](const Lector& l) {
+                           return TPermisoRec{l.real(0), l.entero(1)};
+                       });
 
     {
         Lector l(db,
@@ -152,21 +194,6 @@ void TablasCalculo::leerTablas(Database& db)
         }
     }
 
-    // Seconds of a mark are never seen by the calculation: each instant is
-    // the day of the date column at the hour and minute of the time column.
-    for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
-         l.siguiente();) {
-        TMarcaRec m;
-        m.id_marca = l.entero(0);
-        const int hEnt = static_cast<int>(FechaHora::MsDelDia(l.real(2)) / 60000);
-        const int hSal = static_cast<int>(FechaHora::MsDelDia(l.real(4)) / 60000);
-        m.entrada = FechaHora::Dia(l.real(1)) + FechaHora::DesdeHora(hEnt / 60, hEnt % 60);
-        m.salida = FechaHora::Dia(l.real(3)) + FechaHora::DesdeHora(hSal / 60, hSal % 60);
-        m.id_emp = l.entero(5);
-        m.editado = l.booleano(6);
-        Marcas.append(m);
-    }
-
     for (Lector l(db, "SELECT id_emp, id_horario FROM empleados ORDER BY rowid"); l.siguiente();)
         HorariosEmpleados.append(THorarioEmpleadoRec{l.entero(0), l.entero(1)});
 
@@ -176,8 +203,45 @@ void TablasCalculo::leerTablas(Database& db)
          l.siguiente();)
         HorariosEsp.append(THorarioEspRec{l.entero(0), l.real(1), l.real(2), l.entero(3)});
 
-    for (Lector l(db, "SELECT fecha, id_emp, motivo FROM diasTrabajadosFuera ORDER BY fecha, rowid"); l.siguiente();)
-        DiasTrabajadosFuera.append(TDiaTrabajadoFueraRec{l.real(0), l.entero(1), l.texto(2)});
+    leerEnOrdenDeFecha(db, "SELECT fecha, id_emp, motivo FROM diasTrabajadosFuera ORDER BY rowid",
+                       "SELECT fecha, id_emp, motivo FROM diasTrabajadosFuera ORDER BY fecha, rowid",
+                       DiasTrabajadosFuera, [](const Lector& l) {
+                           return TDiaTrabajadoFueraRec{l.real(0), l.entero(1), l.texto(2)};
+                       });
+}
+
+void TablasCalculo::leerMarcas(Database& db)
+{
+    // Seconds of a mark are never seen by the calculation: each instant is
+    // the day of the date column at the hour and minute of the time column.
+    // The fraction of each minute of the day, worked out once.
+    static const auto fraccion = [] {
+        std::array<double, 1440> f{};
+        for (int k = 0; k < 1440; ++k) f[k] = FechaHora::DesdeHora(k / 60, k % 60);
+        return f;
+    }();
+    auto instante = [](double fecha, double hora) {
+        const int minutos = static_cast<int>(FechaHora::MsDelDia(hora) / 60000);
+        return FechaHora::Dia(fecha) +
+               (minutos >= 0 && minutos < 1440 ? fraccion[minutos] : FechaHora::DesdeHora(minutos / 60, minutos % 60));
+    };
+    int ultimoId = 0, ultimo = -1;
+    for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
+         l.siguiente();) {
+        TMarcaRec m;
+        m.id_marca = l.entero(0);
+        m.entrada = instante(l.real(1), l.real(2));
+        m.salida = instante(l.real(3), l.real(4));
+        m.id_emp = l.entero(5);
+        m.editado = l.booleano(6);
+        Marcas.append(m);
+        if (ultimo < 0 || m.id_emp != ultimoId) {
+            ultimo = posicionCreando(m.id_emp);
+            ultimoId = m.id_emp;
+        }
+        ++empleados_[ultimo].numPares;
+    }
+    ubicarPares();
 }
 
 void TablasCalculo::LiberarTablas()
@@ -192,6 +256,7 @@ void TablasCalculo::LiberarTablas()
     feriados_.clear();
     horarioPorId_.clear();
     horarios_.clear();
+    sinHorario_ = -1;
     std::vector<Empleado>().swap(empleados_);
     std::vector<int>().swap(posicionDenso_);
     posicionPorId_.clear();
@@ -199,6 +264,20 @@ void TablasCalculo::LiberarTablas()
 }
 
 void TablasCalculo::Indexar()
+{
+    indexarListas();
+    int ultimoId = 0, ultimo = -1;
+    for (const TMarcaRec& m : std::as_const(Marcas)) {
+        if (ultimo < 0 || m.id_emp != ultimoId) {
+            ultimo = posicionCreando(m.id_emp);
+            ultimoId = m.id_emp;
+        }
+        ++empleados_[ultimo].numPares;
+    }
+    ubicarPares();
+}
+
+void TablasCalculo::indexarListas()
 {
     feriados_.clear();
     horarioPorId_.clear();
@@ -239,6 +318,9 @@ void TablasCalculo::Indexar()
         }
     }
 
+    // An employee missing from the employees' list looks up schedule -1.
+    sinHorario_ = indiceHorario(-1);
+
     // Ids of employees are usually small: then a plain table finds them.
     qint64 menor = 0, mayor = -1, registros = 0;
     auto ver = [&](int id) {
@@ -268,11 +350,7 @@ void TablasCalculo::Indexar()
     for (const TDiaTrabajadoFueraRec& r : DiasTrabajadosFuera)
         empleados_[posicionCreando(r.id_emp)].fuera.push_back(FechaHora::Dia(r.fecha));
 
-    indexarMarcas();
-
-    const int sinHorario = indiceHorario(-1);
     for (Empleado& e : empleados_) {
-        if (!e.conRegistro) e.horario = sinHorario;
         ordenarUnicos(e.permisos);
         ordenarUnicos(e.fuera);
     }
@@ -285,30 +363,16 @@ int TablasCalculo::posicionCreando(int id_emp)
     else p = &posicionPorId_.insert(id_emp, posicionPorId_.value(id_emp, -1)).value();
     if (*p < 0) {
         *p = static_cast<int>(empleados_.size());
-        empleados_.emplace_back();
+        empleados_.emplace_back().horario = sinHorario_;
     }
     return *p;
 }
 
-void TablasCalculo::indexarMarcas()
+void TablasCalculo::ubicarPares()
 {
-    // Every pair in one array, grouped by employee in load order (a count,
-    // then a placement), then each employee's run sorted by day when the
-    // marks were not already in day order.
-    const int n = Marcas.size();
-    std::vector<int> dueno(static_cast<size_t>(n));
-    {
-        int ultimoId = 0, ultimo = -1;
-        for (int i = 0; i < n; ++i) {
-            const int id = Marcas[i].id_emp;
-            if (ultimo < 0 || id != ultimoId) {
-                ultimo = posicionCreando(id);
-                ultimoId = id;
-            }
-            dueno[i] = ultimo;
-            ++empleados_[ultimo].numPares;
-        }
-    }
+    // Every pair in one array, grouped by employee in load order, then each
+    // employee's run sorted by day when the marks were not already in day
+    // order.
     std::vector<int> siguiente(empleados_.size());
     int inicio = 0;
     for (size_t k = 0; k < empleados_.size(); ++k) {
@@ -316,10 +380,17 @@ void TablasCalculo::indexarMarcas()
         siguiente[k] = inicio;
         inicio += empleados_[k].numPares;
     }
+    const qsizetype n = Marcas.size();
     pares_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const TMarcaRec& m = Marcas[i];
-        Par& p = pares_[siguiente[dueno[i]]++];
+    const TMarcaRec* marcas = Marcas.constData();
+    int ultimoId = 0, ultimo = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const TMarcaRec& m = marcas[i];
+        if (ultimo < 0 || m.id_emp != ultimoId) {
+            ultimo = posicion(m.id_emp);
+            ultimoId = m.id_emp;
+        }
+        Par& p = pares_[siguiente[ultimo]++];
         p.entrada = MinutosDeFecha(m.entrada);
         p.salida = MinutosDeFecha(m.salida);
         p.dia = FechaHora::Dia(m.entrada);
@@ -327,63 +398,27 @@ void TablasCalculo::indexarMarcas()
         p.editado = m.editado;
     }
     auto porDia = [](const Par& a, const Par& b) { return a.dia < b.dia; };
-    for (const Empleado& e : empleados_) {
+    for (Empleado& e : empleados_) {
+        if (e.numPares == 0) continue;
         auto ini = pares_.begin() + e.primerPar, fin = ini + e.numPares;
         if (!std::is_sorted(ini, fin, porDia)) std::stable_sort(ini, fin, porDia);
+        // A table by day when it stays small next to the pairs themselves
+        // (a stray mark years away leaves the employee to the search).
+        const qint64 primerDia = ini->dia, dias = static_cast<qint64>((fin - 1)->dia) - primerDia + 1;
+        if (dias > 2 * static_cast<qint64>(e.numPares) + 64) continue;
+        e.primerDia = ini->dia;
+        e.porDia.resize(static_cast<size_t>(dias) + 1);
+        int k = 0;
+        for (qint64 d = 0; d <= dias; ++d) {
+            while (k < e.numPares && ini[k].dia < primerDia + d) ++k;
+            e.porDia[static_cast<size_t>(d)] = k;
+        }
     }
 }
 
 // ---- lookups ----------------------------------------------------------------
 
 int TablasCalculo::indiceHorario(int id_horario) const { return horarioPorId_.value(id_horario, -1); }
-
-int TablasCalculo::horarioSemanal(const Empleado* emp) const
-{
-    // An employee missing from the employees' list looks up schedule -1.
-    return emp ? emp->horario : indiceHorario(-1);
-}
-
-const TablasCalculo::Empleado* TablasCalculo::empleado(int id_emp) const
-{
-    int p = -1;
-    if (id_emp >= 0 && static_cast<size_t>(id_emp) < posicionDenso_.size()) p = posicionDenso_[id_emp];
-    else p = posicionPorId_.value(id_emp, -1);
-    return p < 0 ? nullptr : &empleados_[p];
-}
-
-bool TablasCalculo::contiene(const std::vector<int>& dias, int dia)
-{
-    return std::binary_search(dias.begin(), dias.end(), dia);
-}
-
-bool TablasCalculo::esFeriado(int dia) const { return contiene(feriados_, dia); }
-
-const TablasCalculo::Horario* TablasCalculo::horarioDelDia(const Empleado* emp, int dia) const
-{
-    int h;
-    const Especial* especial = nullptr;
-    if (emp) {
-        const double d = dia;
-        for (const Especial& s : emp->especiales)
-            if (s.desde <= d && d <= s.hasta) {
-                especial = &s;
-                break;
-            }
-    }
-    h = especial ? especial->horario : horarioSemanal(emp);
-    return h < 0 ? nullptr : &horarios_[h];
-}
-
-std::span<const TablasCalculo::Par> TablasCalculo::paresDelDia(const Empleado* emp, int dia) const
-{
-    if (!emp || emp->numPares == 0) return {};
-    const Par* primero = pares_.data() + emp->primerPar;
-    const Par* ultimo = primero + emp->numPares;
-    const Par* ini = std::lower_bound(primero, ultimo, dia, [](const Par& p, int d) { return p.dia < d; });
-    const Par* fin = ini;
-    while (fin != ultimo && fin->dia == dia) ++fin;
-    return std::span<const Par>(ini, fin);
-}
 
 const QString& TablasCalculo::textoTurno(const Horario& h, int diaSemana, int turno) const
 {

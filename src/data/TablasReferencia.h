@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -69,7 +70,11 @@ bool TieneTurnos(const TJornadaRec& jornada);
 THora HorasJornada(const TJornadaRec& jornada);
 
 // Day of week of a whole-day number, Monday 1 .. Sunday 7.
-int DiaSemanaLunes(int dia);
+inline int DiaSemanaLunes(int dia)
+{
+    // Day 0 of the date-time epoch, 30 December 1899, was a Saturday.
+    return ((dia + 5) % 7 + 7) % 7 + 1;
+}
 
 class TablasCalculo {
 public:
@@ -140,6 +145,10 @@ public:
         std::vector<int> fuera;           // days, sorted
         int primerPar = 0;                // the employee's pairs: pares_[primerPar ..
         int numPares = 0;                 //   primerPar + numPares), by day, load order within a day
+        // When the pairs span few days: the pairs of day primerDia + k are
+        // [porDia[k], porDia[k + 1]) counted from primerPar.
+        int primerDia = 0;
+        std::vector<int> porDia;
     };
 
     // nullptr when the employee has no record in any list.
@@ -155,15 +164,23 @@ public:
 
 private:
     int indiceHorario(int id_horario) const;
-    int horarioSemanal(const Empleado* emp) const;
-    void leerTablas(Database& db);
-    void indexarMarcas();
-    // Position of the employee in empleados_, adding it when new.
+    int horarioSemanal(const Empleado* emp) const { return emp ? emp->horario : sinHorario_; }
+    void leerListas(Database& db);
+    void leerMarcas(Database& db);
+    // Indexes every list but the marks.
+    void indexarListas();
+    // Places the pairs of the marks by employee, once every owner is in
+    // empleados_ with its numPares counted.
+    void ubicarPares();
+    // Position of the employee in empleados_, -1 when absent; or adding it
+    // when new.
+    int posicion(int id_emp) const;
     int posicionCreando(int id_emp);
 
     std::vector<int> feriados_; // days, sorted
     QHash<int, int> horarioPorId_;
     std::vector<Horario> horarios_;
+    int sinHorario_ = -1; // the schedule of an employee with no record: the one with id -1
     // Employees in order of first appearance, found by id through a table
     // indexed by the id itself when the ids are small, else through a hash.
     std::vector<Empleado> empleados_;
@@ -171,6 +188,60 @@ private:
     QHash<int, int> posicionPorId_;  // the same for every id
     std::vector<Par> pares_;         // every pair, grouped by employee
 };
+
+// The lookups the calculation makes for every employee and day.
+
+inline int TablasCalculo::posicion(int id_emp) const
+{
+    if (id_emp >= 0 && static_cast<size_t>(id_emp) < posicionDenso_.size()) return posicionDenso_[id_emp];
+    return posicionPorId_.value(id_emp, -1);
+}
+
+inline const TablasCalculo::Empleado* TablasCalculo::empleado(int id_emp) const
+{
+    const int p = posicion(id_emp);
+    return p < 0 ? nullptr : &empleados_[p];
+}
+
+inline bool TablasCalculo::contiene(const std::vector<int>& dias, int dia)
+{
+    // Usually a handful of days: a walk beats a search.
+    if (dias.size() <= 16) {
+        for (int d : dias)
+            if (d >= dia) return d == dia;
+        return false;
+    }
+    return std::binary_search(dias.begin(), dias.end(), dia);
+}
+
+inline bool TablasCalculo::esFeriado(int dia) const { return contiene(feriados_, dia); }
+
+inline const TablasCalculo::Horario* TablasCalculo::horarioDelDia(const Empleado* emp, int dia) const
+{
+    if (emp) {
+        const double d = dia;
+        for (const Especial& s : emp->especiales)
+            if (s.desde <= d && d <= s.hasta) return s.horario < 0 ? nullptr : &horarios_[s.horario];
+    }
+    const int h = horarioSemanal(emp);
+    return h < 0 ? nullptr : &horarios_[h];
+}
+
+inline std::span<const TablasCalculo::Par> TablasCalculo::paresDelDia(const Empleado* emp, int dia) const
+{
+    if (!emp || emp->numPares == 0) return {};
+    const Par* primero = pares_.data() + emp->primerPar;
+    if (!emp->porDia.empty()) {
+        const qint64 k = static_cast<qint64>(dia) - emp->primerDia;
+        if (k < 0 || k + 1 >= static_cast<qint64>(emp->porDia.size())) return {};
+        return std::span<const Par>(primero + emp->porDia[k], primero + emp->porDia[k + 1]);
+    }
+    const Par* ultimo = primero + emp->numPares;
+    const Par* ini = std::lower_bound(primero, ultimo, dia, [](const Par& p, int d) { return p.dia < d; });
+    const Par* fin = ini;
+    while (fin != ultimo && fin->dia == dia) ++fin;
+    return std::span<const Par>(ini, fin);
+}
 
 // ---- the tables of the running program, loaded from dm->db ----
 TablasCalculo& Tablas();

@@ -9,19 +9,7 @@ namespace {
 constexpr QDate kEpoca = QDate::fromJulianDay(2415019);
 } // namespace
 
-int Dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
-
-qint64 MsDelDia(TDateTime t)
-{
-    double frac = std::fabs(t - std::trunc(t));
-    qint64 ms = std::llround(frac * kMsPorDia);
-    if (ms >= kMsPorDia) ms = kMsPorDia - 1;
-    return ms;
-}
-
 TDateTime DesdeFecha(const QDate& d) { return static_cast<double>(kEpoca.daysTo(d)); }
-
-TDateTime DesdeHora(int h, int m, int s, int ms) { return (((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms) / kMsPorDia; }
 
 TDateTime Codificar(const QDate& d, const QTime& t)
 {

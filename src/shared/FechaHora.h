@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <cmath>
 
 using TDateTime = double;
 
@@ -14,12 +15,24 @@ namespace FechaHora {
 constexpr qint64 kMsPorDia = 86400000;
 
 // Whole-day number of a date-time (fraction dropped toward zero).
-int Dia(TDateTime t);
+inline int Dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
 // Time-of-day part in milliseconds (0 .. 86 399 999), rounded to the millisecond.
-qint64 MsDelDia(TDateTime t);
+inline qint64 MsDelDia(TDateTime t)
+{
+    // Rounds half away from zero, as llround would, without a library call:
+    // the value is never negative and far below 2^52, so the whole part and
+    // the remainder are exact.
+    const double x = std::fabs(t - std::trunc(t)) * kMsPorDia;
+    qint64 ms = static_cast<qint64>(x);
+    if (x - static_cast<double>(ms) >= 0.5) ++ms;
+    return ms >= kMsPorDia ? kMsPorDia - 1 : ms;
+}
 
 TDateTime DesdeFecha(const QDate& d);
-TDateTime DesdeHora(int h, int m, int s = 0, int ms = 0);
+inline TDateTime DesdeHora(int h, int m, int s = 0, int ms = 0)
+{
+    return (((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms) / kMsPorDia;
+}
 TDateTime Codificar(const QDate& d, const QTime& t);
 TDateTime DesdeQDateTime(const QDateTime& dt);
 QDate AFecha(TDateTime t);

@@ -192,6 +192,7 @@ private slots:
     void cargarDesdeLaBase();
     void cargaDirectaComoPorConsultas();
     void cargaConDatosIlegibles();
+    void fechaQueNoEsNumero();
 };
 
 void TstTablas::indicesComoRecorridos_data()
@@ -485,6 +486,27 @@ void TstTablas::cargaConDatosIlegibles()
         QCOMPARE(e.mensaje(), QStringLiteral("La base de datos no está abierta."));
     }
     QVERIFY(t.Feriados.isEmpty() && t.Permisos.isEmpty());
+}
+
+void TstTablas::fechaQueNoEsNumero()
+{
+    // Lists in date order keep the engine's order when a date was written as
+    // text: numbers first, by date and then by creation, the text last.
+    prueba::CarpetaPrograma carpeta;
+    Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
+    prueba::Agregar(datos, "permisos", {{"id_emp", 1}, {"fecha", 45700}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", 2}, {"fecha", "3 de febrero"}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", 3}, {"fecha", 45690.5}});
+    prueba::Agregar(datos, "permisos", {{"id_emp", 4}, {"fecha", 45700}});
+    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", 5}, {"fecha", 45701}});
+    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", 6}, {"fecha", 45699}});
+    TablasCalculo t;
+    t.CargarTablas(datos.db);
+    QStringList permisos, fuera;
+    for (const TPermisoRec& p : t.Permisos) permisos << num(p.id_emp) + " " + num(p.fecha);
+    for (const TDiaTrabajadoFueraRec& d : t.DiasTrabajadosFuera) fuera << num(d.id_emp) + " " + num(d.fecha);
+    QCOMPARE(permisos, QStringList({"3 45690.5", "1 45700", "4 45700", "2 0"}));
+    QCOMPARE(fuera, QStringList({"6 45699", "5 45701"}));
 }
 
 QTEST_GUILESS_MAIN(TstTablas)
