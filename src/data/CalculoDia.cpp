@@ -143,17 +143,30 @@ CalculoDia::CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos, const
     ventanaValida_ = LeerTurno(textoVentana_, ventana_);
 }
 
-const TurnoMin& CalculoDia::ventana() const
-{
-    if (!ventanaValida_) throw TurnoNoValido(textoVentana_, TurnoNoValido::Tipo::Ventana);
-    return ventana_;
-}
+void CalculoDia::ventanaNoValida() const { throw TurnoNoValido(textoVentana_, TurnoNoValido::Tipo::Ventana); }
 
 ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHorasFCP) const
 {
+    const MinutosDia m = CalcularMinutos(id_emp, FechaHora::Dia(fecha), sumarHorasFCP);
     ResultadoDia r;
+    r.HT = HoraDeMinutos(m.HT);
+    r.HNT = HoraDeMinutos(m.HNT);
+    r.HED = HoraDeMinutos(m.HED);
+    r.HEN = HoraDeMinutos(m.HEN);
+    r.R = HoraDeMinutos(m.R);
+    r.DAT = m.DAT;
+    r.DTF = m.DTF;
+    r.FSP = m.FSP;
+    r.FCP = m.FCP;
+    r.Retrasado = m.Retrasado;
+    r.E = m.E;
+    return r;
+}
+
+MinutosDia CalculoDia::CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const
+{
+    MinutosDia r;
     Acum a;
-    const int dia = FechaHora::Dia(fecha);
     DiaCalculo dc(dia, *this);
     const TC::Empleado* emp = tablas_.empleado(id_emp);
     const bool feriado = tablas_.esFeriado(dia);
@@ -188,7 +201,13 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
             r.FSP = true;
         }
     }
-    volcar(a, r);
+    r.HT = a.ht;
+    r.HNT = a.hnt;
+    r.HED = a.hed;
+    r.HEN = a.hen;
+    r.R = a.r;
+    r.Retrasado = a.retrasado;
+    r.E = a.e;
     return r;
 }
 

@@ -22,6 +22,13 @@ struct ResultadoDia {
     bool DTD() const { return DAT && !FSP && !FCP && !DTF; }
 };
 
+// The same result in whole minutes, the form in which many days are best
+// added up.
+struct MinutosDia {
+    int HT = 0, HNT = 0, HED = 0, HEN = 0, R = 0;
+    bool DAT = false, DTF = false, FSP = false, FCP = false, Retrasado = false, E = false;
+};
+
 // The calculation over a set of loaded tables with a given tolerance and day
 // window ("06:00-22:00", the setting HorasExtrasDiurnas). The window is read
 // when an overtime stretch is split, so a malformed one fails only the days
@@ -35,6 +42,8 @@ public:
 
     // One employee and one calendar day (the time of `dia` is ignored).
     ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool sumarHorasFCP) const;
+    // The same for a whole-day number, in minutes.
+    MinutosDia CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const;
     // Walks the employee's pairs of the day against the jornada (holiday
     // mode: every pair is overtime) and adds to `r`. True when there was a pair.
     bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r) const;
@@ -45,9 +54,15 @@ public:
                        THora& retraso) const;
 
     // The window as minutes of the day; throws TurnoNoValido when malformed.
-    const TurnoMin& ventana() const;
+    const TurnoMin& ventana() const
+    {
+        if (!ventanaValida_) ventanaNoValida();
+        return ventana_;
+    }
 
 private:
+    [[noreturn]] void ventanaNoValida() const;
+
     const TablasCalculo& tablas_;
     int tolerancia_;
     QString textoVentana_;

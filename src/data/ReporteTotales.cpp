@@ -1,6 +1,6 @@
 #include "data/ReporteTotales.h"
 
-#include "data/Query.h"
+#include "data/Lector.h"
 #include "data/TablasReferencia.h"
 #include "data/Tdm.h"
 #include "shared/Compartido.h"
@@ -13,6 +13,46 @@ namespace {
 struct TablasDeUnaCorrida {
     explicit TablasDeUnaCorrida(Database& db) { tablas.CargarTablas(db); }
     TablasCalculo tablas;
+};
+
+// Sums of many days in minutes, turned into hours once at the end (the same
+// totals as adding each day's hours with a carry).
+struct SumaMinutos {
+    qint64 HT = 0, HNT = 0, HED = 0, HEN = 0, HRET = 0;
+    int DAT = 0, DTD = 0, DTF = 0, FSP = 0, FCP = 0, R = 0, E = 0;
+
+    void agregar(const MinutosDia& d)
+    {
+        HT += d.HT;
+        HNT += d.HNT;
+        HED += d.HED;
+        HEN += d.HEN;
+        HRET += d.R;
+        DAT += d.DAT;
+        R += d.Retrasado;
+        FSP += d.FSP;
+        FCP += d.FCP;
+        E += d.E;
+        DTF += d.DTF;
+        DTD += d.DAT && !d.FSP && !d.FCP && !d.DTF;
+    }
+    TotalesDias totales() const
+    {
+        TotalesDias t;
+        t.HT = HoraDeMinutos(HT);
+        t.HNT = HoraDeMinutos(HNT);
+        t.HED = HoraDeMinutos(HED);
+        t.HEN = HoraDeMinutos(HEN);
+        t.HRET = HoraDeMinutos(HRET);
+        t.DAT = DAT;
+        t.DTD = DTD;
+        t.DTF = DTF;
+        t.FSP = FSP;
+        t.FCP = FCP;
+        t.R = R;
+        t.E = E;
+        return t;
+    }
 };
 
 } // namespace
@@ -45,16 +85,14 @@ void TotalesDias::agregar(const ResultadoDia& d)
 
 QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime hasta)
 {
-    Query q(db, QStringLiteral(
-                    "SELECT id_emp, Apellidos, Nombres, Codigo\nFROM Empleados\nORDER BY apellidos, nombres ASC"));
-    q.abrir();
     QList<EmpleadoReporte> r;
-    r.reserve(q.cantidad());
-    for (q.primero(); !q.eof(); q.siguiente()) {
+    for (Lector l(db, "SELECT id_emp, Apellidos, Nombres, Codigo FROM Empleados "
+                      "ORDER BY apellidos COLLATE ES, nombres COLLATE ES");
+         l.siguiente();) {
         EmpleadoReporte e;
-        e.id_emp = q.entero(QStringLiteral("id_emp"));
-        e.codigo = q.texto(QStringLiteral("Codigo"));
-        e.nombre = q.texto(QStringLiteral("Apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("Nombres"));
+        e.id_emp = l.entero(0);
+        e.codigo = l.texto(3);
+        e.nombre = l.texto(1) + QLatin1Char(' ') + l.texto(2);
         e.desde = desde;
         e.hasta = hasta;
         r.append(e);
@@ -87,11 +125,13 @@ QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTim
         TReporteItemN it;
         it.codigo = emp.codigo;
         it.nombre = emp.nombre;
+        SumaMinutos suma;
         for (TDateTime dia : dias) {
             const int n = FechaHora::Dia(dia);
             if (n < primero || n > ultimo) continue;
-            it.totales.agregar(calculo.CalcularDia(emp.id_emp, dia, p.sumarHorasFCP));
+            suma.agregar(calculo.CalcularMinutos(emp.id_emp, n, p.sumarHorasFCP));
         }
+        it.totales = suma.totales();
         const RetrasosConvertidos c = ConvertirRetrasos(it.totales.HRET, p.xMinutos1Falta);
         it.totales.FSP += c.faltas;
         it.totales.HRET = c.resto;

@@ -19,17 +19,6 @@ int dosCifras(const QString& s, int pos)
 
 } // namespace
 
-void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b)
-{
-    // The day part runs from the later start to the earlier end; the night
-    // part is what lies before the window plus what lies after it.
-    const qint64 iniDia = qMax(a, w1);
-    const qint64 finDia = qMin(b, w2);
-    if (finDia > iniDia) diurnas += DiferenciaMinutos(finDia, iniDia);
-    if (a < w1) nocturnas += DiferenciaMinutos(qMin(b, w1), a);
-    if (b > w2) nocturnas += DiferenciaMinutos(b, qMax(a, w2));
-}
-
 namespace {
 QString mensajeTurno(const QString& texto, TurnoNoValido::Tipo tipo)
 {

@@ -102,7 +102,17 @@ inline THora HoraDeMinutos(qint64 minutos)
 }
 // Adds the part of [a, b] inside the window [w1, w2] to `diurnas` and the
 // rest to `nocturnas`; all instants in minutes since the date-time epoch.
-void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b);
+inline void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b)
+{
+    // The day part runs from the later start to the earlier end; the night
+    // part is what lies before the window plus what lies after it.
+    const qint64 iniDia = qMax(a, w1);
+    const qint64 finDia = qMin(b, w2);
+    if (finDia > iniDia) diurnas += DiferenciaMinutos(finDia, iniDia);
+    if (a < w1) nocturnas += DiferenciaMinutos(qMin(b, w1), a);
+    if (b > w2) nocturnas += DiferenciaMinutos(b, qMax(a, w2));
+}
+
 // Whole minutes of a date-time (seconds and milliseconds dropped).
 inline qint64 MinutosDeFecha(TDateTime t)
 {

@@ -1,7 +1,7 @@
 #include "data/TablasReferencia.h"
 
 #include "data/Database.h"
-#include "data/Filas.h"
+#include "data/Lector.h"
 #include "data/Tdm.h"
 
 #include <algorithm>
@@ -15,105 +15,6 @@ void ordenarUnicos(std::vector<int>& v)
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
-
-// One statement of the loading, read cell by cell straight from the engine
-// with the same reading rules as a query.
-class Lector {
-public:
-    Lector(Database& db, const char* sql) : db_(db), sql_(sql)
-    {
-        if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            db_.fallar(QString::fromUtf8(sql_));
-        }
-    }
-    ~Lector() { sqlite3_finalize(st_); }
-    Lector(const Lector&) = delete;
-    Lector& operator=(const Lector&) = delete;
-
-    bool siguiente()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) db_.fallar(QString::fromUtf8(sql_));
-        return false;
-    }
-    // Each cell is fetched from the statement once and read from there (the
-    // connection is used by one thread at a time).
-    int entero(int i) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return static_cast<int>(sqlite3_value_int64(v));
-        case SQLITE_NULL:
-            return 0;
-        default:
-            return EnteroDeCelda(LeerCelda(st_, i));
-        }
-    }
-    double real(int i) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v);
-        case SQLITE_NULL:
-            return 0.0;
-        default:
-            return RealDeCelda(LeerCelda(st_, i));
-        }
-    }
-    bool booleano(int i) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return sqlite3_value_int64(v) != 0;
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v) != 0.0;
-        case SQLITE_NULL:
-            return false;
-        default:
-            return BooleanoDeCelda(LeerCelda(st_, i));
-        }
-    }
-    // True when the cell is a number that a double holds exactly, so that
-    // ordering by it in memory gives the engine's own order.
-    bool numeroExacto(int i) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_FLOAT:
-            return true;
-        case SQLITE_INTEGER: {
-            const qint64 n = sqlite3_value_int64(v);
-            return n >= -(qint64(1) << 53) && n <= (qint64(1) << 53);
-        }
-        default:
-            return false;
-        }
-    }
-    QString texto(int i) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        case SQLITE_NULL:
-            return QString();
-        default:
-            return TextoDeCelda(LeerCelda(st_, i));
-        }
-    }
-
-private:
-    Database& db_;
-    const char* sql_;
-    sqlite3_stmt* st_ = nullptr;
-};
 
 // Reads a list that is kept in date order, rows of the same date in order of
 // creation: `sql` reads the table in order of creation with the date in its
@@ -225,22 +126,51 @@ void TablasCalculo::leerMarcas(Database& db)
         return FechaHora::Dia(fecha) +
                (minutos >= 0 && minutos < 1440 ? fraccion[minutos] : FechaHora::DesdeHora(minutos / 60, minutos % 60));
     };
-    int ultimoId = 0, ultimo = -1;
+    // Rows are read as they come in batches and worked out between batches:
+    // every call into the engine takes a lock that waits for the arithmetic
+    // before it, so mixing the two would leave the processor waiting twice
+    // per row.
+    struct Fila {
+        double ent, hent, sal, hsal;
+        int id_marca, id_emp;
+        bool editado;
+    };
+    constexpr int kLote = 256;
+    std::array<Fila, kLote> lote;
+    int enLote = 0, ultimoId = 0, ultimo = -1;
+    auto vaciar = [&] {
+        const qsizetype base = Marcas.size();
+        Marcas.resize(base + enLote);
+        TMarcaRec* destino = Marcas.data() + base;
+        for (int i = 0; i < enLote; ++i) {
+            const Fila& f = lote[i];
+            TMarcaRec& m = destino[i];
+            m.id_marca = f.id_marca;
+            m.entrada = instante(f.ent, f.hent);
+            m.salida = instante(f.sal, f.hsal);
+            m.id_emp = f.id_emp;
+            m.editado = f.editado;
+            if (ultimo < 0 || m.id_emp != ultimoId) {
+                ultimo = posicionCreando(m.id_emp);
+                ultimoId = m.id_emp;
+            }
+            ++empleados_[ultimo].numPares;
+        }
+        enLote = 0;
+    };
     for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
          l.siguiente();) {
-        TMarcaRec m;
-        m.id_marca = l.entero(0);
-        m.entrada = instante(l.real(1), l.real(2));
-        m.salida = instante(l.real(3), l.real(4));
-        m.id_emp = l.entero(5);
-        m.editado = l.booleano(6);
-        Marcas.append(m);
-        if (ultimo < 0 || m.id_emp != ultimoId) {
-            ultimo = posicionCreando(m.id_emp);
-            ultimoId = m.id_emp;
-        }
-        ++empleados_[ultimo].numPares;
+        Fila& f = lote[enLote++];
+        f.id_marca = l.entero(0);
+        f.ent = l.real(1);
+        f.hent = l.real(2);
+        f.sal = l.real(3);
+        f.hsal = l.real(4);
+        f.id_emp = l.entero(5);
+        f.editado = l.booleano(6);
+        if (enLote == kLote) vaciar();
     }
+    vaciar();
     ubicarPares();
 }
 
@@ -260,7 +190,7 @@ void TablasCalculo::LiberarTablas()
     std::vector<Empleado>().swap(empleados_);
     std::vector<int>().swap(posicionDenso_);
     posicionPorId_.clear();
-    std::vector<Par>().swap(pares_);
+    pares_.reset();
 }
 
 void TablasCalculo::Indexar()
@@ -285,7 +215,7 @@ void TablasCalculo::indexarListas()
     empleados_.clear();
     posicionDenso_.clear();
     posicionPorId_.clear();
-    pares_.clear();
+    pares_.reset();
 
     feriados_.reserve(Feriados.size());
     for (TDateTime f : Feriados) feriados_.push_back(FechaHora::Dia(f));
@@ -381,7 +311,7 @@ void TablasCalculo::ubicarPares()
         inicio += empleados_[k].numPares;
     }
     const qsizetype n = Marcas.size();
-    pares_.resize(static_cast<size_t>(n));
+    pares_ = std::make_unique_for_overwrite<Par[]>(static_cast<size_t>(n));
     const TMarcaRec* marcas = Marcas.constData();
     int ultimoId = 0, ultimo = -1;
     for (qsizetype i = 0; i < n; ++i) {
@@ -390,17 +320,14 @@ void TablasCalculo::ubicarPares()
             ultimo = posicion(m.id_emp);
             ultimoId = m.id_emp;
         }
-        Par& p = pares_[siguiente[ultimo]++];
-        p.entrada = MinutosDeFecha(m.entrada);
-        p.salida = MinutosDeFecha(m.salida);
-        p.dia = FechaHora::Dia(m.entrada);
-        p.indice = static_cast<quint32>(i);
-        p.editado = m.editado;
+        pares_[siguiente[ultimo]++] = Par{MinutosDeFecha(m.entrada), MinutosDeFecha(m.salida),
+                                          FechaHora::Dia(m.entrada), static_cast<quint32>(i), m.editado};
     }
     auto porDia = [](const Par& a, const Par& b) { return a.dia < b.dia; };
     for (Empleado& e : empleados_) {
         if (e.numPares == 0) continue;
-        auto ini = pares_.begin() + e.primerPar, fin = ini + e.numPares;
+        Par* ini = pares_.get() + e.primerPar;
+        Par* fin = ini + e.numPares;
         if (!std::is_sorted(ini, fin, porDia)) std::stable_sort(ini, fin, porDia);
         // A table by day when it stays small next to the pairs themselves
         // (a stray mark years away leaves the employee to the search).

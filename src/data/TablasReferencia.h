@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVector>
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -125,12 +126,14 @@ public:
         Jornada dias[7]; // Monday .. Sunday
     };
     // A pair in minutes since the date-time epoch.
+    // (Plain, so that the array of every pair is filled without being
+    // cleared first.)
     struct Par {
-        qint64 entrada = 0;
-        qint64 salida = 0;
-        int dia = 0;
-        quint32 indice : 31 = 0; // position in Marcas
-        quint32 editado : 1 = 0;
+        qint64 entrada;
+        qint64 salida;
+        int dia;
+        quint32 indice : 31; // position in Marcas
+        quint32 editado : 1;
     };
     struct Especial {
         TDateTime desde = 0;
@@ -186,7 +189,7 @@ private:
     std::vector<Empleado> empleados_;
     std::vector<int> posicionDenso_; // id -> position in empleados_, -1 none
     QHash<int, int> posicionPorId_;  // the same for every id
-    std::vector<Par> pares_;         // every pair, grouped by employee
+    std::unique_ptr<Par[]> pares_;   // every pair, grouped by employee
 };
 
 // The lookups the calculation makes for every employee and day.
@@ -230,7 +233,7 @@ inline const TablasCalculo::Horario* TablasCalculo::horarioDelDia(const Empleado
 inline std::span<const TablasCalculo::Par> TablasCalculo::paresDelDia(const Empleado* emp, int dia) const
 {
     if (!emp || emp->numPares == 0) return {};
-    const Par* primero = pares_.data() + emp->primerPar;
+    const Par* primero = pares_.get() + emp->primerPar;
     if (!emp->porDia.empty()) {
         const qint64 k = static_cast<qint64>(dia) - emp->primerDia;
         if (k < 0 || k + 1 >= static_cast<qint64>(emp->porDia.size())) return {};
