@@ -184,6 +184,7 @@ void TablasCalculo::LiberarTablas()
     HorariosEsp.clear();
     DiasTrabajadosFuera.clear();
     feriados_.clear();
+    esFeriadoDia_.clear();
     horarioPorId_.clear();
     horarios_.clear();
     sinHorario_ = -1;
@@ -220,6 +221,12 @@ void TablasCalculo::indexarListas()
     feriados_.reserve(Feriados.size());
     for (TDateTime f : Feriados) feriados_.push_back(FechaHora::Dia(f));
     ordenarUnicos(feriados_);
+    esFeriadoDia_.clear();
+    if (!feriados_.empty() && static_cast<qint64>(feriados_.back()) - feriados_.front() < 40000) {
+        primerFeriado_ = feriados_.front();
+        esFeriadoDia_.assign(static_cast<size_t>(feriados_.back() - primerFeriado_ + 1), 0);
+        for (int d : feriados_) esFeriadoDia_[static_cast<size_t>(d - primerFeriado_)] = 1;
+    }
 
     // Schedules: the first one with an id answers for it. Every turn is read
     // here once; a malformed one is only reported when a day that uses it is

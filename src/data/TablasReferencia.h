@@ -180,7 +180,9 @@ private:
     int posicion(int id_emp) const;
     int posicionCreando(int id_emp);
 
-    std::vector<int> feriados_; // days, sorted
+    std::vector<int> feriados_;        // days, sorted
+    int primerFeriado_ = 0;            // when the holidays span a few years:
+    std::vector<quint8> esFeriadoDia_; //   1 for each holiday from primerFeriado_ on
     QHash<int, int> horarioPorId_;
     std::vector<Horario> horarios_;
     int sinHorario_ = -1; // the schedule of an employee with no record: the one with id -1
@@ -217,7 +219,12 @@ inline bool TablasCalculo::contiene(const std::vector<int>& dias, int dia)
     return std::binary_search(dias.begin(), dias.end(), dia);
 }
 
-inline bool TablasCalculo::esFeriado(int dia) const { return contiene(feriados_, dia); }
+inline bool TablasCalculo::esFeriado(int dia) const
+{
+    if (esFeriadoDia_.empty()) return contiene(feriados_, dia);
+    const qint64 k = static_cast<qint64>(dia) - primerFeriado_;
+    return k >= 0 && k < static_cast<qint64>(esFeriadoDia_.size()) && esFeriadoDia_[static_cast<size_t>(k)];
+}
 
 inline const TablasCalculo::Horario* TablasCalculo::horarioDelDia(const Empleado* emp, int dia) const
 {

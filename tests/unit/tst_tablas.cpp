@@ -199,16 +199,21 @@ void TstTablas::indicesComoRecorridos_data()
 {
     // Employee ids are scaled: small ones are found through a plain table,
     // large and negative ones through a hash.
+    // Spread lists: holidays decades apart, many permissions per employee
+    // and stray marks years away, so that no lookup has a table by day.
     QTest::addColumn<int>("escala");
     QTest::addColumn<int>("desplazamiento");
-    QTest::newRow("ids pequeños") << 1 << 0;
-    QTest::newRow("ids grandes y negativos") << 100003 << -1300000;
+    QTest::addColumn<bool>("disperso");
+    QTest::newRow("ids pequeños") << 1 << 0 << false;
+    QTest::newRow("ids grandes y negativos") << 100003 << -1300000 << false;
+    QTest::newRow("listas dispersas") << 1 << 0 << true;
 }
 
 void TstTablas::indicesComoRecorridos()
 {
     QFETCH(int, escala);
     QFETCH(int, desplazamiento);
+    QFETCH(bool, disperso);
     auto id = [&](int e) { return e * escala + desplazamiento; };
     QRandomGenerator azar(20240305);
     auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
@@ -237,7 +242,9 @@ void TstTablas::indicesComoRecorridos()
         t.HorariosEsp.append({id(entre(1, 27)), desde, hasta, entre(1, 10)});
     }
     for (int i = 0; i < 8; ++i) t.Feriados.append(base + entre(0, 70) + entre(0, 23) / 24.0);
-    for (int i = 0; i < 80; ++i) t.Permisos.append({base + entre(0, 70) + entre(0, 23) / 24.0, id(entre(1, 27))});
+    if (disperso) t.Feriados << base - 40000 << base + 40000;
+    for (int i = 0; i < (disperso ? 1200 : 80); ++i)
+        t.Permisos.append({base + entre(0, 70) + entre(0, 23) / 24.0, id(entre(1, 27))});
     for (int i = 0; i < 50; ++i)
         t.DiasTrabajadosFuera.append({base + entre(0, 70) + entre(0, 23) / 24.0, id(entre(1, 27)), "visita"});
     // Marks in no particular order, several on some days.
@@ -249,6 +256,11 @@ void TstTablas::indicesComoRecorridos()
         m.salida = m.entrada + entre(0, 900) / 1440.0;
         m.editado = entre(0, 3) == 0;
         t.Marcas.append(m);
+        if (disperso && i % 100 == 0) {
+            m.entrada += 20000 * (i % 200 == 0 ? 1 : -1);
+            m.salida = m.entrada + 0.25;
+            t.Marcas.append(m);
+        }
     }
     t.Indexar();
 
