@@ -149,17 +149,11 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
 {
     const MinutosDia m = CalcularMinutos(id_emp, FechaHora::Dia(fecha), sumarHorasFCP);
     ResultadoDia r;
-    r.HT = HoraDeMinutos(m.HT);
-    r.HNT = HoraDeMinutos(m.HNT);
-    r.HED = HoraDeMinutos(m.HED);
-    r.HEN = HoraDeMinutos(m.HEN);
-    r.R = HoraDeMinutos(m.R);
     r.DAT = m.DAT;
     r.DTF = m.DTF;
     r.FSP = m.FSP;
     r.FCP = m.FCP;
-    r.Retrasado = m.Retrasado;
-    r.E = m.E;
+    volcar(Acum{m.HT, m.HNT, m.HED, m.HEN, m.R, m.Retrasado, m.E}, r);
     return r;
 }
 

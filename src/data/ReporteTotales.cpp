@@ -15,11 +15,24 @@ struct TablasDeUnaCorrida {
     TablasCalculo tablas;
 };
 
+// The counters of a day, the same whether its measures are in hours or in
+// minutes.
+template <typename Dia> void contar(TotalesDias& t, const Dia& d)
+{
+    t.DAT += d.DAT;
+    t.R += d.Retrasado;
+    t.FSP += d.FSP;
+    t.FCP += d.FCP;
+    t.E += d.E;
+    t.DTF += d.DTF;
+    t.DTD += d.DAT && !d.FSP && !d.FCP && !d.DTF;
+}
+
 // Sums of many days in minutes, turned into hours once at the end (the same
 // totals as adding each day's hours with a carry).
 struct SumaMinutos {
     qint64 HT = 0, HNT = 0, HED = 0, HEN = 0, HRET = 0;
-    int DAT = 0, DTD = 0, DTF = 0, FSP = 0, FCP = 0, R = 0, E = 0;
+    TotalesDias contadores;
 
     void agregar(const MinutosDia& d)
     {
@@ -28,29 +41,16 @@ struct SumaMinutos {
         HED += d.HED;
         HEN += d.HEN;
         HRET += d.R;
-        DAT += d.DAT;
-        R += d.Retrasado;
-        FSP += d.FSP;
-        FCP += d.FCP;
-        E += d.E;
-        DTF += d.DTF;
-        DTD += d.DAT && !d.FSP && !d.FCP && !d.DTF;
+        contar(contadores, d);
     }
     TotalesDias totales() const
     {
-        TotalesDias t;
+        TotalesDias t = contadores;
         t.HT = HoraDeMinutos(HT);
         t.HNT = HoraDeMinutos(HNT);
         t.HED = HoraDeMinutos(HED);
         t.HEN = HoraDeMinutos(HEN);
         t.HRET = HoraDeMinutos(HRET);
-        t.DAT = DAT;
-        t.DTD = DTD;
-        t.DTF = DTF;
-        t.FSP = FSP;
-        t.FCP = FCP;
-        t.R = R;
-        t.E = E;
         return t;
     }
 };
@@ -74,13 +74,7 @@ void TotalesDias::agregar(const ResultadoDia& d)
     HED = SumarHoras(HED, d.HED);
     HEN = SumarHoras(HEN, d.HEN);
     if (d.R != THora{}) HRET = SumarHoras(HRET, d.R);
-    DAT += d.DAT;
-    R += d.Retrasado;
-    FSP += d.FSP;
-    FCP += d.FCP;
-    E += d.E;
-    DTF += d.DTF;
-    DTD += d.DTD();
+    contar(*this, d);
 }
 
 QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime hasta)
