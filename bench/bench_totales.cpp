@@ -13,8 +13,10 @@
 //       employees, loading the reference tables, the daily calculation of
 //       every employee and day, the report's document;
 //   (q) for comparison, every row of `marcas` read through a query.
-// Prints the times (best of --vueltas rounds), b/m, the peak memory of the
-// measuring process, and the ratio of the totals of the two sizes.
+// Prints the times (best of --vueltas rounds, 5 unless given: on a shared
+// machine fewer rounds often catch none free of other programs), b/m, the
+// peak memory of the measuring process, and the ratio of the totals of the
+// two sizes.
 //
 //   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
 // With --carpeta the databases are kept under DIR (one folder per size) and
@@ -475,7 +477,7 @@ int main(int argc, char** argv)
 {
     QString carpeta;
     std::vector<int> tamanos = {1000, 2000};
-    int vueltas = 3;
+    int vueltas = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray a(argv[i]);
         if (a == "--carpeta") carpeta = QString::fromLocal8Bit(argv[i + 1]);
