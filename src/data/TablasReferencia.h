@@ -73,7 +73,10 @@ THora HorasJornada(const TJornadaRec& jornada);
 // Day of week of a whole-day number, Monday 1 .. Sunday 7.
 inline int DiaSemanaLunes(int dia)
 {
-    // Day 0 of the date-time epoch, 30 December 1899, was a Saturday.
+    // Day 0 of the date-time epoch, 30 December 1899, was a Saturday. (One
+    // unsigned remainder for every day since then: the calculation asks
+    // for every employee and day.)
+    if (dia >= -5) return static_cast<int>(static_cast<unsigned>(dia + 5) % 7u) + 1;
     return ((dia + 5) % 7 + 7) % 7 + 1;
 }
 

@@ -193,6 +193,7 @@ private slots:
     void cargaDirectaComoPorConsultas();
     void cargaConDatosIlegibles();
     void fechaQueNoEsNumero();
+    void diaDeLaSemana();
 };
 
 void TstTablas::indicesComoRecorridos_data()
@@ -519,6 +520,14 @@ void TstTablas::fechaQueNoEsNumero()
     for (const TDiaTrabajadoFueraRec& d : t.DiasTrabajadosFuera) fuera << num(d.id_emp) + " " + num(d.fecha);
     QCOMPARE(permisos, QStringList({"3 45690.5", "1 45700", "4 45700", "2 0"}));
     QCOMPARE(fuera, QStringList({"6 45699", "5 45701"}));
+}
+
+void TstTablas::diaDeLaSemana()
+{
+    // Days before and after the epoch (30 December 1899, a Saturday), against
+    // the calendar.
+    for (int d = -800; d <= 800; ++d) QCOMPARE(DiaSemanaLunes(d), FechaHora::AFecha(d).dayOfWeek());
+    QCOMPARE(DiaSemanaLunes(FechaHora::Dia(fecha(2026, 12, 13))), 7);
 }
 
 QTEST_GUILESS_MAIN(TstTablas)
