@@ -1,10 +1,11 @@
 #include "mailer/Notificaciones.h"
 
+#include "shared/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -52,27 +53,6 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
     std::sort(r.begin(), r.end(),
               [](const Notificacion& a, const Notificacion& b) { return SelloAntes(a.sello, b.sello); });
     return r;
-}
-
-QString DecodificarWindows1252(const QByteArray& b)
-{
-    QStringDecoder cp("windows-1252", QStringConverter::Flag::Stateless);
-    if (cp.isValid()) {
-        QString t = cp.decode(b);
-        if (!cp.hasError()) return t;
-    }
-    // Without ICU: Latin-1 plus the characters Windows puts in 0x80..0x9F.
-    static const char16_t k80[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    QString t;
-    t.reserve(b.size());
-    for (char c : b) {
-        const uchar u = static_cast<uchar>(c);
-        t.append(u >= 0x80 && u < 0xA0 ? QChar(k80[u - 0x80]) : QChar(u));
-    }
-    return t;
 }
 
 QString LeerTextoNotificacion(const QString& ruta, QString* error)

@@ -34,7 +34,6 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta);
 // The text of a ".send" decoded from Windows-1252. Empty, with `error`, when
 // it cannot be read.
 QString LeerTextoNotificacion(const QString& ruta, QString* error);
-QString DecodificarWindows1252(const QByteArray& b);
 
 // Moves the text, then the photo, into "enviados/" (created owner-only),
 // under a free name when a file of that stamp was filed before. Once the

@@ -116,8 +116,6 @@ public:
     // The three lines of a notification file, each ended by CR LF (a name
     // cannot add lines of its own).
     static QString TextoNotificacion(const QString& nombre, bool entrada, TDateTime instante);
-    // Text in the single-byte code page of the mail sender (Windows-1252).
-    static QByteArray CodificarWindows1252(const QString& texto);
 
     // Waits until every photo of the marks made so far is written or has
     // failed, tells the failures as above, and gives what was done since the

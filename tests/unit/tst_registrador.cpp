@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "terminal/RegistradorMarcas.h"
 #include "shared/Reloj.h"
+#include "shared/Windows1252.h"
 #include "data/Tdm.h"
 #include "kit/TestSupport.h"
 
@@ -566,8 +567,10 @@ void TstRegistrador::employeeOutsideCacheIsRecorded()
 
 void TstRegistrador::windows1252()
 {
-    QCOMPARE(RegistradorMarcas::CodificarWindows1252(QStringLiteral("miércoles Ñ €\t")),
-             QByteArray("mi\xE9rcoles \xD1 \x80\t"));
+    QCOMPARE(CodificarWindows1252(QStringLiteral("miércoles Ñ €\t")), QByteArray("mi\xE9rcoles \xD1 \x80\t"));
+    // What the sender reads back; a character the code page lacks goes as '?'.
+    QCOMPARE(DecodificarWindows1252(QByteArray("mi\xE9rcoles \xD1 \x80\t")), QStringLiteral("miércoles Ñ €\t"));
+    QCOMPARE(CodificarWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
 }
 
 void TstRegistrador::notificationKeepsItsThreeLines()
