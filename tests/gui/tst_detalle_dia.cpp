@@ -10,6 +10,7 @@
 #include "formularios/GrillaQuery.h"
 #include "kit/DiaDetalle.h"
 #include "kit/Falsos.h"
+#include "kit/ImpresoraFalsa.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
 #include "listados/Impresora.h"
@@ -33,24 +34,6 @@
 #include <QtTest>
 
 namespace {
-
-// Records what would have gone to paper.
-class ImpresoraFalsa : public Impresora {
-public:
-    ImpresoraFalsa() : anterior_(InstalarImpresora(this)) {}
-    ~ImpresoraFalsa() override { InstalarImpresora(anterior_); }
-    bool imprimir(QWidget*, const DisenoPaginas& d, bool vistaPrevia) override
-    {
-        disenos.append(d);
-        previas.append(vistaPrevia);
-        return true;
-    }
-    QList<DisenoPaginas> disenos;
-    QList<bool> previas;
-
-private:
-    Impresora* anterior_;
-};
 
 QStringList fila(const QAbstractItemModel* m, int f, int desde = 0)
 {
@@ -159,7 +142,7 @@ void TstDetalleDia::init() { Preview = false; }
 void TstDetalleDia::detalleDelDia()
 {
     prueba::MensajesGuion msg;
-    ImpresoraFalsa impresora;
+    prueba::ImpresoraFalsa impresora;
     TfrmReporteEmpleadoDia f;
     QCOMPARE(f.windowTitle(), QStringLiteral("Tavix..."));
     QCOMPARE(f.dtpDia->date(), QDate(2024, 3, 7));
@@ -258,7 +241,7 @@ void TstDetalleDia::fotosDelDia()
 void TstDetalleDia::estadoDeEmpleados()
 {
     prueba::MensajesGuion msg;
-    ImpresoraFalsa impresora;
+    prueba::ImpresoraFalsa impresora;
     prueba::TerminalFalso terminal;
     auto rec = [](int id, const char* ap, const char* nom, int ue, TDateTime ent, TDateTime sal) {
         TEmpDetRec r;
@@ -311,7 +294,7 @@ void TstDetalleDia::estadoDeEmpleados()
 void TstDetalleDia::ultimoEventoDeUnEmpleado()
 {
     prueba::MensajesGuion msg;
-    ImpresoraFalsa impresora;
+    prueba::ImpresoraFalsa impresora;
     TfrmListadoUEventoEmpleadoDias f;
     QCOMPARE(f.banner()->Caption(), QStringLiteral(" Ultimo evento de un empleado"));
     QCOMPARE(f.qryEmps.cantidad(), 3);

@@ -44,14 +44,7 @@ TDateTime En(int dia, int h, int m) { return FechaHora::DesdeFecha(kHoy.addDays(
 
 int Marca(int emp, TDateTime ent, TDateTime sal, bool editado = false)
 {
-    return prueba::Agregar(*dm, "marcas",
-                           {{"id_emp", emp},
-                            {"ent", double(FechaHora::Dia(ent))},
-                            {"hent", ent - FechaHora::Dia(ent)},
-                            {"sal", double(FechaHora::Dia(sal))},
-                            {"hsal", sal - FechaHora::Dia(sal)},
-                            {"editado", editado}},
-                           "id_marca");
+    return prueba::AgregarMarca(*dm, emp, ent, sal, editado);
 }
 
 void FijarEmpleado(int emp, const QVariantMap& campos)

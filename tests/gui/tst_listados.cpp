@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
+#include "kit/ImpresoraFalsa.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
 #include "listados/Exportar.h"
@@ -28,24 +29,6 @@
 namespace {
 
 const QDate kLunes(2024, 3, 4);
-
-// Records what would have gone to paper.
-class ImpresoraFalsa : public Impresora {
-public:
-    ImpresoraFalsa() : anterior_(InstalarImpresora(this)) {}
-    ~ImpresoraFalsa() override { InstalarImpresora(anterior_); }
-    bool imprimir(QWidget*, const DisenoPaginas& d, bool vistaPrevia) override
-    {
-        disenos.append(d);
-        previas.append(vistaPrevia);
-        return true;
-    }
-    QList<DisenoPaginas> disenos;
-    QList<bool> previas;
-
-private:
-    Impresora* anterior_;
-};
 
 QStringList fila(const QTableView* grd, int f)
 {
@@ -225,7 +208,7 @@ void TstListados::diarioConConversionImprimeYExporta()
     Preview = true;
     prueba::MensajesGuion msg;
     prueba::DialogosGuion dialogos;
-    ImpresoraFalsa impresora;
+    prueba::ImpresoraFalsa impresora;
     QTemporaryDir dir;
     TfrmSelEmpleado f;
     prueba::Teclear(f, "txtBuscar", QStringLiteral("Gar"));
@@ -312,7 +295,7 @@ void TstListados::variosEmpleadosConRangosPropios()
     XMinutos1Falta = 30;
     prueba::MensajesGuion msg;
     prueba::DialogosGuion dialogos;
-    ImpresoraFalsa impresora;
+    prueba::ImpresoraFalsa impresora;
     TfrmSelEmpleadosReporte f;
     QCOMPARE(f.lv->topLevelItemCount(), 5);
     f.dtpHasta->setDate(kLunes.addDays(1));

@@ -18,6 +18,18 @@ int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QStri
     return clave.isEmpty() ? 0 : q.entero(clave);
 }
 
+int AgregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado)
+{
+    return Agregar(d, QStringLiteral("marcas"),
+                   {{"id_emp", idEmp},
+                    {"ent", double(FechaHora::Dia(entrada))},
+                    {"hent", entrada - FechaHora::Dia(entrada)},
+                    {"sal", double(FechaHora::Dia(salida))},
+                    {"hsal", salida - FechaHora::Dia(salida)},
+                    {"editado", editado}},
+                   QStringLiteral("id_marca"));
+}
+
 QString CarpetaProgramaCompilado() { return QStringLiteral(TAVIX_PROGRAMA_DIR "/"); }
 
 CarpetaPrograma::CarpetaPrograma(bool conBase) : dir_(std::make_unique<QTemporaryDir>())

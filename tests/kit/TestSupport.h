@@ -6,6 +6,8 @@
 //     prueba::BasePrueba base;                       // folder + database + dm
 //     const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
 //     QCOMPARE(prueba::Contar("SELECT * FROM empleados"), 1);
+#include "shared/FechaHora.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@ namespace prueba {
 // Appends one row to the table through a query and returns the value of
 // `clave` (the new key) when one is named.
 int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString());
+// A stored mark as the recorder writes it, each instant's day and time of
+// day in columns of their own. Returns its id_marca.
+int AgregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado = false);
 
 // Folder of the built program (Tavix4, tavix-cli, skins, sounds).
 QString CarpetaProgramaCompilado();

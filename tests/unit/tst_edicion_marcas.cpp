@@ -17,17 +17,9 @@ const QDate kDia(2026, 3, 4);
 
 TDateTime En(int dia, int h, int m) { return FechaHora::DesdeFecha(kDia.addDays(dia)) + FechaHora::DesdeHora(h, m); }
 
-// A stored mark as the recorder writes it: day and time apart.
 int Marca(int emp, TDateTime ent, TDateTime sal, bool editado = false)
 {
-    return prueba::Agregar(*dm, "marcas",
-                           {{"id_emp", emp},
-                            {"ent", double(FechaHora::Dia(ent))},
-                            {"hent", ent - FechaHora::Dia(ent)},
-                            {"sal", double(FechaHora::Dia(sal))},
-                            {"hsal", sal - FechaHora::Dia(sal)},
-                            {"editado", editado}},
-                           "id_marca");
+    return prueba::AgregarMarca(*dm, emp, ent, sal, editado);
 }
 
 QList<int> Marcas(int emp)
