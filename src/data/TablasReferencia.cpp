@@ -5,7 +5,6 @@
 #include "data/Tdm.h"
 
 #include <algorithm>
-#include <array>
 #include <sqlite3.h>
 
 namespace {
@@ -115,62 +114,26 @@ void TablasCalculo::leerMarcas(Database& db)
 {
     // Seconds of a mark are never seen by the calculation: each instant is
     // the day of the date column at the hour and minute of the time column.
-    // The fraction of each minute of the day, worked out once.
-    static const auto fraccion = [] {
-        std::array<double, 1440> f{};
-        for (int k = 0; k < 1440; ++k) f[k] = FechaHora::DesdeHora(k / 60, k % 60);
-        return f;
-    }();
     auto instante = [](double fecha, double hora) {
         const int minutos = static_cast<int>(FechaHora::MsDelDia(hora) / 60000);
-        return FechaHora::Dia(fecha) +
-               (minutos >= 0 && minutos < 1440 ? fraccion[minutos] : FechaHora::DesdeHora(minutos / 60, minutos % 60));
+        return FechaHora::Dia(fecha) + FechaHora::DesdeHora(minutos / 60, minutos % 60);
     };
-    // Rows are read as they come in batches and worked out between batches:
-    // every call into the engine takes a lock that waits for the arithmetic
-    // before it, so mixing the two would leave the processor waiting twice
-    // per row.
-    struct Fila {
-        double ent, hent, sal, hsal;
-        int id_marca, id_emp;
-        bool editado;
-    };
-    constexpr int kLote = 256;
-    std::array<Fila, kLote> lote;
-    int enLote = 0, ultimoId = 0, ultimo = -1;
-    auto vaciar = [&] {
-        const qsizetype base = Marcas.size();
-        Marcas.resize(base + enLote);
-        TMarcaRec* destino = Marcas.data() + base;
-        for (int i = 0; i < enLote; ++i) {
-            const Fila& f = lote[i];
-            TMarcaRec& m = destino[i];
-            m.id_marca = f.id_marca;
-            m.entrada = instante(f.ent, f.hent);
-            m.salida = instante(f.sal, f.hsal);
-            m.id_emp = f.id_emp;
-            m.editado = f.editado;
-            if (ultimo < 0 || m.id_emp != ultimoId) {
-                ultimo = posicionCreando(m.id_emp);
-                ultimoId = m.id_emp;
-            }
-            ++empleados_[ultimo].numPares;
-        }
-        enLote = 0;
-    };
+    int ultimoId = 0, ultimo = -1;
     for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
          l.siguiente();) {
-        Fila& f = lote[enLote++];
-        f.id_marca = l.entero(0);
-        f.ent = l.real(1);
-        f.hent = l.real(2);
-        f.sal = l.real(3);
-        f.hsal = l.real(4);
-        f.id_emp = l.entero(5);
-        f.editado = l.booleano(6);
-        if (enLote == kLote) vaciar();
+        TMarcaRec m;
+        m.id_marca = l.entero(0);
+        m.entrada = instante(l.real(1), l.real(2));
+        m.salida = instante(l.real(3), l.real(4));
+        m.id_emp = l.entero(5);
+        m.editado = l.booleano(6);
+        Marcas.append(m);
+        if (ultimo < 0 || m.id_emp != ultimoId) {
+            ultimo = posicionCreando(m.id_emp);
+            ultimoId = m.id_emp;
+        }
+        ++empleados_[ultimo].numPares;
     }
-    vaciar();
     ubicarPares();
 }
 
