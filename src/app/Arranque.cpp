@@ -3,6 +3,7 @@
 #include "app/Menu.h"
 #include "app/Sesion.h"
 
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
@@ -132,6 +133,7 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
 {
     *codigoSalida = 0;
     RutaPrograma = rutaPrograma;
+    AbrirBitacora(RutaPrograma + QStringLiteral("tavix.log"));
 
     // The captures folder must exist before anything can mark.
     if (!QDir().mkpath(RutaPrograma + QLatin1String(kCarpetaCapturas))) {
