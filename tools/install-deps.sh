@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package needed to build, run and test Tavix.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+pkgs=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
   libqt6svg6 libsqlcipher-dev sqlcipher sqlite3 libsodium-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good libturbojpeg0-dev
