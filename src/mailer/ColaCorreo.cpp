@@ -56,9 +56,9 @@ bool ColaCorreo::apartar(const QString& ruta, const QString& que, const QString&
         registro_.anotar(QStringLiteral("RECHAZADO %1 %2: %3; no se pudo apartar: %4").arg(que, nombre, motivo, error));
         return false;
     }
-    registro_.anotar(QStringLiteral("RECHAZADO %1 %2: %3; apartado en %4/%5%6")
-                         .arg(que, nombre, motivo, QLatin1String(kCarpetaRechazados), QFileInfo(destino).fileName(),
-                              ademas));
+    registro_.anotar(
+        QStringLiteral("RECHAZADO %1 %2: %3; apartado en %4/%5%6")
+            .arg(que, nombre, motivo, QLatin1String(kCarpetaRechazados), QFileInfo(destino).fileName(), ademas));
     return true;
 }
 
@@ -66,9 +66,8 @@ qint64 ColaCorreo::procesar()
 {
     const QString capturas = carpeta_ + QLatin1String(kCarpetaCapturas) + QLatin1Char('/');
     QList<Notificacion> pendientes = NotificacionesPendientes(capturas);
-    pendientes.removeIf([&](const Notificacion& n) {
-        return sinArchivar_.contains(n.sello) || sinApartar_.contains(n.rutaTexto);
-    });
+    pendientes.removeIf(
+        [&](const Notificacion& n) { return sinArchivar_.contains(n.sello) || sinApartar_.contains(n.rutaTexto); });
     if (pendientes.isEmpty()) return -1;
 
     const AjustesCorreo a = AjustesCorreo::leer(carpeta_);

@@ -226,8 +226,8 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     cabeceras.agregar("Subject: " + CodificarAsunto(correo.asunto));
     const QByteArray dominio = a.usuario.contains(QLatin1Char('@')) ? UnaLinea(a.usuario.section(QLatin1Char('@'), -1))
                                                                     : QByteArrayLiteral("tavix.local");
-    const QByteArray id =
-        correo.idMensaje.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::WithoutBraces) : UnaLinea(QString::fromLatin1(correo.idMensaje));
+    const QByteArray id = correo.idMensaje.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
+                                                     : UnaLinea(QString::fromLatin1(correo.idMensaje));
     cabeceras.agregar("Message-ID: <" + id + '@' + dominio + '>');
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.p);
 

@@ -81,8 +81,8 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
     QList<Notificacion> r;
     // Links, folders and pipes named like a notification are listed too: the
     // reading turns them down and puts them aside.
-    const QStringList nombres = QDir(carpeta).entryList(
-        {QStringLiteral("*.send")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList nombres =
+        QDir(carpeta).entryList({QStringLiteral("*.send")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& n : nombres) {
         const auto m = PatronTexto().match(n);
         if (!m.hasMatch()) continue;
@@ -171,8 +171,7 @@ QString TextoDeAviso(const QByteArray& bytes, QString* motivo)
         if (!lineas[i].endsWith('\r')) return no(QStringLiteral("no tiene las tres líneas de un aviso"));
         const QByteArray linea = lineas[i].chopped(1);
         const QByteArray rotulo(rotulos[i]);
-        if (!linea.startsWith(rotulo))
-            return no(QStringLiteral("la línea %1 no es la de un aviso").arg(i + 1));
+        if (!linea.startsWith(rotulo)) return no(QStringLiteral("la línea %1 no es la de un aviso").arg(i + 1));
         for (const char c : linea.mid(rotulo.size()))
             if (static_cast<uchar>(c) < 0x20 || c == 0x7F)
                 return no(QStringLiteral("la línea %1 lleva caracteres de control").arg(i + 1));
@@ -186,7 +185,8 @@ QString TextoDeAviso(const QByteArray& bytes, QString* motivo)
 
 bool EsJpeg(const QByteArray& b)
 {
-    return b.size() >= 5 && b.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")) && b.endsWith(QByteArrayLiteral("\xFF\xD9"));
+    return b.size() >= 5 && b.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")) &&
+           b.endsWith(QByteArrayLiteral("\xFF\xD9"));
 }
 
 bool ArchivarEnviada(const Notificacion& n, QString* error)

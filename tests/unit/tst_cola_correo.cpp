@@ -195,19 +195,24 @@ void TstColaCorreo::textoDeAviso_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("motivo"); // "" when it is a notification
-    const QByteArray l2 = "Evento:  \tMARCO ENTRADA\r\n", l3 = "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n";
-    QTest::newRow("entrada") << "Empleado: \tPE\xD1" "A JOS\xC9\r\n" + l2 + l3 << "";
-    QTest::newRow("salida") << "Empleado: \tUNO\r\nEvento:  \tMARCO SALIDA\r\n" + l3 << "";
-    QTest::newRow("vacío") << QByteArray() << "vacío";
-    QTest::newRow("dos líneas") << "Empleado: \tUNO\r\n" + l2 << "tres líneas";
-    QTest::newRow("cuatro líneas") << "Empleado: \tUNO\r\n" + l2 + l3 + "Otra\r\n" << "tres líneas";
-    QTest::newRow("sin el último salto") << "Empleado: \tUNO\r\n" + l2 + l3.chopped(2) << "tres líneas";
-    QTest::newRow("saltos LF") << "Empleado: \tUNO\n" + l2.chopped(2) + "\n" + l3.chopped(2) + "\n" << "tres líneas";
-    QTest::newRow("otro evento") << "Empleado: \tUNO\r\nEvento:  \tMARCO OTRA\r\n" + l3 << "línea 2";
-    QTest::newRow("líneas en otro orden") << l2 + "Empleado: \tUNO\r\n" + l3 << "línea 1";
-    QTest::newRow("CR suelto en el nombre") << "Empleado: \tUNO\rDOS\r\n" + l2 + l3 << "control";
-    QTest::newRow("NUL en el nombre") << QByteArray("Empleado: \tU") + '\0' + "O\r\n" + l2 + l3 << "control";
-    QTest::newRow("sin fecha") << "Empleado: \tUNO\r\n" + l2 + "Fecha - Hora:\t\r\n" << "fecha";
+    const QByteArray l1 = "Empleado: \tUNO\r\n", l2 = "Evento:  \tMARCO ENTRADA\r\n";
+    const QByteArray l3 = "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n";
+    const QByteArray pena = "Empleado: \tPE\xD1"
+                            "A JOS\xC9\r\n";
+    // clang-format off
+    QTest::newRow("entrada")                << pena + l2 + l3                                              << "";
+    QTest::newRow("salida")                 << l1 + "Evento:  \tMARCO SALIDA\r\n" + l3                    << "";
+    QTest::newRow("vacío")                  << QByteArray()                                                << "vacío";
+    QTest::newRow("dos líneas")             << l1 + l2                                                     << "tres líneas";
+    QTest::newRow("cuatro líneas")          << l1 + l2 + l3 + "Otra\r\n"                                   << "tres líneas";
+    QTest::newRow("sin el último salto")    << l1 + l2 + l3.chopped(2)                                     << "tres líneas";
+    QTest::newRow("saltos LF")              << l1.chopped(2) + "\n" + l2.chopped(2) + "\n" + l3.chopped(2) + "\n" << "tres líneas";
+    QTest::newRow("otro evento")            << l1 + "Evento:  \tMARCO OTRA\r\n" + l3                      << "línea 2";
+    QTest::newRow("líneas en otro orden")   << l2 + l1 + l3                                                << "línea 1";
+    QTest::newRow("CR suelto en el nombre") << "Empleado: \tUNO\rDOS\r\n" + l2 + l3                      << "control";
+    QTest::newRow("NUL en el nombre")       << QByteArray("Empleado: \tU") + '\0' + "O\r\n" + l2 + l3    << "control";
+    QTest::newRow("sin fecha")              << l1 + l2 + "Fecha - Hora:\t\r\n"                             << "fecha";
+    // clang-format on
 }
 
 // Only the terminal's three lines are a notification; anything else says why.
@@ -268,8 +273,9 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
     Aviso(caps, "20260304080500", Texto("TERCERO"));
-    Aviso(caps, "20260304080000", Texto("PE\xD1"
-                                        "A JOS\xC9"));
+    Aviso(caps, "20260304080000",
+          Texto("PE\xD1"
+                "A JOS\xC9"));
     Aviso(caps, "20260304080100", Texto("SEGUNDO"), "");
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo& c) { return c.cuerpo.contains("TERCERO") ? QStringLiteral("caído") : QString(); };

@@ -227,14 +227,20 @@ void TstMailer::ajenosSeApartanSinEnviarse()
     for (const Caso& c : casos) {
         const QString ruta = caps + c.archivo;
         switch (c.como) {
-        case EnlaceAfuera: QVERIFY(QFile::link(secreto, ruta)); break;
+        case EnlaceAfuera:
+            QVERIFY(QFile::link(secreto, ruta));
+            break;
         case EnlaceConfig:
-        case FotoEnlace: QVERIFY(QFile::link(config, ruta)); break;
+        case FotoEnlace:
+            QVERIFY(QFile::link(config, ruta));
+            break;
         case EnlaceDuroConfig:
             QVERIFY(::link(QFile::encodeName(config).constData(), QFile::encodeName(ruta).constData()) == 0);
             break;
         case Bytes:
-        case FotoBytes: Escribir(ruta, c.bytes); break;
+        case FotoBytes:
+            Escribir(ruta, c.bytes);
+            break;
         case Grande: {
             Escribir(ruta, c.bytes);
             QFile f(ruta);
@@ -329,8 +335,7 @@ void TstMailer::servidorQueSeDemoraNoDetieneLaCola()
     QVERIFY2(LineasConTodo(log, {"NO ENVIADO 20260304080000", "no respondió a tiempo"}) == 1, log.constData());
     const QList<QJsonObject> correos = smtp.correos();
     const QString id = correos[0]["message_id"].toString();
-    QVERIFY2(QRegularExpression("^<20260304080000\\.[0-9a-f]{16}@empresa\\.bo>$").match(id).hasMatch(),
-             qPrintable(id));
+    QVERIFY2(QRegularExpression("^<20260304080000\\.[0-9a-f]{16}@empresa\\.bo>$").match(id).hasMatch(), qPrintable(id));
     QCOMPARE(correos[1]["message_id"].toString(), id);
 }
 
@@ -431,31 +436,27 @@ void TstMailer::probar_data()
 {
     QTest::addColumn<bool>("implicito");
     QTest::addColumn<QVariantMap>("cambios");
-    QTest::addColumn<double>("demora"); // seconds the server waits before it answers a mail
+    QTest::addColumn<double>("demora");  // seconds the server waits before it answers a mail
     QTest::addColumn<QString>("basura"); // not null: no mail server, this is all it says
     QTest::addColumn<int>("salida");
     QTest::addColumn<QString>("texto");
     const QVariantMap igual;
     const QString smtp; // the real test server
-    QTest::newRow("aceptado, TLS directo") << true << igual << 0.0 << smtp << 0 << "250 OK";
-    QTest::newRow("aceptado, STARTTLS") << false << igual << 0.0 << smtp << 0 << "250 OK";
-    QTest::newRow("contraseña mala") << false << QVariantMap{{"sEmailPassword", "Mala-Clave-31415"}} << 0.0 << smtp
-                                     << 1 << "rechazó el usuario o la contraseña";
-    QTest::newRow("certificado no confiable")
-        << false << QVariantMap{{"sEmailCertificado", ""}} << 0.0 << smtp << 1 << "Se rechazó el certificado";
-    QTest::newRow("certificado ilegible") << false << QVariantMap{{"sEmailCertificado", "/no/existe/ca.pem"}} << 0.0
-                                          << smtp << 1 << "No se pudo leer el certificado «/no/existe/ca.pem»";
-    QTest::newRow("nadie escucha") << false << QVariantMap{{"sEmailPuerto", "1"}} << 0.0 << smtp << 1
-                                   << "No se pudo conectar";
-    // The client waits for a greeting the server never sends: the time limit ends it.
-    QTest::newRow("sin respuesta: STARTTLS a un puerto de TLS directo")
-        << true << QVariantMap{{"sEmailHost", "127.0.0.1"}} << 0.0 << smtp << 1 << "no respondió a tiempo";
-    // It keeps the mail and answers long after: the test still ends in time.
-    QTest::newRow("servidor que se demora") << false << igual << 30.0 << smtp << 1 << "no respondió a tiempo";
-    QTest::newRow("saludo de rechazo") << false << igual << 0.0 << "554 fuera de servicio\\r\\n" << 1
-                                       << "rechazó el correo (código 554)";
-    QTest::newRow("corta sin responder SMTP")
-        << false << igual << 0.0 << "hola" << 1 << "la conexión se cortó o el servidor respondió de forma inesperada";
+    const QVariantMap claveMala{{"sEmailPassword", "Mala-Clave-31415"}};
+    // "sin respuesta": the client waits for a greeting the server never sends.
+    // "se demora": it keeps the mail and answers long after.
+    // clang-format off
+    QTest::newRow("aceptado, TLS directo")    << true  << igual                                             << 0.0  << smtp                           << 0 << "250 OK";
+    QTest::newRow("aceptado, STARTTLS")       << false << igual                                             << 0.0  << smtp                           << 0 << "250 OK";
+    QTest::newRow("contraseña mala")          << false << claveMala                                         << 0.0  << smtp                           << 1 << "rechazó el usuario o la contraseña";
+    QTest::newRow("certificado no confiable") << false << QVariantMap{{"sEmailCertificado", ""}}            << 0.0  << smtp                           << 1 << "Se rechazó el certificado";
+    QTest::newRow("certificado ilegible")     << false << QVariantMap{{"sEmailCertificado", "/no/ca.pem"}}  << 0.0  << smtp                           << 1 << "No se pudo leer el certificado «/no/ca.pem»";
+    QTest::newRow("nadie escucha")            << false << QVariantMap{{"sEmailPuerto", "1"}}                << 0.0  << smtp                           << 1 << "No se pudo conectar";
+    QTest::newRow("sin respuesta")            << true  << QVariantMap{{"sEmailHost", "127.0.0.1"}}          << 0.0  << smtp                           << 1 << "no respondió a tiempo";
+    QTest::newRow("se demora")                << false << igual                                             << 30.0 << smtp                           << 1 << "no respondió a tiempo";
+    QTest::newRow("saludo de rechazo")        << false << igual                                             << 0.0  << "554 fuera de servicio\\r\\n"  << 1 << "rechazó el correo (código 554)";
+    QTest::newRow("no habla SMTP")            << false << igual                                             << 0.0  << "hola"                         << 1 << "la conexión se cortó o el servidor respondió de forma inesperada";
+    // clang-format on
 }
 
 // The supervisor's check: exit 0 and the server's answer, or 1 and a clear
