@@ -153,7 +153,7 @@ QByteArray EnviadorSmtp::CodificarAsunto(const QString& asunto)
 ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo)
 {
     ResultadoEnvio r;
-    // From here on: the settings file is read, curl prepared, the server answers.
+    // The time limit runs from here: preparing, connecting, every answer, the goodbye.
     const QDeadlineTimer plazo(plazo_);
     if (const QString falta = a.incompletos(); !falta.isEmpty()) {
         r.error = falta;
