@@ -53,12 +53,13 @@ bool ColaCorreo::apartar(const QString& ruta, const QString& que, const QString&
     if (!Rechazar(ruta, &destino, &error)) {
         // Said once; it stays where it is and is never mailed.
         sinApartar_.insert(ruta);
-        registro_.anotar(QStringLiteral("RECHAZADO %1 %2: %3; no se pudo apartar: %4").arg(que, nombre, motivo, error));
+        registro_.anotar(QStringLiteral("RECHAZADO %1 (%2): %3; no se pudo mover a %4: %5")
+                             .arg(nombre, que, motivo, QLatin1String(kCarpetaRechazados), error));
         return false;
     }
     registro_.anotar(
-        QStringLiteral("RECHAZADO %1 %2: %3; apartado en %4/%5%6")
-            .arg(que, nombre, motivo, QLatin1String(kCarpetaRechazados), QFileInfo(destino).fileName(), ademas));
+        QStringLiteral("RECHAZADO %1 (%2): %3; movido a %4/%5%6")
+            .arg(nombre, que, motivo, QLatin1String(kCarpetaRechazados), QFileInfo(destino).fileName(), ademas));
     return true;
 }
 
@@ -91,7 +92,7 @@ qint64 ColaCorreo::procesar()
         if (c.cuerpo.isEmpty()) {
             // Not the terminal's: its photo, whatever it is, goes aside with it.
             const bool conFoto = Hay(n.rutaFoto);
-            if (apartar(n.rutaTexto, QStringLiteral("el aviso"), motivo,
+            if (apartar(n.rutaTexto, QStringLiteral("aviso"), motivo,
                         conFoto ? QStringLiteral(", con su foto") : QString()) &&
                 conFoto) {
                 QString destino, error;
@@ -104,10 +105,10 @@ qint64 ColaCorreo::procesar()
         if (f.estado == Lectura::Leido && !f.bytes.isEmpty()) {
             if (EsJpeg(f.bytes)) c.adjunto = f.bytes;
             else
-                apartar(n.rutaFoto, QStringLiteral("la foto"), QStringLiteral("no es una foto JPEG"),
+                apartar(n.rutaFoto, QStringLiteral("foto"), QStringLiteral("no es una foto JPEG"),
                         QStringLiteral("; el aviso va sin ella"));
         } else if (f.estado == Lectura::Rechazado) {
-            apartar(n.rutaFoto, QStringLiteral("la foto"), f.motivo, QStringLiteral("; el aviso va sin ella"));
+            apartar(n.rutaFoto, QStringLiteral("foto"), f.motivo, QStringLiteral("; el aviso va sin ella"));
         } else if (f.estado == Lectura::Error) {
             registro_.anotar(f.motivo + QStringLiteral("; el aviso va sin foto"));
         }

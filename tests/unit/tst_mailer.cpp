@@ -145,7 +145,7 @@ void TstMailer::entregaCompleta()
         smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"}, {"sEmailAsunto", "Marcación del día"}}));
     QVERIFY(CopiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
-    const QByteArray foto("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9", 28);
+    const QByteArray foto = QByteArrayLiteral("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9");
     // Windows-1252: D1 Ñ, DC Ü, C9 É, E9 é.
     Aviso(caps, "20260304080000",
           "Empleado: \tPE\xD1"
