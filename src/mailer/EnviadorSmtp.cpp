@@ -190,8 +190,11 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     // The whole transfer, the connection, each answer, and (through the
     // progress call) the goodbye after a failure, which libcurl would
     // otherwise wait for two minutes: all within the one deadline. The
-    // connection is closed by this handle, never kept for a later one.
-    const long ms = static_cast<long>(std::max<qint64>(plazo.remainingTime(), 1));
+    // transfer leaves a tenth of it (at most 2 s) for the goodbye, which
+    // libcurl checks about once a second. The connection is closed by this
+    // handle, never kept for a later one.
+    const qint64 reserva = std::clamp<qint64>(plazo_ / 10, 1, 2000);
+    const long ms = static_cast<long>(std::max<qint64>(plazo.remainingTime() - reserva, 1));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ms);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(ms, 20000L));
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, (ms + 999) / 1000);

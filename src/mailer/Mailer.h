@@ -13,8 +13,9 @@
 #include <QStringList>
 #include <QTextStream>
 
-// The test mail from the start to the last answer, the settings read included.
-inline constexpr int kPlazoPruebaMs = 30 * 1000;
+// The test mail from the connection to the goodbye: with the start of the
+// program and the settings read, the test is over within 30 seconds.
+inline constexpr int kPlazoPruebaMs = 28 * 1000;
 // One notification's mail in -run: a server that stalls holds the queue no longer.
 inline constexpr int kPlazoCorreoMs = 60 * 1000;
 // The slow rescan of the captures folder, besides the watch.
