@@ -4,11 +4,13 @@
 // filed in "enviados/" when the server took them. A failure stops the batch
 // (the later ones would not overtake it) and the next try waits 1, 2, 4 ...
 // minutes, at most an hour; a change of the settings is tried at once.
-// Nothing unsent is removed.
+// Nothing unsent is removed. A file that is no notification of the
+// terminal's (a link, a malformed text, a photo that is no JPEG) is put aside
+// in "rechazados/" with one line in the log and never mailed; a notification
+// whose photo was put aside goes without it.
 //
-//     EnviadorSmtp smtp;
-//     RegistroCorreo registro(RutaCapturas() + "mailer.log");
-//     ColaCorreo cola(RutaPrograma, smtp, registro);
+//     EnviadorSmtp smtp(kPlazoCorreoMs);
+//     ColaCorreo cola(RutaPrograma, smtp, Bitacora::programa());
 //     const qint64 ms = cola.procesar(); // -1: nothing waits; else call again in ms
 #include "mailer/AjustesCorreo.h"
 
@@ -18,21 +20,20 @@
 #include <functional>
 #include <optional>
 
+class Bitacora;
 class Enviador;
-class RegistroCorreo;
+struct Notificacion;
 
 class ColaCorreo {
 public:
     static constexpr qint64 kEsperaBaseMs = 60 * 1000;
 
-    ColaCorreo(QString carpetaPrograma, Enviador& enviador, RegistroCorreo& registro);
+    ColaCorreo(QString carpetaPrograma, Enviador& enviador, Bitacora& registro);
 
     // First wait after a failure (it doubles up to 60 times itself).
     void setEsperaBase(qint64 ms) { base_ = ms; }
     // Asked between two mails: true ends the batch early (the process is told to stop).
     void setDetener(std::function<bool()> detener) { detener_ = std::move(detener); }
-    // Where "now" comes from (tests move it).
-    void setReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
 
     // Sends what waits until the first failure. Returns -1 when nothing is
     // left, or the milliseconds until the next try is due (0 when stopped early).
@@ -42,13 +43,14 @@ public:
     int enviados() const { return enviados_; }
 
 private:
-    QDateTime ahora() const { return reloj_ ? reloj_() : QDateTime::currentDateTimeUtc(); }
-    qint64 fallar(const QString& sello, const QString& error, const AjustesCorreo& a);
+    static QDateTime ahora();
+    qint64 fallar(const QString& sello, const QString& error, const QString& detalle, const AjustesCorreo& a);
+    // Puts the entry `ruta` aside with one line saying why; false when it could not move.
+    bool apartar(const QString& ruta, const QString& que, const QString& motivo, const QString& ademas = QString());
 
     QString carpeta_;
     Enviador& enviador_;
-    RegistroCorreo& registro_;
-    std::function<QDateTime()> reloj_;
+    Bitacora& registro_;
     std::function<bool()> detener_;
     qint64 base_ = kEsperaBaseMs;
     int fallos_ = 0;
@@ -56,4 +58,5 @@ private:
     QDateTime proximo_;
     std::optional<AjustesCorreo> ajustesDelFallo_;
     QSet<QString> sinArchivar_; // sent, but their text could not leave the folder
+    QSet<QString> sinApartar_;  // turned down, but could not leave the folder
 };

@@ -1,9 +1,16 @@
 #include "mailer/Enviador.h"
 
+#include "shared/FechaHora.h"
+#include "shared/Reloj.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUuid>
 #include <curl/curl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -25,18 +32,21 @@ QByteArray UnaLinea(const QString& t)
     return b;
 }
 
-// The server's answers, as curl hands them over. What the client sends
-// (which carries the AUTH exchange) is never looked at.
+// The server's answers, as curl hands them over, but for the goodbye (221),
+// which is not the answer to the mail. What the client sends (which carries
+// the AUTH exchange) is never looked at.
 int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t largo, void* destino)
 {
     if (tipo == CURLINFO_HEADER_IN) {
         const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(largo)).trimmed();
-        if (!linea.isEmpty()) *static_cast<QString*>(destino) = linea;
+        if (!linea.isEmpty() && !linea.startsWith(QLatin1String("221"))) *static_cast<QString*>(destino) = linea;
     }
     return 0;
 }
 
-QString Explicar(CURLcode c, const AjustesCorreo& a, const QString& detalle, const QString& respuesta)
+// What went wrong, in Spanish: libcurl's texts and the server's answer
+// (English, or whatever the server speaks) stay out of it.
+QString Explicar(CURLcode c, const AjustesCorreo& a, const QString& respuesta)
 {
     const QString servidor = QStringLiteral("«%1» (puerto %2)").arg(a.host).arg(a.puerto);
     switch (c) {
@@ -57,21 +67,43 @@ QString Explicar(CURLcode c, const AjustesCorreo& a, const QString& detalle, con
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("No se pudo leer el certificado «%1» (sEmailCertificado).").arg(a.certificado);
     case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("No se pudo establecer la conexión segura con el servidor de correo %1 (%2). Revise el "
+        return QStringLiteral("No se pudo establecer la conexión segura con el servidor de correo %1. Revise el "
                               "puerto: 465 es conexión segura directa, 587 usa STARTTLS.")
-            .arg(servidor, detalle);
+            .arg(servidor);
     case CURLE_USE_SSL_FAILED:
         return QStringLiteral("El servidor de correo %1 no ofrece conexión segura (STARTTLS); la contraseña no se "
                               "envía sin cifrar.")
             .arg(servidor);
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("El servidor de correo %1 no respondió a tiempo.").arg(servidor);
     default:
         break;
     }
-    QString t = QStringLiteral("No se pudo enviar el correo por %1: %2").arg(servidor, detalle);
-    if (!respuesta.isEmpty()) t += QStringLiteral(" El servidor respondió: ") + respuesta;
-    return t;
+    // An answer with a code of refusal: the code says more than any text.
+    static const QRegularExpression codigo(QStringLiteral("^([45])(\\d\\d)\\b"));
+    if (const auto m = codigo.match(respuesta); m.hasMatch()) {
+        const QString n = m.captured(1) + m.captured(2);
+        return m.captured(1) == QLatin1String("4")
+                   ? QStringLiteral("El servidor de correo %1 no aceptó el correo por ahora (código %2); se "
+                                    "volverá a intentar.")
+                         .arg(servidor, n)
+                   : QStringLiteral("El servidor de correo %1 rechazó el correo (código %2).").arg(servidor, n);
+    }
+    if (c == CURLE_WEIRD_SERVER_REPLY)
+        return QStringLiteral("El servidor de correo %1 respondió algo que no es SMTP: revise el servidor y el "
+                              "puerto.")
+            .arg(servidor);
+    return QStringLiteral("No se pudo enviar el correo por %1: la conexión se cortó o el servidor respondió de forma "
+                          "inesperada.")
+        .arg(servidor);
+}
+
+// Asked by libcurl about once a second, also while it waits for an answer
+// and while it says goodbye: past the deadline the exchange is given up.
+int AlAvanzar(void* plazo, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const QDeadlineTimer*>(plazo)->hasExpired() ? 1 : 0;
 }
 
 struct Lista {
@@ -82,7 +114,12 @@ struct Lista {
 
 } // namespace
 
-EnviadorSmtp::EnviadorSmtp(int plazoSegundos) : plazo_(plazoSegundos) { IniciarCurl(); }
+EnviadorSmtp::EnviadorSmtp(int plazoMs) : plazo_(std::max(plazoMs, 1)) { IniciarCurl(); }
+
+QByteArray IdMensajeDeAviso(const QString& sello, const QByteArray& texto)
+{
+    return sello.toLatin1() + '.' + QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex().left(16);
+}
 
 QByteArray EnviadorSmtp::CodificarAsunto(const QString& asunto)
 {
@@ -116,6 +153,8 @@ QByteArray EnviadorSmtp::CodificarAsunto(const QString& asunto)
 ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo)
 {
     ResultadoEnvio r;
+    // The time limit runs from here: preparing, connecting, every answer, the goodbye.
+    const QDeadlineTimer plazo(plazo_);
     if (const QString falta = a.incompletos(); !falta.isEmpty()) {
         r.error = falta;
         return r;
@@ -148,8 +187,21 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, desde.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(plazo_, 20)));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(plazo_));
+    // The whole transfer, the connection, each answer, and (through the
+    // progress call) the goodbye after a failure, which libcurl would
+    // otherwise wait for two minutes: all within the one deadline. The
+    // transfer leaves a tenth of it (at most 2 s) for the goodbye, which
+    // libcurl checks about once a second. The connection is closed by this
+    // handle, never kept for a later one.
+    const qint64 reserva = std::clamp<qint64>(plazo_ / 10, 1, 2000);
+    const long ms = static_cast<long>(std::max<qint64>(plazo.remainingTime() - reserva, 1));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ms);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(ms, 20000L));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, (ms + 999) / 1000);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &AlAvanzar);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &plazo);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalle);
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &AlDepurar);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &r.respuesta);
@@ -164,7 +216,7 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, destinos.p);
 
     Lista cabeceras;
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = FechaHora::AQDateTime(RelojActual().ahora());
     const int desfase = ahora.offsetFromUtc() / 60;
     const QString zona = QStringLiteral("%1%2%3")
                              .arg(desfase < 0 ? QLatin1Char('-') : QLatin1Char('+'))
@@ -177,7 +229,9 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     cabeceras.agregar("Subject: " + CodificarAsunto(correo.asunto));
     const QByteArray dominio = a.usuario.contains(QLatin1Char('@')) ? UnaLinea(a.usuario.section(QLatin1Char('@'), -1))
                                                                     : QByteArrayLiteral("tavix.local");
-    cabeceras.agregar("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + dominio + '>');
+    const QByteArray id = correo.idMensaje.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
+                                                     : UnaLinea(QString::fromLatin1(correo.idMensaje));
+    cabeceras.agregar("Message-ID: <" + id + '@' + dominio + '>');
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.p);
 
     std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(h), &curl_mime_free);
@@ -197,13 +251,17 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode res = curl_easy_perform(h);
-    // The goodbye of the cleanup is not the answer to this mail.
+    // Nothing the cleanup does may write into what is about to go.
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
     if (res == CURLE_OK) {
         r.aceptado = true;
         return r;
     }
-    const QString d = detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(res));
-    r.error = Explicar(res, a, d, r.respuesta);
+    r.error = Explicar(res, a, r.respuesta);
+    r.detalle = QStringLiteral("curl %1: %2")
+                    .arg(static_cast<int>(res))
+                    .arg(QString::fromUtf8(detalle[0] ? detalle : curl_easy_strerror(res)));
+    if (!r.respuesta.isEmpty()) r.detalle += QStringLiteral("; última respuesta del servidor: ") + r.respuesta;
     return r;
 }

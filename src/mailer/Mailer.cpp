@@ -3,9 +3,11 @@
 #include "mailer/ColaCorreo.h"
 #include "mailer/Enviador.h"
 #include "mailer/Notificaciones.h"
-#include "mailer/RegistroCorreo.h"
 
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
+#include "shared/FechaHora.h"
+#include "shared/Reloj.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +41,24 @@ void CrearCapturas(const QString& carpeta)
     if (!QFileInfo(c).isDir()) ::mkdir(QFile::encodeName(c).constData(), 0700);
 }
 
+// caps/mailer.log as the process's log, stamped by the program's clock.
+Bitacora& Registro(const QString& carpeta)
+{
+    CrearCapturas(carpeta);
+    AbrirBitacora(Capturas(carpeta) + QLatin1String(kRegistroMailer));
+    Bitacora& b = Bitacora::programa();
+    b.setReloj([] { return FechaHora::AQDateTime(RelojActual().ahora()); });
+    return b;
+}
+
+// `normal`, or less when the environment asks for less.
+qint64 Limite(const char* variable, qint64 normal)
+{
+    bool ok = false;
+    const qint64 v = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && v > 0 ? std::min(v, normal) : normal;
+}
+
 int Servicio(const QString& carpeta, QTextStream& errores)
 {
     QLockFile cerrojo(carpeta + QLatin1String(kCerrojoMailer));
@@ -50,7 +71,6 @@ int Servicio(const QString& carpeta, QTextStream& errores)
         errores << "No se pudo crear " << carpeta << kCerrojoMailer << ": sin permiso de escritura.\n";
         return 1;
     }
-    CrearCapturas(carpeta);
 
     // SIGTERM / SIGHUP (the session ends) and SIGINT: stop after the mail at hand.
     if (::pipe2(tuboSenal, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -62,14 +82,11 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     QSocketNotifier senal(tuboSenal[0], QSocketNotifier::Read);
     QObject::connect(&senal, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
 
-    EnviadorSmtp smtp;
-    RegistroCorreo registro(Capturas(carpeta) + QLatin1String(kRegistroMailer));
+    EnviadorSmtp smtp(static_cast<int>(Limite("TAVIX_MAILER_PLAZO_MS", kPlazoCorreoMs)));
+    Bitacora& registro = Registro(carpeta);
     ColaCorreo cola(carpeta, smtp, registro);
     cola.setDetener([] { return detenido != 0; });
-    // For tests: a shorter first wait after a failure.
-    bool ok = false;
-    const qint64 base = qEnvironmentVariableIntValue("TAVIX_MAILER_ESPERA_MS", &ok);
-    if (ok && base > 0) cola.setEsperaBase(base);
+    cola.setEsperaBase(Limite("TAVIX_MAILER_ESPERA_MS", ColaCorreo::kEsperaBaseMs));
 
     QFileSystemWatcher vigia;
     QTimer tanda, reintento, rescan;
@@ -106,16 +123,15 @@ int Servicio(const QString& carpeta, QTextStream& errores)
 
 int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
 {
+    EnviadorSmtp smtp(static_cast<int>(Limite("TAVIX_MAILER_PLAZO_MS", kPlazoPruebaMs)));
     const AjustesCorreo a = AjustesCorreo::leer(carpeta);
     Correo c;
     c.asunto = a.asunto.trimmed().isEmpty() ? QStringLiteral("Prueba de correo de Tavix")
                                             : QStringLiteral("Prueba: ") + a.asunto;
     c.cuerpo = QStringLiteral("Correo de prueba del enviador de correo de Tavix.\r\n"
                               "Si lo recibe, los avisos de marcas llegarán a esta dirección.\r\n");
-    EnviadorSmtp smtp(kPlazoPruebaSegundos);
     const ResultadoEnvio r = smtp.enviar(a, c);
-    CrearCapturas(carpeta);
-    RegistroCorreo registro(Capturas(carpeta) + QLatin1String(kRegistroMailer));
+    Bitacora& registro = Registro(carpeta);
     if (r.aceptado) {
         salida << "El servidor aceptó el correo de prueba para " << a.destinos.join(QStringLiteral(", ")) << ".\n";
         if (!r.respuesta.isEmpty()) salida << "Respuesta del servidor: " << r.respuesta << "\n";
@@ -127,7 +143,9 @@ int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
     QString error = r.error;
     if (!a.password.isEmpty()) error.replace(a.password, QStringLiteral("********"));
     errores << "No se pudo enviar el correo de prueba.\n" << error << "\n";
-    registro.anotar(QStringLiteral("prueba NO enviada: ") + r.error, a.password);
+    QString linea = QStringLiteral("prueba NO enviada: ") + r.error;
+    if (!r.detalle.isEmpty()) linea += QStringLiteral(" [") + r.detalle + QLatin1Char(']');
+    registro.anotar(linea, a.password);
     return 1;
 }
 
@@ -139,7 +157,7 @@ int Purgar(const QString& carpeta, const QString& texto, QTextStream& salida, QT
         errores << "DIAS debe ser un número entero de 0 en adelante: «" << texto << "».\n";
         return 2;
     }
-    const int n = PurgarEnviados(Capturas(carpeta), dias, QDateTime::currentDateTime());
+    const int n = PurgarEnviados(Capturas(carpeta), dias, FechaHora::AQDateTime(RelojActual().ahora()));
     salida << "Se eliminaron " << n << " archivos enviados con más de " << dias << " días.\n";
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +31,40 @@ bool Mover(const QString& de, const QString& a, QString* error)
     return false;
 }
 
+// The subfolder `nombre` of the folder of `ruta`, created owner-only.
+QString Subcarpeta(const QString& ruta, const char* nombre, QString* error)
+{
+    const QString carpeta = QFileInfo(ruta).path() + QLatin1Char('/') + QLatin1String(nombre);
+    const QFileInfo fi(carpeta);
+    if (fi.isDir() && !fi.isSymLink()) return carpeta;
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0 && errno != EEXIST) {
+        if (error) *error = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(carpeta, Motivo(errno));
+        return QString();
+    }
+    return carpeta;
+}
+
+// True when something, even a dangling link, carries the name.
+bool Ocupado(const QString& ruta)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0;
+}
+
+Lectura Rechazo(const QString& motivo)
+{
+    Lectura l;
+    l.estado = Lectura::Rechazado;
+    l.motivo = motivo;
+    return l;
+}
+
+QString Tamano(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
+                                : QStringLiteral("%1 KiB").arg(bytes / 1024);
+}
+
 } // namespace
 
 bool SelloAntes(const QString& a, const QString& b)
@@ -43,7 +79,10 @@ bool SelloAntes(const QString& a, const QString& b)
 QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
 {
     QList<Notificacion> r;
-    const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.send")}, QDir::Files);
+    // Links, folders and pipes named like a notification are listed too: the
+    // reading turns them down and puts them aside.
+    const QStringList nombres =
+        QDir(carpeta).entryList({QStringLiteral("*.send")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& n : nombres) {
         const auto m = PatronTexto().match(n);
         if (!m.hasMatch()) continue;
@@ -55,34 +94,129 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
     return r;
 }
 
-QString LeerTextoNotificacion(const QString& ruta, QString* error)
+Lectura LeerPropio(const QString& ruta, qint64 tope)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString());
-        return QString();
+    const QByteArray nombre = QFile::encodeName(ruta);
+    Lectura l;
+    // A first look without opening: a pipe or a device is never opened.
+    struct stat st {};
+    if (::lstat(nombre.constData(), &st) != 0) {
+        if (errno == ENOENT) return l;
+        l.estado = Lectura::Error;
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+        return l;
     }
-    // Three short lines: anything past 64 KB is not the terminal's.
-    return DecodificarWindows1252(f.read(64 * 1024));
+    if (S_ISLNK(st.st_mode)) return Rechazo(QStringLiteral("es un enlace simbólico"));
+    if (!S_ISREG(st.st_mode)) return Rechazo(QStringLiteral("no es un archivo común"));
+
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT) return l;
+        if (e == ELOOP) return Rechazo(QStringLiteral("es un enlace simbólico"));
+        l.estado = Lectura::Error;
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(e));
+        return l;
+    }
+    struct Cerrar {
+        int fd;
+        ~Cerrar() { ::close(fd); }
+    } cerrar{fd};
+    // The opened file is what counts: it may have been swapped since the look.
+    if (::fstat(fd, &st) != 0) {
+        l.estado = Lectura::Error;
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+        return l;
+    }
+    if (!S_ISREG(st.st_mode)) return Rechazo(QStringLiteral("no es un archivo común"));
+    // The terminal writes under a temporary name and renames: one name only.
+    // A second one is a hard link to a file kept elsewhere.
+    if (st.st_nlink != 1) return Rechazo(QStringLiteral("tiene otro nombre fuera de la carpeta (enlace duro)"));
+    if (st.st_size > tope) return Rechazo(QStringLiteral("pasa de %1").arg(Tamano(tope)));
+
+    l.bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, tope) + 1));
+    qsizetype leidos = 0;
+    while (leidos < l.bytes.size()) {
+        const ssize_t n = ::read(fd, l.bytes.data() + leidos, static_cast<size_t>(l.bytes.size() - leidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            l.estado = Lectura::Error;
+            l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+            l.bytes.clear();
+            return l;
+        }
+        if (n == 0) break;
+        leidos += n;
+    }
+    // It grew while being read.
+    if (leidos > tope) return Rechazo(QStringLiteral("pasa de %1").arg(Tamano(tope)));
+    l.bytes.truncate(leidos);
+    l.estado = Lectura::Leido;
+    return l;
+}
+
+QString TextoDeAviso(const QByteArray& bytes, QString* motivo)
+{
+    auto no = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return QString();
+    };
+    if (bytes.isEmpty()) return no(QStringLiteral("está vacío"));
+    const QList<QByteArray> lineas = bytes.split('\n');
+    // Three lines ended by CR LF split into four pieces, the last one empty.
+    if (lineas.size() != 4 || !lineas.last().isEmpty())
+        return no(QStringLiteral("no tiene las tres líneas de un aviso"));
+    static const char* const rotulos[] = {"Empleado: \t", "Evento:  \t", "Fecha - Hora:\t"};
+    for (int i = 0; i < 3; ++i) {
+        if (!lineas[i].endsWith('\r')) return no(QStringLiteral("no tiene las tres líneas de un aviso"));
+        const QByteArray linea = lineas[i].chopped(1);
+        const QByteArray rotulo(rotulos[i]);
+        if (!linea.startsWith(rotulo)) return no(QStringLiteral("la línea %1 no es la de un aviso").arg(i + 1));
+        for (const char c : linea.mid(rotulo.size()))
+            if (static_cast<uchar>(c) < 0x20 || c == 0x7F)
+                return no(QStringLiteral("la línea %1 lleva caracteres de control").arg(i + 1));
+    }
+    const QByteArray evento = lineas[1].chopped(1).mid(10);
+    if (evento != "MARCO ENTRADA" && evento != "MARCO SALIDA")
+        return no(QStringLiteral("la línea 2 no es la de un aviso"));
+    if (lineas[2].size() <= 15) return no(QStringLiteral("la línea 3 no tiene fecha"));
+    return DecodificarWindows1252(bytes);
+}
+
+bool EsJpeg(const QByteArray& b)
+{
+    return b.size() >= 5 && b.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")) &&
+           b.endsWith(QByteArrayLiteral("\xFF\xD9"));
 }
 
 bool ArchivarEnviada(const Notificacion& n, QString* error)
 {
-    const QString carpeta = QFileInfo(n.rutaTexto).path() + QLatin1Char('/') + QLatin1String(kCarpetaEnviados);
-    if (!QFileInfo(carpeta).isDir() && ::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(carpeta, Motivo(errno));
-        return false;
-    }
+    const QString carpeta = Subcarpeta(n.rutaTexto, kCarpetaEnviados, error);
+    if (carpeta.isEmpty()) return false;
     // The terminal may give a stamp again once its files have left the
     // captures folder: the older evidence is never overwritten.
     QString nombre = n.sello;
-    for (int i = 2; QFileInfo::exists(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".send")) ||
-                    QFileInfo::exists(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".jpg"));
+    for (int i = 2; Ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".send")) ||
+                    Ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".jpg"));
          ++i)
         nombre = n.sello + QStringLiteral("-") + QString::number(i);
     const QString destino = carpeta + QLatin1Char('/') + nombre;
     if (!Mover(n.rutaTexto, destino + QStringLiteral(".send"), error)) return false;
-    if (QFileInfo::exists(n.rutaFoto)) Mover(n.rutaFoto, destino + QStringLiteral(".jpg"), error);
+    if (Ocupado(n.rutaFoto)) Mover(n.rutaFoto, destino + QStringLiteral(".jpg"), error);
+    return true;
+}
+
+bool Rechazar(const QString& ruta, QString* destino, QString* error)
+{
+    const QString carpeta = Subcarpeta(ruta, kCarpetaRechazados, error);
+    if (carpeta.isEmpty()) return false;
+    const QFileInfo fi(ruta);
+    const QString base = carpeta + QLatin1Char('/') + fi.completeBaseName();
+    const QString extension = QLatin1Char('.') + fi.suffix();
+    QString a = base + extension;
+    for (int i = 2; Ocupado(a); ++i) a = base + QLatin1Char('-') + QString::number(i) + extension;
+    if (!Mover(ruta, a, error)) return false;
+    if (destino) *destino = a;
     return true;
 }
 

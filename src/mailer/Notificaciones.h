@@ -1,11 +1,19 @@
 #pragma once
 // The notifications the terminal leaves in the captures folder: a stamp's
 // ".send" text (three lines, Windows-1252) and its ".jpg" photo. Lists the
-// ones waiting in stamp order, reads them, files sent ones in "enviados/"
-// and purges old ones from there.
+// ones waiting in stamp order, reads them, files sent ones in "enviados/",
+// puts what is not the terminal's aside in "rechazados/" and purges old
+// sent ones.
+//
+// Only regular files of caps/ itself are read: never through a symbolic
+// link, never a second name of a file kept elsewhere, never more than the
+// size a notification or a photo can have.
 //
 //     for (const Notificacion& n : NotificacionesPendientes(RutaCapturas())) {
-//         const QString texto = LeerTextoNotificacion(n.rutaTexto, &error);
+//         const Lectura t = LeerPropio(n.rutaTexto, kTopeTexto);
+//         QString motivo = t.motivo;
+//         const QString texto = t.estado == Lectura::Leido ? TextoDeAviso(t.bytes, &motivo) : QString();
+//         if (texto.isEmpty()) { Rechazar(n.rutaTexto, &error); continue; }
 //         ... send ...
 //         ArchivarEnviada(n, &error);
 //     }
@@ -16,6 +24,13 @@
 
 // Subfolder of the captures folder that keeps what was sent.
 inline constexpr const char* kCarpetaEnviados = "enviados";
+// Subfolder of the captures folder for files that are no notification of
+// the terminal's: kept for a look, never mailed, never deleted.
+inline constexpr const char* kCarpetaRechazados = "rechazados";
+// Three short lines never come near this.
+inline constexpr qint64 kTopeTexto = 64 * 1024;
+// A camera frame as JPEG, with room to spare.
+inline constexpr qint64 kTopeFoto = 8 * 1024 * 1024;
 
 struct Notificacion {
     QString sello;     // "yyyymmddHHMMss", with "_n" when two marks shared a second
@@ -23,23 +38,52 @@ struct Notificacion {
     QString rutaFoto;  // the ".jpg" (it may be missing)
 };
 
+// What reading one file of the captures folder gave.
+struct Lectura {
+    enum Estado {
+        Leido,     // `bytes` holds the whole file
+        Falta,     // no such file (never written, or gone meanwhile)
+        Rechazado, // a link, not a regular file, a second name, too big: `motivo`
+        Error,     // could not be read now (permissions, I/O): `motivo`
+    };
+    Estado estado = Falta;
+    QByteArray bytes;
+    QString motivo;
+};
+
 // True when stamp `a` comes before `b`: by the fourteen digits, then by the
 // number after '_' (none first).
 bool SelloAntes(const QString& a, const QString& b);
 
 // The published notifications of `carpeta` (ending in '/'), oldest stamp
-// first. Temporary files being written are not listed.
+// first, whatever kind of entry carries the name. Temporary files being
+// written are not listed.
 QList<Notificacion> NotificacionesPendientes(const QString& carpeta);
 
-// The text of a ".send" decoded from Windows-1252. Empty, with `error`, when
-// it cannot be read.
-QString LeerTextoNotificacion(const QString& ruta, QString* error);
+// Reads `ruta` when it is a regular file with this one name, of at most
+// `tope` bytes, opened without following a symbolic link; the checks are made
+// on the opened file, so a swap after the look changes nothing.
+Lectura LeerPropio(const QString& ruta, qint64 tope);
+
+// The text of a notification decoded from Windows-1252, when `bytes` are its
+// three lines ("Empleado: \t...", "Evento:  \tMARCO ENTRADA" or "... SALIDA",
+// "Fecha - Hora:\t..."), each ended by CR LF and free of other control
+// characters. Otherwise empty, with `motivo`.
+QString TextoDeAviso(const QByteArray& bytes, QString* motivo);
+
+// A whole JPEG: its start-of-image marker first, its end-of-image marker last.
+bool EsJpeg(const QByteArray& bytes);
 
 // Moves the text, then the photo, into "enviados/" (created owner-only),
 // under a free name when a file of that stamp was filed before. Once the
 // text has moved the notification counts as filed: a failure with the photo
 // only leaves the photo behind (reported in `error`, result true).
 bool ArchivarEnviada(const Notificacion& n, QString* error);
+
+// Moves the entry `ruta` of the captures folder (a link as the link itself)
+// into "rechazados/" (created owner-only), never over an older one. `destino`
+// receives its new path.
+bool Rechazar(const QString& ruta, QString* destino, QString* error);
 
 // Removes from "enviados/" the files last written more than `dias` days
 // before `ahora`. Returns how many went.

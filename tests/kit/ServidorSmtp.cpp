@@ -52,6 +52,12 @@ bool ServidorSmtp::iniciar(int puerto)
                      QStringLiteral("--puerto"),
                      QString::number(puerto)};
     if (implicito_) args << QStringLiteral("--implicito");
+    if (!basura_.isNull())
+        args = QStringList{QStringLiteral(TAVIX_SOURCE_DIR "/tests/servidor_smtp.py"), QStringLiteral("--basura"),
+                           basura_, QStringLiteral("--puerto"), QString::number(puerto)};
+    else if (demora_ > 0)
+        args << QStringLiteral("--demora") << QString::number(demora_) << QStringLiteral("--demorados")
+             << QString::number(demorados_);
     // The system's Python: aiosmtpd is a Debian package.
     proceso_->start(QStringLiteral("/usr/bin/python3"), args);
     QDeadlineTimer plazo(20000);

@@ -28,6 +28,18 @@ public:
     explicit ServidorSmtp(bool implicito = false);
     ~ServidorSmtp();
 
+    // A stalling server: the answer to each of the first `correos` mails (all
+    // when 0) comes `segundos` after the mail was stored. Set before iniciar().
+    void setDemora(double segundos, int correos = 0)
+    {
+        demora_ = segundos;
+        demorados_ = correos;
+    }
+
+    // No mail server at all: every connection is answered with `texto`
+    // (backslash escapes such as \r\n allowed) and closed. Set before iniciar().
+    void setBasura(const QString& texto) { basura_ = texto; }
+
     // Starts the server (on `puerto`, or a free one) and waits until it
     // answers. False, with problema(), when it does not.
     bool iniciar(int puerto = 0);
@@ -51,6 +63,9 @@ private:
     std::unique_ptr<QProcess> proceso_;
     int puerto_ = 0;
     QString problema_;
+    double demora_ = 0;
+    int demorados_ = 0;
+    QString basura_;
 };
 
 // Copies the built `mailer` into the program folder `carpeta`.

@@ -4,11 +4,13 @@
 #include "mailer/ColaCorreo.h"
 #include "mailer/Enviador.h"
 #include "mailer/Notificaciones.h"
-#include "mailer/RegistroCorreo.h"
+#include "shared/Bitacora.h"
+#include "shared/Reloj.h"
 #include "kit/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 namespace prueba {
@@ -20,10 +22,12 @@ public:
     QList<AjustesCorreo> ajustes;
     std::function<QString(const Correo&)> fallo; // "" = accepted
     int intentos = 0;
+    QList<QByteArray> ids; // Message-ID of every attempt
 
     ResultadoEnvio enviar(const AjustesCorreo& a, const Correo& c) override
     {
         ++intentos;
+        ids << c.idMensaje;
         ResultadoEnvio r;
         r.error = fallo ? fallo(c) : QString();
         r.aceptado = r.error.isEmpty();
@@ -50,8 +54,17 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The smallest bytes that pass for a JPEG: its first and its last marker.
+const QByteArray kFoto("\xFF\xD8\xFF\xE0 foto \xFF\xD9");
+
+// The three lines of a notification for `empleado` (Windows-1252).
+QByteArray Texto(const QByteArray& empleado)
+{
+    return "Empleado: \t" + empleado + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n";
+}
+
 // A notification as the terminal leaves it: text in Windows-1252, then its photo.
-void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = "JPG")
+void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
 {
     Escribir(caps + sello + ".jpg", foto);
     Escribir(caps + sello + ".send", texto);
@@ -72,6 +85,10 @@ private slots:
     void ajustesDesdeLosTextos();
     void certificadoRelativoALaCarpeta();
     void pendientesEnOrdenDeSello();
+    void textoDeAviso_data();
+    void textoDeAviso();
+    void fotoJpegEntera();
+    void reintentoConElMismoId();
     void enviaEnOrdenYArchiva();
     void esperasCrecenHastaUnaHora();
     void cambioDeAjustesReintentaEnSeguida();
@@ -174,6 +191,80 @@ void TstColaCorreo::pendientesEnOrdenDeSello()
     QCOMPARE(sellos, (QStringList{"20260304075959", "20260304080000", "20260304080000_2", "20260304080000_10"}));
 }
 
+void TstColaCorreo::textoDeAviso_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("motivo"); // "" when it is a notification
+    const QByteArray l1 = "Empleado: \tUNO\r\n", l2 = "Evento:  \tMARCO ENTRADA\r\n";
+    const QByteArray l3 = "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n";
+    const QByteArray pena = "Empleado: \tPE\xD1"
+                            "A JOS\xC9\r\n";
+    // clang-format off
+    QTest::newRow("entrada")                << pena + l2 + l3                                              << "";
+    QTest::newRow("salida")                 << l1 + "Evento:  \tMARCO SALIDA\r\n" + l3                    << "";
+    QTest::newRow("vacío")                  << QByteArray()                                                << "vacío";
+    QTest::newRow("dos líneas")             << l1 + l2                                                     << "tres líneas";
+    QTest::newRow("cuatro líneas")          << l1 + l2 + l3 + "Otra\r\n"                                   << "tres líneas";
+    QTest::newRow("sin el último salto")    << l1 + l2 + l3.chopped(2)                                     << "tres líneas";
+    QTest::newRow("saltos LF")              << l1.chopped(2) + "\n" + l2.chopped(2) + "\n" + l3.chopped(2) + "\n" << "tres líneas";
+    QTest::newRow("otro evento")            << l1 + "Evento:  \tMARCO OTRA\r\n" + l3                      << "línea 2";
+    QTest::newRow("líneas en otro orden")   << l2 + l1 + l3                                                << "línea 1";
+    QTest::newRow("CR suelto en el nombre") << "Empleado: \tUNO\rDOS\r\n" + l2 + l3                      << "control";
+    QTest::newRow("NUL en el nombre")       << QByteArray("Empleado: \tU") + '\0' + "O\r\n" + l2 + l3    << "control";
+    QTest::newRow("sin fecha")              << l1 + l2 + "Fecha - Hora:\t\r\n"                             << "fecha";
+    // clang-format on
+}
+
+// Only the terminal's three lines are a notification; anything else says why.
+void TstColaCorreo::textoDeAviso()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, motivo);
+    QString dicho;
+    const QString texto = TextoDeAviso(bytes, &dicho);
+    if (motivo.isEmpty()) {
+        QVERIFY2(!texto.isEmpty(), qPrintable(dicho));
+        QVERIFY(texto.endsWith("\r\n"));
+    } else {
+        QCOMPARE(texto, QString());
+        QVERIFY2(dicho.contains(motivo), qPrintable(dicho));
+    }
+}
+
+// A photo is sent only whole: both its first and its last marker.
+void TstColaCorreo::fotoJpegEntera()
+{
+    QVERIFY(EsJpeg(kFoto));
+    QVERIFY(!EsJpeg(kFoto.chopped(1)));         // cut short
+    QVERIFY(!EsJpeg("\xFF\xD8 foto \xFF\xD9")); // no marker after the start of image
+    QVERIFY(!EsJpeg("GIF89a\x01\xFF\xD9"));
+    QVERIFY(!EsJpeg(QByteArray()));
+}
+
+// A mail tried again carries the Message-ID of the first try; another
+// notification given the same stamp later carries another.
+void TstColaCorreo::reintentoConElMismoId()
+{
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(kConfig);
+    const QString caps = carpeta.archivo("caps/");
+    Aviso(caps, "20260304080000", Texto("UNO"));
+    EnviadorFalso smtp;
+    smtp.fallo = [&](const Correo&) { return smtp.intentos == 1 ? QStringLiteral("sin respuesta") : QString(); };
+    Bitacora registro(caps + "mailer.log");
+    ColaCorreo cola(carpeta.ruta(), smtp, registro);
+    cola.setEsperaBase(1);
+    QCOMPARE(cola.procesar(), 1);
+    QThread::msleep(5);
+    QCOMPARE(cola.procesar(), -1);
+    Aviso(caps, "20260304080000", Texto("DOS"));
+    QCOMPARE(cola.procesar(), -1);
+    QCOMPARE(smtp.ids.size(), 3);
+    QVERIFY(smtp.ids[0].startsWith("20260304080000."));
+    QCOMPARE(smtp.ids[1], smtp.ids[0]);
+    QVERIFY(smtp.ids[2] != smtp.ids[0]);
+}
+
 // Oldest first; the text is decoded from Windows-1252; the photo goes along
 // when it has bytes; a failure stops the batch and keeps the files.
 void TstColaCorreo::enviaEnOrdenYArchiva()
@@ -181,21 +272,21 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080500", "tercero\r\n");
+    Aviso(caps, "20260304080500", Texto("TERCERO"));
     Aviso(caps, "20260304080000",
-          "Empleado: \tPE\xD1"
-          "A JOS\xC9\r\n",
-          "\xFF\xD8 foto \xFF\xD9");
-    Aviso(caps, "20260304080100", "segundo\r\n", "");
+          Texto("PE\xD1"
+                "A JOS\xC9"));
+    Aviso(caps, "20260304080100", Texto("SEGUNDO"), "");
     EnviadorFalso smtp;
-    smtp.fallo = [](const Correo& c) { return c.cuerpo.startsWith("tercero") ? QStringLiteral("caído") : QString(); };
-    RegistroCorreo registro(caps + "mailer.log");
+    smtp.fallo = [](const Correo& c) { return c.cuerpo.contains("TERCERO") ? QStringLiteral("caído") : QString(); };
+    Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
 
     QCOMPARE(cola.procesar(), ColaCorreo::kEsperaBaseMs);
     QCOMPARE(smtp.correos.size(), 2);
-    QCOMPARE(smtp.correos[0].cuerpo, QStringLiteral("Empleado: \tPEÑA JOSÉ\r\n"));
-    QCOMPARE(smtp.correos[0].adjunto, QByteArray("\xFF\xD8 foto \xFF\xD9"));
+    QCOMPARE(smtp.correos[0].cuerpo,
+             QStringLiteral("Empleado: \tPEÑA JOSÉ\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n"));
+    QCOMPARE(smtp.correos[0].adjunto, kFoto);
     QCOMPARE(smtp.correos[0].nombreAdjunto, QStringLiteral("20260304080000.jpg"));
     QCOMPARE(smtp.correos[0].asunto, QStringLiteral("Marcas"));
     QVERIFY(smtp.correos[1].adjunto.isEmpty());
@@ -204,14 +295,14 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
         QVERIFY2(!QFile::exists(caps + n), n);
         QVERIFY2(QFile::exists(caps + "enviados/" + n), n);
     }
-    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), QByteArray("\xFF\xD8 foto \xFF\xD9"));
+    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), kFoto);
     QVERIFY(QFile::exists(caps + "20260304080500.send"));
     QVERIFY(QFile::exists(caps + "20260304080500.jpg"));
     QCOMPARE(QFile::permissions(caps + "enviados") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 
     // Retried when due; then nothing is left.
-    QDateTime ahora = QDateTime::currentDateTimeUtc().addSecs(61);
-    cola.setReloj([&] { return ahora; });
+    const RelojFijo despues(FechaHora::DesdeQDateTime(QDateTime::currentDateTime().addSecs(61)));
+    const RelojInstalado instalado(despues);
     smtp.fallo = nullptr;
     QCOMPARE(cola.procesar(), -1);
     QCOMPARE(smtp.correos.size(), 3);
@@ -227,26 +318,26 @@ void TstColaCorreo::esperasCrecenHastaUnaHora()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", "uno\r\n");
+    Aviso(caps, "20260304080000", Texto("UNO"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo&) { return QStringLiteral("caído"); };
-    RegistroCorreo registro(caps + "mailer.log");
+    Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
-    QDateTime ahora(QDate(2026, 3, 4), QTime(8, 0), Qt::UTC);
-    cola.setReloj([&] { return ahora; });
+    RelojFijo reloj(FechaHora::Codificar(QDate(2026, 3, 4), QTime(8, 0)));
+    const RelojInstalado instalado(reloj);
 
     const QList<int> minutos{1, 2, 4, 8, 16, 32, 60, 60};
     for (int i = 0; i < minutos.size(); ++i) {
         QCOMPARE(cola.procesar(), qint64(minutos[i]) * 60000);
         QCOMPARE(smtp.intentos, i + 1);
-        ahora = ahora.addSecs(minutos[i] * 60 - 1);
+        reloj.avanzarSegundos(minutos[i] * 60 - 1);
         QCOMPARE(cola.procesar(), 1000); // still waiting: no attempt
         QCOMPARE(smtp.intentos, i + 1);
-        ahora = ahora.addSecs(1);
+        reloj.avanzarSegundos(1);
     }
     smtp.fallo = nullptr;
     QCOMPARE(cola.procesar(), -1);
-    Aviso(caps, "20260304090000", "dos\r\n");
+    Aviso(caps, "20260304090000", Texto("DOS"));
     smtp.fallo = [](const Correo&) { return QStringLiteral("caído"); };
     QCOMPARE(cola.procesar(), 60000);
 }
@@ -257,10 +348,10 @@ void TstColaCorreo::cambioDeAjustesReintentaEnSeguida()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", "uno\r\n");
+    Aviso(caps, "20260304080000", Texto("UNO"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo&) { return QStringLiteral("rechazado"); };
-    RegistroCorreo registro(caps + "mailer.log");
+    Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
     QCOMPARE(cola.procesar(), 60000);
     QVERIFY(cola.procesar() > 0);
@@ -280,13 +371,13 @@ void TstColaCorreo::registroSinPasswordYRotado()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", "uno\r\n");
-    Aviso(caps, "20260304080100", "dos\r\n");
+    Aviso(caps, "20260304080000", Texto("UNO"));
+    Aviso(caps, "20260304080100", Texto("DOS"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo& c) {
-        return c.cuerpo.startsWith("dos") ? QStringLiteral("535 AUTH failed for Pw-7731-secreta") : QString();
+        return c.cuerpo.contains("DOS") ? QStringLiteral("535 AUTH failed for Pw-7731-secreta") : QString();
     };
-    RegistroCorreo registro(caps + "mailer.log");
+    Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
     cola.procesar();
     const QString log = QString::fromUtf8(Leer(caps + "mailer.log"));
@@ -295,7 +386,7 @@ void TstColaCorreo::registroSinPasswordYRotado()
     QVERIFY(!log.contains("Pw-7731-secreta"));
     QCOMPARE(QFile::permissions(caps + "mailer.log") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 
-    RegistroCorreo chico(caps + "chico.log", 100);
+    Bitacora chico(caps + "chico.log", 100);
     for (int i = 0; i < 30; ++i) chico.anotar(QStringLiteral("línea %1 con algo de texto").arg(i));
     for (const char* n : {"chico.log", "chico.log.1", "chico.log.2", "chico.log.3"})
         QVERIFY2(QFile::exists(caps + n), n);

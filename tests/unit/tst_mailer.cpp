@@ -1,10 +1,12 @@
 // The built `mailer` against a local SMTP server with TLS and AUTH: what a
-// mail carries, what happens to the files, failures and retries, a burst,
-// the single running copy, and the test mail of --probar.
+// mail carries, what happens to the files, files that are no notification,
+// failures, stalls and retries, a burst, the single running copy, and the
+// test mail of --probar.
 #include "kit/ServidorSmtp.h"
 #include "kit/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace prueba {
 
@@ -28,9 +32,17 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The smallest bytes that pass for a JPEG: its first and its last marker.
+const QByteArray kFoto("\xFF\xD8\xFF\xE0 foto \xFF\xD9");
+
+QByteArray Texto(const QByteArray& empleado)
+{
+    return "Empleado: \t" + empleado + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n";
+}
+
 // As the terminal hands a notification over: the photo, then the text
 // written under a temporary name and renamed into place.
-void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = "JPG")
+void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
 {
     Escribir(caps + sello + ".jpg", foto);
     const QString tmp = caps + "." + sello + ".send.tmp";
@@ -41,11 +53,13 @@ void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, c
 // `mailer -run` in a program folder; stopped as the session's end would.
 class MailerEnMarcha {
 public:
-    explicit MailerEnMarcha(const QString& carpeta, int esperaMs = 300)
+    // `plazoMs`: the time limit of each mail (0: the program's own).
+    explicit MailerEnMarcha(const QString& carpeta, int esperaMs = 300, int plazoMs = 0)
     {
         p_.setWorkingDirectory(carpeta);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TAVIX_MAILER_ESPERA_MS", QString::number(esperaMs));
+        if (plazoMs > 0) env.insert("TAVIX_MAILER_PLAZO_MS", QString::number(plazoMs));
         p_.setProcessEnvironment(env);
         p_.start(carpeta + "mailer", {"-run"});
         p_.waitForStarted(10000);
@@ -77,6 +91,31 @@ QStringList Archivos(const QString& carpeta, const QString& filtro)
     return QDir(carpeta).entryList({filtro}, QDir::Files, QDir::Name);
 }
 
+// Something carries the name, a link (even a dangling one) included.
+bool Hay(const QString& ruta)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0;
+}
+
+// The lines of the mailer's log that contain every one of `partes`.
+int LineasConTodo(const QByteArray& log, const QByteArrayList& partes)
+{
+    int n = 0;
+    for (const QByteArray& l : log.split('\n'))
+        n += std::all_of(partes.begin(), partes.end(), [&](const QByteArray& p) { return l.contains(p); });
+    return n;
+}
+
+// Everything a mail carries, attachments decoded.
+QByteArray Contenido(const QJsonObject& correo)
+{
+    QByteArray b = correo["cuerpo"].toString().toUtf8();
+    for (const QJsonValue& a : correo["adjuntos"].toArray())
+        b += QByteArray::fromBase64(a["datos"].toString().toLatin1());
+    return b;
+}
+
 } // namespace prueba
 
 using namespace prueba;
@@ -85,7 +124,9 @@ class TstMailer : public QObject {
     Q_OBJECT
 private slots:
     void entregaCompleta();
+    void ajenosSeApartanSinEnviarse();
     void servidorCaidoSeEntregaAlVolver();
+    void servidorQueSeDemoraNoDetieneLaCola();
     void passwordErroneoSeGuardaYSeReintenta();
     void rafagaDeDoscientosEnOrden();
     void segundaCopiaTerminaEnSeguida();
@@ -104,7 +145,7 @@ void TstMailer::entregaCompleta()
         smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"}, {"sEmailAsunto", "Marcación del día"}}));
     QVERIFY(CopiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
-    const QByteArray foto("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9", 28);
+    const QByteArray foto = QByteArrayLiteral("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9");
     // Windows-1252: D1 Ñ, DC Ü, C9 É, E9 é.
     Aviso(caps, "20260304080000",
           "Empleado: \tPE\xD1"
@@ -143,6 +184,108 @@ void TstMailer::entregaCompleta()
     QVERIFY(Leer(caps + "mailer.log").contains("enviado 20260304080000 a rrhh@empresa.bo, jefa@empresa.bo"));
 }
 
+// Files named like notifications that are not the terminal's: links to a
+// file outside caps/ and to Config.ini, a second name of Config.ini, texts
+// that are not its three lines, one of 30 MB, random bytes, a photo that is
+// a link or no JPEG. None of them is mailed; each goes to rechazados/ with
+// one line in the log; the notifications beside them still go, without a
+// photo that was put aside.
+void TstMailer::ajenosSeApartanSinEnviarse()
+{
+    ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(smtp.config());
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+    QVERIFY(QDir().mkpath(caps));
+    const QString config = carpeta.archivo("Config.ini");
+    QTemporaryDir fuera;
+    const QString secreto = fuera.path() + "/secreto.txt";
+    Escribir(secreto, Texto("SECRETO-DE-AFUERA"));
+    QRandomGenerator azar(7);
+    QByteArray basura(512, 0);
+    for (char& c : basura) c = static_cast<char>(azar.bounded(256));
+
+    enum Plantado { EnlaceAfuera, EnlaceConfig, EnlaceDuroConfig, Bytes, Grande, FotoEnlace, FotoBytes };
+    struct Caso {
+        const char* archivo; // the file planted, in caps/
+        Plantado como;
+        QByteArray bytes;
+    };
+    const QList<Caso> casos{
+        {"20260304080001.send", EnlaceAfuera, {}},
+        {"20260304080002.send", EnlaceConfig, {}},
+        {"20260304080003.send", EnlaceDuroConfig, {}},
+        {"20260304080004.send", Bytes, "Empleado: \tDOS LINEAS\r\nEvento:  \tMARCO ENTRADA\r\n"},
+        {"20260304080005.send", Bytes, "Empleado: \tCORTO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tmi\xE9rco"},
+        {"20260304080006.send", Grande, Texto("GRANDE")},
+        {"20260304080007.send", Bytes, basura},
+        {"20260304080008.jpg", FotoEnlace, {}},
+        {"20260304080009.jpg", FotoBytes, "GIF89a, no es una foto"},
+    };
+    for (const Caso& c : casos) {
+        const QString ruta = caps + c.archivo;
+        switch (c.como) {
+        case EnlaceAfuera:
+            QVERIFY(QFile::link(secreto, ruta));
+            break;
+        case EnlaceConfig:
+        case FotoEnlace:
+            QVERIFY(QFile::link(config, ruta));
+            break;
+        case EnlaceDuroConfig:
+            QVERIFY(::link(QFile::encodeName(config).constData(), QFile::encodeName(ruta).constData()) == 0);
+            break;
+        case Bytes:
+        case FotoBytes:
+            Escribir(ruta, c.bytes);
+            break;
+        case Grande: {
+            Escribir(ruta, c.bytes);
+            QFile f(ruta);
+            QVERIFY(f.resize(30 * 1024 * 1024));
+            break;
+        }
+        }
+    }
+    // A text put aside takes its photo along.
+    Escribir(caps + "20260304080004.jpg", kFoto);
+    // The photos' own notifications are good ones, and so is the last.
+    Escribir(caps + "20260304080008.send", Texto("OCHO"));
+    Escribir(caps + "20260304080009.send", Texto("NUEVE"));
+    Aviso(caps, "20260304080010", Texto("DIEZ"));
+
+    MailerEnMarcha mailer(carpeta.ruta());
+    QVERIFY(smtp.esperarCorreos(3));
+    QVERIFY(Esperar([&] { return Archivos(caps, "*.send").isEmpty(); }));
+    QThread::msleep(500);
+    const QList<QJsonObject> correos = smtp.correos();
+    QCOMPARE(correos.size(), 3);
+    const QList<int> fotos{0, 0, 1};
+    const QStringList quien{"OCHO", "NUEVE", "DIEZ"};
+    for (int i = 0; i < correos.size(); ++i) {
+        QVERIFY2(correos[i]["cuerpo"].toString().contains(quien[i]), qPrintable(correos[i]["cuerpo"].toString()));
+        QCOMPARE(correos[i]["adjuntos"].toArray().size(), fotos[i]);
+        QVERIFY(!Contenido(correos[i]).contains(ServidorSmtp::kPassword.toUtf8()));
+        QVERIFY(!Contenido(correos[i]).contains("SECRETO-DE-AFUERA"));
+    }
+
+    const QByteArray log = Leer(caps + "mailer.log");
+    for (const Caso& c : casos) {
+        QVERIFY2(!Hay(caps + c.archivo), c.archivo);
+        QVERIFY2(Hay(caps + "rechazados/" + c.archivo), c.archivo);
+        QVERIFY2(LineasConTodo(log, {"RECHAZAD", c.archivo}) == 1, log.constData());
+    }
+    QVERIFY(Hay(caps + "rechazados/20260304080004.jpg"));
+    QCOMPARE(QFile::permissions(caps + "rechazados") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    // What the links pointed at is where it was.
+    QVERIFY(Leer(config).contains(ServidorSmtp::kPassword.toUtf8()));
+    QVERIFY(QFile::exists(secreto));
+    QCOMPARE(Archivos(caps + "enviados", "*.send"),
+             (QStringList{"20260304080008.send", "20260304080009.send", "20260304080010.send"}));
+}
+
 // The server is down: the files stay and the failure is logged; once it is
 // up again the notification is delivered, once.
 void TstMailer::servidorCaidoSeEntregaAlVolver()
@@ -168,6 +311,32 @@ void TstMailer::servidorCaidoSeEntregaAlVolver()
     QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
     QThread::msleep(1000);
     QCOMPARE(smtp.correos().size(), 1);
+}
+
+// A server that answers the mail only after the mailer's time limit: the
+// try ends within the limit and the queue goes on; the mail sent again
+// carries the same Message-ID, so the copy the slow server kept is
+// recognisably the same mail.
+void TstMailer::servidorQueSeDemoraNoDetieneLaCola()
+{
+    ServidorSmtp smtp;
+    smtp.setDemora(10, 1);
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    CarpetaPrograma carpeta(false);
+    carpeta.escribirConfig(smtp.config());
+    QVERIFY(CopiarMailer(carpeta.ruta()));
+    const QString caps = carpeta.archivo("caps/");
+    Aviso(caps, "20260304080000", Texto("UNO"));
+
+    MailerEnMarcha mailer(carpeta.ruta(), 300, 2000);
+    QVERIFY(smtp.esperarCorreos(2, 9000));
+    QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
+    const QByteArray log = Leer(caps + "mailer.log");
+    QVERIFY2(LineasConTodo(log, {"NO ENVIADO 20260304080000", "no respondió a tiempo"}) == 1, log.constData());
+    const QList<QJsonObject> correos = smtp.correos();
+    const QString id = correos[0]["message_id"].toString();
+    QVERIFY2(QRegularExpression("^<20260304080000\\.[0-9a-f]{16}@empresa\\.bo>$").match(id).hasMatch(), qPrintable(id));
+    QCOMPARE(correos[1]["message_id"].toString(), id);
 }
 
 // A wrong password: nothing is lost, the log says why without the password;
@@ -267,29 +436,41 @@ void TstMailer::probar_data()
 {
     QTest::addColumn<bool>("implicito");
     QTest::addColumn<QVariantMap>("cambios");
+    QTest::addColumn<double>("demora");  // seconds the server waits before it answers a mail
+    QTest::addColumn<QString>("basura"); // not null: no mail server, this is all it says
     QTest::addColumn<int>("salida");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("aceptado, TLS directo") << true << QVariantMap() << 0 << "250 OK";
-    QTest::newRow("aceptado, STARTTLS") << false << QVariantMap() << 0 << "250 OK";
-    QTest::newRow("contraseña mala") << false << QVariantMap{{"sEmailPassword", "Mala-Clave-31415"}} << 1
-                                     << "rechazó el usuario o la contraseña";
-    QTest::newRow("certificado no confiable")
-        << false << QVariantMap{{"sEmailCertificado", ""}} << 1 << "Se rechazó el certificado";
-    QTest::newRow("certificado ilegible") << false << QVariantMap{{"sEmailCertificado", "/no/existe/ca.pem"}} << 1
-                                          << "No se pudo leer el certificado «/no/existe/ca.pem»";
-    QTest::newRow("nadie escucha") << false << QVariantMap{{"sEmailPuerto", "1"}} << 1 << "No se pudo conectar";
-    // The client waits for a greeting the server never sends: the time limit ends it.
-    QTest::newRow("sin respuesta: STARTTLS a un puerto de TLS directo")
-        << true << QVariantMap{{"sEmailHost", "127.0.0.1"}} << 1 << "no respondió a tiempo";
+    const QVariantMap igual;
+    const QString smtp; // the real test server
+    const QVariantMap claveMala{{"sEmailPassword", "Mala-Clave-31415"}};
+    // "sin respuesta": the client waits for a greeting the server never sends.
+    // "se demora": it keeps the mail and answers long after.
+    // clang-format off
+    QTest::newRow("aceptado, TLS directo")    << true  << igual                                             << 0.0  << smtp                           << 0 << "250 OK";
+    QTest::newRow("aceptado, STARTTLS")       << false << igual                                             << 0.0  << smtp                           << 0 << "250 OK";
+    QTest::newRow("contraseña mala")          << false << claveMala                                         << 0.0  << smtp                           << 1 << "rechazó el usuario o la contraseña";
+    QTest::newRow("certificado no confiable") << false << QVariantMap{{"sEmailCertificado", ""}}            << 0.0  << smtp                           << 1 << "Se rechazó el certificado";
+    QTest::newRow("certificado ilegible")     << false << QVariantMap{{"sEmailCertificado", "/no/ca.pem"}}  << 0.0  << smtp                           << 1 << "No se pudo leer el certificado «/no/ca.pem»";
+    QTest::newRow("nadie escucha")            << false << QVariantMap{{"sEmailPuerto", "1"}}                << 0.0  << smtp                           << 1 << "No se pudo conectar";
+    QTest::newRow("sin respuesta")            << true  << QVariantMap{{"sEmailHost", "127.0.0.1"}}          << 0.0  << smtp                           << 1 << "no respondió a tiempo";
+    QTest::newRow("se demora")                << false << igual                                             << 30.0 << smtp                           << 1 << "no respondió a tiempo";
+    QTest::newRow("saludo de rechazo")        << false << igual                                             << 0.0  << "554 fuera de servicio\\r\\n"  << 1 << "rechazó el correo (código 554)";
+    QTest::newRow("no habla SMTP")            << false << igual                                             << 0.0  << "hola"                         << 1 << "la conexión se cortó o el servidor respondió de forma inesperada";
+    // clang-format on
 }
 
 // The supervisor's check: exit 0 and the server's answer, or 1 and a clear
-// Spanish reason; never the password.
+// Spanish reason, within the time limit; never the password, never the
+// library's English (that goes to the log).
 void TstMailer::probar()
 {
     QFETCH(bool, implicito);
     QFETCH(QVariantMap, cambios);
+    QFETCH(double, demora);
+    QFETCH(QString, basura);
     ServidorSmtp smtp(implicito);
+    if (demora > 0) smtp.setDemora(demora);
+    if (!basura.isNull()) smtp.setBasura(basura);
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
     QMap<QString, QString> otros;
@@ -297,16 +478,29 @@ void TstMailer::probar()
     carpeta.escribirConfig(smtp.config(otros));
     QVERIFY(CopiarMailer(carpeta.ruta()));
 
+    // A limit of 3 s instead of the 30 s of the program: the same code path, a shorter wait.
+    const int plazoMs = 3000;
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVIX_MAILER_PLAZO_MS", QString::number(plazoMs));
+    p.setProcessEnvironment(env);
+    QElapsedTimer reloj;
+    reloj.start();
     p.start(carpeta.archivo("mailer"), {"--probar"});
-    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(reloj.elapsed() < plazoMs + 3000, qPrintable(QString::number(reloj.elapsed())));
     const QString dicho = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QTEST(p.exitCode(), "salida");
     QFETCH(QString, texto);
     QVERIFY2(dicho.contains(texto), qPrintable(dicho));
     QVERIFY(!dicho.contains(ServidorSmtp::kPassword) && !dicho.contains("Mala-Clave-31415"));
-    QCOMPARE(smtp.correos().size(), p.exitCode() == 0 ? 1 : 0);
-    QVERIFY(!Leer(carpeta.archivo("caps/mailer.log")).contains("Mala-Clave-31415"));
+    for (const char* ingles : {"reply", "errno", "failed", "response", "timed out", "unexpected", "Operation"})
+        QVERIFY2(!dicho.contains(QLatin1String(ingles), Qt::CaseInsensitive), qPrintable(dicho));
+    if (demora == 0) QCOMPARE(smtp.correos().size(), p.exitCode() == 0 ? 1 : 0);
+    const QByteArray log = Leer(carpeta.archivo("caps/mailer.log"));
+    QVERIFY(!log.contains("Mala-Clave-31415"));
+    // What the library said is kept for whoever looks into the failure.
+    if (p.exitCode() != 0) QVERIFY2(LineasConTodo(log, {"prueba NO enviada", "[curl "}) == 1, log.constData());
 }
 
 QTEST_GUILESS_MAIN(TstMailer)
