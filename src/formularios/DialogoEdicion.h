@@ -18,7 +18,7 @@
 // its key once (CargarRegistro). Guardar() writes the record through a query
 // of its own, inside a transaction with TrasGrabar(), so a failure leaves
 // nothing half written and nothing pending anywhere else. The list that
-// opened it reloads and finds the row (DialogoLista::AgregarRegistro).
+// opened it reloads and finds the row (DialogoLista::agregarRegistro).
 // A dialog without a table (a picker) only checks and closes: the opener
 // reads its widgets; with an empty question it asks nothing.
 //

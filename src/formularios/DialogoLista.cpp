@@ -60,23 +60,23 @@ void DialogoLista::MostrarCantidad()
     barra_->setTexto(0, QLatin1Char(' ') + QString::number(n) + sufijo_);
 }
 
-void DialogoLista::AbrirLista()
+void DialogoLista::abrirLista()
 {
     query().abrir();
     grd_->recargar();
     MostrarCantidad();
 }
 
-void DialogoLista::RecargarEn(const QString& columna, const QVariant& valor)
+void DialogoLista::recargarEn(const QString& columna, const QVariant& valor)
 {
     query().abrir();
     query().localizar(columna, valor);
     grd_->recargar();
 }
 
-bool DialogoLista::EliminarActual(const QString& pregunta, const std::function<void()>& antes)
+bool DialogoLista::eliminarActual(const QString& pregunta, const std::function<void()>& antes)
 {
-    if (!HayFila()) return false;
+    if (!hayFila()) return false;
     if (!PreguntarSiNo(this, pregunta, QStringLiteral("Eliminar"))) return false;
     try {
         Transaccion t(dm->db);
