@@ -7,6 +7,7 @@
 #include "data/Jornada.h"
 #include "data/THora.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,20 +54,8 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
         if (!txtCantidad_->cleanText().isEmpty()) HabilitarTurnos();
     });
 
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, &TfrmModJornada::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
-
     raiz()->addWidget(gbDia_);
-    raiz()->addLayout(botones);
+    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     gbDia_->setMinimumWidth(260);
     HabilitarTurnos();
 }

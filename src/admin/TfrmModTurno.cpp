@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 #include "data/Jornada.h"
 #include "formularios/DialogoTavix.h"
+#include "formularios/Selectores.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -44,25 +45,12 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
     campos->addWidget(new QLabel(QStringLiteral("Hr. salida"), this), 1, 0);
     campos->addWidget(dtpSalida, 1, 1);
 
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, &TfrmModTurno::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
-
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);
     raiz->setSpacing(10);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
     raiz->addLayout(campos);
-    raiz->addLayout(botones);
+    raiz->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
 void TfrmModTurno::CargarTurno(const QString& turno)
