@@ -29,12 +29,15 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
     txtCantidad_->setObjectName(QStringLiteral("txtCantidad"));
     txtCantidad_->setRange(0, kTurnosDia);
     txtCantidad_->setMinimumWidth(60);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cantidad turnos"), gbDia_), 0, 0);
+    auto* lblCantidad = new QLabel(QStringLiteral("Cantidad turnos"), gbDia_);
+    lblCantidad->setBuddy(txtCantidad_);
+    rejilla->addWidget(lblCantidad, 0, 0);
     rejilla->addWidget(txtCantidad_, 0, 1, Qt::AlignLeft);
 
     for (int k = 1; k <= kTurnosDia; ++k) {
         auto* c = new CajaTurno(gbDia_);
         c->setObjectName(QStringLiteral("txtTurno%1").arg(k));
+        c->setAccessibleName(QStringLiteral("Turno %1").arg(k)); // CargarDia adds the day
         connect(c, &CajaTurno::pulsada, this, [this, k] { EditarTurno(k); });
         cajas_[k - 1] = c;
         rejilla->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), gbDia_), k, 0);
@@ -63,6 +66,8 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
 void TfrmModJornada::CargarDia(const QString& dia, const QStringList& turnos)
 {
     gbDia_->setTitle(dia);
+    // Without names of their own the boxes would all be read as the group's title.
+    for (int k = 1; k <= kTurnosDia; ++k) cajas_[k - 1]->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(dia));
     for (int k = 0; k < kTurnosDia; ++k) cajas_[k]->setText(turnos.value(k));
     setCantidad(ContarTurnos(turnos.value(0), turnos.value(1), turnos.value(2), turnos.value(3)));
 }

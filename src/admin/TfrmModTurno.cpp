@@ -40,10 +40,13 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
     dtpSalida = nuevoSelector(this, "dtpSalida");
 
     auto* campos = new QGridLayout;
-    campos->addWidget(new QLabel(QStringLiteral("Hr. entrada"), this), 0, 0);
-    campos->addWidget(dtpEntrada, 0, 1);
-    campos->addWidget(new QLabel(QStringLiteral("Hr. salida"), this), 1, 0);
-    campos->addWidget(dtpSalida, 1, 1);
+    int fila = 0;
+    for (auto [texto, selector] : {std::pair{QStringLiteral("Hr. entrada"), dtpEntrada}, {QStringLiteral("Hr. salida"), dtpSalida}}) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(selector); // the picker's name for screen readers
+        campos->addWidget(l, fila, 0);
+        campos->addWidget(selector, fila++, 1);
+    }
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);

@@ -52,9 +52,9 @@ QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& 
     return botonesAceptarCancelar(dialogo, aceptar).fila;
 }
 
-RangoDias filaRangoDias(QWidget* padre, const QDate& desde, const QDate& hasta)
+FilaFechas filaRangoDias(QWidget* padre, const QDate& desde, const QDate& hasta)
 {
-    RangoDias r;
+    FilaFechas r;
     r.desde = SelectorDia(padre, QStringLiteral("dtpDesde"), desde);
     r.hasta = SelectorDia(padre, QStringLiteral("dtpHasta"), hasta);
     r.fila = new QHBoxLayout;

@@ -6,7 +6,7 @@
 //     dtpHasta = SelectorDia(this, "dtpHasta", dia);
 //     raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 //
-//     const RangoDias r = filaRangoDias(this, hoy, hoy);  // "Desde:" dtpDesde "Hasta:" dtpHasta
+//     const FilaFechas r = filaRangoDias(this, hoy, hoy);  // "Desde:" dtpDesde "Hasta:" dtpHasta
 //     raiz()->addLayout(r.fila);
 //
 //     auto* b = botonComando(this, "btnBorrar", "Borrar");
@@ -47,9 +47,9 @@ QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& 
 // "Desde:" and its picker `dtpDesde`, "Hasta:" and its picker `dtpHasta`, in
 // one left-aligned row; the labels name the pickers for screen readers.
 // Null days start on today by the installed clock.
-struct RangoDias {
+struct FilaFechas {
     QHBoxLayout* fila;
     QDateEdit* desde;
     QDateEdit* hasta;
 };
-RangoDias filaRangoDias(QWidget* padre, const QDate& desde = QDate(), const QDate& hasta = QDate());
+FilaFechas filaRangoDias(QWidget* padre, const QDate& desde = QDate(), const QDate& hasta = QDate());

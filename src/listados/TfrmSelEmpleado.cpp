@@ -31,7 +31,7 @@ TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    const RangoDias fechas = filaRangoDias(this);
+    const FilaFechas fechas = filaRangoDias(this);
     dtpDesde = fechas.desde;
     dtpHasta = fechas.hasta;
     raiz()->addLayout(fechas.fila);

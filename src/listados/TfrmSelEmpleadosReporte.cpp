@@ -32,9 +32,13 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
     auto* g = new QGridLayout;
     dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), desde);
     dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hasta);
-    g->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 0);
+    auto* lblDesde = new QLabel(QStringLiteral("Desde:"), this);
+    auto* lblHasta = new QLabel(QStringLiteral("Salida:"), this);
+    lblDesde->setBuddy(dtpDesde); // names for screen readers
+    lblHasta->setBuddy(dtpHasta);
+    g->addWidget(lblDesde, 0, 0);
     g->addWidget(dtpDesde, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
+    g->addWidget(lblHasta, 1, 0);
     g->addWidget(dtpHasta, 1, 1);
     g->setColumnMinimumWidth(1, 400); // room for the banner's title
     raiz()->addLayout(g);
@@ -68,7 +72,7 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    const RangoDias fechas = filaRangoDias(this, hoy, hoy);
+    const FilaFechas fechas = filaRangoDias(this, hoy, hoy);
     dtpDesde = fechas.desde;
     dtpHasta = fechas.hasta;
     raiz()->addLayout(fechas.fila);

@@ -13,7 +13,7 @@
 TfrmBorrarIntervalo::TfrmBorrarIntervalo(QWidget* padre, const QDate& hoy)
     : DialogoTavix(padre, QStringLiteral(" Borrar marcajes entre un intervalo de fechas"))
 {
-    const RangoDias fechas = filaRangoDias(this, hoy, hoy);
+    const FilaFechas fechas = filaRangoDias(this, hoy, hoy);
     dtpDesde = fechas.desde;
     dtpHasta = fechas.hasta;
     raiz()->addSpacing(6);
