@@ -1,5 +1,6 @@
 #include "formularios/DialogoLista.h"
 
+#include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
@@ -26,6 +27,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
 
     grd_ = new GrillaQuery(q, std::move(columnas), this);
     grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setAccessibleName(TextoAccesible(titulo)); // the table is the list the banner names
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(300);
 
