@@ -52,6 +52,7 @@ TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
                            },
                            this);
     grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setAccessibleName(QStringLiteral("Horarios especiales"));
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(220);
     raiz()->addWidget(grd_);

@@ -67,7 +67,8 @@ void TfrmModJornada::CargarDia(const QString& dia, const QStringList& turnos)
 {
     gbDia_->setTitle(dia);
     // Without names of their own the boxes would all be read as the group's title.
-    for (int k = 1; k <= kTurnosDia; ++k) cajas_[k - 1]->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(dia));
+    for (int k = 1; k <= kTurnosDia; ++k)
+        cajas_[k - 1]->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(dia));
     for (int k = 0; k < kTurnosDia; ++k) cajas_[k]->setText(turnos.value(k));
     setCantidad(ContarTurnos(turnos.value(0), turnos.value(1), turnos.value(2), turnos.value(3)));
 }

@@ -41,7 +41,8 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
 
     auto* campos = new QGridLayout;
     int fila = 0;
-    for (auto [texto, selector] : {std::pair{QStringLiteral("Hr. entrada"), dtpEntrada}, {QStringLiteral("Hr. salida"), dtpSalida}}) {
+    for (auto [texto, selector] :
+         {std::pair{QStringLiteral("Hr. entrada"), dtpEntrada}, {QStringLiteral("Hr. salida"), dtpSalida}}) {
         auto* l = new QLabel(texto, this);
         l->setBuddy(selector); // the picker's name for screen readers
         campos->addWidget(l, fila, 0);

@@ -24,8 +24,8 @@ DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QStr
     contenido_->setSpacing(6);
     raiz()->addLayout(contenido_);
 
-    const BotonesAceptarCancelar botones =
-        botonesAceptarCancelar(this, [this] { Aceptar(); }, [this] { Cancelar(); });
+    const BotonesAceptarCancelar botones = botonesAceptarCancelar(
+        this, [this] { Aceptar(); }, [this] { Cancelar(); });
     btnAceptar_ = botones.aceptar;
     btnCancelar_ = botones.cancelar;
     btnCancelar_->setAutoDefault(false);

@@ -78,8 +78,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     campos->addRow(lblClave, txtClave_);
     lay->addLayout(campos);
 
-    const BotonesAceptarCancelar botones =
-        botonesAceptarCancelar(this, [this] { btnAceptarClick(); }, [this] { btnCancelarClick(); });
+    const BotonesAceptarCancelar botones = botonesAceptarCancelar(
+        this, [this] { btnAceptarClick(); }, [this] { btnCancelarClick(); });
     btnAceptar_ = botones.aceptar;
     btnCancelar_ = botones.cancelar;
     btnCancelar_->setAutoDefault(false);

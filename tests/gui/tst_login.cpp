@@ -386,10 +386,19 @@ void TstLogin::cadaPosicionSuComando()
 {
     QFETCH(int, posicion);
     QFETCH(QStringList, comandos);
-    const QStringList guardados = {"smnuCambiarUsuario", "smnuPreferencias", "smnuEmpleados", "smnuHorarios",
-                                   "smnuFeriados", "smnuUsuarios", "smnuAsignarHorarios", "smnuEditarTiempos",
-                                   "smnuListarVariosEmpleados", "smnuListarUnEmpleado", "smnuMinimizar",
-                                   "smnuSalir", "mnuAyuda"};
+    const QStringList guardados = {"smnuCambiarUsuario",
+                                   "smnuPreferencias",
+                                   "smnuEmpleados",
+                                   "smnuHorarios",
+                                   "smnuFeriados",
+                                   "smnuUsuarios",
+                                   "smnuAsignarHorarios",
+                                   "smnuEditarTiempos",
+                                   "smnuListarVariosEmpleados",
+                                   "smnuListarUnEmpleado",
+                                   "smnuMinimizar",
+                                   "smnuSalir",
+                                   "mnuAyuda"};
     Terminal t;
     QString flags(12, QLatin1Char('0'));
     flags[posicion - 1] = QLatin1Char('1');
