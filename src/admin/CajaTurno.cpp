@@ -1,12 +1,14 @@
 #include "admin/CajaTurno.h"
 
+#include "controls/Accesibilidad.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 
 CajaTurno::CajaTurno(QWidget* padre) : QLineEdit(padre)
 {
-    setReadOnly(true);
+    CajaSoloLectura(this);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

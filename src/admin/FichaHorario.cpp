@@ -14,7 +14,9 @@ FichaHorario::FichaHorario(QWidget* padre, const QString& titulo, Modo modo, con
     txtNombre = new QLineEdit(this);
     txtNombre->setObjectName(QStringLiteral("txtNombre"));
     auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Nombre"), this));
+    auto* lblNombre = new QLabel(QStringLiteral("Nombre"), this);
+    lblNombre->setBuddy(txtNombre); // its name for screen readers
+    fila->addWidget(lblNombre);
     fila->addWidget(txtNombre, 1);
     contenido()->addLayout(fila);
 

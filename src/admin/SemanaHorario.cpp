@@ -30,6 +30,8 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
             c->setCursor(Qt::ArrowCursor);
             c->setFocusPolicy(Qt::NoFocus);
             c->MostrarTurno(QString());
+            // Read out of the grid, a box is told by its place: "Turno 2 de Lunes".
+            c->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(NombreDia(d)));
             cajas_[d][k - 1] = c;
             g->addWidget(c, fila, k);
         }
@@ -43,6 +45,7 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
         if (modo == ConEditar) {
             auto* b = new QPushButton(QStringLiteral("Editar"), this);
             b->setObjectName(QStringLiteral("btnMod") + pre);
+            b->setAccessibleName(QStringLiteral("Editar ") + NombreDia(d));
             connect(b, &QPushButton::clicked, this, [this, d] { emit editarDia(d); });
             botones_[d] = b;
             g->addWidget(b, fila, kTurnosDia + 2);

@@ -16,10 +16,15 @@ TfrmAddHorarioEsp::TfrmAddHorarioEsp(QWidget* padre, const QDate& hoy)
     dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
     dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
     auto* fechas = new QHBoxLayout;
-    fechas->addWidget(new QLabel(QStringLiteral("Fechas del horario especial.  Desde:"), this));
+    auto* lblDesde = new QLabel(QStringLiteral("Fechas del horario especial.  Desde:"), this);
+    auto* lblHasta = new QLabel(QStringLiteral("Hasta:"), this);
+    // The labels name the pickers for screen readers.
+    lblDesde->setBuddy(dtpDesde);
+    lblHasta->setBuddy(dtpHasta);
+    fechas->addWidget(lblDesde);
     fechas->addWidget(dtpDesde);
     fechas->addSpacing(10);
-    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
+    fechas->addWidget(lblHasta);
     fechas->addWidget(dtpHasta);
     fechas->addStretch();
     raiz()->addLayout(fechas);

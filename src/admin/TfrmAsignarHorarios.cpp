@@ -40,6 +40,7 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
 
     lvEmpleados = new QTreeWidget(this);
     lvEmpleados->setObjectName(QStringLiteral("lvEmpleados"));
+    lvEmpleados->setAccessibleName(QStringLiteral("Empleados"));
     lvEmpleados->setColumnCount(3);
     lvEmpleados->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Empleado"), QStringLiteral("Horario")});
     lvEmpleados->setRootIsDecorated(false);

@@ -23,9 +23,9 @@ TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
     // saved surname, not necessarily the one saved.
     const QString apellidos = QStringLiteral("apellidos");
     agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"),
-                   [=, this] { AgregarRegistro<TfrmAddEmpleado>(apellidos); });
+                   [=, this] { agregarRegistro<TfrmAddEmpleado>(apellidos); });
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
-    auto modificar = [=, this] { ModificarRegistro<TfrmModEmpleado>(QStringLiteral("id_emp"), apellidos); };
+    auto modificar = [=, this] { modificarRegistro<TfrmModEmpleado>(QStringLiteral("id_emp"), apellidos); };
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"), modificar);
     agregarComando(QStringLiteral("btnPermisos"), QStringLiteral("Permisos"),
                    [this] { AbrirCalendario(AbrirPermisos); });
@@ -37,12 +37,12 @@ TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
             [&terminal, this] { Comando([&terminal] { terminal.CargarEmpleados(); }); });
 
     query().setSql(QStringLiteral("SELECT * FROM empleados\nORDER BY apellidos, nombres ASC"));
-    AbrirLista();
+    abrirLista();
 }
 
 void TfrmEmpleados::btnEliminarClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     const int id = query().entero(QStringLiteral("id_emp"));
     if (dm->ExisteNumero(QStringLiteral("marcas"), QStringLiteral("id_emp"), id)) {
         MostrarMensajeBox(this, QStringLiteral("No puede borrar esta empleado porque tiene marcajes.\r\n"
@@ -56,7 +56,7 @@ void TfrmEmpleados::btnEliminarClick()
     const QString quien = query().texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
                           query().texto(QStringLiteral("nombres")) + QStringLiteral(" (código ") +
                           query().texto(QStringLiteral("codigo")) + QLatin1Char(')');
-    EliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [this, id, quien] {
+    eliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [this, id, quien] {
         Query esp(dm->db, QStringLiteral("select * from horariosEsp\nWHERE id_emp = :id"));
         esp.parametro(QStringLiteral("id"), id);
         esp.abrir();
@@ -68,7 +68,7 @@ void TfrmEmpleados::btnEliminarClick()
 
 void TfrmEmpleados::AbrirCalendario(const std::function<void(int, const QString&)>& abrir)
 {
-    if (!HayFila() || !abrir) return;
+    if (!hayFila() || !abrir) return;
     abrir(query().entero(QStringLiteral("id_emp")), QLatin1Char('"') + query().texto(QStringLiteral("apellidos")) +
                                                         QLatin1Char(' ') + query().texto(QStringLiteral("nombres")) +
                                                         QLatin1Char('"'));

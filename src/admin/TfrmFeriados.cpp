@@ -15,10 +15,10 @@ TfrmFeriados::TfrmFeriados(QWidget* padre)
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
 
     query().setSql(QStringLiteral("SELECT * FROM feriados \nORDER BY fecha ASC"));
-    AbrirLista();
+    abrirLista();
 }
 
 // Names are unique, so the list lands on the holiday just added.
-void TfrmFeriados::btnAgregarClick() { AgregarRegistro<TfrmAddFeriado>(QStringLiteral("nombre")); }
+void TfrmFeriados::btnAgregarClick() { agregarRegistro<TfrmAddFeriado>(QStringLiteral("nombre")); }
 
-void TfrmFeriados::btnEliminarClick() { EliminarActual(QStringLiteral("¿Desea eliminar este feriado?")); }
+void TfrmFeriados::btnEliminarClick() { eliminarActual(QStringLiteral("¿Desea eliminar este feriado?")); }

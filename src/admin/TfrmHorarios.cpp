@@ -16,27 +16,27 @@ TfrmHorarios::TfrmHorarios(QWidget* padre)
 {
     const QString nombre = QStringLiteral("nombre");
     agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"),
-                   [=, this] { AgregarRegistro<TfrmAddHorario>(nombre); });
+                   [=, this] { agregarRegistro<TfrmAddHorario>(nombre); });
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"),
-                   [=, this] { ModificarRegistro<TfrmModHorario>(QStringLiteral("id_horario"), nombre); });
+                   [=, this] { modificarRegistro<TfrmModHorario>(QStringLiteral("id_horario"), nombre); });
     agregarComando(QStringLiteral("btnVer"), QStringLiteral("Ver"), [this] { btnVerClick(); });
     connect(grilla(), &GrillaQuery::filaDobleClic, this, [this] { Comando([this] { btnVerClick(); }); });
 
     query().setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
-    AbrirLista();
+    abrirLista();
 }
 
 void TfrmHorarios::btnVerClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     TfrmModHorario f(query().valor(QStringLiteral("id_horario")), this, TfrmModHorario::Ver);
     EjecutarModal(f);
 }
 
 void TfrmHorarios::btnEliminarClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     const int id = query().entero(QStringLiteral("id_horario"));
     const QString enUso = QStringLiteral("No puede borrar este horario porque esta asignado a algún empleado");
     if (dm->ExisteNumero(QStringLiteral("empleados"), QStringLiteral("id_horario"), id)) {
@@ -47,5 +47,5 @@ void TfrmHorarios::btnEliminarClick()
         MostrarMensajeBox(this, enUso + QStringLiteral("\r\ncomo \"Horario especial\""));
         return;
     }
-    EliminarActual(QStringLiteral("¿Desea eliminar el horario?"));
+    eliminarActual(QStringLiteral("¿Desea eliminar el horario?"));
 }

@@ -8,6 +8,7 @@
 #include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
 #include "formularios/GrillaQuery.h"
+#include "formularios/Selectores.h"
 #include "shared/Reloj.h"
 
 #include <QDateEdit>
@@ -15,19 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    b->setMinimumSize(88, 26);
-    return b;
-}
-
-} // namespace
 
 TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
     : DialogoTavix(padre, QStringLiteral(" Horarios especiales de un empleado")),
@@ -40,16 +28,19 @@ TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
     lblEncabezado_->setFont(negrita);
     raiz()->addWidget(lblEncabezado_);
 
-    auto* agregar = boton(this, "btnAgregar", QStringLiteral("Agregar"));
-    auto* borrar = boton(this, "btnBorrar", QStringLiteral("Borrar"));
-    auto* todo = boton(this, "btnBorrarTodo", QStringLiteral("Borrar todo"));
-    auto* cerrar = boton(this, "btnCerrar", QStringLiteral("Cerrar"));
+    auto* agregar = botonComando(this, QStringLiteral("btnAgregar"), QStringLiteral("Agregar"));
+    auto* borrar = botonComando(this, QStringLiteral("btnBorrar"), QStringLiteral("Borrar"));
+    auto* todo = botonComando(this, QStringLiteral("btnBorrarTodo"), QStringLiteral("Borrar todo"));
+    auto* cerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     connect(agregar, &QPushButton::clicked, this, [this] { Comando([this] { btnAgregarClick(); }); });
     connect(borrar, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarClick(); }); });
     connect(todo, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarTodoClick(); }); });
     connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
     auto* fila = new QHBoxLayout;
-    for (QPushButton* b : {agregar, borrar, todo, cerrar}) fila->addWidget(b);
+    for (QPushButton* b : {agregar, borrar, todo, cerrar}) {
+        b->setMinimumSize(88, 26);
+        fila->addWidget(b);
+    }
     fila->addStretch();
     raiz()->addLayout(fila);
 
@@ -61,6 +52,7 @@ TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
                            },
                            this);
     grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setAccessibleName(QStringLiteral("Horarios especiales"));
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(220);
     raiz()->addWidget(grd_);

@@ -1,6 +1,7 @@
 #include "admin/TfrmModHorario.h"
 
 #include "admin/SemanaHorario.h"
+#include "controls/Accesibilidad.h"
 #include "data/Jornada.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ TfrmModHorario::TfrmModHorario(const QVariant& idHorario, QWidget* padre, Uso us
         botonAceptar()->hide();
         botonCancelar()->setText(QStringLiteral("Cerrar"));
         botonCancelar()->setDefault(true);
-        txtNombre->setReadOnly(true);
+        CajaSoloLectura(txtNombre);
         CierreComoCancelar = true;
     }
 }

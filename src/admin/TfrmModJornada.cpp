@@ -7,6 +7,7 @@
 #include "data/Jornada.h"
 #include "data/THora.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,12 +29,15 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
     txtCantidad_->setObjectName(QStringLiteral("txtCantidad"));
     txtCantidad_->setRange(0, kTurnosDia);
     txtCantidad_->setMinimumWidth(60);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cantidad turnos"), gbDia_), 0, 0);
+    auto* lblCantidad = new QLabel(QStringLiteral("Cantidad turnos"), gbDia_);
+    lblCantidad->setBuddy(txtCantidad_);
+    rejilla->addWidget(lblCantidad, 0, 0);
     rejilla->addWidget(txtCantidad_, 0, 1, Qt::AlignLeft);
 
     for (int k = 1; k <= kTurnosDia; ++k) {
         auto* c = new CajaTurno(gbDia_);
         c->setObjectName(QStringLiteral("txtTurno%1").arg(k));
+        c->setAccessibleName(QStringLiteral("Turno %1").arg(k)); // CargarDia adds the day
         connect(c, &CajaTurno::pulsada, this, [this, k] { EditarTurno(k); });
         cajas_[k - 1] = c;
         rejilla->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), gbDia_), k, 0);
@@ -53,20 +57,8 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
         if (!txtCantidad_->cleanText().isEmpty()) HabilitarTurnos();
     });
 
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, &TfrmModJornada::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
-
     raiz()->addWidget(gbDia_);
-    raiz()->addLayout(botones);
+    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     gbDia_->setMinimumWidth(260);
     HabilitarTurnos();
 }
@@ -74,6 +66,9 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
 void TfrmModJornada::CargarDia(const QString& dia, const QStringList& turnos)
 {
     gbDia_->setTitle(dia);
+    // Without names of their own the boxes would all be read as the group's title.
+    for (int k = 1; k <= kTurnosDia; ++k)
+        cajas_[k - 1]->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(dia));
     for (int k = 0; k < kTurnosDia; ++k) cajas_[k]->setText(turnos.value(k));
     setCantidad(ContarTurnos(turnos.value(0), turnos.value(1), turnos.value(2), turnos.value(3)));
 }

@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 #include "data/Jornada.h"
 #include "formularios/DialogoTavix.h"
+#include "formularios/Selectores.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -39,30 +40,21 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
     dtpSalida = nuevoSelector(this, "dtpSalida");
 
     auto* campos = new QGridLayout;
-    campos->addWidget(new QLabel(QStringLiteral("Hr. entrada"), this), 0, 0);
-    campos->addWidget(dtpEntrada, 0, 1);
-    campos->addWidget(new QLabel(QStringLiteral("Hr. salida"), this), 1, 0);
-    campos->addWidget(dtpSalida, 1, 1);
-
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, &TfrmModTurno::btnAceptarClick);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
+    int fila = 0;
+    for (auto [texto, selector] :
+         {std::pair{QStringLiteral("Hr. entrada"), dtpEntrada}, {QStringLiteral("Hr. salida"), dtpSalida}}) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(selector); // the picker's name for screen readers
+        campos->addWidget(l, fila, 0);
+        campos->addWidget(selector, fila++, 1);
+    }
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);
     raiz->setSpacing(10);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
     raiz->addLayout(campos);
-    raiz->addLayout(botones);
+    raiz->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
 void TfrmModTurno::CargarTurno(const QString& turno)

@@ -19,6 +19,7 @@ VistaHorarios::VistaHorarios(QWidget* padre) : QWidget(padre)
                            },
                            this);
     grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setAccessibleName(QStringLiteral("Horarios"));
     grd_->setMinimumHeight(150);
     lay->addWidget(grd_, 1);
     semana_ = new SemanaHorario(this, SemanaHorario::SoloVer);

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace {
 
@@ -133,9 +134,74 @@ public:
     }
 };
 
+// Marks the boxes CajaSoloLectura made read-only.
+const char* const kSoloLectura = "tavixSoloLectura";
+
+// A read-only line edit: a text to read and select, never to edit.
+class AccesibleCajaSoloLectura : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccesibleCajaSoloLectura(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
+
+    QLineEdit* caja() const { return static_cast<QLineEdit*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return caja()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = false;
+        s.readOnly = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int indice, int* inicio, int* fin) const override
+    {
+        *inicio = *fin = 0;
+        if (indice != 0 || !caja()->hasSelectedText()) return;
+        *inicio = caja()->selectionStart();
+        *fin = *inicio + int(caja()->selectedText().size());
+    }
+    int selectionCount() const override { return caja()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int inicio, int fin) override { setSelection(0, inicio, fin); }
+    void removeSelection(int) override { caja()->deselect(); }
+    void setSelection(int, int inicio, int fin) override { caja()->setSelection(inicio, fin - inicio); }
+    int cursorPosition() const override { return caja()->cursorPosition(); }
+    void setCursorPosition(int posicion) override { caja()->setCursorPosition(posicion); }
+    QString text(int inicio, int fin) const override
+    {
+        const QString t = caja()->text();
+        inicio = qBound(0, inicio, int(t.size()));
+        fin = (fin < 0 || fin > t.size()) ? int(t.size()) : fin;
+        return fin > inicio ? t.mid(inicio, fin - inicio) : QString();
+    }
+    int characterCount() const override { return int(caja()->text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* inicio, int* fin) const override
+    {
+        *inicio = 0;
+        *fin = characterCount();
+        return QString();
+    }
+};
+
 QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 {
     if (!objeto || !objeto->isWidgetType()) return nullptr;
+    if (clase == QLatin1String("QLineEdit") && objeto->property(kSoloLectura).toBool())
+        return new AccesibleCajaSoloLectura(static_cast<QLineEdit*>(objeto));
     if (clase == QLatin1String("TitLabel")) return new AccesibleTitLabel(static_cast<TitLabel*>(objeto));
     if (clase == QLatin1String("TitPanel")) return new AccesibleTitPanel(static_cast<TitPanel*>(objeto));
     if (clase == QLatin1String("TBitmapButton")) return new AccesibleBitmapButton(static_cast<TBitmapButton*>(objeto));
@@ -151,6 +217,19 @@ void InstalarAccesibilidad()
         return true;
     }();
     Q_UNUSED(instalada);
+}
+
+void CajaSoloLectura(QLineEdit* caja)
+{
+    InstalarAccesibilidad();
+    caja->setReadOnly(true);
+    if (caja->property(kSoloLectura).toBool()) return;
+    caja->setProperty(kSoloLectura, true);
+    // An interface made before (for an event of the box) would still say
+    // "editable": drop it, the next one asked for is ours.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caja))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
 }
 
 QString TextoAccesible(const QString& caption, bool conAtajos)

@@ -34,7 +34,7 @@ void DialogoCalendario::CargarLista()
     query().setSql(
         QStringLiteral("SELECT * FROM %1\nWHERE id_emp = :id_emp\nORDER BY fecha ASC").arg(textos_.tablaLista));
     query().parametro(QStringLiteral("id_emp"), IdEmp);
-    AbrirLista();
+    abrirLista();
 }
 
 void DialogoCalendario::btnAgregarClick()
@@ -63,7 +63,7 @@ void DialogoCalendario::btnAgregarClick()
 
 void DialogoCalendario::btnBorrarClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     Query r(dm->db, QStringLiteral("select * from %1 WHERE %2 = :id").arg(textos_.tabla, textos_.columnaClave));
     r.parametro(QStringLiteral("id"), query().entero(textos_.columnaClave));
     r.abrir();
@@ -75,7 +75,7 @@ void DialogoCalendario::btnBorrarClick()
 
 void DialogoCalendario::btnBorrarTodoClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     if (!PreguntarSiNo(this, textos_.preguntaBorrarTodo, QStringLiteral("Eliminar"))) return;
     Transaccion t(dm->db);
     Query r(dm->db, QStringLiteral("SELECT * FROM %1 WHERE id_emp = :id_emp").arg(textos_.tabla));

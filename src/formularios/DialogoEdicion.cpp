@@ -2,6 +2,7 @@
 
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
+#include "formularios/Selectores.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,23 +24,13 @@ DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QStr
     contenido_->setSpacing(6);
     raiz()->addLayout(contenido_);
 
-    btnAceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar_->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    const BotonesAceptarCancelar botones = botonesAceptarCancelar(
+        this, [this] { Aceptar(); }, [this] { Cancelar(); });
+    btnAceptar_ = botones.aceptar;
+    btnCancelar_ = botones.cancelar;
     btnCancelar_->setAutoDefault(false);
-    for (QPushButton* b : {btnAceptar_, btnCancelar_}) b->setMinimumSize(88, 26);
-
-    auto* fila = new QHBoxLayout;
-    fila->addStretch(1);
-    fila->addWidget(btnAceptar_);
-    fila->addWidget(btnCancelar_);
     raiz()->addSpacing(4);
-    raiz()->addLayout(fila);
-
-    connect(btnAceptar_, &QPushButton::clicked, this, &DialogoEdicion::Aceptar);
-    connect(btnCancelar_, &QPushButton::clicked, this, &DialogoEdicion::Cancelar);
+    raiz()->addLayout(botones.fila);
 }
 
 void DialogoEdicion::Enlazar(Enlaces enlaces, const QString& columnaClave)
@@ -100,6 +91,8 @@ void DialogoEdicion::Aceptar()
 {
     if (PuedeCerrar) return;
     Comando([this] {
+        // The checks judge what will be stored: no blanks around a code or a name.
+        enlaces_.recortar();
         for (const Validacion& v : Validaciones()) {
             if (v.falla()) {
                 MostrarMensajeBox(this, v.mensaje);

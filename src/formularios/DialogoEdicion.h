@@ -4,9 +4,11 @@
 // or "Cancelar" drops it; until then it refuses to close by any other means
 // (PuedeCerrar is false).
 //
-// "Aceptar" (the default button: Enter) runs the checks of Validaciones() in
-// order and stops at the first failure with a plain message box and the focus
-// on the field (its tab brought forward); everything typed is kept. Then it
+// "Aceptar" (the default button: Enter) first takes the blanks off both ends
+// of the bound text boxes (Enlaces::recortar), then runs the checks of
+// Validaciones() in order and stops at the first failure with a plain message
+// box and the focus on the field (its tab brought forward); everything else
+// typed is kept. Then it
 // asks the Yes/No question captioned with the action ("Agregar",
 // "Modificar"); on Yes it calls Guardar() and closes with Aceptado set.
 // "Cancelar" (Escape) calls Descartar() and closes without Aceptado.
@@ -18,7 +20,7 @@
 // its key once (CargarRegistro). Guardar() writes the record through a query
 // of its own, inside a transaction with TrasGrabar(), so a failure leaves
 // nothing half written and nothing pending anywhere else. The list that
-// opened it reloads and finds the row (DialogoLista::AgregarRegistro).
+// opened it reloads and finds the row (DialogoLista::agregarRegistro).
 // A dialog without a table (a picker) only checks and closes: the opener
 // reads its widgets; with an empty question it asks nothing.
 //

@@ -1,5 +1,6 @@
 #include "formularios/DialogoLista.h"
 
+#include "controls/Accesibilidad.h"
 #include "controls/BannerDialogo.h"
 #include "controls/Mensajes.h"
 #include "data/Tdm.h"
@@ -26,6 +27,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
 
     grd_ = new GrillaQuery(q, std::move(columnas), this);
     grd_->setObjectName(QStringLiteral("grd"));
+    grd_->setAccessibleName(TextoAccesible(titulo)); // the table is the list the banner names
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(300);
 
@@ -60,23 +62,23 @@ void DialogoLista::MostrarCantidad()
     barra_->setTexto(0, QLatin1Char(' ') + QString::number(n) + sufijo_);
 }
 
-void DialogoLista::AbrirLista()
+void DialogoLista::abrirLista()
 {
     query().abrir();
     grd_->recargar();
     MostrarCantidad();
 }
 
-void DialogoLista::RecargarEn(const QString& columna, const QVariant& valor)
+void DialogoLista::recargarEn(const QString& columna, const QVariant& valor)
 {
     query().abrir();
     query().localizar(columna, valor);
     grd_->recargar();
 }
 
-bool DialogoLista::EliminarActual(const QString& pregunta, const std::function<void()>& antes)
+bool DialogoLista::eliminarActual(const QString& pregunta, const std::function<void()>& antes)
 {
-    if (!HayFila()) return false;
+    if (!hayFila()) return false;
     if (!PreguntarSiNo(this, pregunta, QStringLiteral("Eliminar"))) return false;
     try {
         Transaccion t(dm->db);

@@ -5,7 +5,7 @@
 //
 // The query is the list's own cursor: edit dialogs never touch it. They read
 // their record by key and save through a query of their own; the list then
-// reloads and finds the row (AgregarRegistro, ModificarRegistro).
+// reloads and finds the row (agregarRegistro, modificarRegistro).
 //
 //     class TfrmFeriados : public DialogoLista {
 //     public:
@@ -13,9 +13,9 @@
 //             : DialogoLista(padre, " Feriados", dm->qryFeriados,
 //                            {{"fecha", "Fecha", 140}, {"nombre", "Nombre", 250}}, " feriado(s)")
 //         {
-//             agregarComando("btnAgregar", "Agregar", [this] { AgregarRegistro<TfrmAddFeriado>("nombre"); });
-//             agregarComando("btnEliminar", "Eliminar", [this] { EliminarActual("¿Desea eliminar este feriado?"); });
-//             AbrirLista();   // opens the query, fills the grid, writes the count
+//             agregarComando("btnAgregar", "Agregar", [this] { agregarRegistro<TfrmAddFeriado>("nombre"); });
+//             agregarComando("btnEliminar", "Eliminar", [this] { eliminarActual("¿Desea eliminar este feriado?"); });
+//             abrirLista();   // opens the query, fills the grid, writes the count
 //         }
 //     };
 //
@@ -40,10 +40,11 @@ public:
     QToolBar* herramientas() const { return herramientas_; }
     Query& query() const { return grd_->query(); }
 
-    // Writes " N" + the count suffix in the first panel.
+    // Writes " N" + the count suffix in the first panel (named as the
+    // program's documents name it, hence the upper-case initial).
     void MostrarCantidad();
     // The list shows a row: the guard of every command on the current row.
-    bool HayFila() const { return query().abierta() && !query().vacia(); }
+    bool hayFila() const { return query().abierta() && !query().vacia(); }
 
 protected:
     DialogoLista(QWidget* padre, const QString& titulo, Query& q, QList<ColumnaGrilla> columnas,
@@ -52,37 +53,37 @@ protected:
     // Adds a toolbar command before "Cerrar". `nombre` is its object name.
     QAction* agregarComando(const QString& nombre, const QString& texto, std::function<void()> accion);
     // Opens the query, fills the grid and writes the count.
-    void AbrirLista();
+    void abrirLista();
     // Opens the query again and puts its current row on the first row whose
     // column equals the value (texts ignoring case), or on the first row.
-    void RecargarEn(const QString& columna, const QVariant& valor);
+    void recargarEn(const QString& columna, const QVariant& valor);
 
     // "Agregar": runs the add dialog T(this); when it was accepted, reloads
     // the list on the first row whose `columna` equals the saved one's, and
     // rewrites the count. True when accepted.
-    template <class T> bool AgregarRegistro(const QString& columna)
+    template <class T> bool agregarRegistro(const QString& columna)
     {
         T f(this);
         if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
-        RecargarEn(columna, f.Valor(columna));
+        recargarEn(columna, f.Valor(columna));
         MostrarCantidad();
         return true;
     }
     // "Modificar": with a current row, runs the modify dialog T(key, this) on
     // the value of `columnaClave`; when accepted, reloads the list on the
     // first row whose `columna` equals the saved one's. True when accepted.
-    template <class T> bool ModificarRegistro(const QString& columnaClave, const QString& columna)
+    template <class T> bool modificarRegistro(const QString& columnaClave, const QString& columna)
     {
-        if (!HayFila()) return false;
+        if (!hayFila()) return false;
         T f(query().valor(columnaClave), this);
         if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
-        RecargarEn(columna, f.Valor(columna));
+        recargarEn(columna, f.Valor(columna));
         return true;
     }
     // "Eliminar": with a current row, asks `pregunta` (Yes/No, caption
     // "Eliminar") and on Yes deletes the row, after `antes` (which deletes
     // what hangs from it), all in one transaction; then rewrites the count.
-    bool EliminarActual(const QString& pregunta, const std::function<void()>& antes = {});
+    bool eliminarActual(const QString& pregunta, const std::function<void()>& antes = {});
 
 private:
     GrillaQuery* grd_;

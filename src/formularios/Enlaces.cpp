@@ -16,6 +16,17 @@ namespace {
 
 QVariant textoONulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
+// A text field whose blanks go: not opted out, and not a password box.
+bool Recorta(const Campo& c)
+{
+    if (c.blancos == Blancos::Conservar) return false;
+    if (c.tipo != TipoCampo::Texto && c.tipo != TipoCampo::Mayusculas) return false;
+    const auto* e = qobject_cast<const QLineEdit*>(c.widget);
+    return !e || e->echoMode() == QLineEdit::Normal;
+}
+
+QString TextoCampo(const Campo& c, const QString& t) { return Recorta(c) ? t.trimmed() : t; }
+
 QVariant leerWidget(const Campo& c)
 {
     QWidget* w = c.widget;
@@ -39,12 +50,12 @@ QVariant leerWidget(const Campo& c)
         [[fallthrough]];
     case TipoCampo::Texto:
     case TipoCampo::Mayusculas:
-        if (auto* cb = qobject_cast<QComboBox*>(w)) return textoONulo(cb->currentText());
+        if (auto* cb = qobject_cast<QComboBox*>(w)) return textoONulo(TextoCampo(c, cb->currentText()));
         if (c.tipo == TipoCampo::Numero) {
             const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
             return t.isEmpty() ? QVariant() : QVariant(t.toInt());
         }
-        return textoONulo(static_cast<QLineEdit*>(w)->text());
+        return textoONulo(TextoCampo(c, static_cast<QLineEdit*>(w)->text()));
     }
     return {};
 }
@@ -117,4 +128,16 @@ QVariant Enlaces::valor(const QString& columna) const
     for (const Campo& c : campos_)
         if (c.columna.compare(columna, Qt::CaseInsensitive) == 0) return leerWidget(c);
     return {};
+}
+
+void Enlaces::recortar() const
+{
+    for (const Campo& c : campos_) {
+        if (!Recorta(c)) continue;
+        if (auto* cb = qobject_cast<QComboBox*>(c.widget)) {
+            if (cb->currentText() != cb->currentText().trimmed()) cb->setEditText(cb->currentText().trimmed());
+        } else if (auto* e = qobject_cast<QLineEdit*>(c.widget)) {
+            if (e->text() != e->text().trimmed()) e->setText(e->text().trimmed());
+        }
+    }
 }

@@ -5,6 +5,13 @@
 // case while typing; leer() fills the widgets from a record, escribir() puts
 // them back into a pending row (an empty box writes NULL).
 //
+// Blanks around a typed text are never part of it: a code "E2 " would pass
+// the uniqueness check beside "E2" and print as its twin. So text fields
+// write their text trimmed, and recortar() trims the boxes themselves before
+// the checks run. A field whose blanks matter opts out (Blancos::Conservar),
+// and a password box (echo mode other than Normal) is never trimmed. What is
+// stored is read back as it is.
+//
 //     Enlaces e(QStringLiteral("empleados"), {
 //         {txtApellidos, "apellidos", TipoCampo::Mayusculas},   // QLineEdit
 //         {cbPais, "pais", TipoCampo::Mayusculas},              // editable QComboBox
@@ -15,6 +22,7 @@
 //         {dtpFecha, "fecha", TipoCampo::Fecha},                // QDateEdit: the whole day
 //         {tmpHora, "hent", TipoCampo::Hora},                   // QTimeEdit: time of day only
 //         {spnTolerancia, "tolerancia", TipoCampo::Numero},     // QSpinBox or QLineEdit
+//         {txtMsg1, "msg1", TipoCampo::Texto, Blancos::Conservar},  // kept as typed
 //     });
 //     e.leer(q);          // q on the record
 //     e.escribir(r);      // r holding the pending row
@@ -26,11 +34,14 @@ class Query;
 class QWidget;
 
 enum class TipoCampo { Texto, Mayusculas, Fecha, Hora, SiNo, Memo, Foto, Numero };
+// What happens to blanks around the text of a Texto or Mayusculas field.
+enum class Blancos { Recortar, Conservar };
 
 struct Campo {
     QWidget* widget = nullptr;
     QString columna;
     TipoCampo tipo = TipoCampo::Texto;
+    Blancos blancos = Blancos::Recortar;
 };
 
 class Enlaces {
@@ -48,6 +59,9 @@ public:
     void escribir(Query& r) const;
     // The value the column's widget would write: NULL for an empty text.
     QVariant valor(const QString& columna) const;
+    // Takes the blanks off both ends of every text box that trims, so that
+    // what the checks see is what will be stored.
+    void recortar() const;
 
 private:
     QString tabla_;

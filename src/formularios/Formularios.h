@@ -3,8 +3,8 @@
 // modify dialogs is written with it. The pieces:
 //
 //     DialogoTavix       caption "Tavix...", banner, Arial 12, fixed size, centred; Comando()
-//     DialogoLista       toolbar + grid over the list's query + count; HayFila, AgregarRegistro,
-//                        ModificarRegistro, EliminarActual, RecargarEn
+//     DialogoLista       toolbar + grid over the list's query + count; hayFila, agregarRegistro,
+//                        modificarRegistro, eliminarActual, recargarEn
 //     DialogoEdicion     add or modify (Modo), one pending record, ordered checks, Yes/No question,
 //                        save through its own query in a transaction
 //     Enlaces            binding table {widget, column, kind}: limits, upper case, read, write
@@ -66,18 +66,18 @@
 //             : DialogoLista(padre, " Horarios", dm->qryHorarios,
 //                            {{"id_horario", "ID", 41, Qt::AlignHCenter}, {"nombre", "Nombre", 250}}, " horario(s)")
 //         {
-//             auto modificar = [this] { ModificarRegistro<TfrmModHorario>("id_horario", "nombre"); };
-//             agregarComando("btnAgregar", "Agregar", [this] { AgregarRegistro<TfrmAddHorario>("nombre"); });
+//             auto modificar = [this] { modificarRegistro<TfrmModHorario>("id_horario", "nombre"); };
+//             agregarComando("btnAgregar", "Agregar", [this] { agregarRegistro<TfrmAddHorario>("nombre"); });
 //             agregarComando("btnEliminar", "Eliminar", [this] { btnEliminarClick(); });
 //             agregarComando("btnModificar", "Modificar", modificar);
 //             connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { Comando(modificar); });
-//             AbrirLista();
+//             abrirLista();
 //         }
 //         void btnEliminarClick()
 //         {
-//             if (!HayFila()) return;
+//             if (!hayFila()) return;
 //             if (dm->ExisteNumero(...)) { MostrarMensajeBox(this, "..."); return; }   // refusals first
-//             EliminarActual("¿Desea eliminar el horario?");    // asks, deletes in a transaction, recounts
+//             eliminarActual("¿Desea eliminar el horario?");    // asks, deletes in a transaction, recounts
 //         }
 //     };
 //

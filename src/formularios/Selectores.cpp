@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia)
@@ -19,7 +20,16 @@ QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia)
     return d;
 }
 
-QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar)
+QPushButton* botonComando(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+BotonesAceptarCancelar botonesAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar,
+                                              const std::function<void()>& cancelar)
 {
     auto* btnAceptar = new QPushButton(QStringLiteral("Aceptar"), dialogo);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
@@ -28,10 +38,32 @@ QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& 
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     for (QPushButton* b : {btnAceptar, btnCancelar}) b->setMinimumSize(88, 26);
     QObject::connect(btnAceptar, &QPushButton::clicked, dialogo, aceptar);
-    QObject::connect(btnCancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    if (cancelar) QObject::connect(btnCancelar, &QPushButton::clicked, dialogo, cancelar);
+    else QObject::connect(btnCancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
     auto* fila = new QHBoxLayout;
     fila->addStretch();
     fila->addWidget(btnAceptar);
     fila->addWidget(btnCancelar);
-    return fila;
+    return {fila, btnAceptar, btnCancelar};
+}
+
+QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar)
+{
+    return botonesAceptarCancelar(dialogo, aceptar).fila;
+}
+
+FilaFechas filaRangoDias(QWidget* padre, const QDate& desde, const QDate& hasta)
+{
+    FilaFechas r;
+    r.desde = SelectorDia(padre, QStringLiteral("dtpDesde"), desde);
+    r.hasta = SelectorDia(padre, QStringLiteral("dtpHasta"), hasta);
+    r.fila = new QHBoxLayout;
+    for (auto [texto, selector] : {std::pair{QStringLiteral("Desde:"), r.desde}, {QStringLiteral("Hasta:"), r.hasta}}) {
+        auto* l = new QLabel(texto, padre);
+        l->setBuddy(selector);
+        r.fila->addWidget(l);
+        r.fila->addWidget(selector);
+    }
+    r.fila->addStretch(1);
+    return r;
 }

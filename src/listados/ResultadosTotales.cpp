@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "listados/Exportar.h"
 #include "shared/Compartido.h"
+#include "formularios/Selectores.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,14 +24,6 @@ QString nombreEtiqueta(const QString& encabezado)
     QString n = encabezado;
     n.remove(QLatin1Char(':'));
     return QStringLiteral("lbl") + n;
-}
-
-QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -90,9 +83,9 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     raiz()->addWidget(caja);
 
     auto* botones = new QHBoxLayout;
-    btnImprimir = boton(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
-    btnExportar = boton(this, QStringLiteral("btnExportar"), QStringLiteral("Exportar..."));
-    btnCerrar = boton(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    btnImprimir = botonComando(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnExportar = botonComando(this, QStringLiteral("btnExportar"), QStringLiteral("Exportar..."));
+    btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     botones->addStretch(1);
     botones->addWidget(btnImprimir);
     botones->addWidget(btnExportar);

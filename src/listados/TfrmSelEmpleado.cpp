@@ -20,44 +20,27 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace {
-
-QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
     : DialogoTavix(padre, QStringLiteral(" Totales diarios de un empleado de varios días")), qryEmps(dm->db)
 {
     auto* barra = new QHBoxLayout;
-    btnVer = boton(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
-    btnClose = boton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
+    btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnClose = botonComando(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
     barra->addWidget(btnVer);
     barra->addWidget(btnClose);
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    auto* fechas = new QHBoxLayout;
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"));
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"));
-    fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
-    fechas->addWidget(dtpDesde);
-    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
-    fechas->addWidget(dtpHasta);
-    fechas->addStretch(1);
-    raiz()->addLayout(fechas);
+    const FilaFechas fechas = filaRangoDias(this);
+    dtpDesde = fechas.desde;
+    dtpHasta = fechas.hasta;
+    raiz()->addLayout(fechas.fila);
 
     auto* buscar = new QHBoxLayout;
     txtBuscar = new QLineEdit(this);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    btnBuscar = boton(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
-    btnVerTodos = boton(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
+    btnBuscar = botonComando(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
+    btnVerTodos = botonComando(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
     buscar->addWidget(new QLabel(QStringLiteral("Apellido a buscar:"), this));
     buscar->addWidget(txtBuscar, 1);
     buscar->addWidget(btnBuscar);

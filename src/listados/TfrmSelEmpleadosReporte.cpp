@@ -22,14 +22,6 @@ namespace {
 
 constexpr int RolFecha = Qt::UserRole;
 
-QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
-
 TDateTime dia(QDate d) { return FechaHora::DesdeFecha(d); }
 
 } // namespace
@@ -40,21 +32,20 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
     auto* g = new QGridLayout;
     dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), desde);
     dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hasta);
-    g->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 0);
+    auto* lblDesde = new QLabel(QStringLiteral("Desde:"), this);
+    auto* lblHasta = new QLabel(QStringLiteral("Salida:"), this);
+    lblDesde->setBuddy(dtpDesde); // names for screen readers
+    lblHasta->setBuddy(dtpHasta);
+    g->addWidget(lblDesde, 0, 0);
     g->addWidget(dtpDesde, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Salida:"), this), 1, 0);
+    g->addWidget(lblHasta, 1, 0);
     g->addWidget(dtpHasta, 1, 1);
     g->setColumnMinimumWidth(1, 400); // room for the banner's title
     raiz()->addLayout(g);
-    auto* b = new QHBoxLayout;
-    btnAceptar = boton(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"));
-    btnCancelar = boton(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
-    b->addStretch(1);
-    b->addWidget(btnAceptar);
-    b->addWidget(btnCancelar);
-    raiz()->addLayout(b);
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmCambiarDesdeHasta::btnAceptarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const BotonesAceptarCancelar b = botonesAceptarCancelar(this, [this] { btnAceptarClick(); });
+    btnAceptar = b.aceptar;
+    btnCancelar = b.cancelar;
+    raiz()->addLayout(b.fila);
 }
 
 void TfrmCambiarDesdeHasta::btnAceptarClick()
@@ -72,24 +63,19 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
 {
     const QDate hoy = QDate::currentDate();
     auto* barra = new QHBoxLayout;
-    ToolButton3 = boton(this, QStringLiteral("ToolButton3"), QStringLiteral("Camb. fech. indiv."));
-    btnVer = boton(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
-    btnClose = boton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
+    ToolButton3 = botonComando(this, QStringLiteral("ToolButton3"), QStringLiteral("Camb. fech. indiv."));
+    btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnClose = botonComando(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
     barra->addWidget(ToolButton3);
     barra->addWidget(btnVer);
     barra->addWidget(btnClose);
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    auto* fechas = new QHBoxLayout;
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
-    fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
-    fechas->addWidget(dtpDesde);
-    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
-    fechas->addWidget(dtpHasta);
-    fechas->addStretch(1);
-    raiz()->addLayout(fechas);
+    const FilaFechas fechas = filaRangoDias(this, hoy, hoy);
+    dtpDesde = fechas.desde;
+    dtpHasta = fechas.hasta;
+    raiz()->addLayout(fechas.fila);
 
     lv = new QTreeWidget(this);
     lv->setObjectName(QStringLiteral("lv"));

@@ -71,6 +71,10 @@ FichaMarcaManual::FichaMarcaManual(QWidget* padre, const QString& titulo, const 
     dtpFecha->setFixedWidth(170);
     seHora = nuevoNumero(this, "seHora", 23);
     seMin = nuevoNumero(this, "seMin", 59);
+    // One line of headings stands over the three fields; each is named on its own.
+    dtpFecha->setAccessibleName(QStringLiteral("Fecha"));
+    seHora->setAccessibleName(QStringLiteral("Hora"));
+    seMin->setAccessibleName(QStringLiteral("Minutos"));
 
     // One line of headings over the three fields, as the form always had it;
     // the fields' widths put each under its word.

@@ -37,6 +37,11 @@ TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(pa
     dtpHoraEntrada = nuevaHora(this, "dtpHoraEntrada", QTime(8, 0));
     dtpFechaSalida = SelectorDia(this, QStringLiteral("dtpFechaSalida"), fecha);
     dtpHoraSalida = nuevaHora(this, "dtpHoraSalida", QTime(17, 0));
+    // Two pickers share each row's label: a screen reader needs them apart.
+    dtpFechaEntrada->setAccessibleName(QStringLiteral("Fecha de entrada"));
+    dtpHoraEntrada->setAccessibleName(QStringLiteral("Hora de entrada"));
+    dtpFechaSalida->setAccessibleName(QStringLiteral("Fecha de salida"));
+    dtpHoraSalida->setAccessibleName(QStringLiteral("Hora de salida"));
 
     auto* rejilla = new QGridLayout;
     rejilla->setHorizontalSpacing(8);

@@ -30,11 +30,13 @@ TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
     f->addRow(QStringLiteral("Mensaje 2"), txtMsg2);
     f->addRow(QStringLiteral("Mensaje 3"), txtMsg3);
     contenido()->addLayout(f);
-    // The table has no key of its own: the day is the row's identity.
+    // The table has no key of its own: the day is the row's identity. The
+    // messages are free text shown on the terminal as typed, blanks included.
+    const auto libre = Blancos::Conservar;
     Enlazar(Enlaces(QStringLiteral("mensajes"), {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
-                                                 {txtMsg1, QStringLiteral("msg1")},
-                                                 {txtMsg2, QStringLiteral("msg2")},
-                                                 {txtMsg3, QStringLiteral("msg3")}}),
+                                                 {txtMsg1, QStringLiteral("msg1"), TipoCampo::Texto, libre},
+                                                 {txtMsg2, QStringLiteral("msg2"), TipoCampo::Texto, libre},
+                                                 {txtMsg3, QStringLiteral("msg3"), TipoCampo::Texto, libre}}),
             QStringLiteral("fecha"));
 }
 

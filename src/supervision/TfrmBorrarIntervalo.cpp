@@ -13,17 +13,11 @@
 TfrmBorrarIntervalo::TfrmBorrarIntervalo(QWidget* padre, const QDate& hoy)
     : DialogoTavix(padre, QStringLiteral(" Borrar marcajes entre un intervalo de fechas"))
 {
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
-    auto* fechas = new QHBoxLayout;
-    fechas->addWidget(new QLabel(QStringLiteral("Desde:"), this));
-    fechas->addWidget(dtpDesde);
-    fechas->addSpacing(12);
-    fechas->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
-    fechas->addWidget(dtpHasta);
-    fechas->addStretch();
+    const FilaFechas fechas = filaRangoDias(this, hoy, hoy);
+    dtpDesde = fechas.desde;
+    dtpHasta = fechas.hasta;
     raiz()->addSpacing(6);
-    raiz()->addLayout(fechas);
+    raiz()->addLayout(fechas.fila);
     raiz()->addSpacing(10);
 
     raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));

@@ -47,6 +47,7 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
 
     dtpFecha_ = new QDateEdit(this);
     dtpFecha_->setObjectName(QStringLiteral("dtpFecha"));
+    dtpFecha_->setAccessibleName(QStringLiteral("Fecha")); // on the toolbar, without a label of its own
     dtpFecha_->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
     dtpFecha_->setCalendarPopup(true);
     dtpFecha_->setFixedWidth(132);
@@ -70,6 +71,7 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
                                     },
                                     this);
     grdEmpleados_->setObjectName(QStringLiteral("grdEmpleados"));
+    grdEmpleados_->setAccessibleName(QStringLiteral("Empleados"));
     grdEmpleados_->horizontalHeader()->setStretchLastSection(true);
 
     lblNombre_ = new QLabel(this);
@@ -100,6 +102,7 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
                                  },
                                  this);
     grdMarcas_->setObjectName(QStringLiteral("grdMarcas"));
+    grdMarcas_->setAccessibleName(QStringLiteral("Marcas"));
 
     barra_ = new BarraEstado(2, this);
     barra_->setObjectName(QStringLiteral("stbEstado"));

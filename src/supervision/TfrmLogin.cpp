@@ -5,6 +5,7 @@
 #include "shared/Compartido.h"
 #include "data/Esquema.h"
 #include "data/Tdm.h"
+#include "formularios/Selectores.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -77,23 +78,14 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     campos->addRow(lblClave, txtClave_);
     lay->addLayout(campos);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("Aceptar"), cuerpo);
-    btnAceptar_->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar_->setDefault(true);
-    btnAceptar_->setAutoDefault(true);
-    btnCancelar_ = new QPushButton(QStringLiteral("Cancelar"), cuerpo);
-    btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    const BotonesAceptarCancelar botones = botonesAceptarCancelar(
+        this, [this] { btnAceptarClick(); }, [this] { btnCancelarClick(); });
+    btnAceptar_ = botones.aceptar;
+    btnCancelar_ = botones.cancelar;
     btnCancelar_->setAutoDefault(false);
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
-    lay->addLayout(botones);
+    lay->addLayout(botones.fila);
 
     CrearBanner(cuerpo, QStringLiteral(" Login"));
-
-    connect(btnAceptar_, &QPushButton::clicked, this, &TfrmLogin::btnAceptarClick);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TfrmLogin::btnCancelarClick);
 
     // Every user, once: the dialog checks against this list, not the table.
     Query q(dm->db, QStringLiteral("SELECT * FROM usuarios"));

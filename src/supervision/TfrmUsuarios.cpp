@@ -15,26 +15,26 @@ TfrmUsuarios::TfrmUsuarios(const QString& usuarioSesion, QWidget* padre)
       usuarioSesion_(usuarioSesion)
 {
     const QString usuario = QStringLiteral("usuario");
-    auto modificar = [=, this] { ModificarRegistro<TfrmModUsuario>(usuario, usuario); };
+    auto modificar = [=, this] { modificarRegistro<TfrmModUsuario>(usuario, usuario); };
     agregarComando(QStringLiteral("btnAgregar"), QStringLiteral("Agregar"),
-                   [=, this] { AgregarRegistro<TfrmAddUsuario>(usuario); });
+                   [=, this] { agregarRegistro<TfrmAddUsuario>(usuario); });
     agregarComando(QStringLiteral("btnEliminar"), QStringLiteral("Eliminar"), [this] { btnEliminarClick(); });
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"), modificar);
     // One column: let it take the grid's whole width.
     grilla()->horizontalHeader()->setStretchLastSection(true);
     connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { Comando(modificar); });
-    AbrirLista();
+    abrirLista();
 }
 
 void TfrmUsuarios::btnEliminarClick()
 {
-    if (!HayFila()) return;
+    if (!hayFila()) return;
     if (EsProtegido(query().texto(QStringLiteral("usuario")))) {
         MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
     }
     const QString quien = QStringLiteral("Usuario: ") + query().texto(QStringLiteral("usuario"));
-    EliminarActual(QStringLiteral("¿Desea eliminar al usuario?"), [this, quien] {
+    eliminarActual(QStringLiteral("¿Desea eliminar al usuario?"), [this, quien] {
         Auditor(dm->db, RelojActual(), usuarioSesion_)
             .Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, quien);
     });

@@ -1,6 +1,7 @@
 // What assistive technology sees of the painted controls, the dialog banners,
 // the grids and the terminal: roles, names, states, the press action of the
 // bitmap button, and the events of the live texts.
+#include "admin/CajaTurno.h"
 #include "admin/TfrmAddEmpleado.h"
 #include "admin/TfrmAddHorario.h"
 #include "admin/TfrmAddHorarioEsp.h"
@@ -26,6 +27,7 @@
 #include "formularios/DialogoLista.h"
 #include "formularios/DialogoTavix.h"
 #include "formularios/GrillaQuery.h"
+#include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
@@ -46,7 +48,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -157,6 +163,115 @@ QStringList RevisarDialogo(QDialog* d)
     return faltas;
 }
 
+// Controls a screen reader would announce as a bare role ("texto", "botón"):
+// every input control and every control that takes the focus, shown in the
+// window, without an accessible name. A read-only box that is announced as
+// editable counts too.
+QStringList SinNombre(QWidget* ventana)
+{
+    QStringList faltas;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(ventana)) continue;
+        const bool entrada = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                             qobject_cast<QLineEdit*>(w);
+        // A container that hands its focus on (a tab widget to its tabs) is not what is announced.
+        if ((!entrada && w->focusPolicy() == Qt::NoFocus) || w->focusProxy()) continue;
+        // Parts of a picker, a combo or a grid are announced through it.
+        QWidget* padre = w->parentWidget();
+        if (qobject_cast<QAbstractSpinBox*>(padre) || qobject_cast<QComboBox*>(padre) ||
+            qobject_cast<QAbstractItemView*>(padre) ||
+            (padre && qobject_cast<QAbstractItemView*>(padre->parentWidget())))
+            continue;
+        QAccessibleInterface* i = Interfaz(w);
+        const QString quien = (w->objectName().isEmpty() ? QStringLiteral("?") : w->objectName()) + QLatin1Char('/') +
+                              QLatin1String(w->metaObject()->className());
+        if (i->text(QAccessible::Name).trimmed().isEmpty()) faltas << quien + QStringLiteral(" sin nombre");
+        if (auto* e = qobject_cast<QLineEdit*>(w);
+            e && e->isReadOnly() && (i->state().editable || !i->state().readOnly))
+            faltas << quien + QStringLiteral(" editable");
+    }
+    return faltas;
+}
+
+// Opens every dialog the terminal's menu opens and, recursively, every
+// dialog those open, through the modal seam: each one is checked with
+// SinNombre, and each class once has every command pressed that does not
+// close it. Questions are answered "No" (the message script's default), so
+// nothing is deleted. Dialogs shown with a loop of their own (not through
+// the seam) are checked by a timer and closed.
+class Barrido {
+public:
+    Barrido()
+    {
+        dialogos_.siempre([this](QDialog& d) { revisar(d); });
+        vigia_.setInterval(20);
+        QObject::connect(&vigia_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || propios_.contains(d)) return;
+            propios_.insert(d);
+            revisar(*d);
+            d->reject();
+        });
+        vigia_.start();
+    }
+
+    QStringList faltas;
+    QStringList vistos; // classes, in the order they opened
+
+    void revisar(QDialog& d)
+    {
+        propios_.insert(&d);
+        d.show();
+        const QString clase = QLatin1String(d.metaObject()->className());
+        if (!vistos.contains(clase)) vistos << clase;
+        for (const QString& f : SinNombre(&d)) faltas << clase + QStringLiteral(": ") + f;
+        if (explorados_.contains(clase) || profundidad_ > 6) return;
+        explorados_.insert(clase);
+        // Commands on "the ticked employees" or the current row need one.
+        for (QTreeWidget* lista : d.findChildren<QTreeWidget*>()) {
+            if (lista->topLevelItemCount() == 0) continue;
+            QTreeWidgetItem* fila = lista->topLevelItem(0);
+            if (fila->flags() & Qt::ItemIsUserCheckable) fila->setCheckState(0, Qt::Checked);
+            lista->setCurrentItem(fila);
+        }
+        ++profundidad_;
+        for (QObject* c : comandos(d)) {
+            if (!d.isVisible()) break;
+            if (auto* a = qobject_cast<QAction*>(c)) {
+                if (a->isEnabled()) a->trigger();
+            } else if (auto* caja = qobject_cast<CajaTurno*>(c)) {
+                if (caja->isEnabled() && caja->isVisible()) QTest::mouseClick(caja, Qt::LeftButton);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                if (b->isEnabled() && b->isVisibleTo(&d)) b->click();
+            }
+        }
+        --profundidad_;
+    }
+
+private:
+    // What may open another dialog: the toolbar commands, the push buttons
+    // but those that close or confirm, and the first turn box of each kind.
+    static QList<QObject*> comandos(QDialog& d)
+    {
+        static const QStringList cierran = {"btnAceptar", "btnCancelar", "btnCerrar",   "btnClose",
+                                            "btnOk",      "btnCancel",   "btnImprimir", "btnExportar"};
+        QList<QObject*> r;
+        for (QAction* a : d.findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && !cierran.contains(a->objectName()) && !a->menu()) r << a;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (!cierran.contains(b->objectName())) r << b;
+        if (auto* c = d.findChild<CajaTurno*>(QStringLiteral("txtTurno1"))) r << c;
+        return r;
+    }
+
+    DialogosGuion dialogos_;
+    QTimer vigia_;
+    QSet<QDialog*> propios_;
+    QSet<QString> explorados_;
+    int profundidad_ = 0;
+};
+
 } // namespace prueba
 
 using namespace prueba;
@@ -179,6 +294,7 @@ private slots:
     void asignarHorariosSeUsaConTeclado();
     void dialogosDelMenu();
     void dialogosAbiertosDesdeOtros();
+    void todoDialogoNombraSusControles();
     void terminalSeUsaPorElBus();
 };
 
@@ -467,6 +583,74 @@ void TstAccesibilidad::dialogosAbiertosDesdeOtros()
         d->reject();
     }
     QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
+}
+
+// Every dialog the menu opens and every dialog opened from those, down to the
+// turn editor: no control a screen reader would announce without a name.
+void TstAccesibilidad::todoDialogoNombraSusControles()
+{
+    BasePrueba base;
+    const int horario =
+        prueba::Agregar(*dm, QStringLiteral("horarios"),
+                        {{QStringLiteral("nombre"), "MAÑANA"}, {"LunT1", "08:00-12:00"}}, QStringLiteral("id_horario"));
+    const int id =
+        Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+    Query e(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
+    e.abrir();
+    e.editar();
+    e.asignar(QStringLiteral("id_horario"), horario);
+    e.grabar();
+    prueba::Agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
+    const TDateTime lunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
+    prueba::AgregarMarca(*dm, id, lunes + 8.0 / 24, lunes + 12.0 / 24);
+
+    MensajesGuion msg; // every question answered "No"
+    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    SonidosFalsos sonidos;
+    CamaraFalsa camara;
+    TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+    v.PermisosUsuario = QStringLiteral("111111111111");
+    ConectarMenu(v);
+    v.IniciarTerminal();
+    // The preferences as with Shift and Ctrl held: with "Excepciones".
+    const auto teclas = std::exchange(TeclasPulsadas, [] { return Qt::ShiftModifier | Qt::ControlModifier; });
+
+    Barrido barrido;
+    for (QAction* a : v.findChildren<QAction*>()) {
+        const QString n = a->objectName();
+        if (n.isEmpty() || a->menu() || n == QLatin1String("smnuSalir") || n == QLatin1String("smnuMinimizar") ||
+            n == QLatin1String("smnuCambiarUsuario"))
+            continue;
+        a->trigger();
+        QTest::qWait(30); // a dialog with a loop of its own is closed by the timer
+    }
+    TeclasPulsadas = teclas;
+    qInfo() << "dialogs checked:" << barrido.vistos;
+    for (const QString& f : barrido.faltas) qInfo().noquote() << f;
+
+    // The preferences and the exception list are being rebuilt on their
+    // settings table, the report windows around one employee finder; their
+    // boxes and grids get their names there.
+    static const QStringList enObras = {"TfrmPreferencias",           "TfrmExcepciones",
+                                        "TfrmSelEmpleadosReporte",    "TfrmSelEmpleado",
+                                        "TfrmListarReporteEmpleados", "TfrmReporteEmpleado",
+                                        "TfrmReporteEmpleadoDia",     "TfrmRepEmpMarcasDiaFoto",
+                                        "TfrmListadoEstadoEmpleados", "TfrmListadoUEventoEmpleadoDias"};
+    QStringList pendientes;
+    for (const QString& f : barrido.faltas)
+        if (enObras.contains(f.section(QLatin1Char(':'), 0, 0))) pendientes << f;
+    QStringList faltas = barrido.faltas;
+    for (const QString& f : pendientes) faltas.removeAll(f);
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("\n"))));
+    // The sweep reached the dialogs two levels down and more.
+    for (const char* n :
+         {"TfrmEmpleados", "TfrmModEmpleado", "TfrmPermisos", "TfrmModHorario", "TfrmModJornada", "TfrmModTurno",
+          "TfrmHorariosEsp", "TfrmAddHorarioEsp", "TfrmAsignarHorario2", "TfrmEditarTiempos", "TfrmAddMarca",
+          "TfrmBorrarIntervalo", "TfrmMarcarEntrada", "TfrmAddUsuario", "TfrmModUsuario", "TfrmPreferencias",
+          "TfrmExcepciones", "TfrmCambiarDesdeHasta"})
+        QVERIFY2(barrido.vistos.contains(QLatin1String(n)), n);
+    QEXPECT_FAIL("", "preferences, exception list and report windows: named as they are rebuilt", Continue);
+    QVERIFY2(pendientes.isEmpty(), qPrintable(pendientes.join(QStringLiteral("\n"))));
 }
 
 // The road of a mark without mouse or keyboard: the keypad keys and

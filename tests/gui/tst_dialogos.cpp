@@ -3,9 +3,13 @@
 // binding table, the check builders, a record gone while being edited,
 // dialogs opened from dialogs, and the per-employee day calendar.
 #include "admin/TfrmAddEmpleado.h"
+#include "admin/TfrmAddFeriado.h"
+#include "admin/TfrmAddHorario.h"
 #include "admin/TfrmEmpleados.h"
 #include "admin/TfrmModEmpleado.h"
+#include "admin/TfrmModHorario.h"
 #include "controls/BannerDialogo.h"
+#include "data/Claves.h"
 #include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
 #include "formularios/CajaFoto.h"
@@ -16,6 +20,9 @@
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
+#include "supervision/TfrmAddMensaje.h"
+#include "supervision/TfrmAddUsuario.h"
+#include "supervision/TfrmModUsuario.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,6 +111,7 @@ private slots:
     void edicionCierreYValidacionesPerezosas();
     void enlacesLeenYEscribenCadaTipo();
     void comprobaciones();
+    void blancosAlrededorNoCuentan();
     void registroBorradoAlGuardar();
     void dialogosAnidadosPorElGuion();
     void calendarioPorEmpleado();
@@ -341,6 +349,121 @@ void TstDialogos::comprobaciones()
         caja.setText(QLatin1String(malo));
         QVERIFY2(turno.falla(), malo);
     }
+}
+
+// Blanks around a code or a name are not part of it: "U1 " is the code "U1"
+// that UNO has, " tarde " the schedule "TARDE". Every record dialog refuses
+// them as taken, and stores a new value without its blanks. Password boxes
+// keep theirs, and so do the rotating messages.
+void TstDialogos::blancosAlrededorNoCuentan()
+{
+    const int tarde = prueba::Agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "TARDE"}},
+                                      QStringLiteral("id_horario"));
+    prueba::Agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "NOCHE"}});
+    prueba::Agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
+    prueba::Agregar(*dm, QStringLiteral("usuarios"), {{QStringLiteral("usuario"), "ana"}, {"flags", "1"}});
+
+    struct Caso {
+        const char* nombre;
+        std::function<DialogoEdicion*()> crear;
+        QList<QPair<const char*, QString>> tecleado;
+        QString refusal;  // the message, or "" when it saves
+        QString guardado; // a query that finds the saved row once
+    };
+    const QString empleado = QStringLiteral("El código ya existe ingrese otro");
+    const QList<Caso> casos = {
+        {"empleado: código",
+         [] { return new TfrmAddEmpleado; },
+         {{"txtApellidos", "TRES"}, {"txtNombres", "X"}, {"txtPin", "3"}, {"txtCodigo", "U1 "}},
+         empleado,
+         {}},
+        {"empleado: PIN",
+         [] { return new TfrmAddEmpleado; },
+         {{"txtApellidos", "TRES"}, {"txtNombres", "X"}, {"txtPin", " 1"}, {"txtCodigo", "T1"}},
+         QStringLiteral("El PIN ya existe ingrese otro"),
+         {}},
+        {"empleado: guarda",
+         [] { return new TfrmAddEmpleado; },
+         {{"txtApellidos", " TRES "},
+          {"txtNombres", "X "},
+          {"txtPin", " 3 "},
+          {"txtCodigo", " t1"},
+          {"txtCI", "4711 "}},
+         {},
+         "SELECT * FROM empleados WHERE apellidos = 'TRES' AND nombres = 'X' AND pin = '3' AND codigo = 'T1' "
+         "AND ci = '4711'"},
+        {"modificar empleado: código",
+         [this] { return new TfrmModEmpleado(dos); },
+         {{"txtCodigo", " u1"}},
+         empleado,
+         {}},
+        {"horario",
+         [] { return new TfrmAddHorario; },
+         {{"txtNombre", " tarde "}},
+         QStringLiteral("El nombre del horario ya existe ingrese otro"),
+         {}},
+        {"horario: guarda",
+         [] { return new TfrmAddHorario; },
+         {{"txtNombre", " manana "}},
+         {},
+         "SELECT * FROM horarios WHERE nombre = 'MANANA'"},
+        {"modificar horario",
+         [tarde] { return new TfrmModHorario(tarde); },
+         {{"txtNombre", "NOCHE "}},
+         QStringLiteral("El horario ya existe ingrese otro"),
+         {}},
+        {"feriado",
+         [] { return new TfrmAddFeriado; },
+         {{"txtNombre", "navidad "}},
+         QStringLiteral("El nombre del feriado ya existe ingrese otro"),
+         {}},
+        {"feriado: guarda",
+         [] { return new TfrmAddFeriado; },
+         {{"txtNombre", " Dia del trabajo "}},
+         {},
+         "SELECT * FROM feriados WHERE nombre = 'Dia del trabajo'"},
+        {"usuario",
+         [] { return new TfrmAddUsuario; },
+         {{"txtUsuario", "admin "}},
+         QStringLiteral("El Usuario ya existe ingrese otro"),
+         {}},
+        {"modificar usuario",
+         [] { return new TfrmModUsuario(QStringLiteral("ana")); },
+         {{"txtUsuario", " ADMIN"}},
+         QStringLiteral("El Usuario ya existe ingrese otro"),
+         {}},
+        {"usuario: guarda",
+         [] { return new TfrmAddUsuario; },
+         {{"txtUsuario", " eva "}, {"txtClave", " x "}, {"txtClave2", " x "}},
+         {},
+         "SELECT * FROM usuarios WHERE usuario = 'eva'"},
+        {"mensaje: como se tecleó",
+         [] { return new TfrmAddMensaje; },
+         {{"txtMsg1", "  Hola "}},
+         {},
+         "SELECT * FROM mensajes WHERE msg1 = '  Hola '"},
+    };
+    for (const Caso& c : casos) {
+        MensajesGuion msg;
+        msg.responder(true); // the question, when it comes to that
+        std::unique_ptr<DialogoEdicion> d(c.crear());
+        d->show();
+        for (const auto& [caja, texto] : c.tecleado) prueba::Teclear(*d, caja, texto);
+        d->botonAceptar()->click();
+        if (!c.refusal.isEmpty()) {
+            QVERIFY2(msg.textos() == QStringList{c.refusal}, c.nombre);
+            QVERIFY2(!d->Aceptado, c.nombre);
+            d->Cancelar();
+        } else {
+            QVERIFY2(d->Aceptado, qPrintable(QString::fromUtf8(c.nombre) + QLatin1Char(' ') + msg.textos().join('|')));
+            QVERIFY2(Contar(c.guardado) == 1, c.nombre);
+        }
+    }
+    // The password is stored with its blanks: only " x " opens it.
+    Query q(dm->db, QStringLiteral("SELECT * FROM usuarios WHERE usuario = 'eva'"));
+    q.abrir();
+    QVERIFY(Claves::Verificar(QStringLiteral(" x "), q.texto(QStringLiteral("clave"))));
+    QVERIFY(!Claves::Verificar(QStringLiteral("x"), q.texto(QStringLiteral("clave"))));
 }
 
 // The record is read once on opening; if someone deletes it meanwhile the

@@ -95,6 +95,8 @@ private slots:
     void loginAutomaticoConClaveLarga();
     void aplicarPermisos_data();
     void aplicarPermisos();
+    void cadaPosicionSuComando_data();
+    void cadaPosicionSuComando();
     void reglaCierre_data();
     void reglaCierre();
     void usuarioSinMinimizarNiSalir();
@@ -356,6 +358,60 @@ void TstLogin::aplicarPermisos()
         QVERIFY2(t.v->accion(QLatin1String(libre))->isEnabled(), libre);
     for (const char* menu : {"mnuArchivo", "mnuRegistros", "mnuOperaciones", "mnuListados"})
         QVERIFY2(t.v->findChild<QMenu*>(QLatin1String(menu))->menuAction()->isEnabled(), menu);
+}
+
+// The rights table of the user dialogs, written out by hand: a rights string
+// with one position set enables that position's command and no other. Read
+// through the menu's own object names, not through the program's list of
+// guarded items, so two commands swapped in that list are caught.
+void TstLogin::cadaPosicionSuComando_data()
+{
+    QTest::addColumn<int>("posicion");
+    QTest::addColumn<QStringList>("comandos");
+    QTest::newRow("1 Cambiar usuario") << 1 << QStringList{"smnuCambiarUsuario"};
+    QTest::newRow("2 Preferencias") << 2 << QStringList{"smnuPreferencias"};
+    QTest::newRow("3 Ver Empleados") << 3 << QStringList{"smnuEmpleados"};
+    QTest::newRow("4 Ver Horarios") << 4 << QStringList{"smnuHorarios"};
+    QTest::newRow("5 Ver Feriados") << 5 << QStringList{"smnuFeriados"};
+    QTest::newRow("6 Ver Usuarios") << 6 << QStringList{"smnuUsuarios"};
+    QTest::newRow("7 Asignar horarios") << 7 << QStringList{"smnuAsignarHorarios"};
+    QTest::newRow("8 Editar tiempos") << 8 << QStringList{"smnuEditarTiempos"};
+    QTest::newRow("9 Listado de varios empleados") << 9 << QStringList{"smnuListarVariosEmpleados"};
+    QTest::newRow("10 Listado de un empleado") << 10 << QStringList{"smnuListarUnEmpleado"};
+    QTest::newRow("11 Minimizar y salir") << 11 << QStringList{"smnuMinimizar", "smnuSalir"};
+    QTest::newRow("12 Menu ayuda") << 12 << QStringList{"mnuAyuda"};
+}
+
+void TstLogin::cadaPosicionSuComando()
+{
+    QFETCH(int, posicion);
+    QFETCH(QStringList, comandos);
+    const QStringList guardados = {"smnuCambiarUsuario",
+                                   "smnuPreferencias",
+                                   "smnuEmpleados",
+                                   "smnuHorarios",
+                                   "smnuFeriados",
+                                   "smnuUsuarios",
+                                   "smnuAsignarHorarios",
+                                   "smnuEditarTiempos",
+                                   "smnuListarVariosEmpleados",
+                                   "smnuListarUnEmpleado",
+                                   "smnuMinimizar",
+                                   "smnuSalir",
+                                   "mnuAyuda"};
+    Terminal t;
+    QString flags(12, QLatin1Char('0'));
+    flags[posicion - 1] = QLatin1Char('1');
+    t.v->PermisosUsuario = flags;
+    t.v->AplicarPermisos(*t.v); // as a login applies them
+
+    for (const QString& nombre : guardados) {
+        QAction* a = t.v->findChild<QAction*>(nombre);
+        if (!a)
+            if (auto* m = t.v->findChild<QMenu*>(nombre)) a = m->menuAction();
+        QVERIFY2(a, qPrintable(nombre));
+        QVERIFY2(a->isEnabled() == comandos.contains(nombre), qPrintable(nombre));
+    }
 }
 
 void TstLogin::reglaCierre_data()
