@@ -195,7 +195,7 @@ ValoresAjustes LeerAjustes(const QString& ruta)
     return v;
 }
 
-bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
+ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
 {
     IniFile ini(ruta);
     // In the order of the table, so a new file reads like the table.
@@ -212,7 +212,7 @@ void LeerConfiguracion() { leer(true); }
 
 void LeerConfiguracionSinEfectos() { leer(false); }
 
-bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()); }
+bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()).ok; }
 
 QString ProtegerConfiguracion()
 {

@@ -5,6 +5,7 @@
 //     RutaPrograma = carpeta; // ends in '/'
 //     LeerConfiguracion();    // every setting into its variable
 //     if (PedirCI) ...
+#include "shared/ArchivoAtomico.h"
 #include "shared/FechaHora.h"
 
 #include <QList>
@@ -100,8 +101,9 @@ void AplicarAjustes(const ValoresAjustes& valores);
 // Every key as the file at `ruta` gives it (defaults where it says nothing usable).
 ValoresAjustes LeerAjustes(const QString& ruta);
 // Writes the keys of the set into the file at `ruta`, keeping everything else
-// in it; the file is owner-only. False when it cannot be written.
-bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
+// in it; the file is owner-only. When it cannot be written the old file stays
+// byte for byte and the result says why.
+ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
 
 // Puts every setting back to its default.
 void ValoresPorDefecto();

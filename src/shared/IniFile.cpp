@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -126,20 +125,13 @@ void IniFile::escribirBooleano(const QString& seccion, const QString& clave, boo
     escribirTexto(seccion, clave, valor ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::guardar() const
+ArchivoAtomico::Resultado IniFile::guardar() const
 {
-    QSaveFile f(ruta_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // The file holds passwords: owner only, set before any byte is written.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray datos;
     for (const QString& l : lineas_) {
         datos += l.toUtf8();
         datos += "\r\n";
     }
-    if (f.write(datos) != datos.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // The file holds passwords: owner only.
+    return ArchivoAtomico::Guardar(ruta_, datos, 0600);
 }

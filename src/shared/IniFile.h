@@ -2,6 +2,8 @@
 // A Windows-style INI file read and rewritten line by line, so that keys,
 // sections and comments the program does not know survive a rewrite.
 // Section and key names match without regard to letter case.
+#include "shared/ArchivoAtomico.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,8 @@ public:
     void escribirBooleano(const QString& seccion, const QString& clave, bool valor);
 
     // Writes the file atomically, readable and writable by its owner only.
-    // Returns false (and leaves the old file) when it cannot be written.
-    bool guardar() const;
+    // On failure the old file stays as it was; the result says why.
+    ArchivoAtomico::Resultado guardar() const;
 
 private:
     bool buscar(const QString& seccion, const QString& clave, QString* valor) const;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -104,15 +103,9 @@ int AgregarExcepcion(QStringList& lista, const QString& codigo)
     return lista.size() - 1;
 }
 
-bool GuardarExcepciones(const QString& ruta, const QStringList& lista)
+ArchivoAtomico::Resultado GuardarExcepciones(const QString& ruta, const QStringList& lista)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     QByteArray datos;
     for (const QString& c : lista) datos += c.toUtf8() + '\n';
-    if (f.write(datos) != datos.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ArchivoAtomico::Guardar(ruta, datos);
 }

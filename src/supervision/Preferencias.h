@@ -65,6 +65,6 @@ struct EstadoPreferencias {
 // (letter case ignored).
 // Returns the row of the code (new or existing), or -1 for an empty answer.
 int AgregarExcepcion(QStringList& lista, const QString& codigo);
-// Writes the list, one code per line, replacing the file at once; false when
-// it cannot be written (the old file stays).
-bool GuardarExcepciones(const QString& ruta, const QStringList& lista);
+// Writes the list, one code per line, replacing the file whole; when it
+// cannot be written the old file stays and the result says why.
+ArchivoAtomico::Resultado GuardarExcepciones(const QString& ruta, const QStringList& lista);

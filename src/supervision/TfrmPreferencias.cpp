@@ -7,6 +7,7 @@
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "supervision/TfrmAddMensaje.h"
 #include "supervision/TfrmExcepciones.h"
@@ -638,11 +639,14 @@ void TfrmPreferencias::btnOkClick()
     v.insert(QStringLiteral("sUsuarioPassowordDef"), txtUsuarioPasswordDef->text());
     v.insert(QStringLiteral("bBloquearEntrada"), ckBloquearEntrada->isChecked());
     const QString ruta = RutaPrograma + QLatin1String(kArchivoConfig);
-    if (!GuardarAjustes(ruta, v)) {
+    const ArchivoAtomico::Resultado guardado = GuardarAjustes(ruta, v);
+    if (!guardado) {
+        Bitacora::programa().anotar(QStringLiteral("preferencias: ") + guardado.detalle);
+        // The dialog stays open with every value: the user may free space and accept again.
         MostrarMensajeBox(this,
-                          QStringLiteral("No se pudo guardar la configuración en %1.\r\nLas preferencias no se "
-                                         "guardaron.")
-                              .arg(ruta),
+                          QStringLiteral("No se pudo guardar la configuración en %1: %2.\r\nLas preferencias no se "
+                                         "guardaron; el archivo anterior quedó como estaba.")
+                              .arg(ruta, guardado.motivo),
                           QString(), Mensajes::Icono::Error);
         return;
     }

@@ -13,6 +13,7 @@
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
+#include "shared/ArchivoAtomico.h"
 #include "shared/Compartido.h"
 #include "shared/IniFile.h"
 #include "shared/Reloj.h"
@@ -88,6 +89,7 @@ private slots:
 
     void aceptarGuardaCadaValor();
     void cancelarDevuelveLoTomadoAlMomento();
+    void aceptarSinPoderGuardarQuedaAbierto();
     void cajasNumericas_data();
     void cajasNumericas();
     void pielesYAplicar();
@@ -260,6 +262,50 @@ void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
     QVERIFY(Fullscreen);
     // The preview repainted twice: with the new colour and back.
     QCOMPARE(terminal.llamadas, QStringList({"RepintarFondo", "RepintarFondo", "IniciarCamara"}));
+}
+
+// A Config.ini that cannot be replaced (full disk, read-only folder): the
+// old file stays, the user is told why, and the dialog stays open with what
+// was typed so it can be accepted again.
+void TstPreferencias::aceptarSinPoderGuardarQuedaAbierto()
+{
+    const QString ruta = RutaPrograma + "Config.ini";
+    const QByteArray antes = "[General]\r\nsEmailPassword=vieja\r\nClaveBaseDatos=k9t4w\r\n";
+    {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    const FilaOtros otros = LeerOtrosDeBase();
+    prueba::TerminalFalso terminal;
+    prueba::MensajesGuion msg;
+    TfrmPreferencias f(terminal);
+    f.show();
+    f.ckMostrarNumeros->setChecked(true);
+    prueba::Teclear(f, "txtEmailPassword", "nueva");
+    prueba::Teclear(f, "txtEmpresa", "Otra");
+    {
+        ArchivoAtomico::FalloInyectado fallo(ArchivoAtomico::Paso::Escribir);
+        f.btnOk->click();
+    }
+    QCOMPARE(msg.ultimoTexto(), QStringLiteral("No se pudo guardar la configuración en %1: el disco está lleno.\r\n"
+                                               "Las preferencias no se guardaron; el archivo anterior quedó como "
+                                               "estaba.")
+                                    .arg(ruta));
+    QVERIFY(!f.Aceptado);
+    QVERIFY(f.isVisible());
+    QFile config(ruta);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), antes);
+    QCOMPARE(LeerOtrosDeBase().empresa, otros.empresa);
+    QVERIFY(!MostrarNumeros);
+    QVERIFY(!terminal.llamadas.contains("AplicarModoVentana"));
+
+    // Space again: the same dialog accepts.
+    f.btnOk->click();
+    QVERIFY(f.Aceptado);
+    QCOMPARE(LeerConfig("General", "sEmailPassword"), QStringLiteral("nueva"));
+    QCOMPARE(msg.inesperados(), 0);
 }
 
 void TstPreferencias::cajasNumericas_data()

@@ -1,6 +1,7 @@
-// Saving Config.ini when the disk cannot take it: on a real small file system
-// the test mounts (full, then read-only) the old file must stay byte for
-// byte and the save must say it failed.
+// Saving Config.ini when the disk cannot take it: whichever step fails
+// (made to fail, or on a real small file system the test mounts, full or
+// read-only) the old file stays byte for byte and the save says why.
+#include "shared/ArchivoAtomico.h"
 #include "shared/Compartido.h"
 #include "shared/IniFile.h"
 
@@ -12,7 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(ArchivoAtomico::Paso)
 
 namespace prueba {
 
@@ -64,15 +68,57 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
 }
 
+int Modo(const QString& ruta)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 } // namespace prueba
 
 class TstGuardado : public QObject {
     Q_OBJECT
 
 private slots:
+    void falloEnCadaPaso_data();
+    void falloEnCadaPaso();
     void discoRealLlenoOSoloLectura_data();
     void discoRealLlenoOSoloLectura();
 };
+
+void TstGuardado::falloEnCadaPaso_data()
+{
+    QTest::addColumn<ArchivoAtomico::Paso>("paso");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("escribir") << ArchivoAtomico::Paso::Escribir << "el disco está lleno";
+    QTest::newRow("vaciar") << ArchivoAtomico::Paso::Vaciar << "el disco dio un error de lectura o escritura";
+    QTest::newRow("renombrar") << ArchivoAtomico::Paso::Renombrar << "el disco es de solo lectura";
+}
+
+void TstGuardado::falloEnCadaPaso()
+{
+    QFETCH(ArchivoAtomico::Paso, paso);
+    QFETCH(QString, motivo);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Config.ini"));
+    const QByteArray antes = "[General]\r\nsEmailPassword=vieja\r\n";
+    QVERIFY(ArchivoAtomico::Guardar(ruta, antes, 0640));
+    QCOMPARE(prueba::Modo(ruta), 0640);
+
+    {
+        ArchivoAtomico::FalloInyectado fallo(paso);
+        const ArchivoAtomico::Resultado r = GuardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}});
+        QVERIFY(!r);
+        QCOMPARE(r.motivo, motivo);
+        QVERIFY2(r.detalle.contains(ruta), qPrintable(r.detalle));
+        QCOMPARE(prueba::Leer(ruta), antes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Config.ini")});
+    }
+    // The seam is gone with its guard; the settings file is made owner-only.
+    QVERIFY(GuardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}}));
+    QCOMPARE(prueba::Leer(ruta), QByteArray("[General]\r\nsEmailPassword=nueva\r\n"));
+    QCOMPARE(prueba::Modo(ruta), 0600);
+}
 
 void TstGuardado::discoRealLlenoOSoloLectura_data()
 {
