@@ -105,6 +105,13 @@ ValoresAjustes LeerAjustes(const QString& ruta);
 // byte for byte and the result says why.
 ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
 
+// What reading the settings file at `ruta` ignores and why, one text per
+// fact, for start-up to say once: a file that is no text (ignored whole),
+// lines that are not UTF-8 or not understood (by number: a broken line may
+// hold a password), values that are not whole numbers (the key's default
+// is used). Empty when everything was usable or the file is missing.
+QStringList RevisarConfiguracion(const QString& ruta);
+
 // Puts every setting back to its default.
 void ValoresPorDefecto();
 // Reads every key of RutaPrograma + Config.ini, in order; right after
