@@ -39,7 +39,8 @@ ArchivoAtomico::Resultado fallido(const char* paso, const QString& ruta, int err
     ArchivoAtomico::Resultado r;
     r.ok = false;
     r.motivo = motivoDe(error);
-    r.detalle = QStringLiteral("%1 %2: %3").arg(QLatin1String(paso), ruta, QString::fromLocal8Bit(std::strerror(error)));
+    r.detalle =
+        QStringLiteral("%1 %2: %3").arg(QLatin1String(paso), ruta, QString::fromLocal8Bit(std::strerror(error)));
     return r;
 }
 

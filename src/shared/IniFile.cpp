@@ -52,9 +52,9 @@ IniFile::IniFile(const QString& ruta) : ruta_(ruta)
         QString nombre, clave;
         const QString t = texto.trimmed();
         if (esSeccion(texto, &nombre)) enSeccion = true;
-        else if (esClave(texto, &clave, nullptr) ? !enSeccion
-                                                 : !(t.isEmpty() || t.startsWith(QLatin1Char(';')) ||
-                                                     t.startsWith(QLatin1Char('#'))))
+        else if (esClave(texto, &clave, nullptr)
+                     ? !enSeccion
+                     : !(t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))))
             noEntendidas_.append(numero);
     }
 }

@@ -82,8 +82,9 @@ void TfrmExcepciones::done(int r)
         const ArchivoAtomico::Resultado r = GuardarExcepciones(ruta, lista);
         if (!r) {
             Bitacora::programa().anotar(QStringLiteral("excepciones: ") + r.detalle);
-            MostrarMensajeBox(this, QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, r.motivo),
-                              QString(), Mensajes::Icono::Error);
+            MostrarMensajeBox(
+                this, QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, r.motivo),
+                QString(), Mensajes::Icono::Error);
         }
     }
     QDialog::done(r);

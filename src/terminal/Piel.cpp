@@ -88,8 +88,7 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
     auto mal = [&](const QString& clave, const QString& valor, const QString& esperado, const QString& usado) {
         if (!avisos || dichas.contains(clave)) return;
         dichas << clave;
-        *avisos << QStringLiteral("%1: %2=%3 no es %4; se usa %5.")
-                       .arg(ini->ruta(), clave, valor, esperado, usado);
+        *avisos << QStringLiteral("%1: %2=%3 no es %4; se usa %5.").arg(ini->ruta(), clave, valor, esperado, usado);
     };
     auto presente = [&](const QString& clave) { return ini && ini->tiene(s, clave); };
     auto texto = [&](const QString& clave, const QString& defecto) {
@@ -111,7 +110,9 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
         if (presente(clave)) {
             bool ok = false;
             texto(clave, QString()).toInt(&ok, 10);
-            if (!ok) mal(clave, texto(clave, QString()), QStringLiteral("1 ni 0"), b ? QStringLiteral("1") : QStringLiteral("0"));
+            if (!ok)
+                mal(clave, texto(clave, QString()), QStringLiteral("1 ni 0"),
+                    b ? QStringLiteral("1") : QStringLiteral("0"));
         }
         return b;
     };
@@ -119,7 +120,8 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
         const QString clave = QString::fromLatin1(c);
         const QString valor = texto(clave, QString::fromLatin1(defecto));
         const QColor r = ColorDesdeEntero(TextoAColor(valor));
-        if (presente(clave) && !esColor(valor)) mal(clave, valor, QStringLiteral("un color r,g,b de 0 a 255"), textoDe(r));
+        if (presente(clave) && !esColor(valor))
+            mal(clave, valor, QStringLiteral("un color r,g,b de 0 a 255"), textoDe(r));
         return r;
     };
     // In the order the keys are read; LBEmpsColor twice, with two defaults.
@@ -183,10 +185,11 @@ Piel LeerPiel(const QString& carpeta)
         if (!ini.existe())
             r.avisos << QStringLiteral("la piel %1 no tiene Skin.ini: se usan los colores por defecto.").arg(carpeta);
         else if (ini.binario())
-            r.avisos << QStringLiteral("%1 no es un archivo de texto: se usan los colores por defecto.").arg(ini.ruta());
+            r.avisos
+                << QStringLiteral("%1 no es un archivo de texto: se usan los colores por defecto.").arg(ini.ruta());
         else if (!ini.lineasNoEntendidas().isEmpty() || !ini.lineasNoUtf8().isEmpty())
-            r.avisos << QStringLiteral("%1: se ignoran las líneas que no se entienden o no están en UTF-8.")
-                            .arg(ini.ruta());
+            r.avisos
+                << QStringLiteral("%1: se ignoran las líneas que no se entienden o no están en UTF-8.").arg(ini.ruta());
         leerColores(r, &ini, &r.avisos);
     }
     for (const QString& a : r.avisos) avisar(a);

@@ -106,8 +106,9 @@ void TstAvisos::configuracion_data()
     fila("binario", QByteArray("[General]\r\nPedirCI=1\r\n") + QByteArray(1, '\0') + "\x7f\x01",
          {"%1 no es un archivo de texto (tiene bytes nulos): se ignora entero y se usan los valores por defecto."},
          false);
-    fila("no es UTF-8", "[General]\r\nsEmailAsunto=Panader\xed"
-                            "a\r\nPedirCI=1\r\n",
+    fila("no es UTF-8",
+         "[General]\r\nsEmailAsunto=Panader\xed"
+         "a\r\nPedirCI=1\r\n",
          {"%1: la línea 2 no está en UTF-8; sus letras con acento se leen mal."}, true);
     fila("líneas que no se entienden", "PedirCI=1\r\n[General]\r\nbasura sin igual\r\n[General\r\n",
          {"%1: se ignoran las líneas 1, 3, 4, que no son secciones ni claves=valor dentro de una sección."}, false);
@@ -143,14 +144,18 @@ void TstAvisos::piel_data()
     QTest::addColumn<QString>("estropear");
     QTest::addColumn<QStringList>("avisos");
     QTest::newRow("completa") << "" << QStringList();
-    QTest::newRow("sin carpeta") << "carpeta" << QStringList{
-        "no existe la carpeta de la piel %1: se conserva el diseño anterior con los colores por defecto."};
-    QTest::newRow("sin dibujos") << "BG.bmp Btn.bmp" << QStringList{
-        "la piel %1 no tiene BG.bmp, Btn.bmp: se conservan los dibujos anteriores."};
-    QTest::newRow("dibujo ilegible") << "=SinFoto.bmp" << QStringList{
-        "en la piel %1 no se pudo leer SinFoto.bmp como imagen: se conservan los dibujos anteriores."};
-    QTest::newRow("sin Skin.ini") << "Skin.ini" << QStringList{
-        "la piel %1 no tiene Skin.ini: se usan los colores por defecto."};
+    QTest::newRow("sin carpeta")
+        << "carpeta"
+        << QStringList{
+               "no existe la carpeta de la piel %1: se conserva el diseño anterior con los colores por defecto."};
+    QTest::newRow("sin dibujos") << "BG.bmp Btn.bmp"
+                                 << QStringList{
+                                        "la piel %1 no tiene BG.bmp, Btn.bmp: se conservan los dibujos anteriores."};
+    QTest::newRow("dibujo ilegible")
+        << "=SinFoto.bmp"
+        << QStringList{"en la piel %1 no se pudo leer SinFoto.bmp como imagen: se conservan los dibujos anteriores."};
+    QTest::newRow("sin Skin.ini") << "Skin.ini"
+                                  << QStringList{"la piel %1 no tiene Skin.ini: se usan los colores por defecto."};
     QTest::newRow("valores") << "+PinFontColor=verde\r\nLBEmpsColor=300,0,0\r\nBtnFontColor=1,2\r\n"
                                 "UEFontColor=99999999999,0,0\r\nMessagesBoxFontSize=0\r\nMessagesBoxFontI=si\r\n"
                              << QStringList{

@@ -38,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(Preferencia)
 
 namespace {
 
@@ -90,6 +93,8 @@ private slots:
     void aceptarGuardaCadaValor();
     void cancelarDevuelveLoTomadoAlMomento();
     void aceptarSinPoderGuardarQuedaAbierto();
+    void tablaMalEnlazadaNoAbre_data();
+    void tablaMalEnlazadaNoAbre();
     void cajasNumericas_data();
     void cajasNumericas();
     void pielesYAplicar();
@@ -105,6 +110,8 @@ private slots:
 private:
     std::unique_ptr<prueba::BasePrueba> base_;
     QTemporaryDir autoarranque_;
+    QCheckBox casilla_;
+    QLineEdit linea_;
 };
 
 void TstPreferencias::initTestCase()
@@ -306,6 +313,40 @@ void TstPreferencias::aceptarSinPoderGuardarQuedaAbierto()
     QVERIFY(f.Aceptado);
     QCOMPARE(LeerConfig("General", "sEmailPassword"), QStringLiteral("nueva"));
     QCOMPARE(msg.inesperados(), 0);
+}
+
+// A setting bound to no key, to a column `otros` lacks, or to a control that
+// cannot show its kind stops the dialog from opening instead of falling back
+// to a default in silence.
+void TstPreferencias::tablaMalEnlazadaNoAbre_data()
+{
+    static QString sinClave;
+    QCheckBox& casilla = casilla_;
+    QLineEdit& linea = linea_;
+    QTest::addColumn<Preferencia>("entrada");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("clave de Config.ini") << Preferencia::Config(&linea, &sEmailHost, Toma::AlAceptar) << true;
+    QTest::newRow("columna de otros") << Preferencia::Otros(&casilla, &Tdm::SumarHorasFCP, "SumarHorasFCP",
+                                                            Toma::AlMomento)
+                                      << true;
+    QTest::newRow("variable sin clave") << Preferencia::Config(&linea, &sinClave, Toma::AlAceptar) << false;
+    QTest::newRow("columna mal escrita") << Preferencia::Otros(&linea, &Tdm::Empresa, "empresas", Toma::AlMomento)
+                                         << false;
+    QTest::newRow("casilla con un texto") << Preferencia::Config(&casilla, &sEmailHost, Toma::AlAceptar) << false;
+    QTest::newRow("línea con un número") << Preferencia::Config(&linea, &XMinutos1Falta, Toma::AlMomento) << false;
+}
+
+void TstPreferencias::tablaMalEnlazadaNoAbre()
+{
+    QFETCH(Preferencia, entrada);
+    QFETCH(bool, valida);
+    bool lanzada = false;
+    try {
+        ComprobarPreferencias({entrada});
+    } catch (const std::logic_error&) {
+        lanzada = true;
+    }
+    QCOMPARE(lanzada, !valida);
 }
 
 void TstPreferencias::cajasNumericas_data()

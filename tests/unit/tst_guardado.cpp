@@ -41,8 +41,8 @@ public:
     // Fills every free byte with a file of its own.
     void llenar() const
     {
-        const int fd = ::open(QFile::encodeName(ruta(QStringLiteral("relleno"))).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(ruta(QStringLiteral("relleno"))).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         QVERIFY(fd >= 0);
         const QByteArray bloque(4096, 'x');
         while (::write(fd, bloque.constData(), bloque.size()) > 0) {}
@@ -132,7 +132,8 @@ void TstGuardado::discoRealLlenoOSoloLectura()
     QFETCH(bool, soloLectura);
     prueba::DiscoPequeno disco;
     if (!disco.montado())
-        QSKIP(qPrintable(QStringLiteral("no se puede montar un tmpfs aquí (%1); hace falta ser root").arg(disco.motivo())));
+        QSKIP(qPrintable(
+            QStringLiteral("no se puede montar un tmpfs aquí (%1); hace falta ser root").arg(disco.motivo())));
 
     const QString ruta = disco.ruta(QStringLiteral("Config.ini"));
     // A file as the preferences leave it: the mail and the database key.
