@@ -19,7 +19,6 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -151,8 +150,11 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
     // Config.ini holds passwords: a file made by hand with the umask's mode
     // is narrowed before anything reads it.
     const QString aviso = ProtegerConfiguracion();
-    if (!aviso.isEmpty()) std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
+    if (!aviso.isEmpty()) Bitacora::programa().avisar(aviso);
     LeerConfiguracion();
+    // Whatever was not usable falls back to its default, but not in silence.
+    for (const QString& a : RevisarConfiguracion(RutaPrograma + QLatin1String(kArchivoConfig)))
+        Bitacora::programa().avisar(QStringLiteral("Tavix: ") + a);
 
     QString motivo;
     if (InstanciaUnica::Carpeta(&motivo).isEmpty()) {

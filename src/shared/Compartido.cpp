@@ -195,7 +195,7 @@ ValoresAjustes LeerAjustes(const QString& ruta)
     return v;
 }
 
-bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
+ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
 {
     IniFile ini(ruta);
     // In the order of the table, so a new file reads like the table.
@@ -206,13 +206,62 @@ bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
     return ini.guardar();
 }
 
+namespace {
+
+QString numeros(const QList<int>& lineas)
+{
+    QStringList t;
+    for (int n : lineas) t << QString::number(n);
+    return t.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList RevisarConfiguracion(const QString& ruta)
+{
+    QStringList avisos;
+    const IniFile ini(ruta);
+    if (ini.binario())
+        return {QStringLiteral("%1 no es un archivo de texto (tiene bytes nulos): se ignora entero y se usan los "
+                               "valores por defecto.")
+                    .arg(ruta)};
+    const QList<int>& noUtf8 = ini.lineasNoUtf8();
+    if (noUtf8.size() == 1)
+        avisos << QStringLiteral("%1: la línea %2 no está en UTF-8; sus letras con acento se leen mal.")
+                      .arg(ruta, numeros(noUtf8));
+    else if (!noUtf8.isEmpty())
+        avisos << QStringLiteral("%1: las líneas %2 no están en UTF-8; sus letras con acento se leen mal.")
+                      .arg(ruta, numeros(noUtf8));
+    const QList<int>& raras = ini.lineasNoEntendidas();
+    if (raras.size() == 1)
+        avisos << QStringLiteral("%1: se ignora la línea %2, que no es una sección ni una clave=valor dentro de "
+                                 "una sección.")
+                      .arg(ruta, numeros(raras));
+    else if (!raras.isEmpty())
+        avisos << QStringLiteral("%1: se ignoran las líneas %2, que no son secciones ni claves=valor dentro de "
+                                 "una sección.")
+                      .arg(ruta, numeros(raras));
+    for (const Ajuste& a : TablaAjustes()) {
+        if (a.tipo() == TipoAjuste::Texto || !ini.tiene(a.seccion, a.clave)) continue;
+        const QString texto = ini.leerTexto(a.seccion, a.clave, QString());
+        bool ok = false;
+        texto.toInt(&ok, 10);
+        if (ok) continue;
+        const QString defecto = a.tipo() == TipoAjuste::Booleano ? QString::number(a.defecto.toBool() ? 1 : 0)
+                                                                 : QString::number(a.defecto.toInt());
+        avisos << QStringLiteral("%1: [%2] %3=%4 no es un número entero; se usa %5.")
+                      .arg(ruta, a.seccion, a.clave, texto, defecto);
+    }
+    return avisos;
+}
+
 void ValoresPorDefecto() { AplicarAjustes(AjustesPorDefecto()); }
 
 void LeerConfiguracion() { leer(true); }
 
 void LeerConfiguracionSinEfectos() { leer(false); }
 
-bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()); }
+bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()).ok; }
 
 QString ProtegerConfiguracion()
 {

@@ -5,6 +5,7 @@
 //     RutaPrograma = carpeta; // ends in '/'
 //     LeerConfiguracion();    // every setting into its variable
 //     if (PedirCI) ...
+#include "shared/ArchivoAtomico.h"
 #include "shared/FechaHora.h"
 
 #include <QList>
@@ -100,8 +101,16 @@ void AplicarAjustes(const ValoresAjustes& valores);
 // Every key as the file at `ruta` gives it (defaults where it says nothing usable).
 ValoresAjustes LeerAjustes(const QString& ruta);
 // Writes the keys of the set into the file at `ruta`, keeping everything else
-// in it; the file is owner-only. False when it cannot be written.
-bool GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
+// in it; the file is owner-only. When it cannot be written the old file stays
+// byte for byte and the result says why.
+ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
+
+// What reading the settings file at `ruta` ignores and why, one text per
+// fact, for start-up to say once: a file that is no text (ignored whole),
+// lines that are not UTF-8 or not understood (by number: a broken line may
+// hold a password), values that are not whole numbers (the key's default
+// is used). Empty when everything was usable or the file is missing.
+QStringList RevisarConfiguracion(const QString& ruta);
 
 // Puts every setting back to its default.
 void ValoresPorDefecto();

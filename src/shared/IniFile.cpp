@@ -2,8 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QStringDecoder>
 
 namespace {
 
@@ -33,13 +32,30 @@ bool esClave(const QString& linea, QString* clave, QString* valor)
 IniFile::IniFile(const QString& ruta) : ruta_(ruta)
 {
     QFile f(ruta_);
-    if (f.open(QIODevice::ReadOnly)) {
-        QByteArray datos = f.readAll();
-        if (datos.startsWith("\xEF\xBB\xBF")) datos.remove(0, 3);
-        QString texto = QString::fromUtf8(datos);
-        texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        lineas_ = texto.split(QLatin1Char('\n'));
-        if (!lineas_.isEmpty() && lineas_.last().isEmpty()) lineas_.removeLast();
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QByteArray datos = f.readAll();
+    if (datos.contains('\0')) {
+        binario_ = true;
+        return;
+    }
+    if (datos.startsWith("\xEF\xBB\xBF")) datos.remove(0, 3);
+    QList<QByteArray> partes = datos.split('\n');
+    if (!partes.isEmpty() && partes.last().isEmpty()) partes.removeLast();
+    bool enSeccion = false;
+    for (QByteArray& l : partes) {
+        if (l.endsWith('\r')) l.chop(1);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8(l);
+        lineas_.append(texto);
+        const int numero = int(lineas_.size());
+        if (utf8.hasError()) noUtf8_.append(numero);
+        QString nombre, clave;
+        const QString t = texto.trimmed();
+        if (esSeccion(texto, &nombre)) enSeccion = true;
+        else if (esClave(texto, &clave, nullptr)
+                     ? !enSeccion
+                     : !(t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))))
+            noEntendidas_.append(numero);
     }
 }
 
@@ -58,6 +74,12 @@ bool IniFile::buscar(const QString& seccion, const QString& clave, QString* valo
         }
     }
     return false;
+}
+
+bool IniFile::tiene(const QString& seccion, const QString& clave) const
+{
+    QString v;
+    return buscar(seccion, clave, &v);
 }
 
 QString IniFile::leerTexto(const QString& seccion, const QString& clave, const QString& defecto) const
@@ -126,20 +148,13 @@ void IniFile::escribirBooleano(const QString& seccion, const QString& clave, boo
     escribirTexto(seccion, clave, valor ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::guardar() const
+ArchivoAtomico::Resultado IniFile::guardar() const
 {
-    QSaveFile f(ruta_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // The file holds passwords: owner only, set before any byte is written.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray datos;
     for (const QString& l : lineas_) {
         datos += l.toUtf8();
         datos += "\r\n";
     }
-    if (f.write(datos) != datos.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // The file holds passwords: owner only.
+    return ArchivoAtomico::Guardar(ruta_, datos, 0600);
 }

@@ -1,13 +1,19 @@
 #include "supervision/Preferencias.h"
 
 #include "data/Database.h"
+#include "data/Esquema.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <algorithm>
+#include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -45,52 +51,172 @@ QStringList ListaCamaras(QStringList nombres)
 
 QString TextoMensaje(const QString& texto) { return texto.isEmpty() ? QStringLiteral("*") : texto; }
 
-void GuardarOtros(Database& db, const ValoresOtros& v)
+// ---- the settings table ---------------------------------------------------------
+
+Preferencia Preferencia::Config(QWidget* control, VariablePreferencia variable, Toma toma)
+{
+    return {control, variable, Almacen::Config, toma, QString(), false};
+}
+
+Preferencia Preferencia::Otros(QWidget* control, VariablePreferencia variable, const char* columna, Toma toma)
+{
+    return {control, variable, Almacen::Otros, toma, QString::fromLatin1(columna), false};
+}
+
+Preferencia Preferencia::Mensaje(QWidget* control, QString Tdm::*variable, const char* columna)
+{
+    return {control, variable, Almacen::Otros, Toma::AlMomento, QString::fromLatin1(columna), true};
+}
+
+namespace {
+
+// The kind of a running value: 0 int, 1 bool, 2 QString.
+int tipoDe(const VariablePreferencia& v) { return int(v.index() % 3); }
+
+} // namespace
+
+QVariant Preferencia::valor() const
+{
+    return std::visit(
+        [](auto p) -> QVariant {
+            if constexpr (std::is_member_object_pointer_v<decltype(p)>) return QVariant::fromValue(dm->*p);
+            else return QVariant::fromValue(*p);
+        },
+        variable);
+}
+
+void Preferencia::asignar(const QVariant& v) const
+{
+    std::visit(
+        [&v](auto p) {
+            if constexpr (std::is_member_object_pointer_v<decltype(p)>) {
+                auto& destino = dm->*p;
+                destino = v.value<std::remove_reference_t<decltype(destino)>>();
+            } else {
+                *p = v.value<std::remove_pointer_t<decltype(p)>>();
+            }
+        },
+        variable);
+}
+
+const Ajuste* Preferencia::ajuste() const
+{
+    if (almacen != Almacen::Config) return nullptr;
+    const void* propia = std::visit(
+        [](auto p) -> const void* {
+            if constexpr (std::is_member_object_pointer_v<decltype(p)>) return nullptr;
+            else return p;
+        },
+        variable);
+    for (const Ajuste& a : TablaAjustes())
+        if (propia && a.usa(propia)) return &a;
+    return nullptr;
+}
+
+namespace {
+
+// The controls that hold a value of their own; the others leave it in the variable.
+bool guardaValor(const QWidget* c)
+{
+    if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QSpinBox*>(c) || qobject_cast<const QListWidget*>(c))
+        return true;
+    const auto* linea = qobject_cast<const QLineEdit*>(c);
+    return linea && !linea->isReadOnly();
+}
+
+} // namespace
+
+QVariant Preferencia::valorDelControl() const
+{
+    if (const auto* c = qobject_cast<const QCheckBox*>(control)) return c->isChecked();
+    if (const auto* c = qobject_cast<const QSpinBox*>(control)) return c->value();
+    if (const auto* c = qobject_cast<const QLineEdit*>(control); c && !c->isReadOnly()) return c->text();
+    if (const auto* c = qobject_cast<const QListWidget*>(control); c && c->currentItem())
+        return c->currentItem()->text();
+    return valor();
+}
+
+void Preferencia::mostrar(const QVariant& v) const
+{
+    if (auto* c = qobject_cast<QCheckBox*>(control)) c->setChecked(v.toBool());
+    else if (auto* c = qobject_cast<QSpinBox*>(control)) c->setValue(v.toInt());
+    else if (auto* c = qobject_cast<QLineEdit*>(control)) c->setText(v.toString());
+}
+
+QVariant Preferencia::almacenado(const QVariant& v) const
+{
+    return asteriscoSiVacio ? QVariant(TextoMensaje(v.toString())) : v;
+}
+
+void ComprobarPreferencias(const QList<Preferencia>& tabla)
+{
+    for (const Preferencia& p : tabla) {
+        const QString nombre = p.control ? p.control->objectName() : QStringLiteral("(sin control)");
+        if (p.almacen == Almacen::Config && !p.ajuste())
+            throw std::logic_error(
+                QStringLiteral("preferencias: el valor de %1 no es una clave de Config.ini").arg(nombre).toStdString());
+        if (p.almacen == Almacen::Otros && !Esquema::EsColumna(QStringLiteral("otros"), p.columna))
+            throw std::logic_error(QStringLiteral("preferencias: la tabla otros no tiene la columna '%1' (%2)")
+                                       .arg(p.columna, nombre)
+                                       .toStdString());
+        // The kind the control holds: 0 int, 1 bool, 2 text; -1 none of its own.
+        int pide = -1;
+        if (qobject_cast<const QCheckBox*>(p.control)) pide = 1;
+        else if (qobject_cast<const QSpinBox*>(p.control)) pide = 0;
+        else if (guardaValor(p.control)) pide = 2;
+        if (pide >= 0 && pide != tipoDe(p.variable))
+            throw std::logic_error(
+                QStringLiteral("preferencias: %1 no puede mostrar el tipo de su valor").arg(nombre).toStdString());
+    }
+}
+
+void ConectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla)
+{
+    for (const Preferencia& p : tabla) {
+        if (p.toma != Toma::AlMomento || !guardaValor(p.control)) continue;
+        auto tomar = [p] { p.asignar(p.valorDelControl()); };
+        if (auto* c = qobject_cast<QCheckBox*>(p.control)) QObject::connect(c, &QCheckBox::toggled, dueno, tomar);
+        else if (auto* c = qobject_cast<QSpinBox*>(p.control))
+            QObject::connect(c, &QSpinBox::valueChanged, dueno, tomar);
+        else if (auto* c = qobject_cast<QLineEdit*>(p.control))
+            QObject::connect(c, &QLineEdit::textChanged, dueno, tomar);
+        else if (auto* c = qobject_cast<QListWidget*>(p.control))
+            QObject::connect(c, &QListWidget::currentRowChanged, dueno, tomar);
+    }
+}
+
+QList<QVariant> TomarFoto(const QList<Preferencia>& tabla)
+{
+    QList<QVariant> foto;
+    for (const Preferencia& p : tabla) foto << (p.toma == Toma::AlMomento ? p.valor() : QVariant());
+    return foto;
+}
+
+void RestaurarFoto(const QList<Preferencia>& tabla, const QList<QVariant>& foto)
+{
+    for (int i = 0; i < tabla.size() && i < foto.size(); ++i)
+        if (tabla[i].toma == Toma::AlMomento) tabla[i].asignar(foto[i]);
+}
+
+ValoresAjustes ValoresConfig(const QList<Preferencia>& tabla)
+{
+    ValoresAjustes v;
+    for (const Preferencia& p : tabla)
+        if (const Ajuste* a = p.ajuste()) v.insert(a->clave, p.almacenado(p.valorDelControl()));
+    return v;
+}
+
+void GuardarOtros(Database& db, const QList<Preferencia>& tabla)
 {
     Transaccion t(db);
     Query q(db, QStringLiteral("select * from otros"));
     q.abrir();
     if (q.vacia()) throw DbError(QStringLiteral("Falta la fila de los datos de la empresa (tabla 'otros')."));
     q.editar();
-    q.asignar(QStringLiteral("empresa"), v.empresa);
-    q.asignar(QStringLiteral("hextras"), v.hextras);
-    q.asignar(QStringLiteral("SumarHorasFCP"), v.sumarHorasFCP);
-    q.asignar(QStringLiteral("tolerancia"), v.tolerancia);
-    q.asignar(QStringLiteral("msg1"), TextoMensaje(v.msg1));
-    q.asignar(QStringLiteral("msg2"), TextoMensaje(v.msg2));
-    q.asignar(QStringLiteral("msg3"), TextoMensaje(v.msg3));
+    for (const Preferencia& p : tabla)
+        if (p.almacen == Almacen::Otros) q.asignar(p.columna, p.almacenado(p.valorDelControl()));
     q.grabar();
     t.confirmar();
-}
-
-EstadoPreferencias EstadoPreferencias::Actual()
-{
-    EstadoPreferencias e;
-    e.ajustes = AjustesActuales();
-    e.horasExtrasDiurnas = HorasExtrasDiurnas;
-    if (dm) {
-        e.empresa = dm->Empresa;
-        e.sumarHorasFCP = dm->SumarHorasFCP;
-        e.tolerancia = dm->Tolerancia;
-        e.msg1 = dm->Msg1;
-        e.msg2 = dm->Msg2;
-        e.msg3 = dm->Msg3;
-    }
-    return e;
-}
-
-void EstadoPreferencias::Restaurar() const
-{
-    AplicarAjustes(ajustes);
-    HorasExtrasDiurnas = horasExtrasDiurnas;
-    if (dm) {
-        dm->Empresa = empresa;
-        dm->SumarHorasFCP = sumarHorasFCP;
-        dm->Tolerancia = tolerancia;
-        dm->Msg1 = msg1;
-        dm->Msg2 = msg2;
-        dm->Msg3 = msg3;
-    }
 }
 
 int AgregarExcepcion(QStringList& lista, const QString& codigo)
@@ -104,15 +230,9 @@ int AgregarExcepcion(QStringList& lista, const QString& codigo)
     return lista.size() - 1;
 }
 
-bool GuardarExcepciones(const QString& ruta, const QStringList& lista)
+ArchivoAtomico::Resultado GuardarExcepciones(const QString& ruta, const QStringList& lista)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     QByteArray datos;
     for (const QString& c : lista) datos += c.toUtf8() + '\n';
-    if (f.write(datos) != datos.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ArchivoAtomico::Guardar(ruta, datos);
 }

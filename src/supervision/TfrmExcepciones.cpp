@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 #include "formularios/DialogoTavix.h"
 #include "formularios/ITerminal.h"
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "supervision/Preferencias.h"
 
@@ -78,9 +79,13 @@ void TfrmExcepciones::done(int r)
         for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
         terminal_.ListaExcepciones() = lista;
         const QString ruta = RutaPrograma + QStringLiteral("tavix.sys");
-        if (!GuardarExcepciones(ruta, lista))
-            MostrarMensajeBox(this, QStringLiteral("No se pudo guardar la lista de excepciones en %1.").arg(ruta),
-                              QString(), Mensajes::Icono::Error);
+        const ArchivoAtomico::Resultado r = GuardarExcepciones(ruta, lista);
+        if (!r) {
+            Bitacora::programa().anotar(QStringLiteral("excepciones: ") + r.detalle);
+            MostrarMensajeBox(
+                this, QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, r.motivo),
+                QString(), Mensajes::Icono::Error);
+        }
     }
     QDialog::done(r);
 }

@@ -7,6 +7,7 @@
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "supervision/TfrmAddMensaje.h"
 #include "supervision/TfrmExcepciones.h"
@@ -66,12 +67,6 @@ void CajaNumero::fixup(QString& texto) const
 // ---- TfrmPreferencias ---------------------------------------------------------
 
 namespace {
-
-// The keys of Config.ini that a control takes at once, put back on "Cancelar".
-const QStringList kTomadosAlMomento = {QStringLiteral("PedirCI"),        QStringLiteral("IniciarConWindows"),
-                                       QStringLiteral("XMinutos1Falta"), QStringLiteral("ColorDesde"),
-                                       QStringLiteral("ColorHasta"),     QStringLiteral("LogoFile"),
-                                       QStringLiteral("Fullscreen"),     QStringLiteral("Skin")};
 
 QLabel* nota(const QString& texto, QWidget* padre)
 {
@@ -153,12 +148,6 @@ QVBoxLayout* columna(QWidget* w)
 TfrmPreferencias::TfrmPreferencias(ITerminal& terminal, bool conExcepciones, QWidget* padre)
     : DialogoTavix(padre, QStringLiteral(" Preferencias")), terminal_(terminal), conExcepciones_(conExcepciones)
 {
-    alAbrir_ = EstadoPreferencias::Actual();
-    // Only the keys a control takes at once go back on "Cancelar": a value
-    // another part changed meanwhile (the camera's sCamara) is not undone.
-    for (auto it = alAbrir_.ajustes.begin(); it != alAbrir_.ajustes.end();)
-        it = kTomadosAlMomento.contains(it.key()) ? std::next(it) : alAbrir_.ajustes.erase(it);
-
     pgPaginas = new QTabWidget(this);
     pgPaginas->setObjectName(QStringLiteral("pgPaginas"));
     pgPaginas->addTab(paginaParametros(), QStringLiteral("Parámetros"));
@@ -195,8 +184,54 @@ TfrmPreferencias::TfrmPreferencias(ITerminal& terminal, bool conExcepciones, QWi
     connect(btnAddMensaje, &QPushButton::clicked, this, &TfrmPreferencias::btnAddMensajeClick);
     connect(btnDelMensaje, &QPushButton::clicked, this, &TfrmPreferencias::btnDelMensajeClick);
 
+    enlazar();
     FormCreate();
-    conectarCambios();
+    // Only the values a control takes at once go back on "Cancelar": a value
+    // another part changed meanwhile (the camera's sCamara) is not undone.
+    alAbrir_ = TomarFoto(tabla_);
+    ConectarAlMomento(this, tabla_);
+}
+
+void TfrmPreferencias::enlazar()
+{
+    const Toma momento = Toma::AlMomento;
+    const Toma aceptar = Toma::AlAceptar;
+    // Every setting once: its control, its running value, where it is stored
+    // (Config.ini, by the variable's key, or a column of `otros`) and when it
+    // is taken. The colours, the logo, the day-overtime window and the skin
+    // are set by their own commands.
+    tabla_ = {
+        Preferencia::Otros(txtHExtrasDiurnas, &HorasExtrasDiurnas, "hextras", momento),
+        Preferencia::Otros(txtMinTolerancia, &Tdm::Tolerancia, "tolerancia", momento),
+        Preferencia::Otros(ckSumarHorasFCP, &Tdm::SumarHorasFCP, "SumarHorasFCP", momento),
+        Preferencia::Config(ckPedirCI, &PedirCI, momento),
+        Preferencia::Config(ckIniciarConWindows, &IniciarConWindows, momento),
+        Preferencia::Config(ckIniciarConUsuario, &bIniciarConUsuario, aceptar),
+        Preferencia::Config(txtUsuarioNombreDef, &sUsuarioNombreDef, aceptar),
+        Preferencia::Config(txtUsuarioPasswordDef, &sUsuarioPassowordDef, aceptar),
+        Preferencia::Otros(txtEmpresa, &Tdm::Empresa, "empresa", momento),
+        Preferencia::Config(txtXMinutos1Falta, &XMinutos1Falta, momento),
+        Preferencia::Config(ckMostrarNumeros, &MostrarNumeros, aceptar),
+        Preferencia::Config(ckBloquearEntrada, &bBloquearEntrada, aceptar),
+        Preferencia::Config(btnColorDesde, &ColorDesde, momento),
+        Preferencia::Config(btnColorHasta, &ColorHasta, momento),
+        Preferencia::Config(txtLogoFIle, &LogoFile, momento),
+        Preferencia::Config(ckFullscreen, &Fullscreen, momento),
+        Preferencia::Config(btnAplicarSkin, &Skin, momento),
+        Preferencia::Mensaje(txtMsg1, &Tdm::Msg1, "msg1"),
+        Preferencia::Mensaje(txtMsg2, &Tdm::Msg2, "msg2"),
+        Preferencia::Mensaje(txtMsg3, &Tdm::Msg3, "msg3"),
+        Preferencia::Config(lbCamaras, &sCamara, aceptar),
+        Preferencia::Config(ckEnviarXEmail, &bEnviarXEmail, aceptar),
+        Preferencia::Config(txtEmailHost, &sEmailHost, aceptar),
+        Preferencia::Config(txtEmailUsuario, &sEmailUsuario, aceptar),
+        Preferencia::Config(txtEmailPassword, &sEmailPassword, aceptar),
+        Preferencia::Config(txtEmailPuerto, &sEmailPuerto, aceptar),
+        Preferencia::Config(txtEmailDestino, &sEmailDestino, aceptar),
+        Preferencia::Config(txtEmailAsunto, &sEmailAsunto, aceptar),
+        Preferencia::Config(txtEmailCertificado, &sEmailCertificado, aceptar),
+    };
+    ComprobarPreferencias(tabla_);
 }
 
 TfrmPreferencias::~TfrmPreferencias()
@@ -439,33 +474,9 @@ QWidget* TfrmPreferencias::paginaCamaras()
 void TfrmPreferencias::FormCreate()
 {
     // 1. Every control from the running settings.
-    txtHExtrasDiurnas->setText(HorasExtrasDiurnas);
-    txtMinTolerancia->setValue(dm->Tolerancia);
-    ckSumarHorasFCP->setChecked(dm->SumarHorasFCP);
-    ckPedirCI->setChecked(PedirCI);
-    ckIniciarConWindows->setChecked(IniciarConWindows);
-    ckIniciarConUsuario->setChecked(bIniciarConUsuario);
-    txtUsuarioNombreDef->setText(sUsuarioNombreDef);
-    txtUsuarioPasswordDef->setText(sUsuarioPassowordDef);
-    txtEmpresa->setText(dm->Empresa);
-    txtXMinutos1Falta->setValue(XMinutos1Falta);
-    ckMostrarNumeros->setChecked(MostrarNumeros);
-    ckBloquearEntrada->setChecked(bBloquearEntrada);
+    for (const Preferencia& p : tabla_) p.mostrar(p.valor());
     mostrarColor(btnColorDesde, ColorDesde);
     mostrarColor(btnColorHasta, ColorHasta);
-    txtLogoFIle->setText(LogoFile);
-    ckFullscreen->setChecked(Fullscreen);
-    txtMsg1->setText(dm->Msg1);
-    txtMsg2->setText(dm->Msg2);
-    txtMsg3->setText(dm->Msg3);
-    ckEnviarXEmail->setChecked(bEnviarXEmail);
-    txtEmailHost->setText(sEmailHost);
-    txtEmailUsuario->setText(sEmailUsuario);
-    txtEmailPassword->setText(sEmailPassword);
-    txtEmailPuerto->setText(sEmailPuerto);
-    txtEmailDestino->setText(sEmailDestino);
-    txtEmailAsunto->setText(sEmailAsunto);
-    txtEmailCertificado->setText(sEmailCertificado);
     pgPaginas->setCurrentIndex(0);
 
     // 2. The skins.
@@ -482,21 +493,6 @@ void TfrmPreferencias::FormCreate()
     const QStringList camaras = ListaCamaras(terminal_.NombresCamaras());
     lbCamaras->addItems(camaras);
     lbCamaras->setCurrentRow(qMax(0, camaras.indexOf(sCamara)));
-}
-
-void TfrmPreferencias::conectarCambios()
-{
-    // The values taken at once.
-    connect(txtMinTolerancia, &QSpinBox::valueChanged, this, [](int v) { dm->Tolerancia = v; });
-    connect(ckSumarHorasFCP, &QCheckBox::toggled, this, [](bool v) { dm->SumarHorasFCP = v; });
-    connect(ckPedirCI, &QCheckBox::toggled, this, [](bool v) { PedirCI = v; });
-    connect(ckIniciarConWindows, &QCheckBox::toggled, this, [](bool v) { IniciarConWindows = v; });
-    connect(txtEmpresa, &QLineEdit::textChanged, this, [](const QString& t) { dm->Empresa = t; });
-    connect(txtXMinutos1Falta, &QSpinBox::valueChanged, this, [](int v) { XMinutos1Falta = v; });
-    connect(ckFullscreen, &QCheckBox::toggled, this, [](bool v) { Fullscreen = v; });
-    connect(txtMsg1, &QLineEdit::textChanged, this, [](const QString& t) { dm->Msg1 = t; });
-    connect(txtMsg2, &QLineEdit::textChanged, this, [](const QString& t) { dm->Msg2 = t; });
-    connect(txtMsg3, &QLineEdit::textChanged, this, [](const QString& t) { dm->Msg3 = t; });
 }
 
 void TfrmPreferencias::showEvent(QShowEvent* e)
@@ -608,64 +604,37 @@ void TfrmPreferencias::btnExcepcionesClick()
 void TfrmPreferencias::btnOkClick()
 {
     // A number still being typed is settled first, as leaving the box would.
-    txtMinTolerancia->interpretText();
-    txtXMinutos1Falta->interpretText();
+    for (const Preferencia& p : tabla_)
+        if (auto* caja = qobject_cast<QSpinBox*>(p.control)) caja->interpretText();
 
     // 1 to 4: Config.ini, written once and whole, so a failure leaves the
     // file and the running values as they were.
-    const QListWidgetItem* camara = lbCamaras->currentItem();
-    ValoresAjustes v;
-    v.insert(QStringLiteral("ColorDesde"), ColorDesde);
-    v.insert(QStringLiteral("ColorHasta"), ColorHasta);
-    v.insert(QStringLiteral("IniciarConWindows"), ckIniciarConWindows->isChecked());
-    v.insert(QStringLiteral("Fullscreen"), ckFullscreen->isChecked());
-    v.insert(QStringLiteral("LogoFile"), LogoFile);
-    v.insert(QStringLiteral("Skin"), Skin);
-    v.insert(QStringLiteral("XMinutos1Falta"), txtXMinutos1Falta->value());
-    v.insert(QStringLiteral("MostrarNumeros"), ckMostrarNumeros->isChecked());
-    v.insert(QStringLiteral("PedirCI"), ckPedirCI->isChecked());
-    v.insert(QStringLiteral("sCamara"), camara ? camara->text() : QString::fromLatin1(kSinCamara));
-    v.insert(QStringLiteral("sEmailHost"), txtEmailHost->text());
-    v.insert(QStringLiteral("sEmailUsuario"), txtEmailUsuario->text());
-    v.insert(QStringLiteral("sEmailPassword"), txtEmailPassword->text());
-    v.insert(QStringLiteral("sEmailPuerto"), txtEmailPuerto->text());
-    v.insert(QStringLiteral("sEmailDestino"), txtEmailDestino->text());
-    v.insert(QStringLiteral("sEmailAsunto"), txtEmailAsunto->text());
-    v.insert(QStringLiteral("sEmailCertificado"), txtEmailCertificado->text());
-    v.insert(QStringLiteral("bEnviarXEmail"), ckEnviarXEmail->isChecked());
-    v.insert(QStringLiteral("bIniciarConUsuario"), ckIniciarConUsuario->isChecked());
-    v.insert(QStringLiteral("sUsuarioNombreDef"), txtUsuarioNombreDef->text());
-    v.insert(QStringLiteral("sUsuarioPassowordDef"), txtUsuarioPasswordDef->text());
-    v.insert(QStringLiteral("bBloquearEntrada"), ckBloquearEntrada->isChecked());
+    const ValoresAjustes v = ValoresConfig(tabla_);
     const QString ruta = RutaPrograma + QLatin1String(kArchivoConfig);
-    if (!GuardarAjustes(ruta, v)) {
+    const ArchivoAtomico::Resultado guardado = GuardarAjustes(ruta, v);
+    if (!guardado) {
+        Bitacora::programa().anotar(QStringLiteral("preferencias: ") + guardado.detalle);
+        // The dialog stays open with every value: the user may free space and accept again.
         MostrarMensajeBox(this,
-                          QStringLiteral("No se pudo guardar la configuración en %1.\r\nLas preferencias no se "
-                                         "guardaron.")
-                              .arg(ruta),
+                          QStringLiteral("No se pudo guardar la configuración en %1: %2.\r\nLas preferencias no se "
+                                         "guardaron; el archivo anterior quedó como estaba.")
+                              .arg(ruta, guardado.motivo),
                           QString(), Mensajes::Icono::Error);
         return;
     }
     AplicarAjustes(v);
     // Stored now: a later "Cancelar" (the database refused its row) keeps them.
-    for (auto it = alAbrir_.ajustes.begin(); it != alAbrir_.ajustes.end(); ++it) *it = v.value(it.key(), *it);
+    for (int i = 0; i < tabla_.size(); ++i)
+        if (tabla_[i].almacen == Almacen::Config && tabla_[i].toma == Toma::AlMomento) alAbrir_[i] = tabla_[i].valor();
     ActualizarInicioConWindows(IniciarConWindows);
     // The PIN being typed is drawn again under the new display rule.
     terminal_.LimpiarPin();
 
-    // 5. The row of `otros`.
-    ValoresOtros o;
-    o.empresa = txtEmpresa->text();
-    o.hextras = txtHExtrasDiurnas->text();
-    o.sumarHorasFCP = ckSumarHorasFCP->isChecked();
-    o.tolerancia = txtMinTolerancia->value();
-    o.msg1 = TextoMensaje(txtMsg1->text());
-    o.msg2 = TextoMensaje(txtMsg2->text());
-    o.msg3 = TextoMensaje(txtMsg3->text());
-    if (!Comando([&o] { GuardarOtros(dm->db, o); })) return;
-    dm->Msg1 = o.msg1;
-    dm->Msg2 = o.msg2;
-    dm->Msg3 = o.msg3;
+    // 5. The row of `otros`; the running values become what was stored ("*"
+    // for an empty message).
+    if (!Comando([this] { GuardarOtros(dm->db, tabla_); })) return;
+    for (const Preferencia& p : tabla_)
+        if (p.almacen == Almacen::Otros) p.asignar(p.almacenado(p.valorDelControl()));
 
     // 6.
     terminal_.AplicarModoVentana();
@@ -678,14 +647,12 @@ void TfrmPreferencias::btnCancelClick() { reject(); }
 
 void TfrmPreferencias::restaurar()
 {
-    const EstadoPreferencias ahora = EstadoPreferencias::Actual();
-    alAbrir_.Restaurar();
-    const ValoresAjustes& antes = alAbrir_.ajustes;
-    if (ahora.ajustes.value(QStringLiteral("ColorDesde")) != antes.value(QStringLiteral("ColorDesde")) ||
-        ahora.ajustes.value(QStringLiteral("ColorHasta")) != antes.value(QStringLiteral("ColorHasta")))
-        terminal_.RepintarFondo();
-    if (ahora.ajustes.value(QStringLiteral("LogoFile")) != antes.value(QStringLiteral("LogoFile")))
-        terminal_.CargarLogo();
+    const int desde = ColorDesde;
+    const int hasta = ColorHasta;
+    const QString logo = LogoFile;
+    RestaurarFoto(tabla_, alAbrir_);
+    if (ColorDesde != desde || ColorHasta != hasta) terminal_.RepintarFondo();
+    if (LogoFile != logo) terminal_.CargarLogo();
     if (pielAplicada_) terminal_.CargarSkin(Skin);
 }
 

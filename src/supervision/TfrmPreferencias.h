@@ -129,7 +129,8 @@ private:
     QWidget* paginaApariencia();
     QWidget* paginaMensajes();
     QWidget* paginaCamaras();
-    void conectarCambios();
+    // The table of every setting the dialog edits, and the values taken at once.
+    void enlazar();
     void elegirColor(int& color, QPushButton* boton);
     void mostrarColor(QPushButton* boton, int color);
     void recargarMensajes();
@@ -138,7 +139,8 @@ private:
 
     ITerminal& terminal_;
     bool conExcepciones_;
-    EstadoPreferencias alAbrir_;
+    QList<Preferencia> tabla_;
+    QList<QVariant> alAbrir_; // the values taken at once, as they were when it opened
     bool pielAplicada_ = false;
     bool cerrado_ = false;
 };

@@ -11,10 +11,13 @@
 // Every file of a skin is optional: a picture that is missing (or cannot be
 // read) is null here, and whoever applies the skin keeps what it showed
 // before. The colours always hold a value: the key's, or the key's default.
+// Nothing of that is silent: what was missing or unusable is listed in
+// `avisos` and said on stderr and in the program's log (tavix.log).
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 struct Piel {
     // Pictures; null when the file is missing.
@@ -45,9 +48,14 @@ struct Piel {
 
     // The built-in design only: the keys' gradient face while no strip is loaded.
     QColor caraDesde, caraHasta;
+
+    // What reading the folder ignored or missed, and what was used instead.
+    QStringList avisos;
 };
 
-// RutaPrograma + "Skins/" + name + "/".
+// RutaPrograma + "Skins/" + name + "/". Only a folder name right under
+// "Skins/" is a skin: a name with a path in it ("/", "\\", ".", "..") or an
+// empty one gives "" (the built-in design) and says so.
 QString CarpetaPiel(const QString& nombre);
 
 // Reads the skin folder `carpeta` (ending in '/'). A missing folder gives no

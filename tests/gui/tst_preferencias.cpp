@@ -13,6 +13,7 @@
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
 #include "kit/TestSupport.h"
+#include "shared/ArchivoAtomico.h"
 #include "shared/Compartido.h"
 #include "shared/IniFile.h"
 #include "shared/Reloj.h"
@@ -37,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(Preferencia)
 
 namespace {
 
@@ -88,6 +92,9 @@ private slots:
 
     void aceptarGuardaCadaValor();
     void cancelarDevuelveLoTomadoAlMomento();
+    void aceptarSinPoderGuardarQuedaAbierto();
+    void tablaMalEnlazadaNoAbre_data();
+    void tablaMalEnlazadaNoAbre();
     void cajasNumericas_data();
     void cajasNumericas();
     void pielesYAplicar();
@@ -103,6 +110,8 @@ private slots:
 private:
     std::unique_ptr<prueba::BasePrueba> base_;
     QTemporaryDir autoarranque_;
+    QCheckBox casilla_;
+    QLineEdit linea_;
 };
 
 void TstPreferencias::initTestCase()
@@ -260,6 +269,84 @@ void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
     QVERIFY(Fullscreen);
     // The preview repainted twice: with the new colour and back.
     QCOMPARE(terminal.llamadas, QStringList({"RepintarFondo", "RepintarFondo", "IniciarCamara"}));
+}
+
+// A Config.ini that cannot be replaced (full disk, read-only folder): the
+// old file stays, the user is told why, and the dialog stays open with what
+// was typed so it can be accepted again.
+void TstPreferencias::aceptarSinPoderGuardarQuedaAbierto()
+{
+    const QString ruta = RutaPrograma + "Config.ini";
+    const QByteArray antes = "[General]\r\nsEmailPassword=vieja\r\nClaveBaseDatos=k9t4w\r\n";
+    {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    const FilaOtros otros = LeerOtrosDeBase();
+    prueba::TerminalFalso terminal;
+    prueba::MensajesGuion msg;
+    TfrmPreferencias f(terminal);
+    f.show();
+    f.ckMostrarNumeros->setChecked(true);
+    prueba::Teclear(f, "txtEmailPassword", "nueva");
+    prueba::Teclear(f, "txtEmpresa", "Otra");
+    {
+        ArchivoAtomico::FalloInyectado fallo(ArchivoAtomico::Paso::Escribir);
+        f.btnOk->click();
+    }
+    QCOMPARE(msg.ultimoTexto(), QStringLiteral("No se pudo guardar la configuración en %1: el disco está lleno.\r\n"
+                                               "Las preferencias no se guardaron; el archivo anterior quedó como "
+                                               "estaba.")
+                                    .arg(ruta));
+    QVERIFY(!f.Aceptado);
+    QVERIFY(f.isVisible());
+    QFile config(ruta);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), antes);
+    QCOMPARE(LeerOtrosDeBase().empresa, otros.empresa);
+    QVERIFY(!MostrarNumeros);
+    QVERIFY(!terminal.llamadas.contains("AplicarModoVentana"));
+
+    // Space again: the same dialog accepts.
+    f.btnOk->click();
+    QVERIFY(f.Aceptado);
+    QCOMPARE(LeerConfig("General", "sEmailPassword"), QStringLiteral("nueva"));
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+// A setting bound to no key, to a column `otros` lacks, or to a control that
+// cannot show its kind stops the dialog from opening instead of falling back
+// to a default in silence.
+void TstPreferencias::tablaMalEnlazadaNoAbre_data()
+{
+    static QString sinClave;
+    QCheckBox& casilla = casilla_;
+    QLineEdit& linea = linea_;
+    QTest::addColumn<Preferencia>("entrada");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("clave de Config.ini") << Preferencia::Config(&linea, &sEmailHost, Toma::AlAceptar) << true;
+    QTest::newRow("columna de otros") << Preferencia::Otros(&casilla, &Tdm::SumarHorasFCP, "SumarHorasFCP",
+                                                            Toma::AlMomento)
+                                      << true;
+    QTest::newRow("variable sin clave") << Preferencia::Config(&linea, &sinClave, Toma::AlAceptar) << false;
+    QTest::newRow("columna mal escrita") << Preferencia::Otros(&linea, &Tdm::Empresa, "empresas", Toma::AlMomento)
+                                         << false;
+    QTest::newRow("casilla con un texto") << Preferencia::Config(&casilla, &sEmailHost, Toma::AlAceptar) << false;
+    QTest::newRow("línea con un número") << Preferencia::Config(&linea, &XMinutos1Falta, Toma::AlMomento) << false;
+}
+
+void TstPreferencias::tablaMalEnlazadaNoAbre()
+{
+    QFETCH(Preferencia, entrada);
+    QFETCH(bool, valida);
+    bool lanzada = false;
+    try {
+        ComprobarPreferencias({entrada});
+    } catch (const std::logic_error&) {
+        lanzada = true;
+    }
+    QCOMPARE(lanzada, !valida);
 }
 
 void TstPreferencias::cajasNumericas_data()
