@@ -1,6 +1,7 @@
 #include "controls/BannerDialogo.h"
 
 #include "controls/Fuentes.h"
+#include "shared/UnaLinea.h"
 
 #include <QFont>
 #include <QLayout>
@@ -25,7 +26,8 @@ TitPanel* CrearBanner(QWidget* dialogo, const QString& titulo)
     auto* banner = new TitPanel(dialogo);
     banner->setObjectName(QLatin1String(kNombreBanner));
     AplicarEstiloBanner(banner);
-    banner->setCaption(titulo.startsWith(QLatin1Char(' ')) ? titulo : QLatin1Char(' ') + titulo);
+    const QString una = UnaLinea(titulo);
+    banner->setCaption(una.startsWith(QLatin1Char(' ')) ? una : QLatin1Char(' ') + una);
     banner->resize(dialogo ? dialogo->width() : 0, kAltoBanner);
     banner->setAlign(TitPanel::alTop);
 

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -165,13 +166,22 @@ std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString&
     return dialogo;
 }
 
-QString Mensajes::guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro, QString& filtroElegido)
+QString Mensajes::guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro, QString& filtroElegido,
+                                 const QString& propuesta)
 {
     // The same Spanish chooser as for opening, in its saving mode.
     const std::unique_ptr<QFileDialog> dialogo = CrearSelectorArchivo(padre, titulo, filtro);
     dialogo->setAcceptMode(QFileDialog::AcceptSave);
     dialogo->setFileMode(QFileDialog::AnyFile);
+    // The caller may still change the suffix, so it asks about an existing
+    // file once it knows the final name.
+    dialogo->setOption(QFileDialog::DontConfirmOverwrite);
     if (!filtroElegido.isEmpty()) dialogo->selectNameFilter(filtroElegido);
+    if (!propuesta.isEmpty()) {
+        const QFileInfo f(propuesta);
+        dialogo->setDirectory(f.absolutePath());
+        dialogo->selectFile(f.fileName());
+    }
     if (dialogo->exec() != QDialog::Accepted) return QString();
     filtroElegido = dialogo->selectedNameFilter();
     return dialogo->selectedFiles().value(0);

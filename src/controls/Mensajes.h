@@ -29,10 +29,12 @@ public:
     virtual QString elegirArchivo(QWidget* padre, const QString& titulo, const QString& filtro) = 0;
     // A colour red + 256 green + 65536 blue; false when cancelled.
     virtual bool elegirColor(QWidget* padre, int& color) = 0;
-    // A file to save to ("" when cancelled); `filtroElegido` gets the filter
-    // the user picked ("" when unknown). Qt's save dialog (MensajesGuardar.cpp).
-    virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
-                                   QString& filtroElegido);
+    // A file to save to ("" when cancelled), starting at `propuesta` (a
+    // folder and a file name); `filtroElegido` gets the filter the user
+    // picked ("" when unknown). The caller asks before overwriting: the
+    // chooser does not.
+    virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro, QString& filtroElegido,
+                                   const QString& propuesta);
 };
 
 // The prompts in use.

@@ -3,11 +3,16 @@
 #include "controls/Mensajes.h"
 #include "reports/PaginasReporte.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
+
+// The folder of the last export of this run; empty until the first one.
+QString ultimaCarpeta;
 
 void fallo(QWidget* padre, const QString& ruta)
 {
@@ -15,22 +20,54 @@ void fallo(QWidget* padre, const QString& ruta)
                       QStringLiteral("Exportar"), Mensajes::Icono::Error);
 }
 
+QString carpetaDocumentos()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
 } // namespace
+
+QString CarpetaExportar() { return ultimaCarpeta.isEmpty() ? carpetaDocumentos() : ultimaCarpeta; }
+
+void OlvidarCarpetaExportar() { ultimaCarpeta.clear(); }
+
+std::optional<DestinoExportar> DestinoElegido(QString ruta, const QString& filtro)
+{
+    if (ruta.isEmpty()) return std::nullopt;
+    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+    bool pdf;
+    if (sufijo == QStringLiteral("pdf") || sufijo == QStringLiteral("csv")) pdf = sufijo == QStringLiteral("pdf");
+    else pdf = filtro != FiltroCsv;
+    if (sufijo != (pdf ? QStringLiteral("pdf") : QStringLiteral("csv")))
+        ruta += pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    return DestinoExportar{ruta, pdf};
+}
 
 bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
-    QString filtro;
-    QString ruta =
-        Msg().guardarArchivo(padre, QStringLiteral("Exportar"), FiltroPdf + QStringLiteral(";;") + FiltroCsv, filtro);
-    if (ruta.isEmpty()) return false;
-    const QString sufijo = QFileInfo(ruta).suffix().toLower();
-    bool pdf;
-    if (filtro == FiltroPdf || filtro == FiltroCsv) pdf = filtro == FiltroPdf;
-    else pdf = sufijo != QStringLiteral("csv");
-    if (sufijo != (pdf ? QStringLiteral("pdf") : QStringLiteral("csv")))
-        ruta += pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    const QString nombre = doc.nombreArchivo.isEmpty() ? QStringLiteral("reporte") : doc.nombreArchivo;
+    QString propuesta = QDir(CarpetaExportar()).filePath(nombre + QStringLiteral(".pdf"));
+    QString filtro = FiltroPdf;
+    std::optional<DestinoExportar> destino;
+    // Back to the chooser when the user would rather not replace a file.
+    for (;;) {
+        destino = DestinoElegido(Msg().guardarArchivo(padre, QStringLiteral("Exportar"),
+                                                      FiltroPdf + QStringLiteral(";;") + FiltroCsv, filtro, propuesta),
+                                 filtro);
+        if (!destino) return false;
+        if (!QFileInfo::exists(destino->ruta) ||
+            PreguntarSiNo(padre,
+                          QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo?")
+                              .arg(QFileInfo(destino->ruta).fileName()),
+                          QStringLiteral("Exportar")))
+            break;
+        propuesta = destino->ruta;
+    }
+    const QString& ruta = destino->ruta;
+    ultimaCarpeta = QFileInfo(ruta).absolutePath();
 
-    if (pdf) {
+    if (destino->pdf) {
         const DisenoPaginas diseno = PaginasTotales(datos, doc, tipo);
         QPdfWriter w(ruta);
         w.setTitle(doc.titulo);

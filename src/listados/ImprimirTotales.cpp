@@ -5,11 +5,11 @@
 #include "reports/PaginasReporte.h"
 #include "reports/TablaReporte.h"
 
-#include <QDateTime>
+#include "shared/Reloj.h"
 
 DisenoPaginas PaginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
-    const QString fecha = TextoFechaImpresion(QDateTime::currentDateTime());
+    const QString fecha = TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora()));
     DisenoPaginas diseno;
     if (tipo == ListadoTotales::Empleados) {
         GuardarEnReporte(datos.db, doc, RecorteReporte::SoloColumna, 1);

@@ -6,15 +6,20 @@
 #include "listados/Exportar.h"
 #include "shared/Compartido.h"
 #include "formularios/Selectores.h"
+#include "shared/UnaLinea.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +31,38 @@ QString nombreEtiqueta(const QString& encabezado)
     return QStringLiteral("lbl") + n;
 }
 
+// A column as wide as its width in the document, or wider when its heading
+// or its widest cell would not fit (a year of hours reads "1872:30"). The
+// widest cell is found with the grid's font and then measured by the grid's
+// own delegate, so the padding is the one it draws with.
+int anchoColumna(QTableView* grd, const ModeloReporte& modelo, int columna)
+{
+    const QFontMetrics fm(grd->font());
+    int masAncha = -1;
+    int mayor = -1;
+    QHash<QString, int> medidos;
+    for (int f = 0; f < modelo.rowCount(); ++f) {
+        const QString t = modelo.data(modelo.index(f, columna)).toString();
+        auto it = medidos.constFind(t);
+        const int ancho = it != medidos.constEnd() ? *it : *medidos.insert(t, fm.horizontalAdvance(t));
+        if (ancho > mayor) {
+            mayor = ancho;
+            masAncha = f;
+        }
+    }
+    int ancho = std::max(modelo.documento().columnas[columna].ancho, grd->horizontalHeader()->sectionSizeHint(columna));
+    if (masAncha >= 0) {
+        QStyleOptionViewItem opcion;
+        opcion.initFrom(grd);
+        opcion.font = grd->font();
+        opcion.widget = grd;
+        // One pixel for the grid line at the right of the cell.
+        ancho = std::max(ancho, grd->itemDelegate()->sizeHint(opcion, modelo.index(masAncha, columna)).width() +
+                                    (grd->showGrid() ? 1 : 0));
+    }
+    return ancho;
+}
+
 } // namespace
 
 ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, DocumentoReporte doc, ListadoTotales tipo,
@@ -35,7 +72,7 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     auto* cabecera = new QGridLayout;
     int fila = 0;
     for (const EncabezadoReporte& e : doc.encabezados) {
-        auto* valor = new QLabel(e.texto, this);
+        auto* valor = new QLabel(UnaLinea(e.texto), this);
         valor->setObjectName(nombreEtiqueta(e.etiqueta));
         QFont negrita = valor->font();
         negrita.setBold(true);
@@ -61,8 +98,8 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     grd->verticalHeader()->setDefaultSectionSize(grd->fontMetrics().height() + 6);
     int ancho = 0;
     for (int c = 0; c < modelo_->columnCount(); ++c) {
-        grd->setColumnWidth(c, documento().columnas[c].ancho);
-        ancho += documento().columnas[c].ancho;
+        grd->setColumnWidth(c, anchoColumna(grd, *modelo_, c));
+        ancho += grd->columnWidth(c);
     }
     grd->setMinimumSize(ancho + grd->verticalScrollBar()->sizeHint().width() + 4, 300);
     if (modelo_->rowCount() > 0) grd->selectRow(0);

@@ -1,6 +1,8 @@
 #pragma once
 // The result windows of the two totals reports: the range (and the
-// employee) above the grid of the report document, the legend, and the
+// employee) above the grid of the report document (each column as wide as
+// the document says, or wider when its heading or a cell needs it), the
+// legend, and the
 // commands "Imprimir" (through the table reporte and the printer seam,
 // preview by the setting Preview), "Exportar..." (PDF with the printed pages
 // or CSV with the rows shown) and "Cerrar".

@@ -6,7 +6,7 @@
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
 #include "formularios/Selectores.h"
-#include "listados/BusquedaEmpleados.h"
+#include "listados/BuscadorEmpleados.h"
 #include "listados/DialogoDiaEmpleado.h"
 #include "listados/Impresora.h"
 #include "listados/TfrmListadoEstadoEmpleados.h"
@@ -14,6 +14,7 @@
 #include "reports/TablaReporte.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
+#include "shared/UnaLinea.h"
 
 #include <QDateEdit>
 #include <QFontDatabase>
@@ -25,10 +26,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-} // namespace
 
 TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     : DialogoTavix(padre, QStringLiteral(" Ultimo evento de un empleado")), qryEmps(dm->db)
@@ -54,25 +51,14 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    auto* buscar = new QHBoxLayout;
-    txtBuscar = new QLineEdit(this);
-    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    btnBuscar = BotonListado(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
-    btnVerTodos = BotonListado(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
-    buscar->addWidget(new QLabel(QStringLiteral("Apellido a buscar:"), this));
-    buscar->addWidget(txtBuscar, 1);
-    buscar->addWidget(btnBuscar);
-    buscar->addWidget(btnVerTodos);
-    raiz()->addLayout(buscar);
-
-    grdEmps = new GrillaQuery(qryEmps,
-                              {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 220},
-                               {QStringLiteral("nombres"), QStringLiteral("Nombres"), 220}},
-                              this);
-    grdEmps->setObjectName(QStringLiteral("grdEmps"));
+    buscador = new BuscadorEmpleados(*this, qryEmps, QStringLiteral("grdEmps"), 220);
+    txtBuscar = buscador->txtBuscar;
+    btnBuscar = buscador->btnBuscar;
+    btnVerTodos = buscador->btnVerTodos;
+    grdEmps = buscador->grd;
     grdEmps->horizontalHeader()->setStretchLastSection(true);
     grdEmps->setMinimumSize(grdEmps->anchoNatural(), 150);
-    raiz()->addWidget(grdEmps, 1);
+    raiz()->addWidget(buscador, 1);
 
     auto* empleado = new QHBoxLayout;
     lblEmp = new QLabel(this);
@@ -95,34 +81,16 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     grd->setMinimumSize(540, 200);
     raiz()->addWidget(grd, 2);
 
-    connect(btnVerTodos, &QPushButton::clicked, this, [this] { Comando([this] { btnVerTodosClick(); }); });
-    connect(btnBuscar, &QPushButton::clicked, this, &TfrmListadoUEventoEmpleadoDias::btnBuscarClick);
-    connect(txtBuscar, &QLineEdit::returnPressed, this, &TfrmListadoUEventoEmpleadoDias::btnBuscarClick);
     connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
     connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
-    btnVerTodosClick();
+    buscador->verTodos();
 }
 
 void TfrmListadoUEventoEmpleadoDias::Abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
     ::Abrir<TfrmListadoUEventoEmpleadoDias>(padre);
-}
-
-void TfrmListadoUEventoEmpleadoDias::btnVerTodosClick()
-{
-    AbrirBusquedaEmpleados(qryEmps);
-    grdEmps->recargar();
-}
-
-void TfrmListadoUEventoEmpleadoDias::btnBuscarClick()
-{
-    if (txtBuscar->text().isEmpty()) return;
-    Comando([&] {
-        AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());
-        grdEmps->recargar();
-    });
 }
 
 void TfrmListadoUEventoEmpleadoDias::btnVerClick()
@@ -132,14 +100,12 @@ void TfrmListadoUEventoEmpleadoDias::btnVerClick()
         return;
     }
     // No employee in the grid: nobody to list.
-    if (!qryEmps.abierta() || qryEmps.vacia()) return;
+    if (!buscador->hayEmpleado()) return;
     const TDateTime desde = FechaHora::DesdeFecha(dtpDesde->date());
     const TDateTime hasta = FechaHora::DesdeFecha(dtpHasta->date());
     const QList<TDateTime> dias = ListarFechas(desde, hasta);
-    const int id = qryEmps.entero(QStringLiteral("id_emp"));
-    LlenarGrilla(grd, FilasUltimoEvento(dias, MarcasEntre(dm->db, desde, hasta, id)));
-    lblEmp->setText(qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
-                    qryEmps.texto(QStringLiteral("nombres")));
+    LlenarGrilla(grd, FilasUltimoEvento(dias, MarcasEntre(dm->db, desde, hasta, buscador->idEmpleado())));
+    lblEmp->setText(UnaLinea(buscador->nombre()));
 }
 
 DisenoPaginas TfrmListadoUEventoEmpleadoDias::Diseno()

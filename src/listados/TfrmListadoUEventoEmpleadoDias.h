@@ -9,6 +9,7 @@
 #include "formularios/DialogoTavix.h"
 #include "reports/PaginasReporte.h"
 
+class BuscadorEmpleados;
 class GrillaQuery;
 class ITerminal;
 class QDateEdit;
@@ -24,10 +25,12 @@ public:
     QDateEdit* dtpHasta;
     QPushButton* btnVer;
     QPushButton* btnCerrar;
+    Query qryEmps;
+    BuscadorEmpleados* buscador;
+    // The finder's controls.
     QLineEdit* txtBuscar;
     QPushButton* btnBuscar;
     QPushButton* btnVerTodos;
-    Query qryEmps;
     GrillaQuery* grdEmps;
     QLabel* lblEmp;
     QPushButton* btnImprimir;
@@ -36,8 +39,6 @@ public:
     explicit TfrmListadoUEventoEmpleadoDias(QWidget* padre = nullptr);
     static void Abrir(QWidget* padre, const ITerminal& terminal);
 
-    void btnVerTodosClick();
-    void btnBuscarClick();
     void btnVerClick();
     void btnImprimirClick();
     // The lines into reporte and the printed list from what it holds.

@@ -6,6 +6,7 @@
 #include "formularios/Modal.h"
 #include "reports/DetalleDia.h"
 #include "shared/Compartido.h"
+#include "shared/UnaLinea.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,7 +138,7 @@ void TfrmRepEmpMarcasDiaFoto::btnVerClick()
 {
     EmpleadoDia e;
     if (!EmpleadoElegido(e)) return;
-    lblEmp->setText(e.nombre);
+    lblEmp->setText(UnaLinea(e.nombre));
     AbrirMarcasDelDia(qry1, e.id_emp, e.dia);
     // Photos of another listing, or files that appeared since: read afresh.
     fotos_.vaciar();

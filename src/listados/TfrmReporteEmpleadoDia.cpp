@@ -8,6 +8,7 @@
 #include "reports/DetalleDia.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
+#include "shared/UnaLinea.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -89,7 +90,7 @@ void TfrmReporteEmpleadoDia::btnVerClick()
     lblT3->setText(turnos.value(2));
     lblT4->setText(turnos.value(3));
     lblDia->setText(FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), e.dia));
-    lblEmp->setText(e.nombre);
+    lblEmp->setText(UnaLinea(e.nombre));
     AbrirMarcasDelDia(qry1, e.id_emp, e.dia);
     grdMarcas->recargar();
 }

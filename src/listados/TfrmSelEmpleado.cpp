@@ -7,7 +7,7 @@
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
 #include "formularios/Selectores.h"
-#include "listados/BusquedaEmpleados.h"
+#include "listados/BuscadorEmpleados.h"
 #include "listados/ResultadosTotales.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
@@ -36,52 +36,23 @@ TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
     dtpHasta = fechas.hasta;
     raiz()->addLayout(fechas.fila);
 
-    auto* buscar = new QHBoxLayout;
-    txtBuscar = new QLineEdit(this);
-    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    btnBuscar = botonComando(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
-    btnVerTodos = botonComando(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
-    buscar->addWidget(new QLabel(QStringLiteral("Apellido a buscar:"), this));
-    buscar->addWidget(txtBuscar, 1);
-    buscar->addWidget(btnBuscar);
-    buscar->addWidget(btnVerTodos);
-    raiz()->addLayout(buscar);
-
-    grd = new GrillaQuery(qryEmps,
-                          {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 200},
-                           {QStringLiteral("nombres"), QStringLiteral("Nombres"), 200}},
-                          this);
-    grd->setObjectName(QStringLiteral("grd"));
+    buscador = new BuscadorEmpleados(*this, qryEmps, QStringLiteral("grd"), 200);
+    txtBuscar = buscador->txtBuscar;
+    btnBuscar = buscador->btnBuscar;
+    btnVerTodos = buscador->btnVerTodos;
+    grd = buscador->grd;
     grd->setMinimumSize(std::max(grd->anchoNatural(), 540), 300); // room for the banner's title
-    raiz()->addWidget(grd, 1);
+    raiz()->addWidget(buscador, 1);
 
-    connect(btnVerTodos, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerTodosClick);
-    connect(btnBuscar, &QPushButton::clicked, this, &TfrmSelEmpleado::btnBuscarClick);
-    connect(txtBuscar, &QLineEdit::returnPressed, this, &TfrmSelEmpleado::btnBuscarClick);
     connect(btnVer, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    btnVerTodosClick();
+    Comando([this] { buscador->verTodos(); });
 }
 
 void TfrmSelEmpleado::Abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
     ::Abrir<TfrmSelEmpleado>(padre);
-}
-
-void TfrmSelEmpleado::btnVerTodosClick()
-{
-    AbrirBusquedaEmpleados(qryEmps);
-    grd->recargar();
-}
-
-void TfrmSelEmpleado::btnBuscarClick()
-{
-    if (txtBuscar->text().isEmpty()) return;
-    Comando([&] {
-        AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());
-        grd->recargar();
-    });
 }
 
 void TfrmSelEmpleado::btnVerClick()
@@ -92,10 +63,9 @@ void TfrmSelEmpleado::btnVerClick()
         MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la fecha de FIN"));
         return;
     }
-    if (!qryEmps.abierta() || qryEmps.vacia()) return;
-    const int id = qryEmps.entero(QStringLiteral("id_emp"));
-    const QString nombre =
-        qryEmps.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + qryEmps.texto(QStringLiteral("nombres"));
+    if (!buscador->hayEmpleado()) return;
+    const int id = buscador->idEmpleado();
+    const QString nombre = buscador->nombre();
     const TDateTime desde = FechaHora::DesdeFecha(primero);
     const TDateTime hasta = FechaHora::DesdeFecha(ultimo);
     DocumentoReporte doc;

@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "formularios/DialogoTavix.h"
 
+class BuscadorEmpleados;
 class GrillaQuery;
 class ITerminal;
 class QDateEdit;
@@ -18,13 +19,15 @@ class TfrmSelEmpleado : public DialogoTavix {
 public:
     QDateEdit* dtpDesde;
     QDateEdit* dtpHasta;
+    QPushButton* btnVer;
+    QPushButton* btnClose;
+    Query qryEmps;
+    BuscadorEmpleados* buscador;
+    // The finder's controls.
     QLineEdit* txtBuscar;
     QPushButton* btnBuscar;
     QPushButton* btnVerTodos;
-    QPushButton* btnVer;
-    QPushButton* btnClose;
     GrillaQuery* grd;
-    Query qryEmps;
 
     explicit TfrmSelEmpleado(QWidget* padre = nullptr);
 
@@ -32,7 +35,5 @@ public:
     // employee.
     static void Abrir(QWidget* padre, const ITerminal& terminal);
 
-    void btnVerTodosClick();
-    void btnBuscarClick();
     void btnVerClick();
 };

@@ -5,10 +5,12 @@
 #include "data/Tdm.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 #include "listados/ResultadosTotales.h"
 #include "reports/ReportesTotales.h"
 #include "shared/Compartido.h"
-#include "formularios/Selectores.h"
+#include "shared/Reloj.h"
+#include "shared/UnaLinea.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr int RolFecha = Qt::UserRole;
+// The code and name as stored, for the report; the row shows them on one line.
+constexpr int RolTexto = Qt::UserRole + 1;
 
 TDateTime dia(QDate d) { return FechaHora::DesdeFecha(d); }
 
@@ -61,7 +65,7 @@ void TfrmCambiarDesdeHasta::btnAceptarClick()
 TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     : DialogoTavix(padre, QStringLiteral(" Totales de varios empleados de varios días"))
 {
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = FechaHora::AFecha(RelojActual().hoy());
     auto* barra = new QHBoxLayout;
     ToolButton3 = botonComando(this, QStringLiteral("ToolButton3"), QStringLiteral("Camb. fech. indiv."));
     btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
@@ -94,8 +98,10 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
         auto* fila = new QTreeWidgetItem(lv);
         fila->setText(ColId, QString::number(e.id_emp));
         fila->setData(ColId, Qt::UserRole, e.id_emp);
-        fila->setText(ColCodigo, e.codigo);
-        fila->setText(ColEmpleado, e.nombre);
+        fila->setText(ColCodigo, UnaLinea(e.codigo));
+        fila->setData(ColCodigo, RolTexto, e.codigo);
+        fila->setText(ColEmpleado, UnaLinea(e.nombre));
+        fila->setData(ColEmpleado, RolTexto, e.nombre);
         fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
         fila->setCheckState(ColId, Qt::Unchecked);
         FijarRango(fila, hoy, hoy);
@@ -168,8 +174,8 @@ void TfrmSelEmpleadosReporte::btnVerClick()
         if (fila->checkState(ColId) != Qt::Checked) continue;
         EmpleadoReporte e;
         e.id_emp = fila->data(ColId, Qt::UserRole).toInt();
-        e.codigo = fila->text(ColCodigo);
-        e.nombre = fila->text(ColEmpleado);
+        e.codigo = fila->data(ColCodigo, RolTexto).toString();
+        e.nombre = fila->data(ColEmpleado, RolTexto).toString();
         e.desde = dia(Desde(fila));
         e.hasta = dia(Hasta(fila));
         elegidos.append(e);

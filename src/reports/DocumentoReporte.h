@@ -41,6 +41,9 @@ struct EncabezadoReporte {
 class DocumentoReporte {
 public:
     QString titulo;
+    // The name a file of the report is offered under, without suffix
+    // ("totales_2024-03-04_2024-03-31"); empty: "reporte".
+    QString nombreArchivo;
     QList<EncabezadoReporte> encabezados;
     QList<ColumnaReporte> columnas;
     QList<QStringList> filas;   // detail rows, one text per column
@@ -56,10 +59,12 @@ public:
     QString encabezado(const QString& etiqueta) const;
 
     // RFC 4180: the headings and every row, fields separated by commas,
-    // records ended by CR LF.
+    // records ended by CR LF; texts are kept as they are (quoted when they
+    // hold a comma, a quote or a line break).
     QString comoCsv() const;
     // The headings and every row for a terminal: columns separated by two
     // blanks and padded to their widest cell, left-aligned columns to the
-    // left and the others to the right, no blanks at the end of a line.
+    // left and the others to the right, no blanks at the end of a line;
+    // control characters in a text become blanks, so one row stays one line.
     QString comoTexto() const;
 };

@@ -1,5 +1,7 @@
 #include "reports/ModeloReporte.h"
 
+#include "shared/UnaLinea.h"
+
 #include <utility>
 
 ModeloReporte::ModeloReporte(DocumentoReporte documento, QObject* parent)
@@ -23,8 +25,10 @@ QVariant ModeloReporte::data(const QModelIndex& index, int role) const
     const ColumnaReporte& col = documento_.columnas[index.column()];
     switch (role) {
     case Qt::DisplayRole: {
-        const QString texto = documento_.celda(index.row(), index.column());
-        return col.blancoGrilla ? QLatin1Char(' ') + texto : texto;
+        // Only the detail rows get the column's leading blank: the totals
+        // rows start at the edge ("***TOTALES***").
+        const QString texto = UnaLinea(documento_.celda(index.row(), index.column()));
+        return col.blancoGrilla && !documento_.esTotal(index.row()) ? QLatin1Char(' ') + texto : texto;
     }
     case Qt::TextAlignmentRole:
         return static_cast<int>((col.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
@@ -39,7 +43,7 @@ QVariant ModeloReporte::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return QVariant();
     const ColumnaReporte& col = documento_.columnas[section];
-    if (role == Qt::DisplayRole) return col.tituloGrilla.isEmpty() ? col.titulo : col.tituloGrilla;
+    if (role == Qt::DisplayRole) return UnaLinea(col.tituloGrilla.isEmpty() ? col.titulo : col.tituloGrilla);
     return QVariant();
 }
 

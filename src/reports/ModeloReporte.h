@@ -1,8 +1,11 @@
 #pragma once
 // A report document as the model of the on-screen result grid: one row per
 // detail or totals row, the columns' headings as the screen shows them, each
-// cell aligned as its column and centred vertically. Read-only; whole rows
-// are selectable. The window sets the column widths from the document.
+// cell aligned as its column and centred vertically, on one line (control
+// characters shown as blanks). A column's leading blank goes before the
+// detail rows' cells, not the totals rows'. Read-only; whole rows are
+// selectable. The window sets the column widths from the document (as the
+// least width) and the texts.
 //
 //   ModeloReporte modelo(DocumentoTotalesDiarios(rep, nombre, desde, hasta));
 //   grd->setModel(&modelo);

@@ -1,6 +1,7 @@
 #include "reports/PaginasReporte.h"
 
 #include "shared/FechaHora.h"
+#include "shared/UnaLinea.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -50,7 +51,16 @@ struct Medidas {
     }
 
     double columna(int caracteres) const { return caracteres * caracter; }
+    // Whole characters on one line of the printable area.
+    int caracteresPorLinea() const { return caracter > 0 ? int(ancho / caracter) : 0; }
 };
+
+int anchoLinea(const QList<ColumnaPagina>& columnas)
+{
+    int total = 0;
+    for (const ColumnaPagina& c : columnas) total += c.ancho;
+    return total + kSeparacion * std::max<int>(0, columnas.size() - 1);
+}
 
 // Draws (or, with no painter, only measures) the page header; returns its
 // height.
@@ -60,7 +70,7 @@ double encabezado(QPainter* p, const Medidas& m, const DisenoPaginas& d)
     auto texto = [&](double x, double ancho, const QString& t, const QFont& f, Qt::Alignment a) {
         if (!p) return;
         p->setFont(f);
-        p->drawText(QRectF(x, y, ancho, m.linea), int(a | Qt::AlignVCenter | Qt::TextDontClip), t);
+        p->drawText(QRectF(x, y, ancho, m.linea), int(a | Qt::AlignVCenter | Qt::TextDontClip), UnaLinea(t));
     };
     auto regla = [&] {
         y += m.linea * 0.4;
@@ -125,9 +135,9 @@ void lineaDetalle(QPainter& p, const Medidas& m, const DisenoPaginas& d, const Q
     double x = 0;
     for (int c = 0; c < d.columnas.size(); ++c) {
         const ColumnaPagina& col = d.columnas[c];
-        QString t = c < fila.size() ? fila[c] : QString();
-        // A left-aligned text too long for its column is cut; the others
-        // may spill into the blanks around them.
+        QString t = UnaLinea(fila.value(c));
+        // The columns were fitted to their texts; a left-aligned one that
+        // gave characters back to keep the line on the page cuts its texts.
         if (col.alineacion == kIzquierda && t.size() > col.ancho) t.truncate(col.ancho);
         p.drawText(QRectF(x, y, m.columna(col.ancho), m.linea),
                    int(col.alineacion | Qt::AlignVCenter | Qt::TextDontClip), t);
@@ -139,6 +149,14 @@ void ajustarPagina(QPagedPaintDevice& d)
 {
     d.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                 QPageLayout::Millimeter));
+}
+
+// The layout with its columns fitted to the device's line.
+DisenoPaginas ajustado(const Medidas& m, const DisenoPaginas& d)
+{
+    DisenoPaginas r = d;
+    r.columnas = ColumnasAjustadas(d, m.caracteresPorLinea());
+    return r;
 }
 
 int lineasPorPagina(const Medidas& m, const DisenoPaginas& d)
@@ -222,18 +240,47 @@ DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha,
     return d;
 }
 
+QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracteres)
+{
+    QList<ColumnaPagina> r = diseno.columnas;
+    QList<int> minimo;
+    for (int c = 0; c < r.size(); ++c) {
+        minimo << r[c].ancho;
+        int ancho = std::max<int>(r[c].ancho, UnaLinea(r[c].titulo).size());
+        for (const QStringList& fila : diseno.filas) ancho = std::max<int>(ancho, UnaLinea(fila.value(c)).size());
+        r[c].ancho = ancho;
+    }
+    // Too long for the line: the left-aligned columns give back, one
+    // character at a time from the widest, first what they grew by and then
+    // down to their heading.
+    for (bool hastaTitulo : {false, true}) {
+        while (anchoLinea(r) > caracteres) {
+            int cual = -1;
+            for (int c = 0; c < r.size(); ++c) {
+                if (r[c].alineacion != kIzquierda) continue;
+                const int piso = hastaTitulo ? std::max<int>(1, UnaLinea(r[c].titulo).size()) : minimo[c];
+                if (r[c].ancho > piso && (cual < 0 || r[c].ancho > r[cual].ancho)) cual = c;
+            }
+            if (cual < 0) break;
+            --r[cual].ancho;
+        }
+    }
+    return r;
+}
+
 int LineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno)
 {
     ajustarPagina(dispositivo);
     return lineasPorPagina(Medidas(dispositivo), diseno);
 }
 
-int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno)
+int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& disenoPedido)
 {
     ajustarPagina(dispositivo);
     QPainter p;
     if (!p.begin(&dispositivo)) return 0;
     const Medidas m(dispositivo);
+    const DisenoPaginas diseno = ajustado(m, disenoPedido);
     const int porPagina = lineasPorPagina(m, diseno);
     const int total = diseno.filas.size();
     const int paginas = std::max(1, (total + porPagina - 1) / porPagina);

@@ -8,8 +8,8 @@
 // rules between the header's blocks. Only QtGui: tavix-cli can print too.
 //
 //   GuardarEnReporte(dm->db, doc, RecorteReporte::Todas);
-//   DisenoPaginas d = DisenoTotalesDiarios(dm->Empresa, TextoFechaImpresion(QDateTime::currentDateTime()),
-//                                          doc, LeerReporte(dm->db, 12));
+//   DisenoPaginas d = DisenoTotalesDiarios(dm->Empresa, TextoFechaImpresion(ahora), doc,
+//                                          LeerReporte(dm->db, 12));
 //   QPdfWriter pdf(ruta);
 //   const int paginas = ImprimirPaginas(pdf, d); // 0: the device could not be painted
 #include "reports/DocumentoReporte.h"
@@ -24,7 +24,9 @@
 class QPagedPaintDevice;
 
 // One printed column: its heading, its width in characters and the
-// alignment of its heading and fields.
+// alignment of its heading and fields. The width is the least the column
+// gets: on paper it widens to the longest text of the report (see
+// ColumnasAjustadas).
 struct ColumnaPagina {
     QString titulo;
     int ancho = 4;
@@ -65,10 +67,19 @@ DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fech
 DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                    const QList<QStringList>& filas);
 
+// The printed columns of a layout on a line of `caracteres` characters: each
+// as wide as its heading and its longest field, never narrower than the
+// layout says, in the same order. When that makes the line too long the
+// left-aligned columns (texts such as names, cut on paper anyway) give the
+// characters back, the widest first, down to the layout's width and then,
+// if still needed, down to their heading.
+QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracteres);
+
 // Detail lines that fit on one page of the layout.
 int LineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);
 
-// Sets the page (Letter, portrait, 10 mm margins) and paints every page.
+// Sets the page (Letter, portrait, 10 mm margins) and paints every page, the
+// columns fitted to the page with ColumnasAjustadas.
 // Returns the number of pages, or 0 when the device refused to be painted
 // (no printer, an unwritable file).
 int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);

@@ -12,6 +12,14 @@ QString numero(int n) { return QString::number(n); }
 // "lun, 04-mar-2024", as the result windows show the range and the days.
 QString fecha(TDateTime d) { return FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), d); }
 
+// "totales_2024-03-04_2024-03-31": the report and its days, in an order
+// that sorts by date in a folder.
+QString nombreArchivo(const QString& reporte, TDateTime desde, TDateTime hasta)
+{
+    return reporte + QLatin1Char('_') + FechaHora::AFecha(desde).toString(Qt::ISODate) + QLatin1Char('_') +
+           FechaHora::AFecha(hasta).toString(Qt::ISODate);
+}
+
 QList<EncabezadoReporte> rango(TDateTime desde, TDateTime hasta)
 {
     return {{QStringLiteral("Desde:"), fecha(desde)}, {QStringLiteral("Hasta:"), fecha(hasta)}};
@@ -23,6 +31,7 @@ DocumentoReporte DocumentoTotalesEmpleados(const QList<TReporteItemN>& lineas, T
 {
     DocumentoReporte doc;
     doc.titulo = QStringLiteral("Listado de totales de varios empleados de varios días");
+    doc.nombreArchivo = nombreArchivo(QStringLiteral("totales"), desde, hasta);
     doc.encabezados = rango(desde, hasta);
     doc.columnas = {
         {QStringLiteral("Código"), 58, kIzquierda},
@@ -54,6 +63,7 @@ DocumentoReporte DocumentoTotalesDiarios(const ReporteDiario& rep, const QString
 {
     DocumentoReporte doc;
     doc.titulo = QStringLiteral("Totales diarios de un empleado de varios días");
+    doc.nombreArchivo = nombreArchivo(QStringLiteral("diario"), desde, hasta);
     doc.encabezados = {{QStringLiteral("Empleado:"), empleado}};
     doc.encabezados += rango(desde, hasta);
     doc.columnas = {

@@ -11,6 +11,7 @@
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
 #include "shared/Reloj.h"
+#include "shared/UnaLinea.h"
 #include "supervision/TfrmAddMarca.h"
 #include "supervision/TfrmBorrarIntervalo.h"
 #include "supervision/TfrmMarcarEntrada.h"
@@ -170,8 +171,10 @@ void TfrmEditarTiempos::dtpFechaChange()
     if (!hayEmpleados()) return;
     MostrarMarcasDia();
     const Query& e = dm->qryEmpleados;
-    lblNombre_->setText(QStringLiteral(" \"") + e.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
-                        e.texto(QStringLiteral("nombres")) + QLatin1Char('"'));
+    lblNombre_->setText(
+        QStringLiteral(" \"") +
+        UnaLinea(e.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + e.texto(QStringLiteral("nombres"))) +
+        QLatin1Char('"'));
 }
 
 void TfrmEditarTiempos::MostrarMarcasDia()

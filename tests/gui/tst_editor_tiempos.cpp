@@ -102,6 +102,7 @@ private slots:
     void databaseErrorIsShownAndLeavesNothing();
     void employeesAndUsersDeletesAreRecorded();
     void screenshots();
+    void nameWithLineBreakStaysOnOneLine();
 
 private:
     TfrmEditarTiempos& abrir();
@@ -554,6 +555,13 @@ void TstEditorTiempos::employeesAndUsersDeletesAreRecorded()
 
 // Pictures of the editor and its dialogs for a person to look at; written
 // only when TAVIX_CAPTURAS names a folder.
+void TstEditorTiempos::nameWithLineBreakStaysOnOneLine()
+{
+    FijarEmpleado(ana, {{"nombres", "ANA\nMARIA\tLUZ"}});
+    TfrmEditarTiempos& e = abrir();
+    QCOMPARE(e.lblNombre()->text(), QString(" \"PEREZ ANA MARIA LUZ\""));
+}
+
 void TstEditorTiempos::screenshots()
 {
     const QString dir = qEnvironmentVariable("TAVIX_CAPTURAS");

@@ -2,6 +2,7 @@
 // the result windows' rows, and their "Imprimir" (through reporte and the
 // printer seam) and "Exportar..." (PDF and CSV).
 #include "data/Query.h"
+#include "data/ReporteTotales.h"
 #include "data/Tdm.h"
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
@@ -13,15 +14,20 @@
 #include "listados/ResultadosTotales.h"
 #include "listados/TfrmSelEmpleado.h"
 #include "listados/TfrmSelEmpleadosReporte.h"
+#include "reports/ReportesTotales.h"
 #include "reports/TablaReporte.h"
 #include "shared/Compartido.h"
+#include "shared/Reloj.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -54,6 +60,30 @@ void captura(QWidget& w, const QString& nombre)
     w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 
+TDateTime dia(const QDate& d) { return FechaHora::DesdeFecha(d); }
+
+// Every heading and cell of the grid is shown whole: an item view draws a
+// text inside its cell less a margin of the focus frame's width plus one
+// pixel on each side, and the grid line takes one more. No column is
+// narrower than its width in `minimo`.
+void cabenEnteras(QTableView* grd, const QList<int>& minimo)
+{
+    const QFontMetrics fm(grd->font());
+    const int margen = 2 * (grd->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd) + 1) + 1;
+    QAbstractItemModel* m = grd->model();
+    QCOMPARE(m->columnCount(), minimo.size());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int ancho = grd->columnWidth(c);
+        QVERIFY2(ancho >= minimo[c], qPrintable(QStringLiteral("columna %1: %2").arg(c).arg(ancho)));
+        QVERIFY(grd->horizontalHeader()->sectionSizeHint(c) <= ancho);
+        for (int f = 0; f < m->rowCount(); ++f) {
+            const QString t = m->index(f, c).data().toString();
+            QVERIFY2(fm.horizontalAdvance(t) + margen <= ancho,
+                     qPrintable(QStringLiteral("\"%1\" en %2 píxeles").arg(t).arg(ancho)));
+        }
+    }
+}
+
 } // namespace
 
 class TstListados : public QObject {
@@ -70,6 +100,12 @@ private slots:
     void variosSinMarcarYReglasDeFechas();
     void sumasPasanDe24Horas();
     void turnoMalformadoTerminaElCalculo();
+    void columnasCrecenConSuContenido();
+    void exportarProponeNombreYCarpeta();
+    void destinoElegido_data();
+    void destinoElegido();
+    void relojInstalado();
+    void nombresEnUnaLinea();
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
@@ -437,6 +473,160 @@ void TstListados::turnoMalformadoTerminaElCalculo()
     v.btnVer->click();
     QCOMPARE(dialogos.abiertos(), 0);
     QCOMPARE(msg.registro().size(), 2);
+}
+
+void TstListados::columnasCrecenConSuContenido()
+{
+    // A year of one employee: counts of three digits, sums of four.
+    TReporteItemN anio{QStringLiteral("E1"), QStringLiteral("Zapata Ana"), {}};
+    anio.totales.DAT = 261;
+    anio.totales.DTD = 250;
+    anio.totales.FSP = 11;
+    anio.totales.HT = THora{1872, 30};
+    anio.totales.HNT = THora{187, 5};
+    anio.totales.HED = THora{3160, 30};
+    anio.totales.HRET = THora{12, 5};
+    TReporteItemN corto{QStringLiteral("E2"), QStringLiteral("Bravo Eva"), {}};
+    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({anio, corto}, dia(kLunes), dia(kLunes.addDays(364))));
+    cabenEnteras(v.grd, {58, 249, 26, 26, 26, 26, 26, 41, 41, 41, 41, 25, 25, 41});
+    // Columns whose texts fit keep their width.
+    QCOMPARE(v.grd->columnWidth(0), 58);
+    QCOMPARE(v.grd->columnWidth(1), 249);
+
+    // One employee, 22 days of 8 hours: the totals row sums 176:00.
+    ReporteDiario rep;
+    for (int i = 0; i < 22; ++i) {
+        ResultadoDia d;
+        d.DAT = true;
+        d.HT = THora{8, 0};
+        rep.dias.append({dia(kLunes.addDays(i)), d});
+        rep.totales.agregar(d);
+    }
+    TfrmReporteEmpleado r(
+        DocumentoTotalesDiarios(rep, QStringLiteral("Ruiz Eva"), dia(kLunes), dia(kLunes.addDays(21))));
+    QCOMPARE(fila(r.grd, 22)[6], QStringLiteral("176:00"));
+    cabenEnteras(r.grd, {175, 46, 46, 46, 46, 46, 46, 46, 46, 46, 46, 46});
+    QCOMPARE(r.grd->columnWidth(0), 175);
+}
+
+void TstListados::exportarProponeNombreYCarpeta()
+{
+    // A home of its own, with a documents folder.
+    QTemporaryDir casa;
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")).toUtf8());
+    QVERIFY(QDir(casa.path()).mkpath(QStringLiteral("Documents")));
+    OlvidarCarpetaExportar();
+    const auto restaurar = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        OlvidarCarpetaExportar();
+    });
+
+    prueba::MensajesGuion msg;
+    QTemporaryDir dir;
+    TReporteItemN ana{QStringLiteral("E1"), QStringLiteral("Zapata Ana"), {}};
+    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({ana}, dia(kLunes), dia(kLunes.addDays(27))));
+
+    // "totales.csv" typed under the PDF filter is a CSV named so.
+    const QString csv = dir.filePath(QStringLiteral("totales.csv"));
+    msg.responder(QStringList{csv, FiltroPdf});
+    v.btnExportar->click();
+    QCOMPARE(msg.registro()[0].propuesta, casa.filePath(QStringLiteral("Documents/totales_2024-03-04_2024-03-31.pdf")));
+    QVERIFY(!QFile::exists(csv + QStringLiteral(".pdf")));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("Código,Empleado,DAT"));
+    f.close();
+
+    // The next export starts in that folder; an existing file is replaced
+    // only when the user says so, else the chooser comes back.
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("viejo");
+    f.close();
+    msg.limpiar();
+    msg.responder(QStringList{csv, FiltroCsv});
+    msg.responder(false);
+    msg.responder(QString());
+    v.btnExportar->click();
+    QCOMPARE(msg.registro().size(), 3);
+    QCOMPARE(msg.registro()[0].propuesta, dir.filePath(QStringLiteral("totales_2024-03-04_2024-03-31.pdf")));
+    QCOMPARE(msg.registro()[1].tipo, QStringLiteral("preguntar"));
+    QCOMPARE(msg.registro()[1].texto, QStringLiteral("El archivo \"totales.csv\" ya existe. ¿Desea reemplazarlo?"));
+    QCOMPARE(msg.registro()[2].propuesta, csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("viejo"));
+    f.close();
+    msg.responder(QStringList{csv, FiltroCsv});
+    msg.responder(true);
+    v.btnExportar->click();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("Código,Empleado,DAT"));
+    QCOMPARE(msg.inesperados(), 0);
+}
+
+void TstListados::destinoElegido_data()
+{
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<bool>("pdf");
+    // A typed .csv or .pdf decides, whatever the filter and the case.
+    QTest::newRow("csv bajo pdf") << "/d/t.csv" << FiltroPdf << "/d/t.csv" << false;
+    QTest::newRow("pdf bajo csv") << "/d/t.PDF" << FiltroCsv << "/d/t.PDF" << true;
+    // Otherwise the filter gives its suffix; PDF when none was picked.
+    QTest::newRow("sin sufijo, csv") << "/d/t" << FiltroCsv << "/d/t.csv" << false;
+    QTest::newRow("sin sufijo ni filtro") << "/d/t" << QString() << "/d/t.pdf" << true;
+    QTest::newRow("otro sufijo") << "/d/t.txt" << FiltroPdf << "/d/t.txt.pdf" << true;
+}
+
+void TstListados::destinoElegido()
+{
+    QFETCH(QString, ruta);
+    QFETCH(QString, filtro);
+    QFETCH(QString, archivo);
+    QFETCH(bool, pdf);
+    const std::optional<DestinoExportar> d = DestinoElegido(ruta, filtro);
+    QVERIFY(d);
+    QCOMPARE(d->ruta, archivo);
+    QCOMPARE(d->pdf, pdf);
+    QVERIFY(!DestinoElegido(QString(), FiltroPdf)); // cancelled
+}
+
+void TstListados::relojInstalado()
+{
+    // Tuesday 15 July 2031, 10:05.
+    RelojFijo reloj;
+    reloj.fijar(QDateTime(QDate(2031, 7, 15), QTime(10, 5)));
+    RelojInstalado instalado(reloj);
+    TfrmSelEmpleadosReporte v;
+    QCOMPARE(v.dtpDesde->date(), QDate(2031, 7, 15));
+    QCOMPARE(v.dtpHasta->date(), QDate(2031, 7, 15));
+    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(v.lv->topLevelItem(0)), QDate(2031, 7, 15));
+    TfrmSelEmpleado s;
+    QCOMPARE(s.dtpDesde->date(), QDate(2031, 7, 15));
+
+    // The print's date and time.
+    prueba::ImpresoraFalsa impresora;
+    TfrmListarReporteEmpleados r(DocumentoTotalesEmpleados({}, dia(kLunes), dia(kLunes)));
+    r.btnImprimir->click();
+    QCOMPARE(impresora.disenos.size(), 1);
+    QCOMPARE(impresora.disenos[0].fecha,
+             FechaHora::Formatear("ddd", dia(QDate(2031, 7, 15))) + QStringLiteral(", 15/jul/2031 - 10:05 AM"));
+}
+
+void TstListados::nombresEnUnaLinea()
+{
+    TReporteItemN raro{QStringLiteral("E1"), QStringLiteral("Zapata\nAna"), {}};
+    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({raro}, dia(kLunes), dia(kLunes)));
+    QCOMPARE(fila(v.grd, 0)[1], QStringLiteral(" Zapata Ana"));
+    ReporteDiario rep;
+    TfrmReporteEmpleado r(DocumentoTotalesDiarios(rep, QStringLiteral("Zapata\r\nAna"), dia(kLunes), dia(kLunes)));
+    QCOMPARE(r.lblEmp->text(), QStringLiteral("Zapata  Ana"));
+    // The banner of every dialog.
+    DialogoTavix d(nullptr, QStringLiteral("Uno\nDos\tTres"));
+    QCOMPARE(d.banner()->Caption(), QStringLiteral(" Uno Dos Tres"));
 }
 
 QTEST_MAIN(TstListados)

@@ -60,11 +60,17 @@ bool MensajesGuion::elegirColor(QWidget*, int& color)
     return true;
 }
 
-QString MensajesGuion::guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido)
+QString MensajesGuion::guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido,
+                                      const QString& propuesta)
 {
-    registro_.append({QStringLiteral("guardarArchivo"), titulo, filtro, Icono::Ninguno});
+    registro_.append({QStringLiteral("guardarArchivo"), titulo, filtro, Icono::Ninguno, propuesta});
     filtroElegido.clear();
     const QVariant r = siguiente(QStringLiteral("guardarArchivo"));
+    if (r.typeId() == QMetaType::QStringList) {
+        const QStringList l = r.toStringList();
+        filtroElegido = l.value(1);
+        return l.value(0);
+    }
     return r.isValid() ? r.toString() : QString();
 }
 

@@ -16,6 +16,7 @@ struct Prompt {
     QString titulo;
     QString texto;
     Mensajes::Icono icono = Mensajes::Icono::Ninguno;
+    QString propuesta; // guardarArchivo: the folder and name it started at
 };
 
 class MensajesGuion : public Mensajes {
@@ -42,9 +43,10 @@ public:
     bool pedirTexto(QWidget*, const QString& titulo, const QString& etiqueta, QString& valor) override;
     QString elegirArchivo(QWidget*, const QString& titulo, const QString& filtro) override;
     bool elegirColor(QWidget*, int& color) override;
-    // Answered with a QString path; the filter is left for the caller to
-    // infer from the file's suffix.
-    QString guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido) override;
+    // Answered with a QString path (no filter picked), or with a
+    // QStringList {path, filter} for a file typed under a chosen filter.
+    QString guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido,
+                           const QString& propuesta) override;
 
 private:
     QVariant siguiente(const QString& tipo);

@@ -41,6 +41,7 @@ private slots:
     void totalesPorCodigo();
     void diario();
     void tablaParaTerminal();
+    void nombreConSaltoDeLinea();
     void argumentosMalos_data();
     void argumentosMalos();
     void sinBase();
@@ -153,6 +154,34 @@ void TstCliReportes::tablaParaTerminal()
     QCOMPARE(filas.size(), 4);
     QVERIFY(filas[0].startsWith("Código  Empleado"));
     QVERIFY(filas[1].startsWith("A1      Álvarez, hijo Beto  "));
+}
+
+void TstCliReportes::nombreConSaltoDeLinea()
+{
+    // A name typed with a line break must not split the text report into a
+    // line that looks like another employee's.
+    prueba::CarpetaPrograma otra;
+    {
+        Tdm d(otra.archivo("data.data"), ClaveBaseDatos);
+        prueba::Agregar(d, "empleados",
+                        {{"apellidos", "Ríos\nX9"},
+                         {"nombres", "Luis\tEva"},
+                         {"codigo", "R1"},
+                         {"pin", "1"},
+                         {"id_horario", -1},
+                         {"uevento", -1},
+                         {"activo", true}},
+                        "id_emp");
+    }
+    const Salida t = correr({"totales", "--desde", "2024-03-04", "--hasta", "2024-03-04"}, otra.ruta());
+    QCOMPARE(t.codigo, 0);
+    const QStringList lineas = t.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lineas.size(), 2);
+    QVERIFY(lineas[1].startsWith("R1      Ríos X9 Luis Eva  "));
+    // CSV quotes it and keeps it.
+    const Salida c = correr({"totales", "--desde", "2024-03-04", "--hasta", "2024-03-04", "--csv"}, otra.ruta());
+    QVERIFY(c.out.contains("\r\nR1,\"Ríos\nX9 Luis\tEva\",0,"));
+    RutaPrograma = carpeta_->ruta();
 }
 
 void TstCliReportes::argumentosMalos_data()

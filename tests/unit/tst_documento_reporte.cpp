@@ -61,6 +61,7 @@ private slots:
     void totalesDiarios();
     void totalesDeVariosEmpleados();
     void csvYTexto();
+    void controlesEnUnaLinea();
 };
 
 void TstDocumentoReporte::totalesDiarios()
@@ -86,7 +87,9 @@ void TstDocumentoReporte::totalesDiarios()
     // The totals keep the whole lateness; the next row turns it into absences.
     QCOMPARE(filaGrilla(m, 3).mid(1),
              QStringList({"1", "0", "1", "0", "1", "15:20", "00:40", "00:00", "00:00", "1", "00:40"}));
-    QCOMPARE(filaGrilla(m, 3)[0], QString(" ***TOTALES***"));
+    // Only the day rows start with a blank.
+    QCOMPARE(filaGrilla(m, 3)[0], QString("***TOTALES***"));
+    QCOMPARE(filaGrilla(m, 4)[0], QString());
     QCOMPARE(filaGrilla(m, 4).mid(1), QStringList({"", "1", "", "", "", "", "", "", "", "", "00:10"}));
     QVERIFY(!m.data(m.index(2, 0), ModeloReporte::RolTotal).toBool());
     QVERIFY(m.data(m.index(3, 0), ModeloReporte::RolTotal).toBool());
@@ -158,6 +161,25 @@ void TstDocumentoReporte::csvYTexto()
                                       "Pérez, \"el Bueno\"   08:00  *\n"
                                       "Ana                123:05\n"
                                       "***TOTALES***      131:05  1\n"));
+}
+
+void TstDocumentoReporte::controlesEnUnaLinea()
+{
+    // A name typed with a line break, a tab or a Unicode line separator.
+    TReporteItemN raro{"Z\t1", "Zapata\nAna\r\nMaría\u2028Luz", {}};
+    TReporteItemN otro{"B2", "Bravo Eva", {}};
+    const DocumentoReporte doc = DocumentoTotalesEmpleados({raro, otro}, kLunes, kLunes);
+
+    // Text: one line per employee, the controls turned into blanks.
+    const QStringList lineas = doc.comoTexto().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lineas.size(), 3);
+    QVERIFY(lineas[1].startsWith("Z 1     Zapata Ana  María Luz  "));
+    QVERIFY(lineas[2].startsWith("B2      Bravo Eva"));
+    // CSV keeps them (quoting the line breaks).
+    QVERIFY(doc.comoCsv().contains(QString("\r\nZ\t1,\"Zapata\nAna\r\nMaría\u2028Luz\",0,")));
+    // The grid shows one line too.
+    const ModeloReporte m(doc);
+    QCOMPARE(filaGrilla(m, 0).mid(0, 2), QStringList({"Z 1", " Zapata Ana  María Luz"}));
 }
 
 QTEST_GUILESS_MAIN(TstDocumentoReporte)

@@ -64,6 +64,43 @@ QStringList detalle(const QString& pagina, const QString& primerTitulo)
     return r;
 }
 
+// Left and right edges (in points) of every word of a PDF with that text.
+QList<QPair<double, double>> bordes(const QString& ruta, const QString& palabra)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"[^\"]*\" xMax=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    QList<QPair<double, double>> r;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == palabra) r.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return r;
+}
+
+// A line of the several-employee report: code, name, the five counts, the
+// four sums, R, E and HRET.
+QStringList lineaEmpleado(const QString& nombre, const QString& cuenta, const QString& suma)
+{
+    return {QStringLiteral("E1"),
+            nombre,
+            cuenta,
+            cuenta,
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            suma,
+            suma,
+            suma,
+            suma,
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("00:00")};
+}
+
 // Column where a text ends on the line, or -1.
 int finDe(const QString& linea, const QString& texto)
 {
@@ -122,6 +159,9 @@ private slots:
     void variosEmpleadosEnVariasPaginas();
     void tablaVaciaImprimeEncabezadoYPie();
     void dispositivoQueNoSePuedePintar();
+    void columnasAjustadas_data();
+    void columnasAjustadas();
+    void sumasDeUnAnoNoInvadenLaColumnaVecina();
 
 private:
     QString pdf(const DisenoPaginas& d, int* paginas = nullptr);
@@ -308,6 +348,81 @@ void TstPaginasReporte::dispositivoQueNoSePuedePintar()
 {
     QPdfWriter w(dir.filePath(QStringLiteral("no-existe/r.pdf")));
     QCOMPARE(ImprimirPaginas(w, DisenoPaginas()), 0);
+}
+
+void TstPaginasReporte::columnasAjustadas_data()
+{
+    QTest::addColumn<QList<QStringList>>("filas");
+    QTest::addColumn<QList<int>>("anchos");
+    // The layout: CODIGO 7, EMPLEADO 28, five counts of 3, four sums of 6,
+    // R and E 3, HRET 6: 99 characters with the 13 blanks between them.
+    const QList<int> base{7, 28, 3, 3, 3, 3, 3, 6, 6, 6, 6, 3, 3, 6};
+    QTest::newRow("un mes") << QList<QStringList>{lineaEmpleado("Ana", "22", "176:00")} << base;
+    // A year: four-digit sums widen their columns; 103 characters, so the
+    // name gives back one.
+    QList<int> anio = base;
+    anio[7] = anio[8] = anio[9] = anio[10] = 7;
+    anio[1] = 27;
+    QTest::newRow("un año") << QList<QStringList>{lineaEmpleado("Ana", "261", "1810:27"),
+                                                  lineaEmpleado("Eva", "5", "08:00")}
+                            << anio;
+    // Twenty years: 109 characters; the name gives back 7 of its 28.
+    QList<int> veinte = base;
+    veinte[2] = veinte[3] = 4;
+    veinte[7] = veinte[8] = veinte[9] = veinte[10] = 8;
+    veinte[1] = 21;
+    QTest::newRow("veinte años") << QList<QStringList>{lineaEmpleado("Ana", "7300", "14608:00")} << veinte;
+    // A long name takes what is left of the line (102 characters), no more.
+    QList<int> largo = base;
+    largo[1] = 31;
+    QTest::newRow("nombre largo") << QList<QStringList>{lineaEmpleado(QString(40, QLatin1Char('N')), "22", "08:00")}
+                                  << largo;
+}
+
+void TstPaginasReporte::columnasAjustadas()
+{
+    QFETCH(QList<QStringList>, filas);
+    QFETCH(QList<int>, anchos);
+    const DisenoPaginas d = DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
+                                                   DocumentoTotalesEmpleados({}, kLunes, kLunes), filas);
+    // Letter less two margins of 10 mm is 195.9 mm; Courier 9 pt advances
+    // 5.4 pt (1.905 mm) a character: 102 whole characters.
+    const QList<ColumnaPagina> columnas = ColumnasAjustadas(d, 102);
+    QList<int> r;
+    for (int c = 0; c < columnas.size(); ++c) {
+        r << columnas[c].ancho;
+        QCOMPARE(columnas[c].titulo, d.columnas[c].titulo);
+        QCOMPARE(columnas[c].alineacion, d.columnas[c].alineacion);
+    }
+    QCOMPARE(r, anchos);
+}
+
+void TstPaginasReporte::sumasDeUnAnoNoInvadenLaColumnaVecina()
+{
+    QStringList anio = lineaEmpleado(QStringLiteral("Ana"), QStringLiteral("261"), QStringLiteral("1810:27"));
+    anio[6] = QStringLiteral("4"); // FCP
+    const DisenoPaginas d = DisenoTotalesEmpleados(
+        QStringLiteral("Acme S.A."), QStringLiteral("x"), DocumentoTotalesEmpleados({}, kLunes, kLunes),
+        {anio, lineaEmpleado(QStringLiteral("Eva"), QStringLiteral("5"), QStringLiteral("08:00"))});
+    const QString ruta = pdf(d);
+    const double caracter = 9 * 0.6; // Courier's advance at 9 pt
+    // At least the blank between columns and the count's own padding
+    // separate the FCP count from the HT sum after it.
+    const auto fcp = bordes(ruta, QStringLiteral("4"));
+    const auto ht = bordes(ruta, QStringLiteral("1810:27"));
+    QCOMPARE(fcp.size(), 1);
+    QCOMPARE(ht.size(), 4);
+    QVERIFY2(ht[0].first - fcp[0].second > 1.5 * caracter,
+             qPrintable(QStringLiteral("%1 a %2").arg(fcp[0].second).arg(ht[0].first)));
+    // The sums stay right-aligned under their headings.
+    const auto corto = bordes(ruta, QStringLiteral("08:00"));
+    const auto titulo = bordes(ruta, QStringLiteral("HT"));
+    QCOMPARE(corto.size(), 4);
+    QCOMPARE(titulo.size(), 2); // the legend and the column heading
+    QVERIFY(qAbs(corto[0].second - ht[0].second) < 0.2);
+    QVERIFY(qAbs(titulo[1].second - ht[0].second) < 0.2);
+    // Each sum lies wholly to the right of the one before it.
+    for (int i = 1; i < 4; ++i) QVERIFY(ht[i].first - ht[i - 1].second >= caracter - 0.2);
 }
 
 QTEST_MAIN(TstPaginasReporte)
