@@ -558,8 +558,8 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
     Pulsar(l, "btnEliminar");
 
     QCOMPARE(msg.registro().size(), 2);
-    QVERIFY2(msg.registro().last().texto.contains(QStringLiteral("registro bloqueado")),
-             qPrintable(msg.registro().last().texto));
+    // Spanish only: the engine's words are for the log.
+    QCOMPARE(msg.registro().last().texto, QStringLiteral("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(l.isVisible());
     // The special schedules went back with the employee's row.
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
