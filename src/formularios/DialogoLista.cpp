@@ -74,6 +74,13 @@ void DialogoLista::RecargarEn(const QString& columna, const QVariant& valor)
     grd_->recargar();
 }
 
+void DialogoLista::RecargarEnPosicion()
+{
+    query().refrescar();
+    grd_->recargar();
+    MostrarCantidad();
+}
+
 bool DialogoLista::EliminarActual(const QString& pregunta, const std::function<void()>& antes)
 {
     if (!HayFila()) return false;

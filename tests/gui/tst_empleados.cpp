@@ -137,6 +137,7 @@ private slots:
     void paisNuevoSeAgregaUnaSolaVez();
     void eliminarRechazaConMarcasYBorraHorariosEspeciales();
     void eliminarEsUnaSolaTransaccion();
+    void eliminarRechazaLaMarcaGuardadaDuranteLaPregunta();
     void listaVaciaNoHaceNada();
     void calendariosRecibenIdYEncabezado();
     void cancelarAgregarNoDejaRastro();
@@ -563,6 +564,40 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
     QVERIFY(l.isVisible());
     // The special schedules went back with the employee's row.
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
+    QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
+}
+
+void TstEmpleados::eliminarRechazaLaMarcaGuardadaDuranteLaPregunta()
+{
+    // The employee has no marks when "Eliminar" is pressed, and gets one
+    // (another terminal) while the question is on screen.
+    class MarcaAlPreguntar : public MensajesGuion {
+    public:
+        int idEmp = -1;
+        bool preguntar(QWidget* w, const QString& texto, const QString& titulo) override
+        {
+            prueba::FilaDeEmpleado(QStringLiteral("marcas"), idEmp);
+            return MensajesGuion::preguntar(w, texto, titulo);
+        }
+    };
+    const int id =
+        NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
+
+    TfrmEmpleados l(terminal());
+    MarcaAlPreguntar msg;
+    msg.idEmp = id;
+    msg.responder(true);
+    Pulsar(l, "btnEliminar");
+
+    QCOMPARE(msg.textos(),
+             QStringList({"¿Desea eliminar al empleado?",
+                          "No puede borrar esta empleado porque tiene marcajes.\r\n"
+                          "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" y al boton \"Borrar Todo.\""}));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM auditoria")), 0);
     QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
     QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
 }
