@@ -699,8 +699,8 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
 
     QCOMPARE(msg.registro().size(), 2);
     QCOMPARE(msg.registro()[1].icono, Mensajes::Icono::Error);
-    QVERIFY2(msg.registro()[1].texto.contains(QStringLiteral("tabla de países llena")),
-             qPrintable(msg.registro()[1].texto));
+    // Spanish only: the rule's own words are for the log.
+    QCOMPARE(msg.registro()[1].texto, QStringLiteral("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(f->isVisible());
     QVERIFY(!f->Aceptado);
     QCOMPARE(f->txtNombres->text(), QStringLiteral("NUEVA"));
