@@ -6,6 +6,7 @@
 #include "admin/VistaHorarios.h"
 #include "controls/Mensajes.h"
 #include "formularios/Modal.h"
+#include "data/Empleados.h"
 #include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
 
@@ -118,21 +119,14 @@ int TfrmAsignarHorarios::BuscarMarcado(int id) const
 void TfrmAsignarHorarios::PonerHorario(int idHorario, const QString& nombre)
 {
     // All the ticked employees or none: the rows change only once it is stored.
-    QList<int> filas;
-    {
-        Transaccion t(dm->db);
-        Query q(dm->db, QStringLiteral("SELECT * FROM empleados\nORDER BY apellidos, nombres ASC"));
-        q.abrir();
-        for (q.primero(); !q.eof(); q.siguiente()) {
-            const int fila = BuscarMarcado(q.entero(QStringLiteral("id_emp")));
-            if (fila < 0) continue;
-            q.editar();
-            q.asignar(QStringLiteral("id_horario"), idHorario);
-            q.grabar();
-            filas << fila;
-        }
-        t.confirmar();
+    QList<int> ids, filas;
+    for (int i = 0; i < lvEmpleados->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = lvEmpleados->topLevelItem(i);
+        if (it->checkState(0) != Qt::Checked) continue;
+        ids << it->text(0).toInt();
+        filas << i;
     }
+    Empleados(dm->db).AsignarHorario(ids, idHorario);
     for (int fila : filas) lvEmpleados->topLevelItem(fila)->setText(2, nombre);
 }
 

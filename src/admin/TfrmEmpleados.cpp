@@ -4,6 +4,7 @@
 #include "admin/TfrmModEmpleado.h"
 #include "controls/Mensajes.h"
 #include "data/Auditoria.h"
+#include "data/Empleados.h"
 #include "data/Tdm.h"
 #include "formularios/ITerminal.h"
 #include "shared/Reloj.h"
@@ -44,26 +45,21 @@ void TfrmEmpleados::btnEliminarClick()
 {
     if (!hayFila()) return;
     const int id = query().entero(QStringLiteral("id_emp"));
-    if (dm->ExisteNumero(QStringLiteral("marcas"), QStringLiteral("id_emp"), id)) {
-        MostrarMensajeBox(this, QStringLiteral("No puede borrar esta empleado porque tiene marcajes.\r\n"
-                                               "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" "
-                                               "y al boton \"Borrar Todo.\""));
+    Empleados empleados(dm->db);
+    const QString conMarcas = QStringLiteral("No puede borrar esta empleado porque tiene marcajes.\r\n"
+                                             "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" "
+                                             "y al boton \"Borrar Todo.\"");
+    if (empleados.TieneMarcas(id)) {
+        MostrarMensajeBox(this, conMarcas);
         return;
     }
-    // The special schedules go with the employee, or nothing goes; its
-    // permissions and days outside stay. The record of corrections keeps who
-    // the employee was.
-    const QString quien = query().texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
-                          query().texto(QStringLiteral("nombres")) + QStringLiteral(" (código ") +
-                          query().texto(QStringLiteral("codigo")) + QLatin1Char(')');
-    eliminarActual(QStringLiteral("¿Desea eliminar al empleado?"), [this, id, quien] {
-        Query esp(dm->db, QStringLiteral("select * from horariosEsp\nWHERE id_emp = :id"));
-        esp.parametro(QStringLiteral("id"), id);
-        esp.abrir();
-        while (!esp.vacia()) esp.eliminar();
-        Auditor(dm->db, RelojActual(), terminal_.Usuario())
-            .Anotar(Auditor::kEliminarEmpleado, id, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, quien);
-    });
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al empleado?"), QStringLiteral("Eliminar"))) return;
+    // The rule is asked again on deleting: a terminal may have marked while
+    // the question was open.
+    const Auditor auditor(dm->db, RelojActual(), terminal_.Usuario());
+    const Empleados::Borrado r = empleados.Eliminar(id, auditor);
+    recargarEnPosicion();
+    if (r == Empleados::Borrado::TieneMarcas) MostrarMensajeBox(this, conMarcas);
 }
 
 void TfrmEmpleados::AbrirCalendario(const std::function<void(int, const QString&)>& abrir)

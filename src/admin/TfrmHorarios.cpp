@@ -3,6 +3,7 @@
 #include "admin/TfrmAddHorario.h"
 #include "admin/TfrmModHorario.h"
 #include "controls/Mensajes.h"
+#include "data/Horarios.h"
 #include "data/Tdm.h"
 #include "formularios/Modal.h"
 
@@ -38,14 +39,20 @@ void TfrmHorarios::btnEliminarClick()
 {
     if (!hayFila()) return;
     const int id = query().entero(QStringLiteral("id_horario"));
-    const QString enUso = QStringLiteral("No puede borrar este horario porque esta asignado a algún empleado");
-    if (dm->ExisteNumero(QStringLiteral("empleados"), QStringLiteral("id_horario"), id)) {
-        MostrarMensajeBox(this, enUso);
+    Horarios horarios(dm->db);
+    auto refusal = [this](Horarios::Uso uso) {
+        const QString enUso = QStringLiteral("No puede borrar este horario porque esta asignado a algún empleado");
+        MostrarMensajeBox(this, uso == Horarios::Uso::HorarioEspecial
+                                    ? enUso + QStringLiteral("\r\ncomo \"Horario especial\"")
+                                    : enUso);
+    };
+    if (const Horarios::Uso uso = horarios.EnUso(id); uso != Horarios::Uso::Libre) {
+        refusal(uso);
         return;
     }
-    if (dm->ExisteNumero(QStringLiteral("horariosEsp"), QStringLiteral("id_horario"), id)) {
-        MostrarMensajeBox(this, enUso + QStringLiteral("\r\ncomo \"Horario especial\""));
-        return;
-    }
-    eliminarActual(QStringLiteral("¿Desea eliminar el horario?"));
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar el horario?"), QStringLiteral("Eliminar"))) return;
+    const Horarios::Borrado r = horarios.Eliminar(id);
+    recargarEnPosicion();
+    // Assigned while the question was open.
+    if (r == Horarios::Borrado::EnUso) refusal(horarios.EnUso(id));
 }

@@ -4,7 +4,7 @@
 #include "admin/VistaHorarios.h"
 #include "controls/Mensajes.h"
 #include "formularios/Modal.h"
-#include "data/HorarioEspecial.h"
+#include "data/HorariosEspeciales.h"
 #include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
 #include "formularios/GrillaQuery.h"
@@ -104,25 +104,11 @@ void TfrmHorariosEsp::btnAgregarClick()
         idHorario = h.entero(QStringLiteral("id_horario"));
     }
 
-    Query& lista = dm->qryHorariosEsp;
-    QList<RangoDias> guardados;
-    for (int i = 0; i < lista.cantidad(); ++i)
-        guardados.append({FechaHora::Dia(lista.valor(i, QStringLiteral("desde")).toDouble()),
-                          FechaHora::Dia(lista.valor(i, QStringLiteral("hasta")).toDouble())});
-    const QString conflicto = ConflictoRango(guardados, nd, nh);
+    const QString conflicto = HorariosEspeciales(dm->db).Agregar(IdEmp, nd, nh, idHorario);
     if (!conflicto.isEmpty()) {
         MostrarMensajeBox(this, conflicto);
         return;
     }
-
-    Query nuevo(dm->db, QStringLiteral("SELECT * FROM horariosEsp WHERE id_horarioEsp = -1"));
-    nuevo.abrir();
-    nuevo.agregar();
-    nuevo.asignar(QStringLiteral("id_emp"), IdEmp);
-    nuevo.asignar(QStringLiteral("desde"), static_cast<double>(nd));
-    nuevo.asignar(QStringLiteral("hasta"), static_cast<double>(nh));
-    nuevo.asignar(QStringLiteral("id_horario"), idHorario);
-    nuevo.grabar();
     CargarLista();
 }
 
@@ -130,13 +116,12 @@ void TfrmHorariosEsp::btnBorrarClick()
 {
     Query& lista = dm->qryHorariosEsp;
     if (!lista.abierta() || lista.vacia()) return;
-    Query q(dm->db, QStringLiteral("select * from HorariosEsp WHERE id_horarioEsp = :id"));
-    q.parametro(QStringLiteral("id"), lista.entero(QStringLiteral("id_horarioEsp")));
-    q.abrir();
-    if (q.cantidad() != 1) return;
+    HorariosEspeciales esp(dm->db);
+    const int id = lista.entero(QStringLiteral("id_horarioEsp"));
+    if (!esp.Existe(id)) return;
     if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar este horario especial?"), QStringLiteral("Eliminar")))
         return;
-    q.eliminar();
+    esp.Borrar(id);
     CargarLista();
 }
 
@@ -147,13 +132,6 @@ void TfrmHorariosEsp::btnBorrarTodoClick()
     if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar todos los horarios especiales del empleado?"),
                        QStringLiteral("Eliminar")))
         return;
-    {
-        Transaccion t(dm->db);
-        Query q(dm->db, QStringLiteral("SELECT * FROM horariosEsp\nWHERE id_emp = :idEmp"));
-        q.parametro(QStringLiteral("idEmp"), IdEmp);
-        q.abrir();
-        while (!q.vacia()) q.eliminar();
-        t.confirmar();
-    }
+    HorariosEspeciales(dm->db).BorrarTodo(IdEmp);
     CargarLista();
 }

@@ -30,9 +30,7 @@ Auditor::Auditor(Database& db, const Reloj& reloj, const QString& usuario) : db_
 {
 }
 
-void Auditor::Anotar(const QString& accion, int idEmp, int idMarca, std::optional<TDateTime> entAntes,
-                     std::optional<TDateTime> salAntes, std::optional<TDateTime> entDespues,
-                     std::optional<TDateTime> salDespues, const QString& detalle) const
+void Auditor::Anotar(const Anotacion& a) const
 {
     // Opened on no rows: appending reads nothing of the record.
     Query q(db_, QStringLiteral("SELECT * FROM auditoria WHERE id_auditoria = -1"));
@@ -40,21 +38,21 @@ void Auditor::Anotar(const QString& accion, int idEmp, int idMarca, std::optiona
     q.agregar();
     q.asignar(QStringLiteral("momento"), reloj_.ahora());
     q.asignar(QStringLiteral("usuario"), usuario_);
-    q.asignar(QStringLiteral("accion"), accion);
-    q.asignar(QStringLiteral("id_emp"), idEmp >= 0 ? QVariant(idEmp) : QVariant());
-    q.asignar(QStringLiteral("id_marca"), idMarca >= 0 ? QVariant(idMarca) : QVariant());
-    q.asignar(QStringLiteral("ent_antes"), Valor(entAntes));
-    q.asignar(QStringLiteral("sal_antes"), Valor(salAntes));
-    q.asignar(QStringLiteral("ent_despues"), Valor(entDespues));
-    q.asignar(QStringLiteral("sal_despues"), Valor(salDespues));
-    q.asignar(QStringLiteral("detalle"), detalle.left(255));
+    q.asignar(QStringLiteral("accion"), a.accion);
+    q.asignar(QStringLiteral("id_emp"), a.idEmp >= 0 ? QVariant(a.idEmp) : QVariant());
+    q.asignar(QStringLiteral("id_marca"), a.idMarca >= 0 ? QVariant(a.idMarca) : QVariant());
+    q.asignar(QStringLiteral("ent_antes"), Valor(a.entAntes));
+    q.asignar(QStringLiteral("sal_antes"), Valor(a.salAntes));
+    q.asignar(QStringLiteral("ent_despues"), Valor(a.entDespues));
+    q.asignar(QStringLiteral("sal_despues"), Valor(a.salDespues));
+    q.asignar(QStringLiteral("detalle"), a.detalle.left(255));
     q.grabar();
     q.cerrar();
 }
 
 void Auditor::AnotarBorrado(const QString& accion, const MarcaAuditada& m) const
 {
-    Anotar(accion, m.idEmp, m.idMarca, m.ent, m.sal, std::nullopt, std::nullopt);
+    Anotar({.accion = accion, .idEmp = m.idEmp, .idMarca = m.idMarca, .entAntes = m.ent, .salAntes = m.sal});
 }
 
 MarcaAuditada Auditor::DeFila(const Query& q)

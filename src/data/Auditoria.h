@@ -8,7 +8,7 @@
 //     Auditor auditor(dm->db, RelojActual(), terminal.Usuario());
 //     Transaccion tr(dm->db);
 //     ... q.eliminar();                                  // the change
-//     auditor.Anotar(Auditor::kBorrarMarca, antes);      // its record
+//     auditor.Anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = id, .detalle = quien}); // its record
 //     tr.confirmar();
 //
 //     for (const RegistroAuditoria& r : Auditor::Listar(db, desde, hasta)) ...
@@ -32,6 +32,17 @@ struct RegistroAuditoria {
     int idMarca = -1;
     std::optional<TDateTime> entAntes, salAntes, entDespues, salDespues;
     QString detalle;
+};
+
+// One row to write: the action, whom it concerns (-1: none), a mark's
+// instants before and after the change (a side that does not exist stays
+// empty) and a free note (up to 255 characters are kept).
+struct Anotacion {
+    QString accion{};
+    int idEmp = -1;
+    int idMarca = -1;
+    std::optional<TDateTime> entAntes{}, salAntes{}, entDespues{}, salDespues{};
+    QString detalle{};
 };
 
 // A stored mark as the record keeps it: its key, owner, entry and exit instants.
@@ -60,9 +71,7 @@ public:
 
     // Appends one row stamped now with the session's user. Call it inside
     // the change's transaction. Throws DbError.
-    void Anotar(const QString& accion, int idEmp, int idMarca, std::optional<TDateTime> entAntes,
-                std::optional<TDateTime> salAntes, std::optional<TDateTime> entDespues,
-                std::optional<TDateTime> salDespues, const QString& detalle = QString()) const;
+    void Anotar(const Anotacion& a) const;
     // A mark that is deleted: its values go to the "before" side.
     void AnotarBorrado(const QString& accion, const MarcaAuditada& m) const;
 

@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include "shared/Bitacora.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +101,34 @@ void borrarColacion(void* arg) { delete static_cast<QCollator*>(arg); }
 
 bool gForzarSoloLectura = false;
 
+// What the engine said, in its own words, for whoever reads the log.
+void anotarMotor(int codigo, const QString& detalle, const QString& contexto)
+{
+    QString linea = QStringLiteral("Base de datos, código %1: %2").arg(codigo).arg(detalle);
+    if (!contexto.isEmpty()) linea += QStringLiteral(" | ") + contexto;
+    Bitacora::programa().anotar(linea);
+}
+
+// Why a new file could not be made, in Spanish; the system's text is logged.
+QString motivoCreacion(int e)
+{
+    switch (e) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("No hay permiso para escribir en la carpeta.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("El disco está lleno.");
+    case EROFS:
+        return QStringLiteral("El disco es de solo lectura.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("La carpeta no existe.");
+    default:
+        return QString();
+    }
+}
+
 bool esOcupada(int codigo) { return codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED || codigo == SQLITE_PROTOCOL; }
 
 // A reader that may not write the file or its folder must not leave -shm
@@ -157,13 +187,12 @@ QString Database::textoError(int codigo)
     }
 }
 
-QString Database::mensajeError(int codigo, const QString& detalle, const QString& contexto)
+QString Database::mensajeError(int codigo, const QString& lugar)
 {
     QString m = textoError(codigo);
-    // "database is locked" adds nothing to the Spanish text.
+    // Busy says what to do; which file is busy adds nothing.
     if (esOcupada(codigo & 0xff)) return m;
-    if (!contexto.isEmpty()) m += QStringLiteral("\r\n") + contexto;
-    if (!detalle.isEmpty()) m += QStringLiteral("\r\nDetalle: ") + detalle;
+    if (!lugar.isEmpty()) m += QStringLiteral("\r\n") + lugar;
     return m;
 }
 
@@ -176,7 +205,9 @@ QString Database::ultimoError() const
 void Database::fallar(const QString& contexto) const
 {
     const int codigo = db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_ERROR;
-    throw DbError(mensajeError(codigo, db_ ? ultimoError() : QString(), contexto), codigo);
+    const QString detalle = db_ ? ultimoError() : QString();
+    anotarMotor(codigo, detalle, contexto);
+    throw DbError(mensajeError(codigo), codigo, detalle);
 }
 
 void Database::abrir(const QString& ruta, const QString& clave, Apertura modo)
@@ -210,8 +241,11 @@ void Database::crear(const QString& ruta, const QString& clave)
     if (fd < 0) {
         const int e = errno;
         if (e == EEXIST) throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
-        throw DbError(QStringLiteral("No se pudo crear la base de datos:\r\n%1\r\nDetalle: %2")
-                          .arg(ruta, QString::fromLocal8Bit(std::strerror(e))));
+        const QString sistema = QString::fromLocal8Bit(std::strerror(e));
+        Bitacora::programa().anotar(QStringLiteral("No se pudo crear %1: %2").arg(ruta, sistema));
+        QString m = QStringLiteral("No se pudo crear la base de datos:\r\n%1").arg(ruta);
+        if (const QString motivo = motivoCreacion(e); !motivo.isEmpty()) m += QStringLiteral("\r\n") + motivo;
+        throw DbError(m, 0, sistema);
     }
     // The umask may have narrowed the mode further; the owner must write.
     ::fchmod(fd, S_IRUSR | S_IWUSR);
@@ -234,7 +268,8 @@ void Database::abrirArchivo(const QString& ruta, const QString& clave, int flags
     if (rc != SQLITE_OK) {
         const QString e = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(mensajeError(rc, e, ruta), rc & 0xff);
+        anotarMotor(rc & 0xff, e, ruta);
+        throw DbError(mensajeError(rc, ruta), rc & 0xff, e);
     }
     db_ = db;
     ruta_ = ruta;
@@ -255,7 +290,8 @@ void Database::abrirArchivo(const QString& ruta, const QString& clave, int flags
         if (codigo == SQLITE_CORRUPT) codigo = SQLITE_NOTADB; // with a key, damage and a wrong key look alike
         const QString e = ultimoError();
         cerrar();
-        throw DbError(mensajeError(codigo, e, ruta), codigo);
+        anotarMotor(codigo, e, ruta);
+        throw DbError(mensajeError(codigo, ruta), codigo, e);
     }
     ejecutar(QStringLiteral("PRAGMA synchronous=FULL"));
     sqlite3_create_function_v2(db_, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr,
@@ -287,7 +323,7 @@ void Database::ejecutar(const QString& sql)
     const QByteArray s = sql.toUtf8();
     if (sqlite3_exec(db_, s.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         sqlite3_free(err);
-        fallar(QString());
+        fallar(sql);
     }
 }
 

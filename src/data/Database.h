@@ -14,19 +14,23 @@
 
 struct sqlite3;
 
-// Every database failure: its text is ready to be shown to the user.
-// `codigo` is the engine's result code (0 for the program's own refusals).
+// Every database failure: its text is Spanish and ready to be shown to the
+// user. `codigo` is the engine's result code (0 for the program's own
+// refusals); `detalle` the engine's own text, which goes to the program's
+// log (tavix.log) and never into a message box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& mensaje, int codigo = 0)
-        : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje), codigo_(codigo)
+    explicit DbError(const QString& mensaje, int codigo = 0, const QString& detalle = QString())
+        : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje), detalle_(detalle), codigo_(codigo)
     {
     }
     QString mensaje() const { return mensaje_; }
+    QString detalle() const { return detalle_; }
     int codigo() const { return codigo_; }
 
 private:
     QString mensaje_;
+    QString detalle_;
     int codigo_ = 0;
 };
 
@@ -72,15 +76,15 @@ public:
 
     // Text of the engine's last error, as the engine gives it (English).
     QString ultimoError() const;
-    // Throws the last error as a DbError: a Spanish text for its code, then
-    // `contexto` and the engine's own text on lines of their own.
+    // Throws the last error as a DbError with the Spanish text for its code.
+    // The engine's text and `contexto` (the statement) go to the log.
     [[noreturn]] void fallar(const QString& contexto) const;
 
     // The Spanish text shown for an engine result code.
     static QString textoError(int codigo);
-    // The whole message: textoError, then `contexto` and "Detalle: " plus
-    // the engine's text, each on its own line when not empty.
-    static QString mensajeError(int codigo, const QString& detalle, const QString& contexto = QString());
+    // The message shown: textoError, then `lugar` (the file concerned) on a
+    // line of its own when not empty. Never the engine's own text.
+    static QString mensajeError(int codigo, const QString& lugar = QString());
 
 private:
     void abrirArchivo(const QString& ruta, const QString& clave, int flags, const QByteArray& nombre);

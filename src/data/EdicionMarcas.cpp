@@ -64,8 +64,11 @@ bool EdicionMarcas::Agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarc
     m.grabar();
     const int id = m.entero(QStringLiteral("id_marca"));
     m.cerrar();
-    auditor_.Anotar(Auditor::kAgregarMarca, idEmp, id, std::nullopt, std::nullopt, Dia(ent) + HoraDeMinutos(e),
-                    Dia(sal) + HoraDeMinutos(s));
+    auditor_.Anotar({.accion = Auditor::kAgregarMarca,
+                     .idEmp = idEmp,
+                     .idMarca = id,
+                     .entDespues = Dia(ent) + HoraDeMinutos(e),
+                     .salDespues = Dia(sal) + HoraDeMinutos(s)});
     tr.confirmar();
     if (idMarca) *idMarca = id;
     return true;
@@ -117,8 +120,9 @@ int EdicionMarcas::BorrarTodo(int idEmp)
         emp.editar();
         emp.asignar(QStringLiteral("uevento"), -1);
         emp.grabar();
-        auditor_.Anotar(Auditor::kBorrarTodo, idEmp, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                        QStringLiteral("Último evento: %1 → -1").arg(uevento));
+        auditor_.Anotar({.accion = Auditor::kBorrarTodo,
+                         .idEmp = idEmp,
+                         .detalle = QStringLiteral("Último evento: %1 → -1").arg(uevento)});
     }
     emp.cerrar();
     Query q(db_, QStringLiteral("SELECT * FROM marcas\nWHERE id_emp = ") + QString::number(idEmp));

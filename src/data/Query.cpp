@@ -14,70 +14,97 @@ struct Sentencia {
 
 bool esPalabra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-// Adds COLLATE ES to each term of the last ORDER BY so that texts sort as
-// people expect (case ignored, accented letters in their place). Numbers are
-// unaffected by a collation.
-QString ordenarConColacion(const QString& sql)
+// The text with every quoted part blanked out (same length), so that the
+// searches below never look inside a literal.
+QString sinLiterales(const QString& sql)
 {
-    // Find the last ORDER BY outside quotes.
-    int ultimo = -1;
+    QString r = sql;
     QChar comilla;
-    for (int i = 0; i < sql.size(); ++i) {
-        QChar c = sql[i];
+    for (int i = 0; i < r.size(); ++i) {
+        const QChar c = r[i];
         if (!comilla.isNull()) {
             if (c == comilla) comilla = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            else r[i] = QLatin1Char(' ');
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             comilla = c;
-            continue;
-        }
-        if ((i == 0 || !esPalabra(sql[i - 1])) &&
-            sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
-            static const QRegularExpression re(QStringLiteral("^order\\s+by\\s+"),
-                                               QRegularExpression::CaseInsensitiveOption);
-            auto m = re.match(sql.mid(i));
-            if (m.hasMatch()) ultimo = i + m.capturedLength();
         }
     }
+    return r;
+}
+
+bool esIdentificador(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(t).hasMatch();
+}
+
+// Adds COLLATE ES to each term of the last ORDER BY so that texts sort as
+// people expect (case ignored, accented letters in their place). Numbers are
+// unaffected by a collation. The clause ends at LIMIT, at a ';' or at the
+// parenthesis that closes the subquery it belongs to.
+QString ordenarConColacion(const QString& sql)
+{
+    const QString plano = sinLiterales(sql);
+    static const QRegularExpression reOrden(QStringLiteral("\\border\\s+by\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    int ultimo = -1;
+    for (auto it = reOrden.globalMatch(plano); it.hasNext();) ultimo = it.next().capturedEnd();
     if (ultimo < 0) return sql;
-    QString clausula = sql.mid(ultimo);
-    QString resto;
-    static const QRegularExpression reLimit(QStringLiteral("\\s+limit\\s"), QRegularExpression::CaseInsensitiveOption);
-    auto ml = reLimit.match(clausula);
-    if (ml.hasMatch()) {
-        resto = clausula.mid(ml.capturedStart());
-        clausula = clausula.left(ml.capturedStart());
-    }
-    QStringList terminos;
-    int prof = 0, inicio = 0;
-    for (int i = 0; i < clausula.size(); ++i) {
-        QChar c = clausula[i];
-        if (c == QLatin1Char('(')) ++prof;
-        else if (c == QLatin1Char(')')) --prof;
-        else if (c == QLatin1Char(',') && prof == 0) {
-            terminos << clausula.mid(inicio, i - inicio);
+
+    static const QRegularExpression reLimit(QStringLiteral("^limit\\b"), QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<int, int>> terminos; // start and length in `sql`
+    int prof = 0, inicio = ultimo, fin = plano.size();
+    for (int i = ultimo; i < plano.size(); ++i) {
+        const QChar c = plano[i];
+        if (c == QLatin1Char('(')) {
+            ++prof;
+        } else if (c == QLatin1Char(')')) {
+            if (prof == 0) {
+                fin = i;
+                break;
+            }
+            --prof;
+        } else if (prof == 0 && c == QLatin1Char(';')) {
+            fin = i;
+            break;
+        } else if (prof == 0 && c == QLatin1Char(',')) {
+            terminos.append({inicio, i - inicio});
             inicio = i + 1;
+        } else if (prof == 0 && (i == 0 || !esPalabra(plano[i - 1])) &&
+                   reLimit.match(QStringView(plano).mid(i)).hasMatch()) {
+            fin = i;
+            break;
         }
     }
-    terminos << clausula.mid(inicio);
+    terminos.append({inicio, fin - inicio});
+
     static const QRegularExpression reDir(QStringLiteral("\\s+(asc|desc)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reNum(QStringLiteral("^\\s*\\d+\\s*$"));
-    for (QString& t : terminos) {
-        if (t.contains(QLatin1String("collate"), Qt::CaseInsensitive) || reNum.match(t).hasMatch()) continue;
-        QString dir;
-        auto md = reDir.match(t);
-        QString base = t;
-        if (md.hasMatch()) {
-            dir = md.captured(0);
+    static const QRegularExpression reCollate(QStringLiteral("\\bcollate\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out = sql.left(ultimo);
+    for (int k = 0; k < terminos.size(); ++k) {
+        if (k > 0) out += QLatin1Char(',');
+        const QString t = sql.mid(terminos[k].first, terminos[k].second);
+        const QString tPlano = plano.mid(terminos[k].first, terminos[k].second);
+        QString dir, base = t;
+        if (auto md = reDir.match(tPlano); md.hasMatch()) {
+            dir = t.mid(md.capturedStart());
             base = t.left(md.capturedStart());
         }
-        const QString fin = base.trimmed();
-        const int ini = base.indexOf(fin);
-        t = base.left(ini) + fin + QStringLiteral(" COLLATE ES") + dir;
+        const QString expr = base.trimmed();
+        // A column number, or a term that already names its collation.
+        if (reCollate.match(tPlano).hasMatch() || reNum.match(expr).hasMatch() || expr.isEmpty()) {
+            out += t;
+            continue;
+        }
+        const int ini = base.indexOf(expr);
+        // An expression is collated as a whole, not only its last operand.
+        const QString colado = esIdentificador(expr) ? expr : QLatin1Char('(') + expr + QLatin1Char(')');
+        out += base.left(ini) + colado + QStringLiteral(" COLLATE ES") + base.mid(ini + expr.size()) + dir;
     }
-    return sql.left(ultimo) + terminos.join(QLatin1Char(',')) + resto;
+    return out + sql.mid(fin);
 }
 
 int enlazar(sqlite3_stmt* st, int i, const QVariant& v)
@@ -181,6 +208,63 @@ QString Query::Traducir(const QString& sql)
     return ordenarConColacion(out);
 }
 
+namespace {
+
+bool esReservada(const QString& palabra)
+{
+    static const QStringList reservadas = {
+        QStringLiteral("where"),   QStringLiteral("order"), QStringLiteral("inner"),   QStringLiteral("left"),
+        QStringLiteral("join"),    QStringLiteral("group"), QStringLiteral("on"),      QStringLiteral("cross"),
+        QStringLiteral("natural"), QStringLiteral("limit"), QStringLiteral("having"),  QStringLiteral("outer"),
+        QStringLiteral("using"),   QStringLiteral("union"), QStringLiteral("indexed"), QStringLiteral("not")};
+    return reservadas.contains(palabra.toLower());
+}
+
+// How the query names `tabla` in its FROM clause (its alias, or itself), or
+// "" when the table is not read there.
+QString nombreEnFrom(const QString& plano, const QString& tabla)
+{
+    const QRegularExpression re(
+        QStringLiteral("(?:\\bfrom|\\bjoin|,)\\s*(%1)(?![A-Za-z0-9_.])(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?")
+            .arg(QRegularExpression::escape(tabla)),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(plano);
+    if (!m.hasMatch()) return {};
+    const QString alias = m.captured(2);
+    return alias.isEmpty() || esReservada(alias) ? m.captured(1) : alias;
+}
+
+} // namespace
+
+QString Query::TablaDeEscritura(const QString& sql)
+{
+    const QString plano = sinLiterales(sql);
+    static const QRegularExpression reForma(QStringLiteral("^\\s*select\\s+.*?\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)"
+                                                           "(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?\\s*(.*)$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const auto m = reForma.match(plano);
+    if (!m.hasMatch() || !Esquema::EsTabla(m.captured(1))) return {};
+    // One table: nothing after it but the clauses of a plain SELECT.
+    QString resto = m.captured(3);
+    if (!m.captured(2).isEmpty() && esReservada(m.captured(2))) resto = m.captured(2) + QLatin1Char(' ') + resto;
+    static const QRegularExpression reResto(QStringLiteral("^(?:(?:where|order|limit)\\b.*)?$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    if (!reResto.match(resto.trimmed()).hasMatch()) return {};
+    // No second SELECT (a subquery, a union), no join, no grouping or
+    // aggregate: each row read must be one row of the table.
+    static const QRegularExpression reSelect(QStringLiteral("\\bselect\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reNo(
+        QStringLiteral("\\b(?:distinct|group\\s+by|having|union|intersect|except|join)\\b|"
+                       "\\b(?:count|sum|avg|min|max|total|group_concat)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    int selects = 0;
+    for (auto it = reSelect.globalMatch(plano); it.hasNext(); it.next()) ++selects;
+    if (selects != 1 || reNo.match(plano).hasMatch()) return {};
+    return Esquema::NombreTabla(m.captured(1));
+}
+
 Query::Query(Database& db) : db_(db) {}
 
 Query::Query(Database& db, const QString& sql) : db_(db) { setSql(sql); }
@@ -191,6 +275,14 @@ void Query::setSql(const QString& sql)
     sql_ = sql;
     nombrados_.clear();
     posicionales_.clear();
+    tablaPedida_.reset();
+}
+
+void Query::escribirEn(const QString& tabla)
+{
+    if (!tabla.isEmpty() && !Esquema::EsTabla(tabla))
+        throw DbError(QStringLiteral("La tabla '%1' no existe.").arg(tabla));
+    tablaPedida_ = tabla.isEmpty() ? QString() : Esquema::NombreTabla(tabla);
 }
 
 void Query::parametro(const QString& nombre, const QVariant& valor)
@@ -216,30 +308,16 @@ void Query::abrir()
     if (!db_.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta."));
     const QString traducido = Traducir(sql_);
 
-    // The table that changes go to: the first one after FROM, with its alias.
-    tabla_.clear();
+    // The table that changes go to, and how the query names it.
+    tabla_ = tablaPedida_ ? *tablaPedida_ : TablaDeEscritura(traducido);
     QString prefijo;
     static const QRegularExpression reSelect(QStringLiteral("^\\s*select\\s+"),
                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression reFrom(
-        QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression reNo(QStringLiteral("\\b(distinct|group\\s+by|union)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    auto ms = reSelect.match(traducido);
-    auto mf = reFrom.match(traducido);
-    if (ms.hasMatch() && mf.hasMatch() && !reNo.match(traducido).hasMatch()) {
-        const QString t = mf.captured(1);
-        if (Esquema::EsTabla(t)) {
-            tabla_ = Esquema::NombreTabla(t);
-            QString alias = mf.captured(2);
-            static const QStringList reservadas = {
-                QStringLiteral("where"),   QStringLiteral("order"), QStringLiteral("inner"), QStringLiteral("left"),
-                QStringLiteral("join"),    QStringLiteral("group"), QStringLiteral("on"),    QStringLiteral("cross"),
-                QStringLiteral("natural"), QStringLiteral("limit"), QStringLiteral("having")};
-            if (alias.isEmpty() || reservadas.contains(alias.toLower())) alias = t;
-            prefijo = alias;
-        }
+    const auto ms = reSelect.match(traducido);
+    if (!tabla_.isEmpty()) {
+        prefijo = ms.hasMatch() ? nombreEnFrom(sinLiterales(traducido), tabla_) : QString();
+        if (prefijo.isEmpty())
+            throw DbError(QStringLiteral("La consulta no lee la tabla '%1': no puede modificarla.").arg(tabla_));
     }
 
     Sentencia s;
@@ -252,6 +330,9 @@ void Query::abrir()
         else {
             sqlite3_finalize(s.st);
             s.st = nullptr;
+            // A table named by the caller must be writable; an inferred one
+            // (a view-like query the engine refuses) just is not.
+            if (tablaPedida_) db_.fallar(sql_);
         }
     }
     if (!conRowid_) {
@@ -267,6 +348,12 @@ void Query::abrir()
     for (int i = primera; i < nc; ++i) {
         const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
         columnas_ << nom;
+        const char* tablaOrigen = sqlite3_column_table_name(s.st, i);
+        const char* columnaOrigen = sqlite3_column_origin_name(s.st, i);
+        origen_ << (conRowid_ && tablaOrigen && columnaOrigen &&
+                            tabla_.compare(QString::fromUtf8(tablaOrigen), Qt::CaseInsensitive) == 0
+                        ? QString::fromUtf8(columnaOrigen)
+                        : QString());
         const QString clave = nom.toLower();
         if (!indices_.contains(clave)) indices_.insert(clave, i - primera);
         // The name as the engine spells it too, so most lookups skip lower-casing.
@@ -283,6 +370,7 @@ void Query::abrir()
         filas_.limpiar();
         rowids_.clear();
         columnas_.clear();
+        origen_.clear();
         indices_.clear();
         db_.fallar(ctx);
     }
@@ -297,6 +385,7 @@ void Query::cerrar()
 {
     estado_ = Estado::Cerrada;
     columnas_.clear();
+    origen_.clear();
     indices_.clear();
     filas_.limpiar();
     rowids_ = QVector<qint64>();
@@ -477,7 +566,12 @@ void Query::asignar(const QString& columna, const QVariant& valor)
     if (estado_ == Estado::Navegar) editar();
     if (estado_ == Estado::Cerrada) throw DbError(QStringLiteral("La consulta no está abierta."));
     const int c = indiceColumna(columna);
-    if (Esquema::ColumnaClave(tabla_).compare(columnas_[c], Qt::CaseInsensitive) == 0)
+    // Another table's column or an expression would be dropped on saving:
+    // refuse it now rather than lose the value without a word.
+    if (origen_[c].isEmpty())
+        throw DbError(
+            QStringLiteral("El campo '%1' no es de la tabla '%2': no se puede modificar.").arg(columna, tabla_));
+    if (Esquema::ColumnaClave(tabla_).compare(origen_[c], Qt::CaseInsensitive) == 0)
         throw DbError(QStringLiteral("El campo '%1' no se puede modificar.").arg(columna));
     pendiente_[c] = valor;
     cambiados_[c] = true;
@@ -496,15 +590,16 @@ QVector<QVariant> Query::leerFilaPorRowid(qint64 rowid) const
 {
     Sentencia s;
     const QByteArray b = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabla_).toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(QString());
+    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK)
+        db_.fallar(QString::fromUtf8(b));
     sqlite3_bind_int64(s.st, 1, rowid);
     QVector<QVariant> fila = pendiente_;
     if (sqlite3_step(s.st) == SQLITE_ROW) {
         const int nc = sqlite3_column_count(s.st);
         for (int i = 0; i < nc; ++i) {
             const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
-            for (int k = 0; k < columnas_.size(); ++k)
-                if (columnas_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = LeerCelda(s.st, i);
+            for (int k = 0; k < origen_.size(); ++k)
+                if (origen_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = LeerCelda(s.st, i);
         }
     }
     return fila;
@@ -513,17 +608,12 @@ QVector<QVariant> Query::leerFilaPorRowid(qint64 rowid) const
 void Query::grabar()
 {
     if (estado_ != Estado::Editar && estado_ != Estado::Insertar) return;
-    const QStringList propias = Esquema::Columnas(tabla_);
+    // asignar() lets only the table's own columns change.
     QStringList nombres;
     QVector<QVariant> valores;
     for (int i = 0; i < columnas_.size(); ++i) {
         if (!cambiados_[i]) continue;
-        const QString c = columnas_[i];
-        bool es = false;
-        for (const QString& p : propias)
-            if (p.compare(c, Qt::CaseInsensitive) == 0) es = true;
-        if (!es) continue;
-        nombres << c;
+        nombres << origen_[i];
         valores << pendiente_[i];
     }
     Sentencia s;
@@ -547,10 +637,10 @@ void Query::grabar()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabla_, sets.join(QLatin1String(", ")));
     }
     const QByteArray b = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(QString());
+    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(sql);
     for (int i = 0; i < valores.size(); ++i) enlazar(s.st, i + 1, valores[i]);
     if (estado_ == Estado::Editar) sqlite3_bind_int64(s.st, valores.size() + 1, rowids_[pos_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString());
+    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(sql);
 
     // The row is read back, so that it holds what the database holds (the
     // new key, defaults, the column types).
@@ -580,9 +670,10 @@ void Query::eliminar()
     if (pos_ < 0) throw DbError(QStringLiteral("No hay ningún registro actual."));
     Sentencia s;
     const QByteArray b = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabla_).toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(QString());
+    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK)
+        db_.fallar(QString::fromUtf8(b));
     sqlite3_bind_int64(s.st, 1, rowids_[pos_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString());
+    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString::fromUtf8(b));
     filas_.quitar(pos_);
     rowids_.removeAt(pos_);
     if (pos_ >= filas_.cantidad()) pos_ = filas_.cantidad() - 1;

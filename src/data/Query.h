@@ -8,6 +8,14 @@
 // The SQL text may use the program's historical dialect: date literals
 // #mm/dd/yyyy#, TRUE/FALSE, and text in double quotes; it is translated on
 // open. Values a person typed must be passed with parametro(), never pasted.
+//
+// A query writes to one table at most. A plain SELECT over one table (no
+// join, subquery, aggregate, DISTINCT, GROUP BY or UNION) writes to that
+// table; any other query writes nowhere unless it names its table:
+//
+//     Query q(db, "SELECT e.*, h.nombre FROM empleados e LEFT JOIN horarios h ON ...");
+//     q.escribirEn("empleados");   // before abrir()
+//     q.asignar("nombre", "x");    // throws: the column is the schedule's
 #include "data/Database.h"
 #include "data/Filas.h"
 #include "shared/FechaHora.h"
@@ -19,6 +27,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class Query {
 public:
@@ -33,6 +42,10 @@ public:
     // query and forgets the parameters.
     void setSql(const QString& sql);
     QString sql() const { return sql_; }
+    // The one table this query may change, for a query whose table cannot be
+    // told from its text (a join); "" forbids every change. Forgotten by
+    // setSql(); takes effect at the next abrir().
+    void escribirEn(const QString& tabla);
 
     // Binds ":nombre" or, with an int, the n-th "?" (1-based).
     void parametro(const QString& nombre, const QVariant& valor);
@@ -82,7 +95,8 @@ public:
     // ---- changes through the current row ----
     void agregar();
     void editar();
-    // Sets a column of the pending row; starts editing when browsing.
+    // Sets a column of the pending row; starts editing when browsing. Throws
+    // DbError for a column that is not one of the written table's own.
     void asignar(const QString& columna, const QVariant& valor);
     void grabar();
     void cancelar();
@@ -96,6 +110,9 @@ public:
 
     // The program's dialect, translated for the engine.
     static QString Traducir(const QString& sql);
+    // The table a query of this (translated) text writes to when it names
+    // none: "" unless it is a plain SELECT over one table of the schema.
+    static QString TablaDeEscritura(const QString& sql);
 
 private:
     int indiceColumna(const QString& columna) const;
@@ -110,6 +127,10 @@ private:
     QHash<int, QVariant> posicionales_;
     Estado estado_ = Estado::Cerrada;
     QString tabla_;
+    std::optional<QString> tablaPedida_;
+    // Per column: its name in the written table, or "" when it is not that
+    // table's (another table's, an expression).
+    QStringList origen_;
     bool conRowid_ = false;
     QString sqlEjecutado_;
     QStringList columnas_;

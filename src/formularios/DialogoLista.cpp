@@ -76,6 +76,13 @@ void DialogoLista::recargarEn(const QString& columna, const QVariant& valor)
     grd_->recargar();
 }
 
+void DialogoLista::recargarEnPosicion()
+{
+    query().refrescar();
+    grd_->recargar();
+    MostrarCantidad();
+}
+
 bool DialogoLista::eliminarActual(const QString& pregunta, const std::function<void()>& antes)
 {
     if (!hayFila()) return false;

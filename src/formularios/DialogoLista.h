@@ -57,6 +57,10 @@ protected:
     // Opens the query again and puts its current row on the first row whose
     // column equals the value (texts ignoring case), or on the first row.
     void recargarEn(const QString& columna, const QVariant& valor);
+    // Opens the query again after rows changed below the list (a rule of
+    // the data layer deleted one): the current row keeps its place, or the
+    // last row when the list got shorter. Rewrites the count.
+    void recargarEnPosicion();
 
     // "Agregar": runs the add dialog T(this); when it was accepted, reloads
     // the list on the first row whose `columna` equals the saved one's, and

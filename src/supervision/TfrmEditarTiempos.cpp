@@ -4,6 +4,7 @@
 #include "controls/Mensajes.h"
 #include "data/Auditoria.h"
 #include "data/EdicionMarcas.h"
+#include "data/Empleados.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
 #include "formularios/BarraEstado.h"
@@ -191,9 +192,8 @@ void TfrmEditarTiempos::MostrarMarcasDia()
 bool TfrmEditarTiempos::TieneEntradaAbierta()
 {
     // As stored now, not as the list read it: the terminal may have marked since.
-    Query q(dm->db, QStringLiteral("SELECT uevento FROM empleados WHERE id_emp = ") + QString::number(idEmpleado()));
-    q.abrir();
-    return !q.eof() && q.entero(QStringLiteral("uevento")) == 1;
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    return e && e->uevento == 1;
 }
 
 bool TfrmEditarTiempos::guardia()
@@ -294,20 +294,15 @@ void TfrmEditarTiempos::reabrirEmpleados(const QString& columna, const QVariant&
 void TfrmEditarTiempos::btnMarcarEntradaClick()
 {
     if (!hayEmpleados()) return;
-    const int id = idEmpleado();
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(id));
-    q.abrir();
-    if (q.eof()) return;
-    const int uevento = q.entero(QStringLiteral("uevento"));
-    if (uevento != 0 && uevento != -1) {
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    if (!e) return;
+    if (e->uevento != 0 && e->uevento != -1) {
         MostrarMensajeBox(this, QStringLiteral("Este empleado ya marco ENTRADA, marque su SALIDA primero."));
         return;
     }
-    const QString nombre = q.texto(QStringLiteral("nombres")) + QLatin1Char(' ') + q.texto(QStringLiteral("apellidos"));
-    q.cerrar();
     TDateTime t = 0;
     {
-        TfrmMarcarEntrada f(this, nombre, FechaHora::AFecha(reloj_.hoy()));
+        TfrmMarcarEntrada f(this, e->nombres + QLatin1Char(' ') + e->apellidos, FechaHora::AFecha(reloj_.hoy()));
         EjecutarModal(f);
         if (!f.Aceptado) return;
         t = f.Instante();
@@ -318,20 +313,15 @@ void TfrmEditarTiempos::btnMarcarEntradaClick()
 void TfrmEditarTiempos::btnMarcarSalidaClick()
 {
     if (!hayEmpleados()) return;
-    const int id = idEmpleado();
-    Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(id));
-    q.abrir();
-    if (q.eof()) return;
-    if (q.entero(QStringLiteral("uevento")) != 1) {
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    if (!e) return;
+    if (e->uevento != 1) {
         MostrarMensajeBox(this, QStringLiteral("Este empleado ya marco SALIDA, marque su ENTRADA primero."));
         return;
     }
-    const QString nombre = q.texto(QStringLiteral("nombres")) + QLatin1Char(' ') + q.texto(QStringLiteral("apellidos"));
-    const TDateTime entrada = q.fecha(QStringLiteral("ent"));
-    q.cerrar();
     TDateTime t = 0;
     {
-        TfrmMarcarSalida f(this, nombre, entrada, FechaHora::AFecha(reloj_.hoy()));
+        TfrmMarcarSalida f(this, e->nombres + QLatin1Char(' ') + e->apellidos, e->ent, FechaHora::AFecha(reloj_.hoy()));
         EjecutarModal(f);
         if (!f.Aceptado) return;
         t = f.Instante();
@@ -348,11 +338,15 @@ void TfrmEditarTiempos::registrarManual(bool entrada, TDateTime instante)
     terminal_.RegistrarMarca(entrada, id, instante, instante, [&auditor](const MarcaRegistrada& m) {
         const QString detalle = QStringLiteral("Último evento: %1 → %2").arg(m.ueventoAntes).arg(m.entrada ? 1 : 0);
         if (m.entrada)
-            auditor.Anotar(Auditor::kMarcarEntrada, m.idEmp, -1, std::nullopt, std::nullopt, m.instante, std::nullopt,
-                           detalle);
+            auditor.Anotar(
+                {.accion = Auditor::kMarcarEntrada, .idEmp = m.idEmp, .entDespues = m.instante, .detalle = detalle});
         else
-            auditor.Anotar(Auditor::kMarcarSalida, m.idEmp, m.idMarca, std::nullopt, std::nullopt, m.entAntes,
-                           m.instante, detalle);
+            auditor.Anotar({.accion = Auditor::kMarcarSalida,
+                            .idEmp = m.idEmp,
+                            .idMarca = m.idMarca,
+                            .entDespues = m.entAntes,
+                            .salDespues = m.instante,
+                            .detalle = detalle});
     });
     reabrirEmpleados(QStringLiteral("id_emp"), id);
     MostrarMarcasDia();

@@ -88,11 +88,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     CrearBanner(cuerpo, QStringLiteral(" Login"));
 
     // Every user, once: the dialog checks against this list, not the table.
-    Query q(dm->db, QStringLiteral("SELECT * FROM usuarios"));
-    q.abrir();
-    for (q.primero(); !q.eof(); q.siguiente())
-        usuarios_.append(
-            {q.texto(QStringLiteral("usuario")), q.texto(QStringLiteral("clave")), q.texto(QStringLiteral("flags"))});
+    usuarios_ = Usuarios(dm->db).Todos();
 
     txtUsuario_->setFocus();
 }
@@ -107,16 +103,7 @@ QString TfrmLogin::Usuario() const { return txtUsuario_->text(); }
 
 bool TfrmLogin::ValidarUsuario()
 {
-    const QString nombre = txtUsuario_->text();
-    const QString clave = txtClave_->text();
-    for (const TUsuarioRec& u : usuarios_) {
-        // The name first: only a user with that exact name costs a hash check.
-        if (u.usuario == nombre && Claves::Verificar(clave, u.clave)) {
-            permisos_ = u.flags;
-            return true;
-        }
-    }
-    return false;
+    return Usuarios::Validar(usuarios_, txtUsuario_->text(), txtClave_->text(), permisos_);
 }
 
 void TfrmLogin::btnAceptarClick()

@@ -2,19 +2,14 @@
 // The login dialog: a borderless box in the middle of the screen asking for a
 // user name and a password. It is accepted only when both match a user; the
 // rights string of that user is then its result.
+#include "data/Usuarios.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
 
 class QLineEdit;
 class QPushButton;
-
-// One user as the login dialog loads it. `clave` holds the stored hash.
-struct TUsuarioRec {
-    QString usuario;
-    QString clave;
-    QString flags;
-};
 
 // The default user of the settings (bIniciarConUsuario) is tried at most once
 // per run: in the first login dialog shown while the setting is on. This

@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 #include "data/Auditoria.h"
 #include "data/Tdm.h"
+#include "data/Usuarios.h"
 #include "shared/Reloj.h"
 #include "supervision/TfrmAddUsuario.h"
 #include "supervision/TfrmModUsuario.h"
@@ -29,13 +30,12 @@ TfrmUsuarios::TfrmUsuarios(const QString& usuarioSesion, QWidget* padre)
 void TfrmUsuarios::btnEliminarClick()
 {
     if (!hayFila()) return;
-    if (EsProtegido(query().texto(QStringLiteral("usuario")))) {
+    const QString usuario = query().texto(QStringLiteral("usuario"));
+    if (EsProtegido(usuario)) {
         MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
     }
-    const QString quien = QStringLiteral("Usuario: ") + query().texto(QStringLiteral("usuario"));
-    eliminarActual(QStringLiteral("¿Desea eliminar al usuario?"), [this, quien] {
-        Auditor(dm->db, RelojActual(), usuarioSesion_)
-            .Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, quien);
-    });
+    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al usuario?"), QStringLiteral("Eliminar"))) return;
+    Usuarios(dm->db).Eliminar(usuario, Auditor(dm->db, RelojActual(), usuarioSesion_));
+    recargarEnPosicion();
 }

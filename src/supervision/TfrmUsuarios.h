@@ -1,6 +1,7 @@
 #pragma once
 // The users of the system: add, delete and modify them. The user "admin"
 // (exactly so) can be neither deleted nor renamed.
+#include "data/Usuarios.h"
 #include "formularios/DialogoLista.h"
 
 class TfrmUsuarios : public DialogoLista {
@@ -13,8 +14,7 @@ public:
     // Opens the list modally (the terminal's "Usuarios" command).
     static void Abrir(QWidget* padre, const QString& usuarioSesion) { ::Abrir<TfrmUsuarios>(padre, usuarioSesion); }
 
-    // The name of the user that must always exist, compared with letter case.
-    static bool EsProtegido(const QString& usuario) { return usuario == QLatin1String("admin"); }
+    static bool EsProtegido(const QString& usuario) { return Usuarios::EsProtegido(usuario); }
 
     void btnEliminarClick();
 

@@ -503,7 +503,8 @@ void TstEditorTiempos::databaseErrorIsShownAndLeavesNothing()
     });
     Pulsar(e, "btnMarcarSalida");
     QCOMPARE(msg.registro().size(), 1);
-    QVERIFY2(msg.ultimoTexto().contains("disco lleno"), qPrintable(msg.ultimoTexto()));
+    // The rule's own words stay in the log; the box is Spanish.
+    QCOMPARE(msg.ultimoTexto(), QString("Los datos no cumplen una regla de la base de datos."));
     QCOMPARE(Campo(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(ana), "uevento").toInt(), 1);
     QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 1);
     QCOMPARE(enCache(ana)->uevento, 1);

@@ -137,6 +137,7 @@ private slots:
     void paisNuevoSeAgregaUnaSolaVez();
     void eliminarRechazaConMarcasYBorraHorariosEspeciales();
     void eliminarEsUnaSolaTransaccion();
+    void eliminarRechazaLaMarcaGuardadaDuranteLaPregunta();
     void listaVaciaNoHaceNada();
     void calendariosRecibenIdYEncabezado();
     void cancelarAgregarNoDejaRastro();
@@ -558,11 +559,45 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
     Pulsar(l, "btnEliminar");
 
     QCOMPARE(msg.registro().size(), 2);
-    QVERIFY2(msg.registro().last().texto.contains(QStringLiteral("registro bloqueado")),
-             qPrintable(msg.registro().last().texto));
+    // Spanish only: the engine's words are for the log.
+    QCOMPARE(msg.registro().last().texto, QStringLiteral("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(l.isVisible());
     // The special schedules went back with the employee's row.
     QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
+    QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
+    QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
+}
+
+void TstEmpleados::eliminarRechazaLaMarcaGuardadaDuranteLaPregunta()
+{
+    // The employee has no marks when "Eliminar" is pressed, and gets one
+    // (another terminal) while the question is on screen.
+    class MarcaAlPreguntar : public MensajesGuion {
+    public:
+        int idEmp = -1;
+        bool preguntar(QWidget* w, const QString& texto, const QString& titulo) override
+        {
+            prueba::FilaDeEmpleado(QStringLiteral("marcas"), idEmp);
+            return MensajesGuion::preguntar(w, texto, titulo);
+        }
+    };
+    const int id =
+        NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
+
+    TfrmEmpleados l(terminal());
+    MarcaAlPreguntar msg;
+    msg.idEmp = id;
+    msg.responder(true);
+    Pulsar(l, "btnEliminar");
+
+    QCOMPARE(msg.textos(),
+             QStringList({"¿Desea eliminar al empleado?",
+                          "No puede borrar esta empleado porque tiene marcajes.\r\n"
+                          "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" y al boton \"Borrar Todo.\""}));
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT * FROM auditoria")), 0);
     QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
     QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
 }
@@ -664,8 +699,8 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
 
     QCOMPARE(msg.registro().size(), 2);
     QCOMPARE(msg.registro()[1].icono, Mensajes::Icono::Error);
-    QVERIFY2(msg.registro()[1].texto.contains(QStringLiteral("tabla de países llena")),
-             qPrintable(msg.registro()[1].texto));
+    // Spanish only: the rule's own words are for the log.
+    QCOMPARE(msg.registro()[1].texto, QStringLiteral("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(f->isVisible());
     QVERIFY(!f->Aceptado);
     QCOMPARE(f->txtNombres->text(), QStringLiteral("NUEVA"));

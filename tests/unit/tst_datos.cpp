@@ -1,6 +1,7 @@
 // The database layer and the data module.
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
+#include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "data/Esquema.h"
 #include "data/Tdm.h"
@@ -471,41 +472,83 @@ void TstDatos::errorCodesGiveSpanishText()
     QFETCH(int, codigo);
     QFETCH(QString, texto);
     QVERIFY2(Database::textoError(codigo).contains(texto), qPrintable(Database::textoError(codigo)));
-    const QString m = Database::mensajeError(codigo, "engine text", "/x/data.data");
-    QCOMPARE(m, Database::textoError(codigo) + "\r\n/x/data.data\r\nDetalle: engine text");
-    // busy says what to do; the engine's "database is locked" adds nothing
-    QCOMPARE(Database::mensajeError(SQLITE_BUSY, "database is locked", "SELECT 1"),
+    QCOMPARE(Database::mensajeError(codigo, "/x/data.data"), Database::textoError(codigo) + "\r\n/x/data.data");
+    // busy says what to do; which file adds nothing
+    QCOMPARE(Database::mensajeError(SQLITE_BUSY, "/x/data.data"),
              QStringLiteral("La base de datos está ocupada por otro programa. Intente de nuevo."));
 }
 
 void TstDatos::engineErrorsReachUsersInSpanish()
 {
-    auto mensajeDe = [](auto accion) {
+    // What the user reads is Spanish only; the engine's own words, and the
+    // statement that failed, are in the program's log.
+    const QString log = carpeta->archivo("tavix.log");
+    const QString logAnterior = Bitacora::programa().ruta();
+    AbrirBitacora(log);
+    auto leerLog = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    auto errorDe = [](auto accion) {
         try {
             accion();
         } catch (const DbError& e) {
-            return e.mensaje();
+            return e;
         }
-        return QString();
+        return DbError(QString());
     };
+    const QString bloqueo = QStringLiteral("bloqueado por la prueba");
+    struct Caso {
+        QString mensaje;     // the whole box
+        QString motor;       // the engine's text, only in the log
+        QString contextoLog; // what else the log line names
+    };
+    QList<Caso> casos;
+
     // a full disk, shown by a database that may not grow
     datos->db.ejecutar("PRAGMA max_page_count = 1");
-    const QString lleno = mensajeDe([&] { agregarEmpleado(QString(20000, 'X'), "1"); });
-    QVERIFY2(lleno.startsWith("El disco está lleno") && lleno.endsWith("\r\nDetalle: database or disk is full"),
-             qPrintable(lleno));
-    // a file that cannot be opened
+    DbError lleno = errorDe([&] { agregarEmpleado(QString(20000, 'X'), "1"); });
+    casos.append({"El disco está lleno: no se pudieron guardar los datos.", "database or disk is full", "INSERT"});
+    QCOMPARE(lleno.mensaje(), casos.last().mensaje);
+    QCOMPARE(lleno.detalle(), casos.last().motor);
+    datos->db.ejecutar("PRAGMA max_page_count = 1000000");
+
+    // a rule of the database refuses the change
+    datos->db.ejecutar(
+        QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON paises BEGIN SELECT RAISE(ABORT, '%1'); END").arg(bloqueo));
+    DbError regla = errorDe([&] { datos->AgregarPais("NARNIA"); });
+    casos.append({"Los datos no cumplen una regla de la base de datos.", bloqueo, "paises"});
+    QCOMPARE(regla.mensaje(), casos.last().mensaje);
+
+    // a file that cannot be opened: the box names the file
     Database db;
-    const QString carpetaComoBase = mensajeDe([&] { db.abrir(carpeta->ruta(), ""); });
-    QVERIFY2(carpetaComoBase.startsWith("No se pudo abrir el archivo de la base de datos") &&
-                 carpetaComoBase.contains(carpeta->ruta()) &&
-                 carpetaComoBase.endsWith("Detalle: unable to open database file"),
-             qPrintable(carpetaComoBase));
+    DbError carpetaComoBase = errorDe([&] { db.abrir(carpeta->ruta(), ""); });
+    casos.append({"No se pudo abrir el archivo de la base de datos: no existe o no hay permiso sobre él o sobre su "
+                  "carpeta.\r\n" +
+                      carpeta->ruta(),
+                  "unable to open database file", carpeta->ruta()});
+    QCOMPARE(carpetaComoBase.mensaje(), casos.last().mensaje);
+
+    // the wrong key
+    DbError clave = errorDe([&] { db.abrir(carpeta->archivo("data.data"), "otra clave"); });
+    casos.append({"No se pudo abrir la base de datos: la clave no es correcta o el archivo está dañado.\r\n" +
+                      carpeta->archivo("data.data"),
+                  "file is encrypted or is not a database", carpeta->archivo("data.data")});
+    QCOMPARE(clave.mensaje(), casos.last().mensaje);
+
     // writing through a read-only connection
     db.abrir(carpeta->archivo("data.data"), ClaveBaseDatos, Apertura::SoloLectura);
-    const QString soloLectura = mensajeDe([&] { db.ejecutar("DELETE FROM paises"); });
-    QVERIFY2(soloLectura.startsWith("La base de datos es de solo lectura") &&
-                 soloLectura.endsWith("Detalle: attempt to write a readonly database"),
-             qPrintable(soloLectura));
+    DbError soloLectura = errorDe([&] { db.ejecutar("DELETE FROM paises"); });
+    casos.append({"La base de datos es de solo lectura: no se pueden guardar cambios.",
+                  "attempt to write a readonly database", ""});
+    QCOMPARE(soloLectura.mensaje(), casos.last().mensaje);
+
+    const QString registro = leerLog();
+    AbrirBitacora(logAnterior);
+    for (const Caso& c : casos) {
+        QVERIFY2(registro.contains(c.motor), qPrintable(c.motor + " not in log:\n" + registro));
+        QVERIFY2(!c.contextoLog.isEmpty() ? registro.contains(c.contextoLog) : true, qPrintable(c.contextoLog));
+    }
 }
 
 void TstDatos::newFileIsOwnerOnlyFromItsFirstByte()

@@ -286,8 +286,7 @@ void TstEdicionMarcas::olderDatabaseGetsTheRecordOnOpen()
     Auditor a(escritor.db, r, "admin");
     {
         Transaccion tr(escritor.db);
-        a.Anotar(Auditor::kEliminarUsuario, -1, -1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 "Usuario: x");
+        a.Anotar({.accion = Auditor::kEliminarUsuario, .detalle = "Usuario: x"});
         tr.confirmar();
     }
     QCOMPARE(Auditor::Listar(escritor.db, En(0, 0, 0), En(0, 0, 0)).size(), 1);
