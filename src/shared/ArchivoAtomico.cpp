@@ -75,6 +75,15 @@ ArchivoAtomico::Resultado ArchivoAtomico::Guardar(const QString& ruta, const QBy
         ::close(fd);
         return abandonar("poner los permisos de", e);
     }
+    // Saved by root (an administrator's session), the file stays its owner's.
+    struct stat antes;
+    if (::geteuid() == 0 && ::stat(destino.constData(), &antes) == 0) {
+        if (::fchown(fd, antes.st_uid, antes.st_gid) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return abandonar("poner el dueño de", e);
+        }
+    }
     if (fallo_ == Paso::Escribir) {
         ::close(fd);
         return abandonar("escribir", ENOSPC);

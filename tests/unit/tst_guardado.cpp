@@ -82,6 +82,7 @@ class TstGuardado : public QObject {
 private slots:
     void falloEnCadaPaso_data();
     void falloEnCadaPaso();
+    void duenoConservadoAlGuardarComoRoot();
     void discoRealLlenoOSoloLectura_data();
     void discoRealLlenoOSoloLectura();
 };
@@ -118,6 +119,23 @@ void TstGuardado::falloEnCadaPaso()
     QVERIFY(GuardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}}));
     QCOMPARE(prueba::Leer(ruta), QByteArray("[General]\r\nsEmailPassword=nueva\r\n"));
     QCOMPARE(prueba::Modo(ruta), 0600);
+}
+
+// An administrator who accepts the preferences must not take the file away
+// from the user whose terminal reads it.
+void TstGuardado::duenoConservadoAlGuardarComoRoot()
+{
+    if (::geteuid() != 0) QSKIP("hace falta ser root para dar el archivo a otro usuario");
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Config.ini"));
+    QVERIFY(ArchivoAtomico::Guardar(ruta, "[General]\r\n", 0600));
+    QCOMPARE(::chown(QFile::encodeName(ruta).constData(), 4321, 4322), 0);
+    QVERIFY(GuardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}}));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), 4321);
+    QCOMPARE(int(st.st_gid), 4322);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
 }
 
 void TstGuardado::discoRealLlenoOSoloLectura_data()
