@@ -516,7 +516,7 @@ void TstEditorTiempos::databaseErrorIsShownAndLeavesNothing()
     msg.responder(true);
     Pulsar(e, "btnDel");
     QCOMPARE(msg.registro().size(), 2);
-    QVERIFY(msg.ultimoTexto().contains("disco lleno"));
+    QCOMPARE(msg.ultimoTexto(), QString("Los datos no cumplen una regla de la base de datos."));
     QCOMPARE(Campo("SELECT id_marca FROM marcas", "id_marca").toInt(), m);
     QCOMPARE(Registro().size(), 0);
 }

@@ -155,7 +155,7 @@ void TstMarcasBloqueo::failedMarkDoesNotPrefixTheNextPin()
     QTest::keyClick(ventana.get(), Qt::Key_Return);
     if (pedirCI) QTest::keyClick(ventana.get(), Qt::Key_Return); // empty card number matches
     QCOMPARE(msg.registro().size(), 1);
-    QVERIFY(msg.registro()[0].texto.contains("disco lleno"));
+    QVERIFY(msg.registro()[0].texto.contains("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(ventana->Logica().Pin().isEmpty());
     QCOMPARE(ventana->Logica().Paso(), 0);
 

@@ -857,7 +857,7 @@ void TstTerminal::databaseErrorEndsTheMark()
     escribir(v, "8");
     QTest::keyClick(v, Qt::Key_Return);
     QCOMPARE(msg.registro().size(), 1);
-    QVERIFY(msg.registro()[0].texto.contains("base bloqueada"));
+    QVERIFY(msg.registro()[0].texto.contains("Los datos no cumplen una regla de la base de datos."));
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
     QVERIFY(control<QLabel>("lblPin1")->isHidden()); // no "MARCO SALIDA"
     QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);

@@ -531,7 +531,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
         reg->RegistrarMarca(false, id, Ahora(), Ahora());
     } catch (const DbError& e) {
         fallo = true;
-        QVERIFY(e.mensaje().contains(QStringLiteral("disco lleno")));
+        QVERIFY(e.mensaje().contains(QStringLiteral("Los datos no cumplen una regla de la base de datos.")));
     }
     QVERIFY(fallo);
     QCOMPARE(empleado(id)["uevento"].toInt(), 1);
