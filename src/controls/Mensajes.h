@@ -30,7 +30,7 @@ public:
     // A colour red + 256 green + 65536 blue; false when cancelled.
     virtual bool elegirColor(QWidget* padre, int& color) = 0;
     // A file to save to ("" when cancelled); `filtroElegido` gets the filter
-    // the user picked ("" when unknown). Qt's save dialog (MensajesGuardar.cpp).
+    // the user picked ("" when unknown). Qt's save dialog.
     virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
                                    QString& filtroElegido);
 };
