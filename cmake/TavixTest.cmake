@@ -1,7 +1,10 @@
-# tavix_add_test(<name> LABEL unit|gui SOURCES ... LIBS ... [TIMEOUT s])
-# One executable per test file, run offscreen with a fixed locale.
+# tavix_add_test(<name> LABEL unit|gui SOURCES ... LIBS ... [TIMEOUT s] [LENTAS function...])
+# One executable per test file, run offscreen with a fixed locale, labelled
+# `rapido` besides its kind. The test functions named in LENTAS take long: they
+# leave that entry and run as one of their own, <name>_lento, labelled `lento`,
+# so a quick run (`ctest -L rapido`) skips them and a full one does not.
 function(tavix_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;LENTAS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -11,11 +14,19 @@ function(tavix_add_test name)
   target_compile_definitions(${name} PRIVATE
     TAVIX_PROGRAMA_DIR="${TAVIX_PROGRAMA_DIR}"
     TAVIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  set(entorno "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;QTEST_FUNCTION_TIMEOUT=60000")
+  if(T_LENTAS)
+    string(REPLACE ";" "," sin "${T_LENTAS}")
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPRUEBA=$<TARGET_FILE:${name}> "-DSIN=${sin}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/SinFunciones.cmake)
+    add_test(NAME ${name}_lento COMMAND ${name} ${T_LENTAS})
+    set_tests_properties(${name}_lento PROPERTIES
+      LABELS "${T_LABEL};lento" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${entorno}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
-    LABELS ${T_LABEL}
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;QTEST_FUNCTION_TIMEOUT=60000")
+    LABELS "${T_LABEL};rapido" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${entorno}")
 endfunction()
 
 # tavix_add_library(<name> [PUBLIC ...] [PRIVATE ...]): one static library per
@@ -49,7 +60,9 @@ function(tavix_libs_de src var)
     set(carpeta ${CMAKE_MATCH_1})
     set(archivo ${CMAKE_MATCH_2})
     if(carpeta STREQUAL "kit")
-      if(archivo STREQUAL "MensajesGuion" OR archivo MATCHES "Gui$")
+      if(archivo STREQUAL "TerminalDePrueba")
+        list(APPEND libs tavix_kit_gui tavix_terminal)
+      elseif(archivo STREQUAL "MensajesGuion" OR archivo MATCHES "Gui$")
         list(APPEND libs tavix_kit_gui)
       else()
         list(APPEND libs tavix_kit)

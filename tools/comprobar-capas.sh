@@ -35,5 +35,10 @@ for dir in "$raiz"/src/*/; do
     fi
   done < <(grep -rHE '^\s*#\s*include "[a-z]+/' "$dir" || true)
 done
+# The cheap password hash is for the test kit: no part of the program calls it.
+while IFS= read -r linea; do
+  echo "capas: ${linea#"$raiz"/} usa el hash de contraseñas de las pruebas"
+  fallos=1
+done < <(grep -rHn 'HashBaratoParaPruebas' "$raiz/src" | grep -v '^'"$raiz"'/src/data/Claves\.\(h\|cpp\):' || true)
 [ $fallos -eq 0 ] && echo "capas: bien"
 exit $fallos

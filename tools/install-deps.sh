@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-multi
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good libturbojpeg0-dev
   xvfb xauth xdotool imagemagick poppler-utils sox locales
-  fonts-liberation fonts-dejavu-core fonts-wine cups cups-bsd printer-driver-cups-pdf clang-format
+  fonts-liberation fonts-dejavu-core fonts-wine cups cups-bsd printer-driver-cups-pdf clang-format ccache
   libcurl4-openssl-dev python3-aiosmtpd openssl ca-certificates   # mailer and its tests
   dbus dbus-daemon at-spi2-core python3-pyatspi qt6-base-private-dev)   # accessibility tests: buses, pyatspi, switching Qt accessibility on
 missing=()

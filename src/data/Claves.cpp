@@ -6,6 +6,8 @@
 namespace Claves {
 
 namespace {
+bool barato = false;
+
 void iniciar()
 {
     static const bool ok = sodium_init() >= 0;
@@ -26,8 +28,9 @@ QString Hash(const QString& clave)
     iniciar();
     QByteArray c = clave.toUtf8();
     char salida[crypto_pwhash_STRBYTES];
-    const int r = crypto_pwhash_str(salida, c.constData(), static_cast<unsigned long long>(c.size()),
-                                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const unsigned long long pasadas = barato ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memoria = barato ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    const int r = crypto_pwhash_str(salida, c.constData(), static_cast<unsigned long long>(c.size()), pasadas, memoria);
     sodium_memzero(c.data(), c.size());
     if (r != 0) throw std::runtime_error("no hay memoria suficiente para proteger la contraseña");
     return QString::fromLatin1(salida);
@@ -45,5 +48,7 @@ bool Verificar(const QString& clave, const QString& hash)
     sodium_memzero(c.data(), c.size());
     return ok;
 }
+
+void HashBaratoParaPruebas() { barato = true; }
 
 } // namespace Claves

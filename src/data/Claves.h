@@ -18,4 +18,12 @@ QString ErrorDeLargo(const QString& clave);
 QString Hash(const QString& clave);
 // True when the password matches the stored hash.
 bool Verificar(const QString& clave, const QString& hash);
+
+// For the test kit only: from this call on, Hash costs the least Argon2id
+// allows (one pass over 8 KiB instead of 0.3 s and 64 MiB), so a fixture that
+// makes a fresh database does not pay for a real hash. The result is still an
+// Argon2id string that Verificar and any build of the program accept. There is
+// no setting or variable that reaches it: tools/comprobar-capas.sh refuses a
+// call from src/.
+void HashBaratoParaPruebas();
 } // namespace Claves

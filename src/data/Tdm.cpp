@@ -12,7 +12,7 @@ const QString kFormatoDia = QStringLiteral("ddd, dd-MMM-yyyy");
 
 Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
     : qryHorarios(db), qryFeriados(db), qryEmpleados(db), qryPaises(db), qryHorariosEsp(db), qryPermisos(db),
-      qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db), qryCalculos(db)
+      qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db)
 {
     db.abrir(rutaBase, clave, modo);
     Esquema::Comprobar(db);

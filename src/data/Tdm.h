@@ -34,7 +34,6 @@ public:
     Query qry1;
     Query qryUsuarios;
     Query qryMensajes;
-    Query qryCalculos;
 
     QString Empresa;
     QString Msg1, Msg2, Msg3;

@@ -30,6 +30,7 @@
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
@@ -511,10 +512,8 @@ void TstAccesibilidad::dialogosDelMenu()
     BasePrueba base;
     Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
     MensajesGuion msg; // whatever a dialog asks on opening is answered and let be
-    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
-    SonidosFalsos sonidos;
-    CamaraFalsa camara;
-    TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+    prueba::TerminalDePrueba terminal(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    TfrmMain v(terminal.dependencias());
     v.PermisosUsuario = QStringLiteral("111111111111");
     ConectarMenu(v);
     v.IniciarTerminal();
@@ -661,14 +660,8 @@ void TstAccesibilidad::terminalSeUsaPorElBus()
     BasePrueba base;
     const int id =
         Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
-    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
-    SonidosFalsos sonidos;
-    CamaraFalsa camara;
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.sonidos = &sonidos;
-    dep.camara = &camara;
-    TfrmMain v(dep);
+    prueba::TerminalDePrueba terminal(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
 
     auto pulsar = [&](const char* nombre) {

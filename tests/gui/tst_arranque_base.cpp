@@ -33,10 +33,10 @@ void TstArranqueBase::damagedDatabaseShowsErrorAndEnds_data()
 {
     QTest::addColumn<QString>("danio"); // "" = a 0-byte file
     QTest::addColumn<QString>("texto");
-    QTest::newRow("0 bytes") << ""
-                             << "está vacío o dañado";
-    QTest::newRow("tabla borrada") << "DROP TABLE empleados"
-                                   << "falta la tabla 'empleados'";
+    // clang-format off
+    QTest::newRow("0 bytes")       << ""                     << "está vacío o dañado";
+    QTest::newRow("tabla borrada") << "DROP TABLE empleados" << "falta la tabla 'empleados'";
+    // clang-format on
 }
 
 void TstArranqueBase::damagedDatabaseShowsErrorAndEnds()
@@ -45,14 +45,7 @@ void TstArranqueBase::damagedDatabaseShowsErrorAndEnds()
     QFETCH(QString, texto);
     prueba::CarpetaPrograma carpeta;
     const QString ruta = carpeta.archivo("data.data");
-    if (danio.isEmpty()) {
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    } else {
-        Database db;
-        db.abrir(ruta, ClaveBaseDatos);
-        db.ejecutar(danio);
-    }
+    QVERIFY(prueba::DaniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
     prueba::MensajesGuion msg;
     int codigo = -1;
     QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));

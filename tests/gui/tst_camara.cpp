@@ -11,6 +11,7 @@
 #include "terminal/PantallaCamara.h"
 #include "terminal/Sonidos.h"
 #include "data/Tdm.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "terminal/RegistradorMarcas.h"
 #include "terminal/TfrmMain.h"
@@ -47,12 +48,6 @@ QList<CamaraGst::DispositivoExtra> Dispositivos()
         {kOcupada, "multifilesrc location=/no/existe/camara%05d.raw"},
     };
 }
-
-class SonidosMudos : public Sonidos {
-public:
-    void Reproducir(const QString&) override {}
-    void Pitido() override {}
-};
 
 bool Rojo(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 
@@ -100,18 +95,19 @@ private:
     int agregarEmpleado();
     QStringList fotos() const;
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
+    prueba::CarpetaPrograma* carpeta = nullptr;
     std::unique_ptr<CamaraGst> camara;
     std::unique_ptr<TfrmMain> ventana;
-    RelojFijo reloj;
-    SonidosMudos sonidos;
+    prueba::TerminalDePrueba terminal;
+    RelojFijo& reloj = terminal.reloj;
 };
 
 void TstCamara::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    base = std::make_unique<prueba::BasePrueba>();
+    carpeta = &base->carpeta();
     QDir().mkpath(RutaCapturas());
-    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
     reloj.fijar(Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
     camara = std::make_unique<CamaraGst>(Dispositivos());
 }
@@ -120,19 +116,13 @@ void TstCamara::cleanup()
 {
     ventana.reset();
     camara.reset();
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
+    base.reset();
     sCamara.clear();
 }
 
 TfrmMain* TstCamara::crear()
 {
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.sonidos = &sonidos;
-    dep.camara = camara.get();
-    ventana = std::make_unique<TfrmMain>(dep);
+    ventana = std::make_unique<TfrmMain>(terminal.dependencias(camara.get()));
     // As the program wires it.
     TfrmMain* v = ventana.get();
     connect(camara.get(), &CamaraGst::arranqueFallido, v, [v] { v->IniciarCamara(); });

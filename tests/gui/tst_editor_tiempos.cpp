@@ -9,6 +9,7 @@
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
@@ -108,12 +109,13 @@ private:
     TfrmEditarTiempos& abrir();
     const TEmpDetRec* enCache(int id) const;
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
+    prueba::CarpetaPrograma* carpeta = nullptr;
     std::unique_ptr<TfrmMain> terminal;
     std::unique_ptr<TfrmEditarTiempos> editor;
-    RelojFijo reloj;
-    prueba::SonidosFalsos sonidos;
-    prueba::CamaraFalsa camara;
+    prueba::TerminalDePrueba falsos;
+    RelojFijo& reloj = falsos.reloj;
+    prueba::CamaraFalsa& camara = falsos.camara;
     int ana = 0, beto = 0;
 };
 
@@ -125,19 +127,15 @@ void TstEditorTiempos::initTestCase()
 
 void TstEditorTiempos::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    base = std::make_unique<prueba::BasePrueba>();
+    carpeta = &base->carpeta();
     QDir().mkpath(RutaCapturas());
-    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
     reloj.fijar(En(0, 9, 30));
     camara = prueba::CamaraFalsa();
     camara.activa = true;
     camara.frame = QImage(32, 24, QImage::Format_RGB888);
     camara.frame.fill(Qt::red);
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.sonidos = &sonidos;
-    dep.camara = &camara;
-    terminal = std::make_unique<TfrmMain>(dep);
+    terminal = std::make_unique<TfrmMain>(falsos.dependencias());
     terminal->UsuarioActual = QStringLiteral("supervisora");
     // In the grid by surnames: PEREZ first.
     beto = prueba::Empleado("ROJAS", "BETO", "R1", "2");
@@ -149,9 +147,7 @@ void TstEditorTiempos::cleanup()
 {
     editor.reset();
     terminal.reset();
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
+    base.reset();
 }
 
 TfrmEditarTiempos& TstEditorTiempos::abrir()

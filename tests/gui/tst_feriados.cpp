@@ -18,6 +18,7 @@
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
@@ -527,9 +528,8 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
 void TstFeriados::menuAbreLosFeriados()
 {
     Fullscreen = false;
-    prueba::SonidosFalsos sonidos;
-    prueba::CamaraFalsa camara;
-    TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+    prueba::TerminalDePrueba terminal(reloj.ahora());
+    TfrmMain v(terminal.dependencias());
     ConectarMenu(v);
     DialogosGuion dialogos;
     QStringList vistos;

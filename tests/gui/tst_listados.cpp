@@ -108,18 +108,15 @@ private slots:
     void nombresEnUnaLinea();
 
 private:
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
-    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<prueba::BasePrueba> base_;
     int garcia_ = 0;
     int vega_ = 0;
 };
 
 void TstListados::initTestCase()
 {
-    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
-    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    dm = tdm_.get();
-    Tdm& d = *tdm_;
+    base_ = std::make_unique<prueba::BasePrueba>();
+    Tdm& d = base_->tdm();
     d.Empresa = QStringLiteral("Acme S.A.");
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");

@@ -7,6 +7,7 @@
 #include "shared/Compartido.h"
 #include "supervision/ControlAcceso.h"
 #include "kit/Falsos.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/MensajesGuion.h"
 #include "data/Claves.h"
 #include "data/Query.h"
@@ -49,15 +50,13 @@ MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
 // The terminal window with its session wired as the program wires it;
 // `mostrar` answers its login dialogs.
 struct Terminal {
-    RelojFijo reloj;
-    prueba::SonidosFalsos sonidos;
-    CamaraNula camara;
+    prueba::TerminalDePrueba falsos;
     MostrarLoginFn mostrar = Teclear({}, {});
     std::unique_ptr<TfrmMain> v;
 
     Terminal()
     {
-        v = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
+        v = std::make_unique<TfrmMain>(falsos.dependencias());
         ConectarSesion(*v, [this](TfrmLogin& d) { return mostrar(d); });
     }
 
@@ -104,15 +103,12 @@ private slots:
     void cambiarUsuario();
 
 private:
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
-    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<prueba::BasePrueba> base_;
 };
 
 void TstLogin::initTestCase()
 {
-    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
-    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    dm = tdm_.get();
+    base_ = std::make_unique<prueba::BasePrueba>();
     // Two more users with admin's password (its hash copied: no more hashing).
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
@@ -140,11 +136,7 @@ void TstLogin::init()
     sUsuarioPassowordDef.clear();
 }
 
-void TstLogin::cleanupTestCase()
-{
-    dm = nullptr;
-    tdm_.reset();
-}
+void TstLogin::cleanupTestCase() { base_.reset(); }
 
 void TstLogin::dialogo()
 {

@@ -10,6 +10,7 @@
 #include "shared/Reloj.h"
 #include "terminal/Sonidos.h"
 #include "data/Tdm.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "terminal/RegistradorMarcas.h"
 #include "terminal/TfrmMain.h"
@@ -23,12 +24,7 @@ using namespace FechaHora;
 
 namespace {
 
-class SonidosFalsos : public Sonidos {
-public:
-    QStringList reproducidos;
-    void Reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
-    void Pitido() override {}
-};
+using prueba::SonidosFalsos;
 
 TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(10, 0, 0)); }
 
@@ -61,18 +57,19 @@ private:
     int marcas(int id = -1);
     QString mensaje() const { return ventana->findChild<QLabel*>(QStringLiteral("lblPin1"))->text(); }
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
+    prueba::CarpetaPrograma* carpeta = nullptr;
     std::unique_ptr<TfrmMain> ventana;
-    RelojFijo reloj;
-    SonidosFalsos sonidos;
-    CamaraNula camara;
+    prueba::TerminalDePrueba terminal;
+    RelojFijo& reloj = terminal.reloj;
+    SonidosFalsos& sonidos = terminal.sonidos;
 };
 
 void TstMarcasBloqueo::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    base = std::make_unique<prueba::BasePrueba>();
+    carpeta = &base->carpeta();
     QDir().mkpath(RutaCapturas());
-    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
     reloj.fijar(Martes());
     sonidos = SonidosFalsos();
 }
@@ -80,9 +77,7 @@ void TstMarcasBloqueo::init()
 void TstMarcasBloqueo::cleanup()
 {
     ventana.reset();
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
+    base.reset();
 }
 
 int TstMarcasBloqueo::agregar(const QString& apellidos, const QString& pin, int uevento, TDateTime ent,
@@ -101,11 +96,7 @@ int TstMarcasBloqueo::agregar(const QString& apellidos, const QString& pin, int 
 
 TfrmMain* TstMarcasBloqueo::crear()
 {
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.sonidos = &sonidos;
-    dep.camara = &camara;
-    ventana = std::make_unique<TfrmMain>(dep);
+    ventana = std::make_unique<TfrmMain>(terminal.dependencias());
     ventana->IniciarTerminal();
     return ventana.get();
 }

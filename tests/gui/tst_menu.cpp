@@ -15,6 +15,7 @@
 #include "listados/TfrmReporteEmpleadoDia.h"
 #include "kit/DialogosGui.h"
 #include "kit/MensajesGuion.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
@@ -35,12 +36,6 @@
 #include <memory>
 
 namespace {
-
-class SonidosMudos : public Sonidos {
-public:
-    void Reproducir(const QString&) override {}
-    void Pitido() override {}
-};
 
 // Runs `accion` on the first modal dialog of type T to come up, from inside
 // its event loop; gives up after about five seconds or when `sigue` says so.
@@ -96,21 +91,16 @@ private:
     // The terminal wired as the program wires it, logged in as `usuario` (v_).
     void arrancar(const QString& usuario);
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
-    std::unique_ptr<Tdm> tdm_;
-    RelojFijo reloj_;
-    SonidosMudos sonidos_;
-    CamaraNula camara_;
+    std::unique_ptr<prueba::BasePrueba> base_;
+    prueba::TerminalDePrueba terminal_;
     std::unique_ptr<TfrmMain> v_;
 };
 
 void TstMenu::initTestCase()
 {
     Fullscreen = false;
-    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
-    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    dm = tdm_.get();
-    reloj_.fijar(FechaHora::Codificar(QDate(2025, 3, 12), QTime(9, 0)));
+    base_ = std::make_unique<prueba::BasePrueba>();
+    terminal_.reloj.fijar(FechaHora::Codificar(QDate(2025, 3, 12), QTime(9, 0)));
     // Two supervisors with admin's password (its hash copied): one may see
     // the employees (position 3), the other may not.
     Query q(dm->db, QStringLiteral("select * from usuarios"));
@@ -136,7 +126,7 @@ void TstMenu::cleanup() { v_.reset(); }
 
 void TstMenu::arrancar(const QString& usuario)
 {
-    v_ = std::make_unique<TfrmMain>(TfrmMain::Dependencias{&reloj_, &sonidos_, &camara_});
+    v_ = std::make_unique<TfrmMain>(terminal_.dependencias());
     ConectarSesion(*v_, Entrar(usuario, QStringLiteral("admin")));
     ConectarMenu(*v_);
     v_->show();

@@ -12,6 +12,7 @@
 #include "kit/DialogosGui.h"
 #include "kit/Falsos.h"
 #include "kit/MensajesGuion.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "shared/ArchivoAtomico.h"
 #include "shared/Compartido.h"
@@ -560,14 +561,8 @@ void TstPreferencias::excepciones()
 void TstPreferencias::botonExcepcionesSoloConShiftCtrl()
 {
     // From the menu, with the keys the command was chosen with.
-    RelojFijo reloj(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
-    prueba::CamaraFalsa camara;
-    prueba::SonidosFalsos sonidos;
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.camara = &camara;
-    dep.sonidos = &sonidos;
-    TfrmMain v(dep);
+    prueba::TerminalDePrueba terminal(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
+    TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
     ConectarMenu(v);
 
@@ -596,14 +591,8 @@ void TstPreferencias::botonExcepcionesSoloConShiftCtrl()
 
 void TstPreferencias::mostrarNumerosEnLaTerminal()
 {
-    RelojFijo reloj(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
-    prueba::CamaraFalsa camara;
-    prueba::SonidosFalsos sonidos;
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.camara = &camara;
-    dep.sonidos = &sonidos;
-    TfrmMain v(dep);
+    prueba::TerminalDePrueba terminal(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
+    TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
     auto* pin = v.findChild<QLabel*>("lblPin");
     QTest::keyClick(&v, Qt::Key_1);

@@ -10,6 +10,7 @@
 #include "terminal/Sonidos.h"
 #include "controls/TBitmapButton.h"
 #include "data/Tdm.h"
+#include "kit/TerminalDePrueba.h"
 #include "kit/TestSupport.h"
 #include "terminal/Piel.h"
 #include "terminal/TfrmMain.h"
@@ -32,27 +33,16 @@ using namespace FechaHora;
 
 namespace {
 
-class SonidosFalsos : public Sonidos {
-public:
-    QStringList reproducidos;
-    int pitidos = 0;
-    void Reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
-    void Pitido() override { ++pitidos; }
-};
+using prueba::CamaraFalsa;
+using prueba::SonidosFalsos;
 
-class CamaraFalsa : public Camara {
-public:
-    bool activa = false;
-    int iniciada = 0;
-    void Iniciar(QWidget*) override { ++iniciada; }
-    bool CamaraActiva() const override { return activa; }
-    QImage CapturarFrame() override
-    {
-        QImage img(32, 24, QImage::Format_RGB888);
-        img.fill(Qt::darkGreen);
-        return img;
-    }
-};
+// What the fake camera sees: a small dark green frame.
+QImage FrameVerde()
+{
+    QImage img(32, 24, QImage::Format_RGB888);
+    img.fill(Qt::darkGreen);
+    return img;
+}
 
 TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
 
@@ -153,35 +143,36 @@ private:
     void escribir(TfrmMain* v, const QString& teclas);
     template <class T> T* control(const char* nombre) { return ventana->findChild<T*>(QString::fromLatin1(nombre)); }
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
+    prueba::CarpetaPrograma* carpeta = nullptr;
     std::unique_ptr<TfrmMain> ventana;
-    RelojFijo reloj;
-    SonidosFalsos sonidos;
-    CamaraFalsa camara;
+    prueba::TerminalDePrueba terminal;
+    RelojFijo& reloj = terminal.reloj;
+    SonidosFalsos& sonidos = terminal.sonidos;
+    CamaraFalsa& camara = terminal.camara;
 };
 
 void TstTerminal::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    base = std::make_unique<prueba::BasePrueba>();
+    carpeta = &base->carpeta();
     const QString compilado = prueba::CarpetaProgramaCompilado();
     QDir().mkpath(carpeta->archivo("Skins"));
     QDir().mkpath(RutaCapturas());
     for (const char* piel : {"Tavix2", "Grafito"})
         QFile::link(compilado + "Skins/" + piel, carpeta->archivo(QStringLiteral("Skins/") + piel));
     for (const char* f : {"bien.wav", "mal.wav", "Logo.bmp"}) QFile::link(compilado + f, carpeta->archivo(f));
-    dm = new Tdm(carpeta->archivo("data.data"), ClaveBaseDatos);
     Skin = QStringLiteral("Tavix2");
     reloj.fijar(Martes());
     sonidos = SonidosFalsos();
     camara = CamaraFalsa();
+    camara.frame = FrameVerde();
 }
 
 void TstTerminal::cleanup()
 {
     ventana.reset();
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
+    base.reset();
 }
 
 int TstTerminal::agregar(const QString& apellidos, const QString& nombres, const QString& pin, int uevento,
@@ -205,11 +196,7 @@ int TstTerminal::agregar(const QString& apellidos, const QString& nombres, const
 
 TfrmMain* TstTerminal::crear()
 {
-    TfrmMain::Dependencias dep;
-    dep.reloj = &reloj;
-    dep.sonidos = &sonidos;
-    dep.camara = &camara;
-    ventana = std::make_unique<TfrmMain>(dep);
+    ventana = std::make_unique<TfrmMain>(terminal.dependencias());
     ventana->IniciarTerminal();
     return ventana.get();
 }
@@ -820,8 +807,7 @@ void TstTerminal::unreadableLogo()
             MensajesGuion::mostrar(padre, texto, titulo, icono);
         }
     } msg;
-    TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
-    ventana = std::make_unique<TfrmMain>(dep);
+    ventana = std::make_unique<TfrmMain>(terminal.dependencias());
     msg.terminal = ventana.get();
     // Nothing while the terminal is not on the screen: the box would stand
     // alone on an empty desktop.
@@ -1008,8 +994,7 @@ void TstTerminal::windowModes()
 void TstTerminal::closeRuleAndLoginHooks()
 {
     {
-        TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
-        TfrmMain v(dep);
+        TfrmMain v(terminal.dependencias());
         v.show();
         int llamadas = 0;
         v.ReglaCierre = [&](TfrmMain&) { return ++llamadas > 1; };
@@ -1025,8 +1010,7 @@ void TstTerminal::closeRuleAndLoginHooks()
     }
     // A failed start-up login closes the terminal without loading anything.
     agregar("FLORES", "FE", "1");
-    TfrmMain::Dependencias dep{&reloj, &sonidos, &camara};
-    TfrmMain v(dep);
+    TfrmMain v(terminal.dependencias());
     bool aplicado = false;
     v.PedirLogin = [](TfrmMain& t) {
         t.PermisosUsuario.clear();

@@ -67,16 +67,13 @@ private slots:
     void adminProtegido();
 
 private:
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta_;
-    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<prueba::BasePrueba> base_;
     QString hashAdmin_; // password "admin"
 };
 
 void TstUsuarios::initTestCase()
 {
-    carpeta_ = std::make_unique<prueba::CarpetaPrograma>();
-    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    dm = tdm_.get();
+    base_ = std::make_unique<prueba::BasePrueba>();
     hashAdmin_ = Leer(QStringLiteral("admin")).clave;
     QVERIFY(!hashAdmin_.isEmpty());
 }
@@ -104,8 +101,7 @@ void TstUsuarios::init()
 void TstUsuarios::cleanupTestCase()
 {
     dm->qryUsuarios.cerrar();
-    dm = nullptr;
-    tdm_.reset();
+    base_.reset();
 }
 
 void TstUsuarios::formularios()

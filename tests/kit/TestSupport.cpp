@@ -1,12 +1,21 @@
 #include "kit/TestSupport.h"
 
 #include "data/BaseNueva.h"
+#include "data/Claves.h"
+#include "data/Database.h"
 #include "shared/Compartido.h"
 #include "data/Tdm.h"
 
 #include <QFile>
+#include <exception>
 
 namespace prueba {
+
+namespace {
+// Every test linked with the kit hashes passwords at the lowest cost: a fresh
+// database per fixture would otherwise pay a real Argon2id hash each time.
+const bool hashBarato = (Claves::HashBaratoParaPruebas(), true);
+} // namespace
 
 int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave)
 {
@@ -87,6 +96,23 @@ int Contar(const QString& sql)
     Query q(dm->db, sql);
     q.abrir();
     return q.cantidad();
+}
+
+bool DaniarBase(const QString& ruta, const QStringList& sentencias)
+{
+    if (sentencias.isEmpty()) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    try {
+        Database db;
+        db.abrir(ruta, ClaveBaseDatos);
+        for (const QString& sql : sentencias) db.ejecutar(sql);
+    } catch (const std::exception& e) {
+        qWarning("DaniarBase: %s", e.what());
+        return false;
+    }
+    return true;
 }
 
 } // namespace prueba

@@ -9,6 +9,7 @@
 #include "shared/FechaHora.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QTemporaryDir>
 #include <memory>
@@ -63,5 +64,12 @@ int Empleado(const QString& apellidos, const QString& nombres, const QString& co
 void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha = 40000.0);
 // Rows returned by the statement.
 int Contar(const QString& sql);
+
+// Damages the database file at `ruta` as a crash, a bad copy or an older or
+// newer program would: with no statements it is cut to 0 bytes, otherwise the
+// statements run on it in order. False when the file could not be damaged.
+//
+//     QVERIFY(prueba::DaniarBase(carpeta.archivo("data.data"), {"DROP TABLE marcas"}));
+bool DaniarBase(const QString& ruta, const QStringList& sentencias = {});
 
 } // namespace prueba

@@ -106,10 +106,10 @@ void TstBaseCli::reportRefusesADamagedDatabase_data()
 {
     QTest::addColumn<QString>("danio"); // "" = a 0-byte file
     QTest::addColumn<QString>("error");
-    QTest::newRow("0 bytes") << ""
-                             << "está vacío o dañado";
-    QTest::newRow("tabla borrada") << "DROP TABLE empleados"
-                                   << "falta la tabla 'empleados'";
+    // clang-format off
+    QTest::newRow("0 bytes")       << ""                     << "está vacío o dañado";
+    QTest::newRow("tabla borrada") << "DROP TABLE empleados" << "falta la tabla 'empleados'";
+    // clang-format on
 }
 
 void TstBaseCli::reportRefusesADamagedDatabase()
@@ -118,14 +118,7 @@ void TstBaseCli::reportRefusesADamagedDatabase()
     QFETCH(QString, error);
     prueba::CarpetaPrograma carpeta;
     const QString ruta = carpeta.archivo("data.data");
-    if (danio.isEmpty()) {
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    } else {
-        Database db;
-        db.abrir(ruta, ClaveBaseDatos);
-        db.ejecutar(danio);
-    }
+    QVERIFY(prueba::DaniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
     const QByteArray antes = contenido(ruta);
     const Salida s = correr(carpeta.ruta(), kTotales);
     QCOMPARE(s.codigo, 1);

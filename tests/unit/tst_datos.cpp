@@ -335,15 +335,14 @@ void TstDatos::damagedDatabaseIsRefusedAndLeftAlone_data()
 {
     QTest::addColumn<QStringList>("danio"); // statements run on the good database; empty = a 0-byte file
     QTest::addColumn<QString>("mensaje");
-    QTest::newRow("0 bytes") << QStringList() << "está vacío o dañado";
-    QTest::newRow("tabla borrada") << QStringList{"DROP TABLE marcas"} << "falta la tabla 'marcas'";
-    QTest::newRow("tabla borrada, versión 0")
-        << QStringList{"DROP TABLE usuarios", "PRAGMA user_version = 0"} << "falta la tabla 'usuarios'";
-    QTest::newRow("columna perdida") << QStringList{"ALTER TABLE paises RENAME TO viejo",
-                                                    "CREATE TABLE paises (nombre TEXT)", "DROP TABLE viejo"}
-                                     << "falta la columna 'paises.pais'";
-    QTest::newRow("sin fila de otros") << QStringList{"DELETE FROM otros"} << "tabla 'otros'";
-    QTest::newRow("versión futura") << QStringList{"PRAGMA user_version = 99"} << "versión más nueva";
+    // clang-format off
+    QTest::newRow("0 bytes")                  << QStringList()                                              << "está vacío o dañado";
+    QTest::newRow("tabla borrada")            << QStringList{"DROP TABLE marcas"}                           << "falta la tabla 'marcas'";
+    QTest::newRow("tabla borrada, versión 0") << QStringList{"DROP TABLE usuarios", "PRAGMA user_version = 0"} << "falta la tabla 'usuarios'";
+    QTest::newRow("columna perdida")          << QStringList{"ALTER TABLE paises RENAME TO viejo", "CREATE TABLE paises (nombre TEXT)", "DROP TABLE viejo"} << "falta la columna 'paises.pais'";
+    QTest::newRow("sin fila de otros")        << QStringList{"DELETE FROM otros"}                           << "tabla 'otros'";
+    QTest::newRow("versión futura")           << QStringList{"PRAGMA user_version = 99"}                    << "versión más nueva";
+    // clang-format on
 }
 
 void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
@@ -352,14 +351,7 @@ void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
     QFETCH(QString, mensaje);
     datos.reset();
     const QString ruta = carpeta->archivo("data.data");
-    if (danio.isEmpty()) {
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    } else {
-        Database db;
-        db.abrir(ruta, ClaveBaseDatos);
-        for (const QString& sql : danio) db.ejecutar(sql);
-    }
+    QVERIFY(prueba::DaniarBase(ruta, danio));
     const Huella antes = huellaDe(ruta);
     // Neither the terminal (writer) nor a report (reader) may make it a new database.
     for (Apertura modo : {Apertura::SoloLectura, Apertura::Escritura}) {

@@ -309,8 +309,12 @@ void TstMailer::servidorCaidoSeEntregaAlVolver()
     QVERIFY2(smtp.iniciar(puerto), qPrintable(smtp.problema()));
     QVERIFY(smtp.esperarCorreos(1));
     QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
-    QThread::msleep(1000);
-    QCOMPARE(smtp.correos().size(), 1);
+    // A later notification goes after anything still due from before it.
+    Aviso(caps, "20260304090000", "Empleado: \tCENTINELA\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    QVERIFY(smtp.esperarCorreos(2));
+    QCOMPARE(smtp.correos().size(), 2);
+    QVERIFY(smtp.correos().at(0)["cuerpo"].toString().contains("UNO"));
+    QVERIFY(smtp.correos().at(1)["cuerpo"].toString().contains("CENTINELA"));
 }
 
 // A server that answers the mail only after the mailer's time limit: the
@@ -401,9 +405,12 @@ void TstMailer::rafagaDeDoscientosEnOrden()
 
     QVERIFY(smtp.esperarCorreos(200, 180000));
     QVERIFY(Esperar([&] { return Archivos(caps + "enviados", "*.send").size() == 200; }));
-    QThread::msleep(1500);
-    const QList<QJsonObject> correos = smtp.correos();
-    QCOMPARE(correos.size(), 200);
+    // A later notification goes after anything still due from before it.
+    Aviso(caps, "20260304100000", texto("CENTINELA"));
+    QVERIFY(smtp.esperarCorreos(201));
+    QList<QJsonObject> correos = smtp.correos();
+    QCOMPARE(correos.size(), 201);
+    QVERIFY(correos.takeLast()["cuerpo"].toString().contains("CENTINELA"));
     QStringList llegados;
     for (const QJsonObject& c : correos) llegados << c["cuerpo"].toString().section('\t', 1, 1).section('\r', 0, 0);
     QCOMPARE(llegados, sellos);

@@ -118,7 +118,7 @@ private:
     QList<QVariantMap> marcas();
     QStringList capturas() const;
 
-    std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BasePrueba> base;
     CamaraFalsa camara;
     RelojFijo reloj;
     QList<TEmpDetRec> cache;
@@ -127,9 +127,8 @@ private:
 
 void TstRegistrador::init()
 {
-    carpeta = std::make_unique<prueba::CarpetaPrograma>();
+    base = std::make_unique<prueba::BasePrueba>();
     QDir().mkpath(RutaCapturas());
-    dm = new Tdm(carpeta->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
     camara.activa = false;
     camara.frame = QImage(64, 48, QImage::Format_RGB888);
     camara.frame.fill(QColor(200, 30, 40));
@@ -141,9 +140,7 @@ void TstRegistrador::init()
 void TstRegistrador::cleanup()
 {
     reg.reset();
-    delete dm;
-    dm = nullptr;
-    carpeta.reset();
+    base.reset();
 }
 
 int TstRegistrador::agregar(const QString& apellidos, const QString& nombres, int uevento, TDateTime ent)

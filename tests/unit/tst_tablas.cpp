@@ -375,7 +375,6 @@ void TstTablas::cargarDesdeLaBase()
     QCOMPARE(FechaHora::AQDateTime(m[0].entrada), QDateTime(QDate(2024, 5, 8), QTime(8, 0)));
     QCOMPARE(FechaHora::AQDateTime(m[0].salida), QDateTime(QDate(2024, 5, 8), QTime(12, 30)));
     QVERIFY(m[0].editado);
-    QVERIFY(!datos.qryCalculos.abierta());
 
     LiberarTablas();
     QVERIFY(Tablas().Marcas.isEmpty() && Tablas().HorariosEsp.isEmpty() && Tablas().Feriados.isEmpty());
