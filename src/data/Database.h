@@ -18,12 +18,19 @@ struct sqlite3;
 // `codigo` is the engine's result code (0 for the program's own refusals).
 class DbError : public std::runtime_error {
 public:
+    // The engine's codes of a database held by another connection.
+    static constexpr int kCodigoOcupada = 5;   // busy: another program writes
+    static constexpr int kCodigoBloqueada = 6; // a table locked within the connection
+
     explicit DbError(const QString& mensaje, int codigo = 0)
         : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje), codigo_(codigo)
     {
     }
     QString mensaje() const { return mensaje_; }
     int codigo() const { return codigo_; }
+    // Another connection held the database longer than this one would wait:
+    // trying again later may work, nothing is wrong with the data.
+    bool ocupada() const { return codigo_ == kCodigoOcupada || codigo_ == kCodigoBloqueada; }
 
 private:
     QString mensaje_;
@@ -59,13 +66,15 @@ public:
     // caller asks (tavix-cli's reports).
     static void forzarSoloLectura(bool si);
     QString ruta() const { return ruta_; }
-    sqlite3* handle() const { return db_; }
 
     // Runs statements that return no rows (schema, pragmas). Not for data:
     // data changes go through Query.
     void ejecutar(const QString& sql);
 
-    void iniciarTransaccion();
+    // Opens a (nested) transaction. The outermost one takes the write lock at
+    // once; `esperaMs` >= 0 waits at most that long for another program's
+    // lock instead of the usual kEsperaMs (then DbError::ocupada()).
+    void iniciarTransaccion(int esperaMs = -1);
     void confirmar();
     void deshacer();
     bool enTransaccion() const { return profundidad_ > 0; }
@@ -82,7 +91,15 @@ public:
     // the engine's text, each on its own line when not empty.
     static QString mensajeError(int codigo, const QString& detalle, const QString& contexto = QString());
 
+    // How long a statement waits for another program's write lock.
+    static constexpr int kEsperaMs = 5000;
+
 private:
+    // Only the data layer's own readers and writers reach the engine.
+    friend class Query;
+    friend class Lector;
+    sqlite3* handle() const { return db_; }
+
     void abrirArchivo(const QString& ruta, const QString& clave, int flags, const QByteArray& nombre);
 
     sqlite3* db_ = nullptr;
@@ -95,6 +112,9 @@ private:
 class Transaccion {
 public:
     explicit Transaccion(Database& db) : db_(db) { db_.iniciarTransaccion(); }
+    // Gives up with DbError::ocupada() when another program holds the write
+    // lock longer than `esperaMs` (a terminal must not seem to hang).
+    Transaccion(Database& db, int esperaMs) : db_(db) { db_.iniciarTransaccion(esperaMs); }
     ~Transaccion()
     {
         if (!hecho_) {

@@ -39,8 +39,7 @@ void Bitacora::escribir(const QString& l)
 {
     if (ruta_.isEmpty()) return;
     const QDateTime ahora = reloj_ ? reloj_() : QDateTime::currentDateTime();
-    const QByteArray bytes =
-        (ahora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + l + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (ahora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + l + QLatin1Char('\n')).toUtf8();
     if (QFileInfo(ruta_).size() >= tope_) rotar();
     QFile f(ruta_);
     // Names, addresses and paths: owner-only.
