@@ -280,8 +280,8 @@ void BancoMarcas(int n)
     RelojSistema reloj;
     QList<TEmpDetRec> cache;
     RegistradorMarcas reg(dm->db, camara, reloj, cache);
-    ConexionDesnuda desnuda(carpeta.archivo(QStringLiteral("data.data")));
-    sqlite3* h = desnuda.handle();
+    ConexionDesnuda conexion(carpeta.archivo(QStringLiteral("data.data")));
+    sqlite3* h = conexion.handle();
 
     auto ejecutar = [h](const char* sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); };
     sqlite3_stmt* upd = nullptr;

@@ -48,7 +48,7 @@ public:
         // without waiting for it; null: a detached process when the program
         // is there.
         std::function<void(const QString& programa, const QStringList& argumentos, const QString& carpeta)>
-            iniciarCorreo;
+            iniciarCorreo = nullptr;
     };
 
     static inline const QString kTitulo = QStringLiteral("Tavix - Control de personal");
