@@ -101,7 +101,7 @@ void BancoMarcas(int n, bool correo)
     }
     // The photos are written off the mark: they must all be there in the end.
     t.start();
-    const RegistradorMarcas::Fotos fotos = regCon.EsperarFotos();
+    const RegistradorMarcas::Fotos fotos = regCon.esperarFotos();
     std::printf(
         "Fotos escritas fuera de la marca: %lld de %d, %lld fallidas (pendientes al final: %.1f ms)\n",
         static_cast<long long>(

@@ -157,6 +157,31 @@ double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// A connection of the benchmark's own to the program's database file: the
+// bare engine, with nothing of the program around it, keyed and as durable
+// as the program's own connection.
+class ConexionDesnuda {
+public:
+    explicit ConexionDesnuda(const QString& ruta)
+    {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
+        if (!ClaveBaseDatos.isEmpty()) {
+            QString clave = ClaveBaseDatos;
+            clave.replace(QLatin1Char('\''), QStringLiteral("''"));
+            sqlite3_exec(h_, ("PRAGMA key = '" + clave.toUtf8() + "'").constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_busy_timeout(h_, 5000);
+        sqlite3_exec(h_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~ConexionDesnuda() { sqlite3_close_v2(h_); }
+    ConexionDesnuda(const ConexionDesnuda&) = delete;
+    ConexionDesnuda& operator=(const ConexionDesnuda&) = delete;
+    sqlite3* handle() const { return h_; }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
 // The rows and photo blobs of the cache's query, read with nothing around them.
 int LecturaDesnuda(sqlite3* h, qint64* bytes)
 {
@@ -208,22 +233,23 @@ void BancoCarga(int n)
     CrearEmpleados(dm->db, n, true);
 
     qint64 bytes = 0;
-    const int filas = LecturaDesnuda(dm->db.handle(), &bytes); // warms the page cache
+    ConexionDesnuda desnuda(carpeta.archivo(QStringLiteral("data.data")));
+    const int filas = LecturaDesnuda(desnuda.handle(), &bytes); // warms the page cache
     std::printf("  filas %d, fotos %.1f MB (%.1f KB de media)\n", filas, bytes / 1048576.0, bytes / 1024.0 / filas);
 
     {
         TfrmMain v;
-        std::vector<double> desnuda, carga;
+        std::vector<double> tiemposDesnuda, carga;
         for (int vuelta = 0; vuelta < 7; ++vuelta) {
             QElapsedTimer t;
             t.start();
-            LecturaDesnuda(dm->db.handle(), &bytes);
-            desnuda.push_back(t.nsecsElapsed() / 1e6);
+            LecturaDesnuda(desnuda.handle(), &bytes);
+            tiemposDesnuda.push_back(t.nsecsElapsed() / 1e6);
             t.restart();
             v.CargarEmpleados();
             carga.push_back(t.nsecsElapsed() / 1e6);
         }
-        const double d = Mediana(desnuda), c = Mediana(carga);
+        const double d = Mediana(tiemposDesnuda), c = Mediana(carga);
         std::printf("CargarEmpleados (%d): %.1f ms; lectura desnuda %.1f ms; razon %.2f (limite 2)\n", n, c, d, c / d);
 
         v.LiberarEmpleados();
@@ -254,7 +280,8 @@ void BancoMarcas(int n)
     RelojSistema reloj;
     QList<TEmpDetRec> cache;
     RegistradorMarcas reg(dm->db, camara, reloj, cache);
-    sqlite3* h = dm->db.handle();
+    ConexionDesnuda conexion(carpeta.archivo(QStringLiteral("data.data")));
+    sqlite3* h = conexion.handle();
 
     auto ejecutar = [h](const char* sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); };
     sqlite3_stmt* upd = nullptr;

@@ -270,14 +270,40 @@ void leerMarcas(Tdm& d, double& control, int& filas, Tiempo& tiempo)
     tiempo.tomar(t);
 }
 
+// A connection of the benchmark's own to the program's database file: the
+// bare engine, with nothing of the program around it, keyed and as durable
+// as the program's own connection.
+class ConexionDesnuda {
+public:
+    explicit ConexionDesnuda(const QString& ruta)
+    {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
+        if (!ClaveBaseDatos.isEmpty()) {
+            QString clave = ClaveBaseDatos;
+            clave.replace(QLatin1Char('\''), QStringLiteral("''"));
+            sqlite3_exec(h_, ("PRAGMA key = '" + clave.toUtf8() + "'").constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_busy_timeout(h_, 5000);
+        sqlite3_exec(h_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~ConexionDesnuda() { sqlite3_close_v2(h_); }
+    ConexionDesnuda(const ConexionDesnuda&) = delete;
+    ConexionDesnuda& operator=(const ConexionDesnuda&) = delete;
+    sqlite3* handle() const { return h_; }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
 // (m): the same rows straight from the engine, each value read with the
 // getter of its column's type, as a program that knows its schema would.
-void leerMarcasCrudas(Tdm& d, double& control, Tiempo& tiempo)
+void leerMarcasCrudas(const ConexionDesnuda& d, double& control, Tiempo& tiempo)
 {
     Reloj t;
     sqlite3_stmt* st = nullptr;
     const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
-    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
+    if (sqlite3_prepare_v2(d.handle(), sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(d.handle())));
     while (sqlite3_step(st) == SQLITE_ROW)
         control += static_cast<double>(sqlite3_column_int64(st, 0)) + sqlite3_column_double(st, 1) +
                    sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4) +
@@ -288,12 +314,13 @@ void leerMarcasCrudas(Tdm& d, double& control, Tiempo& tiempo)
 
 // (t): the same, asking the engine each value's type first, as a reader must
 // that follows the program's rules for nulls and texts in any column.
-void leerMarcasConTipo(Tdm& d, double& control, Tiempo& tiempo)
+void leerMarcasConTipo(const ConexionDesnuda& d, double& control, Tiempo& tiempo)
 {
     Reloj t;
     sqlite3_stmt* st = nullptr;
     const char* sql = "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas";
-    if (sqlite3_prepare_v2(d.db.handle(), sql, -1, &st, nullptr) != SQLITE_OK) d.db.fallar(QString::fromUtf8(sql));
+    if (sqlite3_prepare_v2(d.handle(), sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(d.handle())));
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < 7; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -345,16 +372,17 @@ int medir(const QString& carpeta, int vueltas)
 {
     prepararPrograma(carpeta);
     Tdm datos(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos);
+    const ConexionDesnuda desnuda(RutaPrograma + QLatin1String(kArchivoBase));
     double control = 0;
     Tiempo calentar;
-    leerMarcasCrudas(datos, control, calentar); // warms the file cache
+    leerMarcasCrudas(desnuda, control, calentar); // warms the file cache
 
     Tiempo b, crudo, conTipo, carga;
     DocumentoReporte doc;
     int dias = 0, especiales = 0, permisos = 0, fuera = 0, feriados = 0, pares = 0;
     for (int v = 0; v < vueltas; ++v) {
-        leerMarcasCrudas(datos, control, crudo);
-        leerMarcasConTipo(datos, control, conTipo);
+        leerMarcasCrudas(desnuda, control, crudo);
+        leerMarcasConTipo(desnuda, control, conTipo);
         totales(datos, doc, dias, b);
         Reloj t;
         TablasCalculo tablas;

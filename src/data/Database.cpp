@@ -282,7 +282,7 @@ void Database::abrirArchivo(const QString& ruta, const QString& clave, int flags
             throw DbError(QStringLiteral("No se pudo aplicar la clave de la base de datos."));
         }
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kEsperaMs);
     // A wrong key or a damaged file only shows on the first read.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -327,10 +327,21 @@ void Database::ejecutar(const QString& sql)
     }
 }
 
-void Database::iniciarTransaccion()
+void Database::iniciarTransaccion(int esperaMs)
 {
-    if (profundidad_ == 0) ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
-    else ejecutar(QStringLiteral("SAVEPOINT t%1").arg(profundidad_));
+    if (profundidad_ == 0) {
+        // The narrowed wait holds for taking the lock only.
+        if (esperaMs >= 0 && db_) sqlite3_busy_timeout(db_, esperaMs);
+        try {
+            ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            if (esperaMs >= 0 && db_) sqlite3_busy_timeout(db_, kEsperaMs);
+            throw;
+        }
+        if (esperaMs >= 0) sqlite3_busy_timeout(db_, kEsperaMs);
+    } else {
+        ejecutar(QStringLiteral("SAVEPOINT t%1").arg(profundidad_));
+    }
     ++profundidad_;
 }
 

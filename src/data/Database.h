@@ -20,6 +20,10 @@ struct sqlite3;
 // log (tavix.log) and never into a message box.
 class DbError : public std::runtime_error {
 public:
+    // The engine's codes of a database held by another connection.
+    static constexpr int kCodigoOcupada = 5;   // busy: another program writes
+    static constexpr int kCodigoBloqueada = 6; // a table locked within the connection
+
     explicit DbError(const QString& mensaje, int codigo = 0, const QString& detalle = QString())
         : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje), detalle_(detalle), codigo_(codigo)
     {
@@ -27,6 +31,9 @@ public:
     QString mensaje() const { return mensaje_; }
     QString detalle() const { return detalle_; }
     int codigo() const { return codigo_; }
+    // Another connection held the database longer than this one would wait:
+    // trying again later may work, nothing is wrong with the data.
+    bool ocupada() const { return codigo_ == kCodigoOcupada || codigo_ == kCodigoBloqueada; }
 
 private:
     QString mensaje_;
@@ -63,13 +70,15 @@ public:
     // caller asks (tavix-cli's reports).
     static void forzarSoloLectura(bool si);
     QString ruta() const { return ruta_; }
-    sqlite3* handle() const { return db_; }
 
     // Runs statements that return no rows (schema, pragmas). Not for data:
     // data changes go through Query.
     void ejecutar(const QString& sql);
 
-    void iniciarTransaccion();
+    // Opens a (nested) transaction. The outermost one takes the write lock at
+    // once; `esperaMs` >= 0 waits at most that long for another program's
+    // lock instead of the usual kEsperaMs (then DbError::ocupada()).
+    void iniciarTransaccion(int esperaMs = -1);
     void confirmar();
     void deshacer();
     bool enTransaccion() const { return profundidad_ > 0; }
@@ -86,7 +95,15 @@ public:
     // line of its own when not empty. Never the engine's own text.
     static QString mensajeError(int codigo, const QString& lugar = QString());
 
+    // How long a statement waits for another program's write lock.
+    static constexpr int kEsperaMs = 5000;
+
 private:
+    // Only the data layer's own readers and writers reach the engine.
+    friend class Query;
+    friend class Lector;
+    sqlite3* handle() const { return db_; }
+
     void abrirArchivo(const QString& ruta, const QString& clave, int flags, const QByteArray& nombre);
 
     sqlite3* db_ = nullptr;
@@ -99,6 +116,9 @@ private:
 class Transaccion {
 public:
     explicit Transaccion(Database& db) : db_(db) { db_.iniciarTransaccion(); }
+    // Gives up with DbError::ocupada() when another program holds the write
+    // lock longer than `esperaMs` (a terminal must not seem to hang).
+    Transaccion(Database& db, int esperaMs) : db_(db) { db_.iniciarTransaccion(esperaMs); }
     ~Transaccion()
     {
         if (!hecho_) {

@@ -1,10 +1,10 @@
 #include "data/Esquema.h"
 
 #include "data/Database.h"
+#include "data/Lector.h"
 #include "data/Query.h"
 
 #include <QVector>
-#include <sqlite3.h>
 
 namespace Esquema {
 
@@ -130,6 +130,16 @@ const QVector<Tabla>& tablas()
                    {"sal_despues", Tipo::FechaHora, 0},
                    {"detalle", Tipo::Texto, 255}},
                   2});
+        // Mail notifications stored with their marks until the captures
+        // folder has their files (a full disk must not lose them).
+        v.append({"avisosCorreo",
+                  {{"id_aviso", Tipo::Auto, 0},
+                   {"sello", Tipo::Texto, 20},
+                   {"empleado", Tipo::Memo, 0},
+                   {"entrada", Tipo::SiNo, 0},
+                   {"instante", Tipo::FechaHora, 0},
+                   {"foto", Tipo::Blob, 0}},
+                  3});
         return v;
     }();
     return t;
@@ -221,17 +231,9 @@ namespace {
 // The texts of column `n` of every row of `sql`.
 QStringList columnaDe(Database& db, const QString& sql, int n = 0)
 {
-    sqlite3_stmt* st = nullptr;
     const QByteArray b = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), b.constData(), b.size(), &st, nullptr) != SQLITE_OK) db.fallar(sql);
     QStringList r;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, n);
-        r << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString());
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) db.fallar(sql);
+    for (Lector l(db, b.constData()); l.siguiente();) r << l.texto(n);
     return r;
 }
 
@@ -279,6 +281,8 @@ const Paso kPasos[] = {
     {1, [](Database& db) { crearIndices(db); }},
     // The record of corrections (table auditoria).
     {2, [](Database& db) { crearAuditoria(db); }},
+    // The notifications waiting for the captures folder (table avisosCorreo).
+    {3, [](Database&) {}},
 };
 static_assert(sizeof(kPasos) / sizeof(kPasos[0]) == kVersion, "one migration step per schema version");
 

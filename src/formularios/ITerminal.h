@@ -3,45 +3,13 @@
 // a manual mark, read the cache, and apply new preferences at once. The
 // terminal window implements it; dialogs get a reference, so they can be
 // built and tested without the main window.
+#include "data/RegistroMarca.h"
+#include "data/TEmpDetRec.h"
 #include "shared/FechaHora.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-// One active employee in the terminal's cache.
-struct TEmpDetRec {
-    int id_emp = 0;
-    int id_horario = -1;
-    QString nombres;
-    QString apellidos;
-    QString pin;
-    QString codigo;
-    int uevento = -1;
-    TDateTime ent = 0;
-    TDateTime sal = 0;
-    bool activo = true;
-    // The photo as stored (JPEG bytes), empty when there is none or it is no
-    // readable JPEG. Decoded only when shown (JpegCodec::Decodificar): a few
-    // thousand decoded photos would not fit in the terminal's memory budget.
-    QByteArray foto;
-    QString ci;
-};
-
-// What a mark changed, told to the caller of RegistrarMarca inside the
-// mark's own transaction: whatever the caller writes then is stored with the
-// mark or not at all.
-struct MarcaRegistrada {
-    bool entrada = true;
-    int idEmp = 0;
-    TDateTime instante = 0; // the entry or exit stored
-    int ueventoAntes = -1;  // the employee's last event before the mark
-    TDateTime entAntes = 0; // empleados.ent before the mark: an exit's open entry
-    int idMarca = -1;       // an exit's new `marcas` row
-};
-using AlRegistrarMarca = std::function<void(const MarcaRegistrada&)>;
 
 class ITerminal {
 public:

@@ -95,7 +95,7 @@ TerminalLogica::Accion TerminalLogica::AccionDeTecla(int tecla, Qt::KeyboardModi
     }
 }
 
-void TerminalLogica::MostrarPinActual()
+void TerminalLogica::mostrarPinActual()
 {
     vista_.TextoPin(MostrarNumeros ? pin_ : QString(pin_.size(), QLatin1Char('*')), true);
 }
@@ -103,7 +103,7 @@ void TerminalLogica::MostrarPinActual()
 void TerminalLogica::Digito(const QString& digito)
 {
     if (pin_.size() < kLargoPin) pin_ += digito;
-    MostrarPinActual();
+    mostrarPinActual();
 }
 
 void TerminalLogica::LimpiarPin()
@@ -136,7 +136,7 @@ TerminalLogica::Tipo TerminalLogica::decidir(int uevento, TDateTime ent, TDateTi
     return reglaActiva && Dia(ent) != Dia(ahora) ? Tipo::Bloqueada : Tipo::Salida;
 }
 
-bool TerminalLogica::Decidir(int i, bool* entrada)
+bool TerminalLogica::entregarMarca(int i, bool* entrada)
 {
     const TDateTime ahora = reloj_.ahora();
     const TEmpDetRec e = empleados_[i];
@@ -173,15 +173,15 @@ void TerminalLogica::Marcar()
     // digits go: left in the buffer they would become the start of the next
     // employee's PIN.
     try {
-        if (PedirCI) MarcarDosPasos();
-        else MarcarUnPaso();
+        if (PedirCI) marcarDosPasos();
+        else marcarUnPaso();
     } catch (...) {
         Limpiar();
         throw;
     }
 }
 
-void TerminalLogica::MarcarUnPaso()
+void TerminalLogica::marcarUnPaso()
 {
     if (pin_.isEmpty()) {
         vista_.MostrarMensaje(kIngresePin, 0);
@@ -195,14 +195,14 @@ void TerminalLogica::MarcarUnPaso()
         return;
     }
     bool entrada = false;
-    if (!Decidir(i, &entrada)) return;
+    if (!entregarMarca(i, &entrada)) return;
     SeleccionarEmpleado(pin_);
     LimpiarPin();
     vista_.MostrarMensaje(entrada ? kMarcoEntrada : kMarcoSalida, 1);
     LimpiarPin();
 }
 
-void TerminalLogica::MarcarDosPasos()
+void TerminalLogica::marcarDosPasos()
 {
     if (paso_ == 0) {
         if (pin_.isEmpty()) {
@@ -236,7 +236,7 @@ void TerminalLogica::MarcarDosPasos()
     }
     const QString pin = e.pin;
     bool entrada = false;
-    if (!Decidir(indiceEmpleado_, &entrada)) {
+    if (!entregarMarca(indiceEmpleado_, &entrada)) {
         Limpiar();
         return;
     }

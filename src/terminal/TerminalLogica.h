@@ -4,7 +4,8 @@
 // and the blocking rule. The window (or a test) shows what it is told through
 // VistaTerminal and hands marks to the recorder through a callback.
 #include "shared/FechaHora.h"
-#include "formularios/ITerminal.h"
+#include "data/RegistroMarca.h"
+#include "data/TEmpDetRec.h"
 
 #include <QList>
 #include <QString>
@@ -31,19 +32,6 @@ public:
     virtual void AvisoBloqueo(const QString& texto) = 0;
     // Selects the list item of this cache index and shows its last event.
     virtual void SeleccionarIndice(int indice) = 0;
-};
-
-// What became of a mark handed to the recorder.
-struct ResultadoMarca {
-    enum class Tipo {
-        Entrada,   // stored as an entry
-        Salida,    // stored as an exit
-        Bloqueada, // an exit refused by the blocking rule; nothing stored
-        Ocupada    // the database is held by another program; nothing stored
-    };
-    Tipo tipo = Tipo::Entrada;
-    // The employee's open entry as stored (the blocking message names its day).
-    TDateTime ent = 0;
 };
 
 class TerminalLogica {
@@ -104,12 +92,12 @@ public:
     static QStringList TextosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto);
 
 private:
-    void MarcarUnPaso();
-    void MarcarDosPasos();
+    void marcarUnPaso();
+    void marcarDosPasos();
     // Hands cache entry i to the recorder and shows a refusal (blocking rule,
     // busy database); true when the mark was stored, *entrada tells which.
-    bool Decidir(int i, bool* entrada);
-    void MostrarPinActual();
+    bool entregarMarca(int i, bool* entrada);
+    void mostrarPinActual();
 
     VistaTerminal& vista_;
     const Reloj& reloj_;

@@ -214,6 +214,12 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
         camaraPropia_ = std::make_unique<CamaraNula>();
         camara_ = camaraPropia_.get();
     }
+    iniciarCorreo_ = dep.iniciarCorreo;
+    if (!iniciarCorreo_)
+        iniciarCorreo_ = [](const QString& programa, const QStringList& argumentos, const QString& carpeta) {
+            const QFileInfo fi(programa);
+            if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(programa, argumentos, carpeta);
+        };
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
     registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->Empleados());
     logica_->setRegistrar([this](int id, TDateTime ahora) {
@@ -241,9 +247,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormCreate()
 {
     // 1. The mail sender: started once, never waited for, never looked at.
-    const QString mailer = RutaPrograma + QStringLiteral("mailer");
-    const QFileInfo fi(mailer);
-    if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(mailer, {QStringLiteral("-run")}, RutaPrograma);
+    iniciarCorreo_(RutaPrograma + QStringLiteral("mailer"), {QStringLiteral("-run")}, RutaPrograma);
 
     // 2. The built-in pictures, shown until a skin replaces them.
     CrearImagenesIniciales();

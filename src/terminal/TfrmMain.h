@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSet>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,11 @@ public:
         const Reloj* reloj = nullptr;
         Sonidos* sonidos = nullptr;
         Camara* camara = nullptr;
+        // Starts the mail sender (`programa` with `argumentos`, in `carpeta`)
+        // without waiting for it; null: a detached process when the program
+        // is there.
+        std::function<void(const QString& programa, const QStringList& argumentos, const QString& carpeta)>
+            iniciarCorreo = nullptr;
     };
 
     static inline const QString kTitulo = QStringLiteral("Tavix - Control de personal");
@@ -82,7 +88,7 @@ public:
     void MostrarMensaje(const QString& texto, int tipo) override;
 
     TerminalLogica& Logica() { return *logica_; }
-    RegistradorMarcas& Registrador() { return *registrador_; }
+    RegistradorMarcas& registrador() { return *registrador_; }
     const DesplazamientoMensajes& Desplazamiento() const { return desplazamiento_; }
     // The menu command with this object name ("smnuEmpleados", ...), or null.
     // The commands that open dialogs do nothing by themselves: the program's
@@ -185,6 +191,7 @@ private:
 
     std::unique_ptr<TerminalLogica> logica_;
     std::unique_ptr<RegistradorMarcas> registrador_;
+    std::function<void(const QString&, const QStringList&, const QString&)> iniciarCorreo_;
     Parpadeo parpadeo_;
     DesplazamientoMensajes desplazamiento_;
     QStringList excepciones_;

@@ -229,7 +229,7 @@ void TstCamara::deviceThatCannotStartMeansNoCamera()
 
     v->RegistrarMarca(true, id, reloj.ahora(), reloj.ahora());
     v->RegistrarMarca(false, id, reloj.ahora() + 0.1, reloj.ahora() + 0.1);
-    v->Registrador().EsperarFotos();
+    v->registrador().esperarFotos();
     QCOMPARE(fotos(), QStringList());
 
     // The preferences set it again: it is looked for once more (and fails
@@ -249,7 +249,7 @@ void TstCamara::marksFileSnapshotsOfTheFrameSize()
     const TDateTime t = reloj.ahora();
     v->RegistrarMarca(true, id, t, t);
     v->RegistrarMarca(false, id, t + 0.25, t + 0.25);
-    v->Registrador().EsperarFotos();
+    v->registrador().esperarFotos();
 
     Query m(dm->db, "SELECT * FROM marcas");
     m.abrir();
@@ -304,7 +304,7 @@ void TstCamara::streamEndingWhileRunningKeepsTheLastFrame()
 
     v->RegistrarMarca(true, id, reloj.ahora(), reloj.ahora());
     v->RegistrarMarca(false, id, reloj.ahora() + 0.1, reloj.ahora() + 0.1);
-    v->Registrador().EsperarFotos();
+    v->registrador().esperarFotos();
     QCOMPARE(fotos().size(), 2);
     QFile f(RutaCapturas() + fotos().constLast());
     QVERIFY(f.open(QIODevice::ReadOnly));

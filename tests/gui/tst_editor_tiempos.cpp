@@ -324,7 +324,7 @@ void TstEditorTiempos::openEntryGuardsChangesButNotTheExit()
     // The exit filed its photo under the new mark (the entry was marked
     // without one); deleting the mark leaves it.
     const QString foto = RutaCapturas() + QString::number(id) + "s.jpg";
-    terminal->Registrador().EsperarFotos();
+    terminal->registrador().esperarFotos();
     QVERIFY(QFile::exists(foto));
     msg.responder(true);
     e.grdMarcas()->selectRow(1);
@@ -368,7 +368,7 @@ void TstEditorTiempos::neverMarkedEmployeeGetsAManualEntry()
     QCOMPARE(prueba::Contar("SELECT * FROM marcas"), 0);
     QCOMPARE(enCache(ana)->uevento, 1);
     // The entry photo waits under the employee for the exit.
-    terminal->Registrador().EsperarFotos();
+    terminal->registrador().esperarFotos();
     QVERIFY(!QDir(RutaCapturas()).entryList(QDir::Files).isEmpty());
     QCOMPARE(Registro().size(), 1);
     QCOMPARE(Registro()[0].accion, QString("MARCAR ENTRADA"));
@@ -452,7 +452,7 @@ void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
     QCOMPARE(msg.inesperados(), 0);
     // Both photos filed under the new mark.
     const QString id = Celda(e.grdMarcas(), 0, 0);
-    terminal->Registrador().EsperarFotos();
+    terminal->registrador().esperarFotos();
     QCOMPARE(QDir(RutaCapturas()).entryList(QDir::Files), (QStringList{id + "e.jpg", id + "s.jpg"}));
 
     QProcess p;

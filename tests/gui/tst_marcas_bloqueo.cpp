@@ -364,7 +364,7 @@ void TstMarcasBloqueo::unwritableHandOffShownOnce()
     QCOMPARE(msg.registro().size(), 1);
     QVERIFY(msg.registro()[0].texto.contains(QStringLiteral("aviso de correo")));
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Advertencia);
-    QCOMPARE(ventana->Registrador().avisosPendientes(), 2);
+    QCOMPARE(ventana->registrador().avisosPendientes(), 2);
 }
 
 QTEST_MAIN(TstMarcasBloqueo)

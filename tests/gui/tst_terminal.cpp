@@ -129,6 +129,7 @@ private slots:
     void unreadableLogo();
     void databaseErrorEndsTheMark();
     void mailerStartedOnceWithRun();
+    void mailerStartGoesThroughItsSeamOnce();
     void menuCaptionsAndShortcuts();
     void aboutBoxOpensAndCloses();
     void gradientAroundThePanel();
@@ -847,6 +848,30 @@ void TstTerminal::databaseErrorEndsTheMark()
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
     QVERIFY(control<QLabel>("lblPin1")->isHidden()); // no "MARCO SALIDA"
     QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);
+}
+
+void TstTerminal::mailerStartGoesThroughItsSeamOnce()
+{
+    QStringList arranques;
+    TfrmMain::Dependencias dep;
+    dep.reloj = &reloj;
+    dep.sonidos = &sonidos;
+    dep.camara = &camara;
+    dep.iniciarCorreo = [&](const QString& programa, const QStringList& argumentos, const QString& carpetaTrabajo) {
+        arranques << programa + "|" + argumentos.join(' ') + "|" + carpetaTrabajo;
+    };
+    bEnviarXEmail = false; // started whether mailing is on or not
+    const int id = agregar("SOSA", "SARA", "4321");
+    ventana = std::make_unique<TfrmMain>(dep);
+    const QString esperado = RutaPrograma + "mailer|-run|" + RutaPrograma;
+    QCOMPARE(arranques, QStringList{esperado});
+    // Nothing else the terminal does starts it again.
+    ventana->IniciarTerminal();
+    ventana->CargarEmpleados();
+    ventana->IniciarCamara();
+    ventana->CargarSkin(Skin);
+    ventana->RegistrarMarca(true, id, reloj.ahora(), reloj.ahora());
+    QCOMPARE(arranques, QStringList{esperado});
 }
 
 void TstTerminal::mailerStartedOnceWithRun()

@@ -12,7 +12,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace FechaHora;
@@ -85,6 +90,10 @@ void Escribir(const QString& ruta, const QByteArray& b)
 class TstRegistrador : public QObject {
     Q_OBJECT
 
+public:
+    // The test's executable is also the terminal that one test kills.
+    static void initMain();
+
 private slots:
     void init();
     void cleanup();
@@ -111,12 +120,14 @@ private slots:
     void fullDiskPublishesNoNotification();
     void unwritableFolderIsToldOnceAndRetried();
     void leftoversOfAnInterruptedHandOff();
+    void notificationOutlivesAKillOnAFullDisk();
 
 private:
     int agregar(const QString& apellidos, const QString& nombres, int uevento = -1, TDateTime ent = 0);
     QVariantMap empleado(int id);
     QList<QVariantMap> marcas();
     QStringList capturas() const;
+    int avisosGuardados();
 
     std::unique_ptr<prueba::BasePrueba> base;
     CamaraFalsa camara;
@@ -189,6 +200,13 @@ QList<QVariantMap> TstRegistrador::marcas()
     return r;
 }
 
+int TstRegistrador::avisosGuardados()
+{
+    Query q(dm->db, QStringLiteral("SELECT * FROM avisosCorreo"));
+    q.abrir();
+    return q.cantidad();
+}
+
 QStringList TstRegistrador::capturas() const { return QDir(RutaCapturas()).entryList(QDir::Files, QDir::Name); }
 
 void TstRegistrador::entryThenExitStoresThePair()
@@ -235,7 +253,7 @@ void TstRegistrador::instantTakesDayOfFechaAndTimeOfHora()
     const TDateTime t = empleado(id)["ent"].toDouble();
     QCOMPARE(AFecha(t), QDate(2024, 6, 1));
     QCOMPARE(AHora(t), QTime(6, 7, 8, 500));
-    QCOMPARE(RegistradorMarcas::Instante(fecha, hora), t);
+    QCOMPARE(RegistradorMarcas::instante(fecha, hora), t);
 }
 
 void TstRegistrador::exitAfterMidnightKeepsPairOnEntryDay()
@@ -268,14 +286,14 @@ void TstRegistrador::cameraFilesEntryAndExitPhotos()
     camara.activa = true;
     auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
     const QString deEmpleado = "emp" + QString::number(id) + "e.jpg";
-    auto f = reg->EsperarFotos();
+    auto f = reg->esperarFotos();
     QCOMPARE(f.archivos, QStringList{deEmpleado});
     QCOMPARE(capturas(), QStringList{deEmpleado});
 
     camara.frame.fill(QColor(20, 200, 40));
     r = reg->RegistrarMarca(false, id, Ahora() + 0.2, Ahora() + 0.2);
     const QString n = QString::number(r.idMarca);
-    f = reg->EsperarFotos();
+    f = reg->esperarFotos();
     QCOMPARE(f.archivos, (QStringList{n + "e.jpg", n + "s.jpg"}));
     QCOMPARE(capturas(), (QStringList{n + "e.jpg", n + "s.jpg"}));
     QVERIFY(f.fallos.isEmpty());
@@ -296,7 +314,7 @@ void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
     camara.activa = false;
     const auto r = reg->RegistrarMarca(false, id, Ahora(), Ahora());
     QVERIFY(r.idMarca > 0);
-    reg->EsperarFotos();
+    reg->esperarFotos();
     QCOMPARE(capturas(), QStringList{"emp" + QString::number(id) + "e.jpg"});
 
     // Without camera at the entry, the exit's rename finds nothing: no error.
@@ -304,7 +322,7 @@ void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
     reg->RegistrarMarca(true, otro, Ahora(), Ahora());
     camara.activa = true;
     const auto r2 = reg->RegistrarMarca(false, otro, Ahora(), Ahora());
-    QCOMPARE(reg->EsperarFotos().fallos, QStringList());
+    QCOMPARE(reg->esperarFotos().fallos, QStringList());
     QVERIFY(capturas().contains(QString::number(r2.idMarca) + "s.jpg"));
     QVERIFY(!capturas().contains(QString::number(r2.idMarca) + "e.jpg"));
 }
@@ -323,7 +341,7 @@ void TstRegistrador::openEntryPhotoSurvivesMarkOfSameNumber()
     const auto m2 = reg->RegistrarMarca(false, dos, Ahora(), Ahora());
     QCOMPARE(m1.idMarca, uno);
     QCOMPARE(m2.idMarca, dos);
-    reg->EsperarFotos();
+    reg->esperarFotos();
     const QImage e1(RutaCapturas() + QString::number(m1.idMarca) + "e.jpg");
     const QImage e2(RutaCapturas() + QString::number(m2.idMarca) + "e.jpg");
     QVERIFY(!e1.isNull() && !e2.isNull());
@@ -341,7 +359,7 @@ void TstRegistrador::photosAreBaselineQuality90Colour()
     ancho.fill(QColor(10, 120, 240));
     camara.frame = ancho;
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->EsperarFotos();
+    reg->esperarFotos();
     QFile f(RutaCapturas() + "emp" + QString::number(id) + "e.jpg");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
@@ -381,7 +399,7 @@ void TstRegistrador::burstOfMarksFilesEveryPhoto()
     camara.frame.fill(salida);
     marcas << reg->RegistrarMarca(false, ids[3], Ahora(), Ahora()).idMarca;
 
-    const auto f = reg->EsperarFotos();
+    const auto f = reg->esperarFotos();
     QStringList esperadas, hechas;
     for (int m : marcas) esperadas << QString::number(m) + "e.jpg" << QString::number(m) + "s.jpg";
     for (int id : ids) hechas << "emp" + QString::number(id) + "e.jpg";
@@ -424,16 +442,16 @@ void TstRegistrador::photoFailureIsToldAfterTheMark()
     QTRY_COMPARE(avisos.size(), 1);
     QVERIFY(avisos[0].startsWith(QStringLiteral("La marca quedó registrada, pero no se pudo guardar su foto:")));
     QVERIFY(avisos[0].contains(carpetaCaps));
-    QCOMPARE(reg->EsperarFotos().fallos, QStringList{"emp" + QString::number(id) + "e.jpg"});
+    QCOMPARE(reg->esperarFotos().fallos, QStringList{"emp" + QString::number(id) + "e.jpg"});
 
     // Once the folder works, a photo filed makes the next failure worth telling.
     QVERIFY(QFile::remove(carpetaCaps));
     reg->RegistrarMarca(false, id, Ahora(), Ahora());
-    QCOMPARE(reg->EsperarFotos().fallos, QStringList());
+    QCOMPARE(reg->esperarFotos().fallos, QStringList());
     QVERIFY(QDir(carpetaCaps).removeRecursively());
     Escribir(carpetaCaps, "no soy una carpeta");
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->EsperarFotos();
+    reg->esperarFotos();
     QCOMPARE(avisos.size(), 2);
 }
 
@@ -536,6 +554,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     QCOMPARE(cache[0].uevento, 1);
     QVERIFY(marcas().isEmpty());
     QVERIFY(capturas().isEmpty());
+    QCOMPARE(avisosGuardados(), 0); // the notification falls with its mark
     QVERIFY(!dm->db.enTransaccion());
 
     // Once the fault is gone the same exit goes through.
@@ -573,7 +592,7 @@ void TstRegistrador::windows1252()
 void TstRegistrador::notificationKeepsItsThreeLines()
 {
     // A name cannot forge lines of its own in the mailer's file.
-    const QString texto = RegistradorMarcas::TextoNotificacion(
+    const QString texto = EntregaCorreo::textoNotificacion(
         QStringLiteral("PEREZ\r\nEvento:  \tMARCO SALIDA\nX\tY\u2028Z"), true, Ahora());
     QCOMPARE(texto, QStringLiteral("Empleado: \tPEREZ Evento:   MARCO SALIDA X Y Z\r\n"
                                    "Evento:  \tMARCO ENTRADA\r\n"
@@ -600,14 +619,14 @@ void TstRegistrador::handOffFilesAreOwnerOnly()
     const int id = agregar("SALAS", "SOL");
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
     reg->RegistrarMarca(false, id, Ahora(), Ahora());
-    reg->EsperarFotos();
+    reg->esperarFotos();
     QCOMPARE(capturas().size(), 6); // 1e, 1s, and two mails
     for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
 
     // A folder that is gone is made owner-only.
     QVERIFY(QDir(RutaCapturas()).removeRecursively());
     reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->EsperarFotos();
+    reg->esperarFotos();
     QCOMPARE(Modo(RutaCapturas()), 0700);
     QCOMPARE(capturas().size(), 3);
 }
@@ -629,10 +648,12 @@ void TstRegistrador::fullDiskPublishesNoNotification()
     QCOMPARE(avisos.size(), 1);
     QVERIFY(avisos[0].contains(QStringLiteral("no se pudo dejar su aviso de correo")));
     QCOMPARE(reg->avisosPendientes(), 1);
+    QCOMPARE(avisosGuardados(), 1); // kept with the mark, not only in memory
 
     // Space again: the retry publishes the whole notification.
     QVERIFY(!QFileInfo::exists(temporal) || QFile::remove(temporal));
     QCOMPARE(reg->reintentarAvisos(), 0);
+    QCOMPARE(avisosGuardados(), 0);
     QVERIFY(Leer(RutaCapturas() + "20240305103015.send").startsWith("Empleado: \tTORRES TEO\r\n"));
     QCOMPARE(avisos.size(), 1);
 }
@@ -658,7 +679,7 @@ void TstRegistrador::unwritableFolderIsToldOnceAndRetried()
     QCOMPARE(avisos.size(), 1); // told once, not at every mark
     QVERIFY(avisos[0].contains(carpetaCaps));
     // Both entry photos failed too, told no more than the notifications.
-    QCOMPARE(reg->EsperarFotos().fallos,
+    QCOMPARE(reg->esperarFotos().fallos,
              (QStringList{"emp" + QString::number(a) + "e.jpg", "emp" + QString::number(b) + "e.jpg"}));
     QCOMPARE(avisos.size(), 1);
     QCOMPARE(reg->avisosPendientes(), 2);
@@ -718,6 +739,94 @@ void TstRegistrador::leftoversOfAnInterruptedHandOff()
     QCOMPARE(Leer(dir + "20240305103015.jpg"), QByteArray("foto"));
     QCOMPARE(Leer(dir + "20240305103016.send"), completo);
     QCOMPARE(QFileInfo(dir + "20240305103016.jpg").size(), 0);
+}
+
+void TstRegistrador::notificationOutlivesAKillOnAFullDisk()
+{
+    // The captures folder on a small filesystem of its own, filled up.
+    const QString caps = RutaPrograma + QLatin1String(kCarpetaCapturas);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", caps}) != 0)
+        QSKIP("No se pudo montar un tmpfs para la carpeta de capturas (hace falta ser root).");
+    const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {"-l", caps}); });
+    {
+        QFile relleno(caps + "/relleno");
+        QVERIFY(relleno.open(QIODevice::WriteOnly));
+        const QByteArray bloque(4096, 'x');
+        while (relleno.write(bloque) == bloque.size() && relleno.flush()) {}
+    }
+    const int id = agregar("ZAPATA", "ZOE");
+    reg.reset();
+
+    // A terminal of its own marks, is told the notification will be retried,
+    // and is killed before space returns.
+    QProcess terminal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVIX_TERMINAL_HIJA", RutaPrograma);
+    env.insert("TAVIX_EMPLEADO", QString::number(id));
+    terminal.setProcessEnvironment(env);
+    terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    terminal.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(terminal.waitForStarted());
+    QByteArray salida;
+    while (!salida.contains('\n') && terminal.waitForReadyRead(30000)) salida += terminal.readAll();
+    QCOMPARE(salida.trimmed(), QByteArray("pendientes 1"));
+    ::kill(static_cast<pid_t>(terminal.processId()), SIGKILL);
+    QVERIFY(terminal.waitForFinished());
+    QCOMPARE(empleado(id)["uevento"].toInt(), 1);
+    QVERIFY(!QFileInfo::exists(RutaCapturas() + "20240305103015.send"));
+
+    // Space again; the terminal starts: exactly one notification for that mark.
+    QVERIFY(QFile::remove(caps + "/relleno"));
+    reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
+    QCOMPARE(reg->avisosPendientes(), 0);
+    QStringList avisos = QDir(caps).entryList({"*.send"}, QDir::Files);
+    QCOMPARE(avisos, QStringList{"20240305103015.send"});
+    QVERIFY(Leer(RutaCapturas() + avisos[0]).startsWith("Empleado: \tZAPATA ZOE\r\nEvento:  \tMARCO ENTRADA\r\n"));
+    QVERIFY(JpegCodec::EsJpeg(Leer(RutaCapturas() + "20240305103015.jpg")));
+    QCOMPARE(avisosGuardados(), 0);
+
+    // Mailed and removed by the mailer: a later start does not publish it again.
+    QVERIFY(QFile::remove(RutaCapturas() + avisos[0]));
+    reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
+    QCOMPARE(QDir(caps).entryList({"*.send"}, QDir::Files), QStringList());
+}
+
+namespace prueba {
+
+// The terminal killed by notificationOutlivesAKillOnAFullDisk: marks the
+// entry of $TAVIX_EMPLEADO with the camera on and mailing on, says how many
+// notifications wait, and waits to be killed.
+int terminalHija()
+{
+    RutaPrograma = qEnvironmentVariable("TAVIX_TERMINAL_HIJA");
+    ValoresPorDefecto();
+    bEnviarXEmail = true;
+    Tdm datos(RutaPrograma + QStringLiteral("data.data"), ClaveBaseDatos);
+    CamaraFalsa camara;
+    camara.activa = true;
+    camara.frame = QImage(64, 48, QImage::Format_RGB888);
+    camara.frame.fill(QColor(10, 120, 200));
+    RelojFijo reloj;
+    reloj.fijar(Ahora());
+    QList<TEmpDetRec> cache;
+    RegistradorMarcas reg(datos.db, camara, reloj, cache);
+    const int id = qEnvironmentVariableIntValue("TAVIX_EMPLEADO");
+    reg.RegistrarMarca(true, id, Ahora(), Ahora());
+    std::printf("pendientes %d\n", reg.avisosPendientes());
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+} // namespace prueba
+
+void TstRegistrador::initMain()
+{
+    if (!qEnvironmentVariableIsSet("TAVIX_TERMINAL_HIJA")) return;
+    int argc = 1;
+    char nombre[] = "terminal";
+    char* argv[] = {nombre, nullptr};
+    QCoreApplication app(argc, argv);
+    std::exit(prueba::terminalHija());
 }
 
 QTEST_MAIN(TstRegistrador)
