@@ -88,9 +88,10 @@ QImage Cara(int semilla, const QString& iniciales)
     for (int y = 0; y < img.height(); ++y) {
         auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            const int g = r.bounded(13) - 6;
+            const int grano = r.bounded(13) - 6;
             const QRgb c = fila[x];
-            fila[x] = qRgb(qBound(0, qRed(c) + g, 255), qBound(0, qGreen(c) + g, 255), qBound(0, qBlue(c) + g, 255));
+            fila[x] = qRgb(qBound(0, qRed(c) + grano, 255), qBound(0, qGreen(c) + grano, 255),
+                           qBound(0, qBlue(c) + grano, 255));
         }
     }
     return img;
@@ -183,13 +184,17 @@ private:
 };
 
 // The rows and photo blobs of the cache's query, read with nothing around them.
+// The bare engine has no Spanish collation: it sorts with its own NOCASE one,
+// which does about the same work per comparison.
 int LecturaDesnuda(sqlite3* h, qint64* bytes)
 {
-    const QByteArray sql =
-        Query::Traducir(QStringLiteral("SELECT * FROM empleados WHERE activo = TRUE\nORDER BY apellidos, nombres ASC"))
-            .toUtf8();
+    static const char sql[] = "SELECT * FROM empleados WHERE activo = 1 "
+                              "ORDER BY apellidos COLLATE NOCASE, nombres COLLATE NOCASE";
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), sql.size(), &st, nullptr);
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "lectura desnuda: %s\n", sqlite3_errmsg(h));
+        std::exit(1);
+    }
     const int nc = sqlite3_column_count(st);
     int filas = 0;
     *bytes = 0;

@@ -39,7 +39,7 @@ void volcar(const Acum& a, ResultadoDia& r)
 // is asked for on the first overtime stretch, so a day without overtime never
 // needs it.
 struct DiaCalculo {
-    DiaCalculo(int dia, const CalculoDia& calculo) : base(static_cast<qint64>(dia) * 1440), calculo(calculo) {}
+    DiaCalculo(int dia, const CalculoDia& c) : base(static_cast<qint64>(dia) * 1440), calculo(c) {}
     qint64 base;
     const CalculoDia& calculo;
     bool conVentana = false;

@@ -20,10 +20,10 @@
 #include <utility>
 
 struct ColumnaReporte {
-    ColumnaReporte(QString titulo = QString(), int ancho = 64, Qt::Alignment alineacion = Qt::AlignLeft,
-                   QString tituloGrilla = QString(), bool blancoGrilla = false)
-        : titulo(std::move(titulo)), ancho(ancho), alineacion(alineacion), tituloGrilla(std::move(tituloGrilla)),
-          blancoGrilla(blancoGrilla)
+    ColumnaReporte(QString titulo_ = QString(), int ancho_ = 64, Qt::Alignment alineacion_ = Qt::AlignLeft,
+                   QString tituloGrilla_ = QString(), bool blancoGrilla_ = false)
+        : titulo(std::move(titulo_)), ancho(ancho_), alineacion(alineacion_), tituloGrilla(std::move(tituloGrilla_)),
+          blancoGrilla(blancoGrilla_)
     {
     }
     QString titulo;           // heading of text, CSV and pages ("HT")

@@ -138,9 +138,9 @@ QVariant Preferencia::valorDelControl() const
 
 void Preferencia::mostrar(const QVariant& v) const
 {
-    if (auto* c = qobject_cast<QCheckBox*>(control)) c->setChecked(v.toBool());
-    else if (auto* c = qobject_cast<QSpinBox*>(control)) c->setValue(v.toInt());
-    else if (auto* c = qobject_cast<QLineEdit*>(control)) c->setText(v.toString());
+    if (auto* casilla = qobject_cast<QCheckBox*>(control)) casilla->setChecked(v.toBool());
+    else if (auto* numero = qobject_cast<QSpinBox*>(control)) numero->setValue(v.toInt());
+    else if (auto* texto = qobject_cast<QLineEdit*>(control)) texto->setText(v.toString());
 }
 
 QVariant Preferencia::almacenado(const QVariant& v) const
@@ -175,13 +175,14 @@ void ConectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla)
     for (const Preferencia& p : tabla) {
         if (p.toma != Toma::AlMomento || !guardaValor(p.control)) continue;
         auto tomar = [p] { p.asignar(p.valorDelControl()); };
-        if (auto* c = qobject_cast<QCheckBox*>(p.control)) QObject::connect(c, &QCheckBox::toggled, dueno, tomar);
-        else if (auto* c = qobject_cast<QSpinBox*>(p.control))
-            QObject::connect(c, &QSpinBox::valueChanged, dueno, tomar);
-        else if (auto* c = qobject_cast<QLineEdit*>(p.control))
-            QObject::connect(c, &QLineEdit::textChanged, dueno, tomar);
-        else if (auto* c = qobject_cast<QListWidget*>(p.control))
-            QObject::connect(c, &QListWidget::currentRowChanged, dueno, tomar);
+        if (auto* casilla = qobject_cast<QCheckBox*>(p.control))
+            QObject::connect(casilla, &QCheckBox::toggled, dueno, tomar);
+        else if (auto* numero = qobject_cast<QSpinBox*>(p.control))
+            QObject::connect(numero, &QSpinBox::valueChanged, dueno, tomar);
+        else if (auto* texto = qobject_cast<QLineEdit*>(p.control))
+            QObject::connect(texto, &QLineEdit::textChanged, dueno, tomar);
+        else if (auto* lista = qobject_cast<QListWidget*>(p.control))
+            QObject::connect(lista, &QListWidget::currentRowChanged, dueno, tomar);
     }
 }
 

@@ -79,11 +79,12 @@ void TfrmExcepciones::done(int r)
         for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
         terminal_.ListaExcepciones() = lista;
         const QString ruta = RutaPrograma + QStringLiteral("tavix.sys");
-        const ArchivoAtomico::Resultado r = GuardarExcepciones(ruta, lista);
-        if (!r) {
-            Bitacora::programa().anotar(QStringLiteral("excepciones: ") + r.detalle);
+        const ArchivoAtomico::Resultado guardado = GuardarExcepciones(ruta, lista);
+        if (!guardado) {
+            Bitacora::programa().anotar(QStringLiteral("excepciones: ") + guardado.detalle);
             MostrarMensajeBox(
-                this, QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, r.motivo),
+                this,
+                QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, guardado.motivo),
                 QString(), Mensajes::Icono::Error);
         }
     }

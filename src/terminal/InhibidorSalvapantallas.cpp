@@ -56,10 +56,10 @@ void InhibidorSalvapantallas::Inhibir()
     m << QStringLiteral("Tavix") << QStringLiteral("Vista de la cámara");
     pedido_ = true;
     auto* w = new QDBusPendingCallWatcher(QDBusConnection(nombreConexion_).asyncCall(m), this);
-    connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* llamada) {
+        llamada->deleteLater();
         pedido_ = false;
-        const QDBusPendingReply<uint> r = *w;
+        const QDBusPendingReply<uint> r = *llamada;
         if (r.isError()) return; // no screen saver service: nothing to do
         cookie_ = r.value();
         // Released while the answer was on its way, or asked again since.

@@ -119,10 +119,10 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
     auto color = [&](const char* c, const char* defecto) {
         const QString clave = QString::fromLatin1(c);
         const QString valor = texto(clave, QString::fromLatin1(defecto));
-        const QColor r = ColorDesdeEntero(TextoAColor(valor));
+        const QColor leido = ColorDesdeEntero(TextoAColor(valor));
         if (presente(clave) && !esColor(valor))
-            mal(clave, valor, QStringLiteral("un color r,g,b de 0 a 255"), textoDe(r));
-        return r;
+            mal(clave, valor, QStringLiteral("un color r,g,b de 0 a 255"), textoDe(leido));
+        return leido;
     };
     // In the order the keys are read; LBEmpsColor twice, with two defaults.
     r.colorLista = color("LBEmpsColor", "255,255,255");

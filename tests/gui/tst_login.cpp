@@ -348,8 +348,8 @@ void TstLogin::aplicarPermisos()
     for (const char* libre : {"smnuDetalladoEmpleado", "smnuMarcasEmpXDiaFoto", "Estadodeempleados1",
                               "Ultimoeventode1empleadodevariosdas1", "smnuAcercaDe"})
         QVERIFY2(t.v->accion(QLatin1String(libre))->isEnabled(), libre);
-    for (const char* menu : {"mnuArchivo", "mnuRegistros", "mnuOperaciones", "mnuListados"})
-        QVERIFY2(t.v->findChild<QMenu*>(QLatin1String(menu))->menuAction()->isEnabled(), menu);
+    for (const char* raiz : {"mnuArchivo", "mnuRegistros", "mnuOperaciones", "mnuListados"})
+        QVERIFY2(t.v->findChild<QMenu*>(QLatin1String(raiz))->menuAction()->isEnabled(), raiz);
 }
 
 // The rights table of the user dialogs, written out by hand: a rights string

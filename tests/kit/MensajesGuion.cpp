@@ -25,19 +25,19 @@ QVariant MensajesGuion::siguiente(const QString& tipo)
 
 void MensajesGuion::mostrar(QWidget*, const QString& texto, const QString& titulo, Icono icono)
 {
-    registro_.append({QStringLiteral("mostrar"), titulo, texto, icono});
+    registro_.append({QStringLiteral("mostrar"), titulo, texto, icono, QString()});
 }
 
 bool MensajesGuion::preguntar(QWidget*, const QString& texto, const QString& titulo)
 {
-    registro_.append({QStringLiteral("preguntar"), titulo, texto, Icono::Pregunta});
+    registro_.append({QStringLiteral("preguntar"), titulo, texto, Icono::Pregunta, QString()});
     const QVariant r = siguiente(QStringLiteral("preguntar"));
     return r.isValid() && r.toBool();
 }
 
 bool MensajesGuion::pedirTexto(QWidget*, const QString& titulo, const QString& etiqueta, QString& valor)
 {
-    registro_.append({QStringLiteral("pedirTexto"), titulo, etiqueta, Icono::Ninguno});
+    registro_.append({QStringLiteral("pedirTexto"), titulo, etiqueta, Icono::Ninguno, QString()});
     const QVariant r = siguiente(QStringLiteral("pedirTexto"));
     if (!r.isValid() || r.toString().isNull()) return false;
     valor = r.toString();
@@ -46,14 +46,14 @@ bool MensajesGuion::pedirTexto(QWidget*, const QString& titulo, const QString& e
 
 QString MensajesGuion::elegirArchivo(QWidget*, const QString& titulo, const QString& filtro)
 {
-    registro_.append({QStringLiteral("elegirArchivo"), titulo, filtro, Icono::Ninguno});
+    registro_.append({QStringLiteral("elegirArchivo"), titulo, filtro, Icono::Ninguno, QString()});
     const QVariant r = siguiente(QStringLiteral("elegirArchivo"));
     return r.isValid() ? r.toString() : QString();
 }
 
 bool MensajesGuion::elegirColor(QWidget*, int& color)
 {
-    registro_.append({QStringLiteral("elegirColor"), QString(), QString(), Icono::Ninguno});
+    registro_.append({QStringLiteral("elegirColor"), QString(), QString(), Icono::Ninguno, QString()});
     const QVariant r = siguiente(QStringLiteral("elegirColor"));
     if (!r.isValid() || r.toInt() < 0) return false;
     color = r.toInt();
