@@ -2,11 +2,12 @@
 
 #include "controls/Mensajes.h"
 #include "reports/PaginasReporte.h"
+#include "shared/ArchivoAtomico.h"
+#include "shared/Bitacora.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -14,10 +15,12 @@ namespace {
 // The folder of the last export of this run; empty until the first one.
 QString ultimaCarpeta;
 
-void fallo(QWidget* padre, const QString& ruta)
+void fallo(QWidget* padre, const QString& ruta, const QString& motivo = QString())
 {
-    MostrarMensajeBox(padre, QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta),
-                      QStringLiteral("Exportar"), Mensajes::Icono::Error);
+    const QString texto = motivo.isEmpty()
+                              ? QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta)
+                              : QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(ruta, motivo);
+    MostrarMensajeBox(padre, texto, QStringLiteral("Exportar"), Mensajes::Icono::Error);
 }
 
 QString carpetaDocumentos()
@@ -77,9 +80,11 @@ bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, Li
         }
         return true;
     }
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(doc.comoCsv().toUtf8()) < 0 || !f.commit()) {
-        fallo(padre, ruta);
+    // Replaced whole or not at all: a full disk never leaves half a file.
+    const ArchivoAtomico::Resultado r = ArchivoAtomico::Guardar(ruta, doc.comoCsv().toUtf8());
+    if (!r) {
+        Bitacora::programa().anotar(QStringLiteral("exportar: ") + r.detalle);
+        fallo(padre, ruta, r.motivo);
         return false;
     }
     return true;

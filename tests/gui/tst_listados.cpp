@@ -16,6 +16,7 @@
 #include "listados/TfrmSelEmpleadosReporte.h"
 #include "reports/ReportesTotales.h"
 #include "reports/TablaReporte.h"
+#include "shared/ArchivoAtomico.h"
 #include "shared/Compartido.h"
 #include "shared/Reloj.h"
 
@@ -560,6 +561,24 @@ void TstListados::exportarProponeNombreYCarpeta()
     v.btnExportar->click();
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("Código,Empleado,DAT"));
+    f.close();
+
+    // A write that fails on the way (a full disk) leaves the old file whole
+    // and says so.
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("viejo");
+    f.close();
+    {
+        ArchivoAtomico::FalloInyectado lleno(ArchivoAtomico::Paso::Vaciar);
+        msg.limpiar();
+        msg.responder(QStringList{csv, FiltroCsv});
+        msg.responder(true);
+        v.btnExportar->click();
+    }
+    QCOMPARE(msg.registro().last().tipo, QStringLiteral("mostrar"));
+    QVERIFY(msg.registro().last().texto.startsWith(QStringLiteral("No se pudo escribir el archivo")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("viejo"));
     QCOMPARE(msg.inesperados(), 0);
 }
 

@@ -257,9 +257,13 @@ void TstMailer::ajenosSeApartanSinEnviarse()
     Aviso(caps, "20260304080010", Texto("DIEZ"));
 
     MailerEnMarcha mailer(carpeta.ruta());
-    QVERIFY(smtp.esperarCorreos(3));
+    // Mail goes out in stamp order: once DIEZ, the last stamp, is in, any
+    // file mailed by mistake is in too.
+    QVERIFY(Esperar([&] {
+        const QList<QJsonObject> llegados = smtp.correos();
+        return !llegados.isEmpty() && llegados.last()["cuerpo"].toString().contains("DIEZ");
+    }));
     QVERIFY(Esperar([&] { return Archivos(caps, "*.send").isEmpty(); }));
-    QThread::msleep(500);
     const QList<QJsonObject> correos = smtp.correos();
     QCOMPARE(correos.size(), 3);
     const QList<int> fotos{0, 0, 1};
