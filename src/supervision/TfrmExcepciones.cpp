@@ -23,6 +23,7 @@ TfrmExcepciones::TfrmExcepciones(ITerminal& terminal, QWidget* padre) : QDialog(
 
     lbExcepciones = new QListWidget(this);
     lbExcepciones->setObjectName(QStringLiteral("lbExcepciones"));
+    lbExcepciones->setAccessibleName(QStringLiteral("Excepciones"));
     lbExcepciones->addItems(terminal_.ListaExcepciones());
     lbExcepciones->setFixedSize(200, 240);
 

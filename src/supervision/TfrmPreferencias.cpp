@@ -1,6 +1,7 @@
 #include "supervision/TfrmPreferencias.h"
 
 #include "admin/TfrmModTurno.h"
+#include "controls/Accesibilidad.h"
 #include "controls/Mensajes.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
@@ -243,7 +244,9 @@ QWidget* TfrmPreferencias::paginaParametros()
     auto* vh = new QVBoxLayout(gHed);
     auto* fila = new QHBoxLayout;
     txtHExtrasDiurnas = caja("txtHExtrasDiurnas", gHed);
-    txtHExtrasDiurnas->setReadOnly(true);
+    // Shown only: "Cambiar rango" edits it.
+    txtHExtrasDiurnas->setAccessibleName(QStringLiteral("Rango de las horas extras diurnas"));
+    CajaSoloLectura(txtHExtrasDiurnas);
     txtHExtrasDiurnas->setFixedWidth(110);
     btnCambiarHED = botonComando(gHed, QStringLiteral("btnCambiarHED"), QStringLiteral("Cambiar rango"));
     fila->addWidget(txtHExtrasDiurnas);
