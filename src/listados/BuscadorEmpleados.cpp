@@ -37,6 +37,7 @@ BuscadorEmpleados::BuscadorEmpleados(DialogoTavix& dialogo, Query& qryEmps, cons
                            {QStringLiteral("nombres"), QStringLiteral("Nombres"), anchoColumna}},
                           this);
     grd->setObjectName(nombreGrilla);
+    grd->setAccessibleName(QStringLiteral("Empleados"));
     columna->addWidget(grd, 1);
 
     connect(btnVerTodos, &QPushButton::clicked, this, [this] { dialogo_.Comando([this] { verTodos(); }); });

@@ -32,7 +32,9 @@ DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
 
     auto* fila = new QHBoxLayout;
     dtpDia = SelectorDia(this, QStringLiteral("dtpDia"), FechaHora::AFecha(RelojActual().hoy()));
-    fila->addWidget(new QLabel(QStringLiteral("Dia:"), this));
+    auto* etiqueta = new QLabel(QStringLiteral("Dia:"), this);
+    etiqueta->setBuddy(dtpDia);
+    fila->addWidget(etiqueta);
     fila->addWidget(dtpDia);
     fila->addStretch(1);
     raiz()->addLayout(fila);
@@ -44,6 +46,7 @@ DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
                                     {QStringLiteral("nombres"), QStringLiteral("Nombres"), 220}},
                                    this);
     grdEmpleados->setObjectName(QStringLiteral("grdEmpleados"));
+    grdEmpleados->setAccessibleName(QStringLiteral("Empleados"));
     grdEmpleados->horizontalHeader()->setStretchLastSection(true);
     // Room for the banner's title.
     grdEmpleados->setMinimumSize(std::max(grdEmpleados->anchoNatural(), 600), 160);

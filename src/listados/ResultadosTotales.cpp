@@ -1,5 +1,6 @@
 #include "listados/ResultadosTotales.h"
 
+#include "controls/Accesibilidad.h"
 #include "controls/Mensajes.h"
 #include "data/THora.h"
 #include "data/Tdm.h"
@@ -89,6 +90,7 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     modelo_ = new ModeloReporte(std::move(doc), this);
     grd = new QTableView(this);
     grd->setObjectName(QStringLiteral("grd"));
+    grd->setAccessibleName(TextoAccesible(titulo)); // the table is the report the banner names
     grd->setModel(modelo_);
     grd->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -70,7 +70,9 @@ TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal
     btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
     btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
-    barra->addWidget(new QLabel(QStringLiteral("Dia:"), this));
+    auto* etiqueta = new QLabel(QStringLiteral("Dia:"), this);
+    etiqueta->setBuddy(dtpDia);
+    barra->addWidget(etiqueta);
     barra->addWidget(dtpDia);
     barra->addWidget(btnVer);
     barra->addWidget(btnImprimir);
@@ -79,6 +81,7 @@ TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal
     raiz()->addLayout(barra);
 
     grd = GrillaLista(this, QStringLiteral("EMPLEADO"), 280);
+    grd->setAccessibleName(QStringLiteral("Estado de los empleados"));
     grd->setMinimumSize(620, 380);
     raiz()->addWidget(grd);
 

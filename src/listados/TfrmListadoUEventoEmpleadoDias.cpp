@@ -42,9 +42,13 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
     btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
     btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
-    barra->addWidget(new QLabel(QStringLiteral(" Desde:"), this));
+    auto* desde = new QLabel(QStringLiteral(" Desde:"), this);
+    desde->setBuddy(dtpDesde);
+    auto* hasta = new QLabel(QStringLiteral("Hasta:"), this);
+    hasta->setBuddy(dtpHasta);
+    barra->addWidget(desde);
     barra->addWidget(dtpDesde);
-    barra->addWidget(new QLabel(QStringLiteral("Hasta:"), this));
+    barra->addWidget(hasta);
     barra->addWidget(dtpHasta);
     barra->addWidget(btnVer);
     barra->addWidget(btnCerrar);
@@ -73,6 +77,7 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     raiz()->addLayout(empleado);
 
     grd = GrillaLista(this, QStringLiteral("FECHA"), 170);
+    grd->setAccessibleName(QStringLiteral("Ultimo evento de cada día"));
     QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fija.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     fija.setPixelSize(12);

@@ -116,6 +116,7 @@ TfrmRepEmpMarcasDiaFoto::TfrmRepEmpMarcasDiaFoto(QWidget* padre)
                                  {QStringLiteral("hsal"), QStringLiteral("HORA"), kAnchoHora}},
                                 panel);
     grdMarcas->setObjectName(QStringLiteral("grdMarcas"));
+    grdMarcas->setAccessibleName(QStringLiteral("Marcas"));
     grdMarcas->horizontalHeader()->hide();
     grdMarcas->horizontalHeader()->setStretchLastSection(true);
     grdMarcas->verticalHeader()->setDefaultSectionSize(kAltoFila);

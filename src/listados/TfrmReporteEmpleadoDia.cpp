@@ -30,6 +30,15 @@ QLabel* valor(QWidget* padre, const QString& nombre)
     return l;
 }
 
+// A value takes the focus when clicked (its text can be copied), so a screen
+// reader says it with the caption beside it: "Horario asignado T2: ", even
+// when the day has no such turn.
+void mostrar(QLabel* valor, const QString& texto)
+{
+    valor->setText(texto);
+    valor->setAccessibleName(valor->property("rotulo").toString() + QLatin1Char(' ') + texto);
+}
+
 } // namespace
 
 TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
@@ -53,6 +62,8 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
                             {"Horario asignado T2:", lblT2},
                             {"Horario asignado T3:", lblT3},
                             {"Horario asignado T4:", lblT4}}) {
+        l->setProperty("rotulo", QString::fromUtf8(texto));
+        mostrar(l, QString());
         datos->addWidget(new QLabel(QString::fromUtf8(texto), this), fila, 0);
         datos->addWidget(l, fila++, 1);
     }
@@ -68,6 +79,7 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
                                  {QStringLiteral("editado"), QStringLiteral("Editado"), 75, Qt::AlignHCenter}},
                                 this);
     grdMarcas->setObjectName(QStringLiteral("grdMarcas"));
+    grdMarcas->setAccessibleName(QStringLiteral("Marcajes"));
     grdMarcas->setMinimumSize(grdMarcas->anchoNatural(), 170);
     raiz()->addWidget(grdMarcas);
 
@@ -85,12 +97,12 @@ void TfrmReporteEmpleadoDia::btnVerClick()
     EmpleadoDia e;
     if (!EmpleadoElegido(e)) return;
     const QStringList turnos = TurnosAsignados(dm->db, e.id_emp, e.id_horario, e.dia);
-    lblT1->setText(turnos.value(0));
-    lblT2->setText(turnos.value(1));
-    lblT3->setText(turnos.value(2));
-    lblT4->setText(turnos.value(3));
-    lblDia->setText(FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), e.dia));
-    lblEmp->setText(UnaLinea(e.nombre));
+    mostrar(lblT1, turnos.value(0));
+    mostrar(lblT2, turnos.value(1));
+    mostrar(lblT3, turnos.value(2));
+    mostrar(lblT4, turnos.value(3));
+    mostrar(lblDia, FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), e.dia));
+    mostrar(lblEmp, UnaLinea(e.nombre));
     AbrirMarcasDelDia(qry1, e.id_emp, e.dia);
     grdMarcas->recargar();
 }

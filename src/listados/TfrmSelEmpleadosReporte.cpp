@@ -83,6 +83,7 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
 
     lv = new QTreeWidget(this);
     lv->setObjectName(QStringLiteral("lv"));
+    lv->setAccessibleName(QStringLiteral("Empleados"));
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Codigo"), QStringLiteral("Empleado"),
                          QStringLiteral("Desde"), QStringLiteral("Hasta")});

@@ -3,6 +3,7 @@
 #include "controls/Mensajes.h"
 #include "formularios/DialogoTavix.h"
 #include "formularios/ITerminal.h"
+#include "formularios/Selectores.h"
 #include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "supervision/Preferencias.h"
@@ -22,18 +23,13 @@ TfrmExcepciones::TfrmExcepciones(ITerminal& terminal, QWidget* padre) : QDialog(
 
     lbExcepciones = new QListWidget(this);
     lbExcepciones->setObjectName(QStringLiteral("lbExcepciones"));
+    lbExcepciones->setAccessibleName(QStringLiteral("Excepciones"));
     lbExcepciones->addItems(terminal_.ListaExcepciones());
     lbExcepciones->setFixedSize(200, 240);
 
-    auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnAgregar = boton("btnAgregar", QStringLiteral("+"));
-    btnEliminar = boton("btnEliminar", QStringLiteral("-"));
-    btnCerrar = boton("btnCerrar", QStringLiteral("Cerrar"));
+    btnAgregar = botonComando(this, QStringLiteral("btnAgregar"), QStringLiteral("+"));
+    btnEliminar = botonComando(this, QStringLiteral("btnEliminar"), QStringLiteral("-"));
+    btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     btnAgregar->setToolTip(QStringLiteral("Agregar un código"));
     btnEliminar->setToolTip(QStringLiteral("Quitar el código elegido"));
     connect(btnAgregar, &QPushButton::clicked, this, &TfrmExcepciones::btnAgregarClick);

@@ -1,12 +1,14 @@
 #include "supervision/TfrmPreferencias.h"
 
 #include "admin/TfrmModTurno.h"
+#include "controls/Accesibilidad.h"
 #include "controls/Mensajes.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
 #include "formularios/Modal.h"
+#include "formularios/Selectores.h"
 #include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "supervision/TfrmAddMensaje.h"
@@ -90,14 +92,6 @@ QLineEdit* caja(const char* nombre, QWidget* padre, int largo = 0)
     return e;
 }
 
-QPushButton* boton(const char* nombre, const QString& texto, QWidget* padre)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The wrapped caption of a check box: a click on it toggles the box, as a
 // click on a check box's own text does.
 class EtiquetaCasilla : public QLabel {
@@ -159,12 +153,12 @@ TfrmPreferencias::TfrmPreferencias(ITerminal& terminal, bool conExcepciones, QWi
     pgPaginas->setFixedSize(620, 440);
     raiz()->addWidget(pgPaginas);
 
-    btnExcepciones = boton("btnExcepciones", QStringLiteral("Excepciones"), this);
+    btnExcepciones = botonComando(this, QStringLiteral("btnExcepciones"), QStringLiteral("Excepciones"));
     btnExcepciones->setVisible(false);
-    btnOk = boton("btnOk", QStringLiteral("Aceptar"), this);
+    btnOk = botonComando(this, QStringLiteral("btnOk"), QStringLiteral("Aceptar"));
     btnOk->setDefault(true);
     btnOk->setAutoDefault(true);
-    btnCancel = boton("btnCancel", QStringLiteral("Cancelar"), this);
+    btnCancel = botonComando(this, QStringLiteral("btnCancel"), QStringLiteral("Cancelar"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(btnExcepciones);
     botones->addStretch();
@@ -250,9 +244,11 @@ QWidget* TfrmPreferencias::paginaParametros()
     auto* vh = new QVBoxLayout(gHed);
     auto* fila = new QHBoxLayout;
     txtHExtrasDiurnas = caja("txtHExtrasDiurnas", gHed);
-    txtHExtrasDiurnas->setReadOnly(true);
+    // Shown only: "Cambiar rango" edits it.
+    txtHExtrasDiurnas->setAccessibleName(QStringLiteral("Rango de las horas extras diurnas"));
+    CajaSoloLectura(txtHExtrasDiurnas);
     txtHExtrasDiurnas->setFixedWidth(110);
-    btnCambiarHED = boton("btnCambiarHED", QStringLiteral("Cambiar rango"), gHed);
+    btnCambiarHED = botonComando(gHed, QStringLiteral("btnCambiarHED"), QStringLiteral("Cambiar rango"));
     fila->addWidget(txtHExtrasDiurnas);
     fila->addWidget(btnCambiarHED);
     fila->addStretch();
@@ -355,8 +351,8 @@ QWidget* TfrmPreferencias::paginaApariencia()
     auto* p = new QWidget;
     auto* v = columna(p);
     auto* colores = new QGridLayout;
-    btnColorDesde = boton("btnColorDesde", QString(), p);
-    btnColorHasta = boton("btnColorHasta", QString(), p);
+    btnColorDesde = botonComando(p, QStringLiteral("btnColorDesde"), QString());
+    btnColorHasta = botonComando(p, QStringLiteral("btnColorHasta"), QString());
     colores->addWidget(new QLabel(QStringLiteral("Color fondo programa Desde"), p), 0, 0);
     colores->addWidget(btnColorDesde, 0, 1);
     colores->addWidget(new QLabel(QStringLiteral("Color fondo programa Hasta"), p), 1, 0);
@@ -370,8 +366,8 @@ QWidget* TfrmPreferencias::paginaApariencia()
     auto* filaLogo = new QHBoxLayout;
     txtLogoFIle = caja("txtLogoFIle", p);
     txtLogoFIle->setReadOnly(true);
-    btnLoadLogo = boton("btnLoadLogo", QStringLiteral("..."), p);
-    btnClearLogo = boton("btnClearLogo", QStringLiteral("-"), p);
+    btnLoadLogo = botonComando(p, QStringLiteral("btnLoadLogo"), QStringLiteral("..."));
+    btnClearLogo = botonComando(p, QStringLiteral("btnClearLogo"), QStringLiteral("-"));
     btnLoadLogo->setFixedWidth(32);
     btnClearLogo->setFixedWidth(32);
     btnLoadLogo->setToolTip(QStringLiteral("Elegir la imagen"));
@@ -388,7 +384,7 @@ QWidget* TfrmPreferencias::paginaApariencia()
     auto* hs = new QHBoxLayout(gSkins);
     lbSkins = new QListWidget(gSkins);
     lbSkins->setObjectName(QStringLiteral("lbSkins"));
-    btnAplicarSkin = boton("btnAplicarSkin", QStringLiteral("Aplicar"), gSkins);
+    btnAplicarSkin = botonComando(gSkins, QStringLiteral("btnAplicarSkin"), QStringLiteral("Aplicar"));
     hs->addWidget(lbSkins, 1);
     hs->addWidget(btnAplicarSkin, 0, Qt::AlignTop);
     v->addWidget(gSkins, 1);
@@ -419,8 +415,8 @@ QWidget* TfrmPreferencias::paginaMensajes()
     grdMensajes->setObjectName(QStringLiteral("grdMensajes"));
     fila->addWidget(grdMensajes, 1);
     auto* bs = new QVBoxLayout;
-    btnAddMensaje = boton("btnAddMensaje", QStringLiteral("+"), p);
-    btnDelMensaje = boton("btnDelMensaje", QStringLiteral("-"), p);
+    btnAddMensaje = botonComando(p, QStringLiteral("btnAddMensaje"), QStringLiteral("+"));
+    btnDelMensaje = botonComando(p, QStringLiteral("btnDelMensaje"), QStringLiteral("-"));
     btnAddMensaje->setFixedWidth(32);
     btnDelMensaje->setFixedWidth(32);
     btnAddMensaje->setToolTip(QStringLiteral("Agregar mensajes de una fecha"));

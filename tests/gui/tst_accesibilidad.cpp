@@ -627,29 +627,35 @@ void TstAccesibilidad::todoDialogoNombraSusControles()
     qInfo() << "dialogs checked:" << barrido.vistos;
     for (const QString& f : barrido.faltas) qInfo().noquote() << f;
 
-    // The preferences and the exception list are being rebuilt on their
-    // settings table, the report windows around one employee finder; their
-    // boxes and grids get their names there.
-    static const QStringList enObras = {"TfrmPreferencias",           "TfrmExcepciones",
-                                        "TfrmSelEmpleadosReporte",    "TfrmSelEmpleado",
-                                        "TfrmListarReporteEmpleados", "TfrmReporteEmpleado",
-                                        "TfrmReporteEmpleadoDia",     "TfrmRepEmpMarcasDiaFoto",
-                                        "TfrmListadoEstadoEmpleados", "TfrmListadoUEventoEmpleadoDias"};
-    QStringList pendientes;
-    for (const QString& f : barrido.faltas)
-        if (enObras.contains(f.section(QLatin1Char(':'), 0, 0))) pendientes << f;
-    QStringList faltas = barrido.faltas;
-    for (const QString& f : pendientes) faltas.removeAll(f);
-    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("\n"))));
+    QVERIFY2(barrido.faltas.isEmpty(), qPrintable(barrido.faltas.join(QStringLiteral("\n"))));
     // The sweep reached the dialogs two levels down and more.
-    for (const char* n :
-         {"TfrmEmpleados", "TfrmModEmpleado", "TfrmPermisos", "TfrmModHorario", "TfrmModJornada", "TfrmModTurno",
-          "TfrmHorariosEsp", "TfrmAddHorarioEsp", "TfrmAsignarHorario2", "TfrmEditarTiempos", "TfrmAddMarca",
-          "TfrmBorrarIntervalo", "TfrmMarcarEntrada", "TfrmAddUsuario", "TfrmModUsuario", "TfrmPreferencias",
-          "TfrmExcepciones", "TfrmCambiarDesdeHasta"})
+    for (const char* n : {"TfrmEmpleados",
+                          "TfrmModEmpleado",
+                          "TfrmPermisos",
+                          "TfrmModHorario",
+                          "TfrmModJornada",
+                          "TfrmModTurno",
+                          "TfrmHorariosEsp",
+                          "TfrmAddHorarioEsp",
+                          "TfrmAsignarHorario2",
+                          "TfrmEditarTiempos",
+                          "TfrmAddMarca",
+                          "TfrmBorrarIntervalo",
+                          "TfrmMarcarEntrada",
+                          "TfrmAddUsuario",
+                          "TfrmModUsuario",
+                          "TfrmPreferencias",
+                          "TfrmExcepciones",
+                          "TfrmCambiarDesdeHasta",
+                          "TfrmSelEmpleadosReporte",
+                          "TfrmListarReporteEmpleados",
+                          "TfrmSelEmpleado",
+                          "TfrmReporteEmpleado",
+                          "TfrmReporteEmpleadoDia",
+                          "TfrmRepEmpMarcasDiaFoto",
+                          "TfrmListadoEstadoEmpleados",
+                          "TfrmListadoUEventoEmpleadoDias"})
         QVERIFY2(barrido.vistos.contains(QLatin1String(n)), n);
-    QEXPECT_FAIL("", "preferences, exception list and report windows: named as they are rebuilt", Continue);
-    QVERIFY2(pendientes.isEmpty(), qPrintable(pendientes.join(QStringLiteral("\n"))));
 }
 
 // The road of a mark without mouse or keyboard: the keypad keys and
