@@ -489,8 +489,8 @@ void TstMailer::probar()
     carpeta.escribirConfig(smtp.config(otros));
     QVERIFY(CopiarMailer(carpeta.ruta()));
 
-    // A limit of 3 s instead of the 30 s of the program: the same code path, a shorter wait.
-    const int plazoMs = 3000;
+    // A limit of 2 s instead of the 30 s of the program: the same code path, a shorter wait.
+    const int plazoMs = 2000;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVIX_MAILER_PLAZO_MS", QString::number(plazoMs));
