@@ -12,6 +12,7 @@
 //
 // The temporary program folders go to $TMPDIR: point it at a real disk to
 // include the cost of flushing to it.
+#include "ConexionDesnuda.h"
 #include "data/BaseNueva.h"
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
@@ -157,31 +158,6 @@ double Mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-// A connection of the benchmark's own to the program's database file: the
-// bare engine, with nothing of the program around it, keyed and as durable
-// as the program's own connection.
-class ConexionDesnuda {
-public:
-    explicit ConexionDesnuda(const QString& ruta)
-    {
-        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
-        if (!ClaveBaseDatos.isEmpty()) {
-            QString clave = ClaveBaseDatos;
-            clave.replace(QLatin1Char('\''), QStringLiteral("''"));
-            sqlite3_exec(h_, ("PRAGMA key = '" + clave.toUtf8() + "'").constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite3_busy_timeout(h_, 5000);
-        sqlite3_exec(h_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~ConexionDesnuda() { sqlite3_close_v2(h_); }
-    ConexionDesnuda(const ConexionDesnuda&) = delete;
-    ConexionDesnuda& operator=(const ConexionDesnuda&) = delete;
-    sqlite3* handle() const { return h_; }
-
-private:
-    sqlite3* h_ = nullptr;
-};
 
 // The rows and photo blobs of the cache's query, read with nothing around them.
 // The bare engine has no Spanish collation: it sorts with its own NOCASE one,

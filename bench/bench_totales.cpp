@@ -23,6 +23,7 @@
 // reused when they already exist. Exits 3 when a target is missed: b/m above
 // 1.5, more than 48 MiB for 1,000 employees, or 2,000 employees taking more
 // than 2.2 times as long as 1,000.
+#include "ConexionDesnuda.h"
 #include "data/BaseNueva.h"
 #include "shared/Compartido.h"
 #include "data/Query.h"
@@ -269,31 +270,6 @@ void leerMarcas(Tdm& d, double& control, int& filas, Tiempo& tiempo)
     q.cerrar();
     tiempo.tomar(t);
 }
-
-// A connection of the benchmark's own to the program's database file: the
-// bare engine, with nothing of the program around it, keyed and as durable
-// as the program's own connection.
-class ConexionDesnuda {
-public:
-    explicit ConexionDesnuda(const QString& ruta)
-    {
-        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
-        if (!ClaveBaseDatos.isEmpty()) {
-            QString clave = ClaveBaseDatos;
-            clave.replace(QLatin1Char('\''), QStringLiteral("''"));
-            sqlite3_exec(h_, ("PRAGMA key = '" + clave.toUtf8() + "'").constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite3_busy_timeout(h_, 5000);
-        sqlite3_exec(h_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~ConexionDesnuda() { sqlite3_close_v2(h_); }
-    ConexionDesnuda(const ConexionDesnuda&) = delete;
-    ConexionDesnuda& operator=(const ConexionDesnuda&) = delete;
-    sqlite3* handle() const { return h_; }
-
-private:
-    sqlite3* h_ = nullptr;
-};
 
 // (m): the same rows straight from the engine, each value read with the
 // getter of its column's type, as a program that knows its schema would.
