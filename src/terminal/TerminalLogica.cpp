@@ -72,7 +72,7 @@ int TerminalLogica::BuscarPorId(int idEmp) const
 
 // ---- input ------------------------------------------------------------------
 
-TerminalLogica::Accion TerminalLogica::AccionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito)
+TerminalLogica::Accion TerminalLogica::accionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito)
 {
     if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
         if (digito) *digito = QString(QChar('0' + (tecla - Qt::Key_0)));
@@ -100,7 +100,7 @@ void TerminalLogica::mostrarPinActual()
     vista_.TextoPin(MostrarNumeros ? pin_ : QString(pin_.size(), QLatin1Char('*')), true);
 }
 
-void TerminalLogica::Digito(const QString& digito)
+void TerminalLogica::agregarDigito(const QString& digito)
 {
     if (pin_.size() < kLargoPin) pin_ += digito;
     mostrarPinActual();
@@ -248,7 +248,7 @@ void TerminalLogica::marcarDosPasos()
 
 // ---- rotating texts ---------------------------------------------------------
 
-QStringList TerminalLogica::TextosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto)
+QStringList TerminalLogica::textosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto)
 {
     q.cerrar();
     q.setSql(QStringLiteral("select * from mensajes"));
@@ -267,7 +267,7 @@ QStringList TerminalLogica::TextosDelDia(Query& q, TDateTime hoy, const QStringL
 
 // ---- blink and band ---------------------------------------------------------
 
-bool Parpadeo::Tick(QString* visible)
+bool Parpadeo::tick(QString* visible)
 {
     ++contador_;
     bool fin = false;
@@ -279,7 +279,7 @@ bool Parpadeo::Tick(QString* visible)
     return fin;
 }
 
-QString DesplazamientoMensajes::Tick(const std::function<int(const QString&)>& anchoTexto)
+QString DesplazamientoMensajes::tick(const std::function<int(const QString&)>& anchoTexto)
 {
     x_ -= kPaso;
     const QString texto = textos_.value(indice_);

@@ -67,12 +67,12 @@ public:
     // What a released key does: Delete, Backspace, Escape and the keypad's
     // decimal key clear; digits of the main keyboard and the keypad type;
     // Enter marks. `digito` receives the digit.
-    static Accion AccionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito);
+    static Accion accionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito);
 
-    void Digito(const QString& digito); // btn0Click
-    void Limpiar();                     // btnSuprClick: empty PIN, step 0
-    void LimpiarPin();                  // empty PIN; the step stays
-    void Marcar();                      // btnMarcarClick
+    void agregarDigito(const QString& digito); // btn0Click
+    void Limpiar();                            // btnSuprClick: empty PIN, step 0
+    void LimpiarPin();                         // empty PIN; the step stays
+    void Marcar();                             // btnMarcarClick
     void SeleccionarEmpleado(const QString& pin);
 
     QString Pin() const { return pin_; }
@@ -89,7 +89,7 @@ public:
     static QString MensajeBloqueo(TDateTime ent);
     // The three rotating texts for `hoy`: the first row of `mensajes` on that
     // day, else `porDefecto`.
-    static QStringList TextosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto);
+    static QStringList textosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto);
 
 private:
     void marcarUnPaso();
@@ -115,7 +115,7 @@ public:
     void Iniciar(const QString& texto) { texto_ = texto; }
     // One tick. Returns true when the blink is over (the PIN label comes back);
     // `visible` receives the message label's text for this tick.
-    bool Tick(QString* visible);
+    bool tick(QString* visible);
     int Contador() const { return contador_; }
     QString Texto() const { return texto_; }
 
@@ -134,7 +134,7 @@ public:
     QStringList Textos() const { return textos_; }
     // One tick: moves and returns the text to draw at X(). A text that has left
     // completely at the left gives way to the next, which enters at the right.
-    QString Tick(const std::function<int(const QString&)>& anchoTexto);
+    QString tick(const std::function<int(const QString&)>& anchoTexto);
     void AlBorde() { x_ = ancho_; }
     int X() const { return x_; }
     int Indice() const { return indice_; }

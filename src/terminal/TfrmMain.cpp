@@ -705,7 +705,7 @@ bool TfrmMain::eventFilter(QObject* objeto, QEvent* e)
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return QMainWindow::eventFilter(objeto, e);
         QString digito;
-        const auto accion = TerminalLogica::AccionDeTecla(k->key(), k->modifiers(), &digito);
+        const auto accion = TerminalLogica::accionDeTecla(k->key(), k->modifiers(), &digito);
         if (accion == TerminalLogica::Accion::Nada) return QMainWindow::eventFilter(objeto, e);
         if (k->isAutoRepeat()) return true;
         if (e->type() == QEvent::KeyPress) {
@@ -724,7 +724,7 @@ void TfrmMain::FormKeyUp(TerminalLogica::Accion accion, const QString& digito)
 {
     switch (accion) {
     case TerminalLogica::Accion::Digito:
-        logica_->Digito(digito);
+        logica_->agregarDigito(digito);
         break;
     case TerminalLogica::Accion::Limpiar:
         btnSuprClick();
@@ -740,7 +740,7 @@ void TfrmMain::FormKeyUp(TerminalLogica::Accion accion, const QString& digito)
 void TfrmMain::btn0Click()
 {
     auto* b = qobject_cast<TBitmapButton*>(sender());
-    if (b) logica_->Digito(b->Caption());
+    if (b) logica_->agregarDigito(b->Caption());
 }
 
 void TfrmMain::btnSuprClick() { logica_->Limpiar(); }
@@ -809,7 +809,7 @@ void TfrmMain::MostrarMensaje(const QString& texto, int tipo)
 void TfrmMain::tmrErrorTimer()
 {
     QString visible;
-    if (parpadeo_.Tick(&visible)) {
+    if (parpadeo_.tick(&visible)) {
         tmrError_->stop();
         lblPin_->show();
         lblPin1_->hide();
@@ -1078,13 +1078,13 @@ void TfrmMain::AvisarLogoNoValido()
 void TfrmMain::CargarMensajes()
 {
     Query q(dm->db);
-    desplazamiento_.setTextos(TerminalLogica::TextosDelDia(q, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
+    desplazamiento_.setTextos(TerminalLogica::textosDelDia(q, reloj_->ahora(), {dm->Msg1, dm->Msg2, dm->Msg3}));
 }
 
 void TfrmMain::tmrMensajesRotativosTimer()
 {
     const QFontMetrics fm(piel_.fuenteMensajes);
-    const QString texto = desplazamiento_.Tick([&fm](const QString& t) { return fm.horizontalAdvance(t); });
+    const QString texto = desplazamiento_.tick([&fm](const QString& t) { return fm.horizontalAdvance(t); });
     if (imgMensajesRotativos_->texto != texto) imgMensajesRotativos_->setAccessibleName(texto);
     imgMensajesRotativos_->texto = texto;
     imgMensajesRotativos_->x = desplazamiento_.X();

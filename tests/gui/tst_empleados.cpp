@@ -60,7 +60,7 @@ public:
     {
         const qsizetype antes = marcados.size();
         logica.Limpiar();
-        for (QChar c : pin) logica.Digito(QString(c));
+        for (QChar c : pin) logica.agregarDigito(QString(c));
         logica.Marcar();
         return marcados.size() > antes;
     }

@@ -134,25 +134,25 @@ void TstTerminalLogica::init()
 
 void TstTerminalLogica::marcarCon(const QString& pin)
 {
-    for (QChar c : pin) logica->Digito(QString(c));
+    for (QChar c : pin) logica->agregarDigito(QString(c));
     logica->Marcar();
 }
 
 void TstTerminalLogica::digitsStopAtFifteen()
 {
     MostrarNumeros = true;
-    for (int i = 0; i < 16; ++i) logica->Digito(QString::number(i % 10));
+    for (int i = 0; i < 16; ++i) logica->agregarDigito(QString::number(i % 10));
     QCOMPARE(logica->Pin(), QStringLiteral("012345678901234"));
     QCOMPARE(vista.pin, QStringLiteral("012345678901234"));
 }
 
 void TstTerminalLogica::pinShowsAsterisksOrDigits()
 {
-    for (const char* d : {"1", "2", "3"}) logica->Digito(QString::fromLatin1(d));
+    for (const char* d : {"1", "2", "3"}) logica->agregarDigito(QString::fromLatin1(d));
     QCOMPARE(vista.pin, QStringLiteral("***"));
     QVERIFY(vista.pinVisible);
     MostrarNumeros = true;
-    logica->Digito(QStringLiteral("4"));
+    logica->agregarDigito(QStringLiteral("4"));
     QCOMPARE(vista.pin, QStringLiteral("1234"));
 }
 
@@ -186,7 +186,7 @@ void TstTerminalLogica::keyTable()
     QFETCH(int, accion);
     QFETCH(QString, digito);
     QString d;
-    QCOMPARE(int(TerminalLogica::AccionDeTecla(tecla, teclado ? Qt::KeypadModifier : Qt::NoModifier, &d)), accion);
+    QCOMPARE(int(TerminalLogica::accionDeTecla(tecla, teclado ? Qt::KeypadModifier : Qt::NoModifier, &d)), accion);
     QCOMPARE(d, digito);
 }
 
@@ -402,10 +402,10 @@ void TstTerminalLogica::markNotStoredEmptiesThePin()
     PedirCI = pedirCI;
     fallar = error;
     ocupada = !error;
-    for (QChar c : QStringLiteral("111")) logica->Digito(QString(c));
+    for (QChar c : QStringLiteral("111")) logica->agregarDigito(QString(c));
     if (pedirCI) {
         logica->Marcar();
-        for (QChar c : QStringLiteral("900")) logica->Digito(QString(c));
+        for (QChar c : QStringLiteral("900")) logica->agregarDigito(QString(c));
     }
     if (error) QVERIFY_THROWS_EXCEPTION(DbError, logica->Marcar());
     else logica->Marcar();
@@ -433,7 +433,7 @@ void TstTerminalLogica::blinkTicks()
     int fin = -1;
     for (int i = 1; i <= 9; ++i) {
         QString t;
-        if (p.Tick(&t)) fin = i;
+        if (p.tick(&t)) fin = i;
         vistos << t;
     }
     QCOMPARE(fin, 9);
@@ -443,10 +443,10 @@ void TstTerminalLogica::blinkTicks()
 
     // A second message shares the ticks left of the first.
     p.Iniciar(QStringLiteral("PIN ERRONEO"));
-    for (int i = 0; i < 5; ++i) QVERIFY(!p.Tick(nullptr));
+    for (int i = 0; i < 5; ++i) QVERIFY(!p.tick(nullptr));
     p.Iniciar(QStringLiteral("INGRESE PIN"));
     int mas = 0;
-    while (!p.Tick(nullptr)) ++mas;
+    while (!p.tick(nullptr)) ++mas;
     QCOMPARE(mas, 3);
 }
 
@@ -456,20 +456,20 @@ void TstTerminalLogica::bandScrollsAndWraps()
     d.setTextos({QStringLiteral("uno"), QStringLiteral("*"), QStringLiteral("tres")});
     auto ancho = [](const QString& t) { return t.size() * 10; }; // 10 px a letter
     QCOMPARE(d.X(), 353);
-    QCOMPARE(d.Tick(ancho), QStringLiteral("uno"));
+    QCOMPARE(d.tick(ancho), QStringLiteral("uno"));
     QCOMPARE(d.X(), 346);
     // "uno" is 30 px wide: it leaves once x <= -30.
     int ticks = 1;
     while (d.Indice() == 0) {
-        d.Tick(ancho);
+        d.tick(ancho);
         ++ticks;
     }
     QCOMPARE(ticks, 55); // x = 353 - 385 = -32 <= -30
     QCOMPARE(d.X(), 353);
     // The asterisk is a text of its own.
-    QCOMPARE(d.Tick(ancho), QStringLiteral("*"));
-    while (d.Indice() == 1) d.Tick(ancho);
-    while (d.Indice() == 2) d.Tick(ancho);
+    QCOMPARE(d.tick(ancho), QStringLiteral("*"));
+    while (d.Indice() == 1) d.tick(ancho);
+    while (d.Indice() == 2) d.tick(ancho);
     QCOMPARE(d.Indice(), 0);
 }
 
@@ -479,7 +479,7 @@ void TstTerminalLogica::bandEmptyTextsPause()
     d.setTextos({QString(), QString(), QString()});
     int ticks = 0;
     while (d.Indice() == 0) {
-        d.Tick([](const QString& t) { return int(t.size()); });
+        d.tick([](const QString& t) { return int(t.size()); });
         ++ticks;
     }
     QCOMPARE(ticks, 51); // about 5 s at 100 ms a tick
