@@ -1,5 +1,6 @@
 #include "listados/BuscadorEmpleados.h"
 
+#include "formularios/Selectores.h"
 #include "data/Query.h"
 #include "formularios/DialogoTavix.h"
 #include "formularios/GrillaQuery.h"
@@ -22,8 +23,8 @@ BuscadorEmpleados::BuscadorEmpleados(DialogoTavix& dialogo, Query& qryEmps, cons
     auto* fila = new QHBoxLayout;
     txtBuscar = new QLineEdit(this);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    btnBuscar = BotonListado(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
-    btnVerTodos = BotonListado(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
+    btnBuscar = botonComando(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
+    btnVerTodos = botonComando(this, QStringLiteral("btnVerTodos"), QStringLiteral("Ver todos"));
     auto* etiqueta = new QLabel(QStringLiteral("Apellido a buscar:"), this);
     etiqueta->setBuddy(txtBuscar);
     fila->addWidget(etiqueta);

@@ -12,20 +12,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-QPushButton* BotonListado(QWidget* padre, const QString& nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
-
 DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
     : DialogoTavix(padre, titulo), qryEmpleados(dm->db)
 {
     barra_ = new QHBoxLayout;
-    btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
-    btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     barra_->addWidget(btnVer);
     barra_->addWidget(btnCerrar);
     raiz()->addLayout(barra_);

@@ -48,6 +48,3 @@ private:
     QHBoxLayout* barra_;
     bool visto_ = false;
 };
-
-// A toolbar button that does not take Enter from other controls.
-QPushButton* BotonListado(QWidget* padre, const QString& nombre, const QString& texto);

@@ -67,9 +67,9 @@ TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal
 {
     auto* barra = new QHBoxLayout;
     dtpDia = SelectorDia(this, QStringLiteral("dtpDia"), FechaHora::AFecha(RelojActual().hoy()));
-    btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
-    btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
-    btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnImprimir = botonComando(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     auto* etiqueta = new QLabel(QStringLiteral("Dia:"), this);
     etiqueta->setBuddy(dtpDia);
     barra->addWidget(etiqueta);

@@ -40,8 +40,8 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     auto* barra = new QHBoxLayout;
     dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
     dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
-    btnVer = BotonListado(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
-    btnCerrar = BotonListado(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
+    btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     auto* desde = new QLabel(QStringLiteral(" Desde:"), this);
     desde->setBuddy(dtpDesde);
     auto* hasta = new QLabel(QStringLiteral("Hasta:"), this);
@@ -70,7 +70,7 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     QFont negrita = lblEmp->font();
     negrita.setBold(true);
     lblEmp->setFont(negrita);
-    btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnImprimir = botonComando(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     empleado->addWidget(new QLabel(QStringLiteral("Empleado:"), this));
     empleado->addWidget(lblEmp, 1);
     empleado->addWidget(btnImprimir);

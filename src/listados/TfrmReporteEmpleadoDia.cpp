@@ -1,5 +1,6 @@
 #include "listados/TfrmReporteEmpleadoDia.h"
 
+#include "formularios/Selectores.h"
 #include "data/Tdm.h"
 #include "formularios/GrillaQuery.h"
 #include "formularios/ITerminal.h"
@@ -44,7 +45,7 @@ void mostrar(QLabel* valor, const QString& texto)
 TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
     : DialogoDiaEmpleado(padre, QStringLiteral(" Marcajes de un empleado de un determinado día")), qry1(dm->db)
 {
-    btnImprimir = BotonListado(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnImprimir = botonComando(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     barra()->addWidget(btnImprimir);
     barra()->addStretch(1);
 
