@@ -5,12 +5,13 @@ Runs the real Tavix4 on the accessibility bus (AT-SPI) and, only through that
 bus, presses the keypad keys of an employee's PIN and btnMarcar, reads
 "MARCO ENTRADA" from the message label and finds the entry in the database.
 
-Run by ctest inside its own session bus and X server:
-    dbus-run-session -- xvfb-run -a /usr/bin/python3 tst_atspi_terminal.py BUILD/programa
-Needs dbus, at-spi2-core, python3-pyatspi and sqlcipher (tools/install-deps.sh);
+Run by ctest inside its own session bus; it starts its own X server:
+    dbus-run-session -- /usr/bin/python3 tst_atspi_terminal.py BUILD/programa
+Needs dbus, at-spi2-core, python3-pyatspi, xvfb and sqlcipher (tools/install-deps.sh);
 installs nothing itself. Exit status 0 when every check holds.
 """
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -83,6 +84,44 @@ def preparar_carpeta(compilado, carpeta):
                  "VALUES ('PEREZ', 'ANA', 'P1', '%s', 1, -1, -1);" % PIN)
 
 
+def pantalla_ocupada(n):
+    """A display number is taken when its lock or socket file exists, or when
+    its abstract socket does: that namespace belongs to the network namespace,
+    which a container may share with others that do not see our /tmp. A server
+    that got only the file socket there would leave clients connecting to the
+    other one (xvfb-run -a checks the lock file only)."""
+    if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+        return True
+    try:
+        with open("/proc/net/unix") as f:
+            return any(l.rstrip().endswith(" @/tmp/.X11-unix/X%d" % n) for l in f)
+    except OSError:
+        return False
+
+
+def iniciar_pantalla(procesos):
+    """Starts an Xvfb of our own on a free display; returns its number once it
+    accepts clients."""
+    n = random.randint(200, 800)
+    for _ in range(20):
+        while pantalla_ocupada(n):
+            n += 1
+        lectura, escritura = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                 "-displayfd", str(escritura)], pass_fds=(escritura,), start_new_session=True,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(escritura)
+        with os.fdopen(lectura) as f:
+            listo = f.read(16).strip()  # written once it accepts clients; empty if it ended
+        if listo == str(n):
+            procesos.append(xvfb)
+            return n
+        xvfb.kill()
+        xvfb.wait()
+        n += 1
+    fallar("no se pudo iniciar Xvfb en ninguna pantalla libre")
+
+
 def leido(acc):
     """The name as the application says it now, not as the client cached it."""
     acc.clearCache()
@@ -101,8 +140,8 @@ def main():
     if len(sys.argv) != 2:
         fallar("uso: tst_atspi_terminal.py CARPETA_DEL_PROGRAMA_COMPILADO")
     compilado = os.path.abspath(sys.argv[1])
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS") or not os.environ.get("DISPLAY"):
-        fallar("hace falta un bus de sesión y una pantalla (dbus-run-session, xvfb-run)")
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        fallar("hace falta un bus de sesión (dbus-run-session)")
     if not os.path.exists(LANZADOR_ATSPI):
         fallar("falta %s (paquete at-spi2-core)" % LANZADOR_ATSPI)
 
@@ -114,6 +153,7 @@ def main():
     procesos = []
     try:
         preparar_carpeta(compilado, carpeta)
+        os.environ["DISPLAY"] = ":%d" % iniciar_pantalla(procesos)
 
         # The accessibility bus of this session.
         lanzador = subprocess.Popen([LANZADOR_ATSPI, "--launch-immediately"], start_new_session=True,
