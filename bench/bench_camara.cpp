@@ -32,25 +32,25 @@
 
 namespace {
 
-double Mediana(std::vector<double> v)
+double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Runs the event loop for `ms` milliseconds.
-void Girar(int ms)
+void girar(int ms)
 {
     QEventLoop bucle;
     QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
     bucle.exec();
 }
 
-std::vector<int> CrearEmpleados(Tdm& d, int n)
+std::vector<int> crearEmpleados(Tdm& d, int n)
 {
     std::vector<int> ids;
     for (int i = 0; i < n; ++i)
-        ids.push_back(prueba::Agregar(d, QStringLiteral("empleados"),
+        ids.push_back(prueba::agregar(d, QStringLiteral("empleados"),
                                       {{"apellidos", QStringLiteral("EMPLEADO %1").arg(i)},
                                        {"nombres", QStringLiteral("PRUEBA")},
                                        {"pin", QString::number(1000 + i)},
@@ -60,28 +60,28 @@ std::vector<int> CrearEmpleados(Tdm& d, int n)
     return ids;
 }
 
-double CpuSegundos()
+double cpuSegundos()
 {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-void BancoMarcas(int n, bool correo)
+void bancoMarcas(int n, bool correo)
 {
     prueba::CarpetaPrograma carpeta;
     bEnviarXEmail = correo;
-    QDir().mkpath(RutaCapturas());
+    QDir().mkpath(rutaCapturas());
     dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    const std::vector<int> ids = CrearEmpleados(*dm, 2 * n);
+    const std::vector<int> ids = crearEmpleados(*dm, 2 * n);
     RelojSistema reloj;
     QList<TEmpDetRec> cache;
 
     CamaraNula sin;
     CamaraGst con({{CamaraGst::kNombrePrueba, CamaraGst::kFuentePrueba}});
     sCamara = CamaraGst::kNombrePrueba;
-    con.Iniciar(nullptr);
-    while (con.CapturarFrame().isNull()) Girar(10);
+    con.iniciar(nullptr);
+    while (con.capturarFrame().isNull()) girar(10);
     RegistradorMarcas regSin(dm->db, sin, reloj, cache);
     RegistradorMarcas regCon(dm->db, con, reloj, cache);
 
@@ -96,7 +96,7 @@ void BancoMarcas(int n, bool correo)
             reg.RegistrarMarca(true, id, ahora, ahora);
             reg.RegistrarMarca(false, id, ahora, ahora);
             (lado ? msCon : msSin).push_back(t.nsecsElapsed() / 2e6);
-            Girar(20); // frames and their repaints come in between
+            girar(20); // frames and their repaints come in between
         }
     }
     // The photos are written off the mark: they must all be there in the end.
@@ -105,24 +105,24 @@ void BancoMarcas(int n, bool correo)
     std::printf(
         "Fotos escritas fuera de la marca: %lld de %d, %lld fallidas (pendientes al final: %.1f ms)\n",
         static_cast<long long>(
-            QDir(RutaCapturas()).entryList({QStringLiteral("*s.jpg"), QStringLiteral("*e.jpg")}, QDir::Files).size()),
+            QDir(rutaCapturas()).entryList({QStringLiteral("*s.jpg"), QStringLiteral("*e.jpg")}, QDir::Files).size()),
         2 * n, static_cast<long long>(fotos.fallos.size()), t.nsecsElapsed() / 1e6);
-    const double mSin = Mediana(msSin), mCon = Mediana(msCon);
+    const double mSin = mediana(msSin), mCon = mediana(msCon);
     std::printf("RegistrarMarca (%s, %d pares): sin camara %.3f ms por marca, con camara %.3f ms "
                 "(frame %dx%d); razon %.2f (limite 1.5)\n",
-                bEnviarXEmail ? "con correo" : "sin correo", n, mSin, mCon, con.CapturarFrame().width(),
-                con.CapturarFrame().height(), mSin > 0 ? mCon / mSin : 0.0);
-    con.Detener();
+                bEnviarXEmail ? "con correo" : "sin correo", n, mSin, mCon, con.capturarFrame().width(),
+                con.capturarFrame().height(), mSin > 0 ? mCon / mSin : 0.0);
+    con.detener();
     delete dm;
     dm = nullptr;
 }
 
-double CpuEnReposo(CamaraGst* camara, int segundos)
+double cpuEnReposo(CamaraGst* camara, int segundos)
 {
     prueba::CarpetaPrograma carpeta;
-    QDir().mkpath(RutaCapturas());
+    QDir().mkpath(rutaCapturas());
     dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    CrearEmpleados(*dm, 20);
+    crearEmpleados(*dm, 20);
     if (camara) sCamara = CamaraGst::kNombrePrueba;
     double porcentaje = 0;
     {
@@ -130,12 +130,12 @@ double CpuEnReposo(CamaraGst* camara, int segundos)
         dep.camara = camara;
         TfrmMain ventana(dep);
         ventana.show();
-        Girar(1500); // start-up and the first frames settle
-        const double cpu0 = CpuSegundos();
+        girar(1500); // start-up and the first frames settle
+        const double cpu0 = cpuSegundos();
         QElapsedTimer reloj;
         reloj.start();
-        Girar(segundos * 1000);
-        porcentaje = 100.0 * (CpuSegundos() - cpu0) / (reloj.nsecsElapsed() / 1e9);
+        girar(segundos * 1000);
+        porcentaje = 100.0 * (cpuSegundos() - cpu0) / (reloj.nsecsElapsed() / 1e9);
         if (camara && !camara->CamaraActiva()) std::printf("(la camara no arranco)\n");
     }
     delete dm;
@@ -158,11 +158,11 @@ int main(int argc, char** argv)
     const bool correo = args.contains(QStringLiteral("--correo"));
     const int segundos = valor(QStringLiteral("--segundos"), 5);
 
-    BancoMarcas(valor(QStringLiteral("--marcas"), 100), correo);
+    bancoMarcas(valor(QStringLiteral("--marcas"), 100), correo);
 
-    const double sinCamara = CpuEnReposo(nullptr, segundos);
+    const double sinCamara = cpuEnReposo(nullptr, segundos);
     CamaraGst camara({{CamaraGst::kNombrePrueba, CamaraGst::kFuentePrueba}});
-    const double conCamara = CpuEnReposo(&camara, segundos);
+    const double conCamara = cpuEnReposo(&camara, segundos);
     std::printf("CPU en reposo (%d s, %s): terminal sin camara %.1f %%, con la vista de la camara "
                 "(640x480, 30 fps) %.1f %% de un nucleo\n",
                 segundos, qPrintable(QGuiApplication::platformName()), sinCamara, conCamara);

@@ -64,22 +64,22 @@ int main(int argc, char** argv)
         if (args[i] == QLatin1String("--vueltas")) vueltas = std::max(1, args[i + 1].toInt());
 
     prueba::BasePrueba base;
-    QDir().mkpath(RutaCapturas());
+    QDir().mkpath(rutaCapturas());
     const int emp =
-        prueba::Empleado(QStringLiteral("ACOSTA"), QStringLiteral("ANA"), QStringLiteral("A1"), QStringLiteral("1"));
+        prueba::empleado(QStringLiteral("ACOSTA"), QStringLiteral("ANA"), QStringLiteral("A1"), QStringLiteral("1"));
     const QDate hoy = QDate::currentDate();
     for (int i = 0; i < kMarcas; ++i) {
-        const int id = prueba::Agregar(*dm, QStringLiteral("marcas"),
+        const int id = prueba::agregar(*dm, QStringLiteral("marcas"),
                                        {{"id_emp", emp},
-                                        {"ent", FechaHora::DesdeFecha(hoy)},
-                                        {"hent", FechaHora::DesdeHora(i / 4, (i % 4) * 15)},
-                                        {"sal", FechaHora::DesdeFecha(hoy)},
-                                        {"hsal", FechaHora::DesdeHora(i / 4, (i % 4) * 15 + 10)},
+                                        {"ent", FechaHora::desdeFecha(hoy)},
+                                        {"hent", FechaHora::desdeHora(i / 4, (i % 4) * 15)},
+                                        {"sal", FechaHora::desdeFecha(hoy)},
+                                        {"hsal", FechaHora::desdeHora(i / 4, (i % 4) * 15 + 10)},
                                         {"editado", false}},
                                        QStringLiteral("id_marca"));
-        const FotosMarca n = NombresFotosMarca(id);
-        JpegCodec::Guardar(instantanea(2 * i), RutaCapturas() + n.entrada);
-        JpegCodec::Guardar(instantanea(2 * i + 1), RutaCapturas() + n.salida);
+        const FotosMarca n = nombresFotosMarca(id);
+        JpegCodec::guardar(instantanea(2 * i), rutaCapturas() + n.entrada);
+        JpegCodec::guardar(instantanea(2 * i + 1), rutaCapturas() + n.salida);
     }
 
     TfrmRepEmpMarcasDiaFoto f;

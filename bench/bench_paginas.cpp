@@ -57,12 +57,12 @@ QList<TReporteItemN> empleados(int n)
 // One whole print; returns the pages.
 int imprimir(Database& db, const DocumentoReporte& doc, const QString& ruta)
 {
-    GuardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
+    guardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
     const DisenoPaginas d =
-        DisenoTotalesEmpleados(QStringLiteral("Empresa de prueba S.A."),
-                               TextoFechaImpresion(QDateTime::currentDateTime()), doc, LeerReporte(db, 14));
+        disenoTotalesEmpleados(QStringLiteral("Empresa de prueba S.A."),
+                               textoFechaImpresion(QDateTime::currentDateTime()), doc, leerReporte(db, 14));
     QPdfWriter pdf(ruta);
-    return ImprimirPaginas(pdf, d);
+    return imprimirPaginas(pdf, d);
 }
 
 } // namespace
@@ -82,13 +82,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     Database db;
     db.crear(dir.filePath(QStringLiteral("data.data")), QString());
-    Esquema::Crear(db);
-    const TDateTime desde = FechaHora::DesdeFecha(QDate(2024, 3, 1));
+    Esquema::crear(db);
+    const TDateTime desde = FechaHora::desdeFecha(QDate(2024, 3, 1));
 
     double tiempos[2] = {0, 0};
     const int cantidades[2] = {1000, 2000};
     for (int k = 0; k < 2; ++k) {
-        const DocumentoReporte doc = DocumentoTotalesEmpleados(empleados(cantidades[k]), desde, desde + 30);
+        const DocumentoReporte doc = documentoTotalesEmpleados(empleados(cantidades[k]), desde, desde + 30);
         const QString ruta = dir.filePath(QStringLiteral("r%1.pdf").arg(cantidades[k]));
         imprimir(db, doc, ruta); // warm-up: fonts, caches
         double mejor = 1e30;

@@ -47,7 +47,7 @@ const char* kNombres[] = {"ANA",   "LUIS",  "MARIA", "JOSE",   "CARMEN", "JUAN",
                           "SOFIA", "DIEGO", "ELENA", "MARCOS", "JULIA",  "PABLO", "TERESA", "RAUL"};
 
 // A made-up face with the employee's initials, 115 x 115 like stored photos.
-QImage Cara(int semilla, const QString& iniciales)
+QImage cara(int semilla, const QString& iniciales)
 {
     QRandomGenerator r(static_cast<quint32>(semilla * 7919 + 17));
     QImage img(115, 115, QImage::Format_RGB32);
@@ -99,14 +99,14 @@ QImage Cara(int semilla, const QString& iniciales)
 }
 
 // Appends `n` active employees with photos in one transaction. Returns their ids.
-std::vector<int> CrearEmpleados(Database& db, int n, bool conEventos)
+std::vector<int> crearEmpleados(Database& db, int n, bool conEventos)
 {
     std::vector<int> ids;
     ids.reserve(n);
     Transaccion tr(db);
     Query q(db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = -1"));
     q.abrir();
-    const TDateTime hoy = FechaHora::Dia(FechaHora::DesdeQDateTime(QDateTime::currentDateTime()));
+    const TDateTime hoy = FechaHora::dia(FechaHora::desdeQDateTime(QDateTime::currentDateTime()));
     for (int i = 0; i < n; ++i) {
         const QString ap =
             QString::fromUtf8(kApellidos[i % 20]) + QLatin1Char(' ') + QString::fromUtf8(kApellidos[(i / 20 + 3) % 20]);
@@ -125,7 +125,7 @@ std::vector<int> CrearEmpleados(Database& db, int n, bool conEventos)
         q.asignar(QStringLiteral("ent"), hoy + (8 * 60 + (i * 13) % 60) / 1440.0 - (ue == 0 ? 1 : 0));
         q.asignar(QStringLiteral("sal"), hoy - 1 + (17 * 60 + (i * 7) % 60) / 1440.0);
         const QString ini = no.left(1) + ap.left(1);
-        q.asignar(QStringLiteral("foto"), JpegCodec::Codificar(Cara(i, ini), 90));
+        q.asignar(QStringLiteral("foto"), JpegCodec::codificar(cara(i, ini), 90));
         q.asignar(QStringLiteral("activo"), true);
         q.grabar();
         ids.push_back(q.entero(QStringLiteral("id_emp")));
@@ -135,9 +135,9 @@ std::vector<int> CrearEmpleados(Database& db, int n, bool conEventos)
     return ids;
 }
 
-void EnlazarRecursos(const QString& destino)
+void enlazarRecursos(const QString& destino)
 {
-    const QString origen = prueba::CarpetaProgramaCompilado();
+    const QString origen = prueba::carpetaProgramaCompilado();
     for (const char* n : {"Skins", "bien.wav", "mal.wav", "Logo.bmp"}) {
         const QString a = destino + QString::fromLatin1(n);
         QFile::remove(a);
@@ -145,7 +145,7 @@ void EnlazarRecursos(const QString& destino)
     }
 }
 
-double RssMb()
+double rssMb()
 {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -153,7 +153,7 @@ double RssMb()
     return campos.size() > 1 ? campos[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
 }
 
-double Mediana(std::vector<double> v)
+double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -162,7 +162,7 @@ double Mediana(std::vector<double> v)
 // The rows and photo blobs of the cache's query, read with nothing around them.
 // The bare engine has no Spanish collation: it sorts with its own NOCASE one,
 // which does about the same work per comparison.
-int LecturaDesnuda(sqlite3* h, qint64* bytes)
+int lecturaDesnuda(sqlite3* h, qint64* bytes)
 {
     static const char sql[] = "SELECT * FROM empleados WHERE activo = 1 "
                               "ORDER BY apellidos COLLATE NOCASE, nombres COLLATE NOCASE";
@@ -204,18 +204,18 @@ int LecturaDesnuda(sqlite3* h, qint64* bytes)
     return filas;
 }
 
-void BancoCarga(int n)
+void bancoCarga(int n)
 {
     prueba::CarpetaPrograma carpeta;
-    EnlazarRecursos(carpeta.ruta());
+    enlazarRecursos(carpeta.ruta());
     dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
     std::printf("Preparando %d empleados activos con foto...\n", n);
     std::fflush(stdout);
-    CrearEmpleados(dm->db, n, true);
+    crearEmpleados(dm->db, n, true);
 
     qint64 bytes = 0;
     ConexionDesnuda desnuda(carpeta.archivo(QStringLiteral("data.data")));
-    const int filas = LecturaDesnuda(desnuda.handle(), &bytes); // warms the page cache
+    const int filas = lecturaDesnuda(desnuda.handle(), &bytes); // warms the page cache
     std::printf("  filas %d, fotos %.1f MB (%.1f KB de media)\n", filas, bytes / 1048576.0, bytes / 1024.0 / filas);
 
     {
@@ -224,21 +224,21 @@ void BancoCarga(int n)
         for (int vuelta = 0; vuelta < 7; ++vuelta) {
             QElapsedTimer t;
             t.start();
-            LecturaDesnuda(desnuda.handle(), &bytes);
+            lecturaDesnuda(desnuda.handle(), &bytes);
             tiemposDesnuda.push_back(t.nsecsElapsed() / 1e6);
             t.restart();
             v.CargarEmpleados();
             carga.push_back(t.nsecsElapsed() / 1e6);
         }
-        const double d = Mediana(tiemposDesnuda), c = Mediana(carga);
+        const double d = mediana(tiemposDesnuda), c = mediana(carga);
         std::printf("CargarEmpleados (%d): %.1f ms; lectura desnuda %.1f ms; razon %.2f (limite 2)\n", n, c, d, c / d);
 
         v.LiberarEmpleados();
         malloc_trim(0);
-        const double antes = RssMb();
+        const double antes = rssMb();
         v.CargarEmpleados();
         malloc_trim(0);
-        const double despues = RssMb();
+        const double despues = rssMb();
         qint64 enCache = 0;
         for (const TEmpDetRec& e : v.EmpleadosActivos())
             enCache += e.foto.size() +
@@ -251,11 +251,11 @@ void BancoCarga(int n)
     dm = nullptr;
 }
 
-void BancoMarcas(int n)
+void bancoMarcas(int n)
 {
     prueba::CarpetaPrograma carpeta;
     dm = new Tdm(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
-    const std::vector<int> ids = CrearEmpleados(dm->db, n, false);
+    const std::vector<int> ids = crearEmpleados(dm->db, n, false);
     bEnviarXEmail = !qEnvironmentVariableIsSet("SIN_CORREO");
     CamaraNula camara;
     RelojSistema reloj;
@@ -312,23 +312,23 @@ void BancoMarcas(int n)
     sqlite3_finalize(ins);
     std::printf("RegistrarMarca (entrada y salida, sin camara, %s): %.3f ms por marca; "
                 "transaccion desnuda %.3f ms; razon %.2f (limite 2; rondas de %.2f a %.2f)\n",
-                bEnviarXEmail ? "con correo" : "sin correo", Mediana(marca), Mediana(desnuda), Mediana(razones),
+                bEnviarXEmail ? "con correo" : "sin correo", mediana(marca), mediana(desnuda), mediana(razones),
                 *std::min_element(razones.begin(), razones.end()), *std::max_element(razones.begin(), razones.end()));
     delete dm;
     dm = nullptr;
 }
 
-void Demo(const QString& dir, int n)
+void demo(const QString& dir, int n)
 {
     QDir().mkpath(dir);
     RutaPrograma = QDir(dir).absolutePath() + QLatin1Char('/');
-    ValoresPorDefecto();
+    valoresPorDefecto();
     const QString base = RutaPrograma + QStringLiteral("data.data");
-    if (!QFile::exists(base)) CrearBaseNueva(base, ClaveBaseDatos, QStringLiteral("admin"));
+    if (!QFile::exists(base)) crearBaseNueva(base, ClaveBaseDatos, QStringLiteral("admin"));
     QDir().mkpath(RutaPrograma + QStringLiteral("caps"));
-    EnlazarRecursos(RutaPrograma);
+    enlazarRecursos(RutaPrograma);
     Tdm datos(base, ClaveBaseDatos);
-    CrearEmpleados(datos.db, n, true);
+    crearEmpleados(datos.db, n, true);
     Query q(datos.db, QStringLiteral("SELECT * FROM otros"));
     q.abrir();
     q.editar();
@@ -354,10 +354,10 @@ int main(int argc, char** argv)
     };
     const int i = args.indexOf(QStringLiteral("--demo"));
     if (i >= 0 && i + 1 < args.size()) {
-        Demo(args[i + 1], valor(QStringLiteral("--empleados"), 14));
+        demo(args[i + 1], valor(QStringLiteral("--empleados"), 14));
         return 0;
     }
-    BancoCarga(valor(QStringLiteral("--empleados"), 5000));
-    BancoMarcas(valor(QStringLiteral("--marcas"), 200));
+    bancoCarga(valor(QStringLiteral("--empleados"), 5000));
+    bancoMarcas(valor(QStringLiteral("--marcas"), 200));
     return 0;
 }

@@ -74,7 +74,7 @@ int minutos(const char* hhmm)
 // itself writes rows. Runs in a child process.
 void generar(const QString& ruta, int numEmpleados)
 {
-    CrearBaseNueva(ruta, ClaveBaseDatos, QStringLiteral("admin"));
+    crearBaseNueva(ruta, ClaveBaseDatos, QStringLiteral("admin"));
     Tdm d(ruta, ClaveBaseDatos);
     QRandomGenerator azar(4242);
     auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
@@ -122,8 +122,8 @@ void generar(const QString& ruta, int numEmpleados)
         }
     }
 
-    const int d0 = static_cast<int>(FechaHora::DesdeFecha(kInicio));
-    const int d1 = static_cast<int>(FechaHora::DesdeFecha(kFin));
+    const int d0 = static_cast<int>(FechaHora::desdeFecha(kInicio));
+    const int d1 = static_cast<int>(FechaHora::desdeFecha(kFin));
     QSet<int> feriados;
     {
         Query q(d.db, QStringLiteral("SELECT * FROM feriados WHERE fecha < 0"));
@@ -132,10 +132,10 @@ void generar(const QString& ruta, int numEmpleados)
                                QDate(2023, 4, 6), QDate(2023, 4, 7), QDate(2023, 5, 1), QDate(2023, 6, 19),
                                QDate(2023, 8, 15), QDate(2023, 10, 12), QDate(2023, 11, 1), QDate(2023, 12, 25)}) {
             q.agregar();
-            q.asignar(QStringLiteral("fecha"), FechaHora::DesdeFecha(f));
+            q.asignar(QStringLiteral("fecha"), FechaHora::desdeFecha(f));
             q.asignar(QStringLiteral("nombre"), f.toString(Qt::ISODate));
             q.grabar();
-            feriados.insert(static_cast<int>(FechaHora::DesdeFecha(f)));
+            feriados.insert(static_cast<int>(FechaHora::desdeFecha(f)));
         }
     }
 
@@ -197,7 +197,7 @@ void generar(const QString& ruta, int numEmpleados)
             q.grabar();
         };
         for (int dia = d0; dia <= d1; ++dia) {
-            const int ds = DiaSemanaLunes(dia);
+            const int ds = diaSemanaLunes(dia);
             if (feriados.contains(dia) || ds == 7) continue;
             for (int i = 0; i < empleados.size(); ++i) {
                 const HorarioGen& h = kHorarios[horarioDe[i]];
@@ -318,11 +318,11 @@ void leerMarcasConTipo(const ConexionDesnuda& d, double& control, Tiempo& tiempo
 void totales(Tdm& d, DocumentoReporte& doc, int& dias, Tiempo& tiempo)
 {
     Reloj t;
-    const TDateTime desde = FechaHora::DesdeFecha(kInicio), hasta = FechaHora::DesdeFecha(kFin);
+    const TDateTime desde = FechaHora::desdeFecha(kInicio), hasta = FechaHora::desdeFecha(kFin);
     const QList<TDateTime> lista = ListarFechas(desde, hasta);
     dias = lista.size();
-    const QList<EmpleadoReporte> empleados = EmpleadosReporte(d.db, desde, hasta);
-    doc = DocumentoTotalesEmpleados(CalcularTotalesEmpleados(d.db, lista, empleados, ParametrosDelPrograma(d)), desde,
+    const QList<EmpleadoReporte> empleados = empleadosReporte(d.db, desde, hasta);
+    doc = documentoTotalesEmpleados(calcularTotalesEmpleados(d.db, lista, empleados, parametrosDelPrograma(d)), desde,
                                     hasta);
     tiempo.tomar(t);
 }
@@ -339,7 +339,7 @@ long memoriaPicoKiB()
 void prepararPrograma(const QString& carpeta)
 {
     RutaPrograma = QDir(carpeta).absolutePath() + QLatin1Char('/');
-    ValoresPorDefecto();
+    valoresPorDefecto();
     XMinutos1Falta = 30;
 }
 

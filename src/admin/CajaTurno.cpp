@@ -8,7 +8,7 @@
 
 CajaTurno::CajaTurno(QWidget* padre) : QLineEdit(padre)
 {
-    CajaSoloLectura(this);
+    cajaSoloLectura(this);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -21,13 +21,13 @@ CajaTurno::CajaTurno(QWidget* padre) : QLineEdit(padre)
     setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("00:00-00:00")) + 14);
 }
 
-void CajaTurno::MostrarTurno(const QString& turno)
+void CajaTurno::mostrarTurno(const QString& turno)
 {
     setText(turno);
-    Grisar(turno.isEmpty());
+    grisar(turno.isEmpty());
 }
 
-void CajaTurno::Grisar(bool gris)
+void CajaTurno::grisar(bool gris)
 {
     setEnabled(!gris);
     QPalette p = QApplication::palette(this);

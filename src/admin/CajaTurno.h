@@ -6,8 +6,8 @@
 //
 //     auto* c = new CajaTurno(this);
 //     c->setObjectName("txtLunT1");
-//     c->MostrarTurno("08:00-12:00");     // enabled, normal colours
-//     c->MostrarTurno("");                // greyed
+//     c->mostrarTurno("08:00-12:00");     // enabled, normal colours
+//     c->mostrarTurno("");                // greyed
 //     connect(c, &CajaTurno::pulsada, this, [] { ... });
 #include <QLineEdit>
 
@@ -17,9 +17,9 @@ public:
     explicit CajaTurno(QWidget* padre = nullptr);
 
     // Sets the text and greys the box when it is empty.
-    void MostrarTurno(const QString& turno);
+    void mostrarTurno(const QString& turno);
     // Greys (disables) or restores the box without touching its text.
-    void Grisar(bool gris);
+    void grisar(bool gris);
 
 signals:
     void pulsada();

@@ -12,14 +12,14 @@ CalendarioEmpleado::CalendarioEmpleado(QWidget* padre, Query& q, TextosCalendari
     lblEmpleado->setFont(f);
 }
 
-void CalendarioEmpleado::PonerEncabezado(const QString& encabezado) { lblEmpleado->setText(encabezado); }
+void CalendarioEmpleado::ponerEncabezado(const QString& encabezado) { lblEmpleado->setText(encabezado); }
 
-bool CalendarioEmpleado::PedirDia(TDateTime& fecha, QString& motivo)
+bool CalendarioEmpleado::pedirDia(TDateTime& fecha, QString& motivo)
 {
     TfrmAddPermiso f(this);
     if (!textos().captionDialogo.isEmpty()) f.setWindowTitle(textos().captionDialogo);
-    if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
-    fecha = f.Fecha();
-    motivo = f.Motivo();
+    if (ejecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+    fecha = f.fecha();
+    motivo = f.motivo();
     return true;
 }

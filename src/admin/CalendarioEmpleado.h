@@ -3,7 +3,7 @@
 // captioned as the calendar's texts say), and the way the employees list
 // opens one: the employee's id and the heading, its name in double quotes.
 //
-//     CalendarioEmpleado::Abrir<TfrmPermisos>(lista, idEmp, "\"PEREZ ANA\"");
+//     CalendarioEmpleado::abrir<TfrmPermisos>(lista, idEmp, "\"PEREZ ANA\"");
 #include "formularios/DialogoCalendario.h"
 #include "formularios/Modal.h"
 
@@ -14,22 +14,22 @@ class CalendarioEmpleado : public DialogoCalendario {
 public:
     // Builds T(padre), hands it the employee and runs it modally; a database
     // error that stops it from starting is shown over `padre`.
-    template <class T> static void Abrir(QWidget* padre, int idEmp, const QString& encabezado)
+    template <class T> static void abrir(QWidget* padre, int idEmp, const QString& encabezado)
     {
         try {
             T f(padre);
             f.IdEmp = idEmp;
-            f.PonerEncabezado(encabezado);
-            EjecutarModal(f);
+            f.ponerEncabezado(encabezado);
+            ejecutarModal(f);
         } catch (const DbError& e) {
-            MostrarMensajeBox(padre, e.mensaje(), QString(), Mensajes::Icono::Error);
+            mostrarMensajeBox(padre, e.mensaje(), QString(), Mensajes::Icono::Error);
         }
     }
 
-    void PonerEncabezado(const QString& encabezado);
+    void ponerEncabezado(const QString& encabezado);
 
 protected:
     CalendarioEmpleado(QWidget* padre, Query& q, TextosCalendario textos);
 
-    bool PedirDia(TDateTime& fecha, QString& motivo) override;
+    bool pedirDia(TDateTime& fecha, QString& motivo) override;
 };

@@ -54,7 +54,7 @@ FichaEmpleado::FichaEmpleado(QWidget* padre, const QString& titulo, Modo modo, c
     txtNotas->setTabChangesFocus(true);
 
     using T = TipoCampo;
-    Enlazar(Enlaces(QStringLiteral("empleados"), {{txtApellidos, QStringLiteral("apellidos"), T::Mayusculas},
+    enlazar(Enlaces(QStringLiteral("empleados"), {{txtApellidos, QStringLiteral("apellidos"), T::Mayusculas},
                                                   {txtNombres, QStringLiteral("nombres"), T::Mayusculas},
                                                   {txtCI, QStringLiteral("ci"), T::Mayusculas},
                                                   {txtCodigo, QStringLiteral("codigo"), T::Mayusculas},
@@ -119,19 +119,19 @@ FichaEmpleado::FichaEmpleado(QWidget* padre, const QString& titulo, Modo modo, c
     txtApellidos->setFocus();
 }
 
-QList<Validacion> FichaEmpleado::Validaciones()
+QList<Validacion> FichaEmpleado::validaciones()
 {
     return {
-        Requerido(QStringLiteral("nombres"), QStringLiteral("Ingrese el nombre del empleado")),
-        Requerido(QStringLiteral("apellidos"), QStringLiteral("Ingrese el apellido del empleado")),
-        Requerido(QStringLiteral("pin"), QStringLiteral("Ingrese el PIN del empleado")),
-        Requerido(QStringLiteral("codigo"), QStringLiteral("Ingrese el código del empleado")),
-        Unico(QStringLiteral("pin"), QStringLiteral("El PIN ya existe ingrese otro")),
-        Unico(QStringLiteral("codigo"), QStringLiteral("El código ya existe ingrese otro")),
+        requerido(QStringLiteral("nombres"), QStringLiteral("Ingrese el nombre del empleado")),
+        requerido(QStringLiteral("apellidos"), QStringLiteral("Ingrese el apellido del empleado")),
+        requerido(QStringLiteral("pin"), QStringLiteral("Ingrese el PIN del empleado")),
+        requerido(QStringLiteral("codigo"), QStringLiteral("Ingrese el código del empleado")),
+        unico(QStringLiteral("pin"), QStringLiteral("El PIN ya existe ingrese otro")),
+        unico(QStringLiteral("codigo"), QStringLiteral("El código ya existe ingrese otro")),
     };
 }
 
-void FichaEmpleado::AlGrabar(Query& registro)
+void FichaEmpleado::alGrabar(Query& registro)
 {
     // A new employee has no schedule and no last event yet.
     if (modo() != Modo::Agregar) return;
@@ -139,7 +139,7 @@ void FichaEmpleado::AlGrabar(Query& registro)
     registro.asignar(QStringLiteral("uevento"), -1);
 }
 
-void FichaEmpleado::TrasGrabar()
+void FichaEmpleado::trasGrabar()
 {
     const QString pais = cbPais->currentText();
     if (!pais.isEmpty() && !dm->Existe(QStringLiteral("paises"), QStringLiteral("pais"), pais)) dm->AgregarPais(pais);

@@ -40,7 +40,7 @@ public:
 protected:
     FichaEmpleado(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta);
 
-    QList<Validacion> Validaciones() override;
-    void AlGrabar(Query& registro) override;
-    void TrasGrabar() override;
+    QList<Validacion> validaciones() override;
+    void alGrabar(Query& registro) override;
+    void trasGrabar() override;
 };

@@ -24,21 +24,21 @@ FichaHorario::FichaHorario(QWidget* padre, const QString& titulo, Modo modo, con
     semana->setObjectName(QStringLiteral("semana"));
     contenido()->addSpacing(6);
     contenido()->addWidget(semana);
-    connect(semana, &SemanaHorario::editarDia, this, &FichaHorario::EditarDia);
+    connect(semana, &SemanaHorario::editarDia, this, &FichaHorario::editarDia);
 
-    Enlazar(Enlaces(QStringLiteral("horarios"), {{txtNombre, QStringLiteral("nombre"), TipoCampo::Mayusculas}}),
+    enlazar(Enlaces(QStringLiteral("horarios"), {{txtNombre, QStringLiteral("nombre"), TipoCampo::Mayusculas}}),
             QStringLiteral("id_horario"));
 }
 
-QList<Validacion> FichaHorario::Validaciones()
+QList<Validacion> FichaHorario::validaciones()
 {
     // The two dialogs word the taken name differently.
-    return {Requerido(QStringLiteral("nombre"), QStringLiteral("Ingrese el nombre del horario")),
-            Unico(QStringLiteral("nombre"), modo() == Modo::Agregar
+    return {requerido(QStringLiteral("nombre"), QStringLiteral("Ingrese el nombre del horario")),
+            unico(QStringLiteral("nombre"), modo() == Modo::Agregar
                                                 ? QStringLiteral("El nombre del horario ya existe ingrese otro")
                                                 : QStringLiteral("El horario ya existe ingrese otro"))};
 }
 
-void FichaHorario::EditarDia(int dia) { TfrmModJornada::EditarDia(this, *semana, dia); }
+void FichaHorario::editarDia(int dia) { TfrmModJornada::editarDia(this, *semana, dia); }
 
-void FichaHorario::AlGrabar(Query& registro) { semana->AsignarQuery(registro); }
+void FichaHorario::alGrabar(Query& registro) { semana->asignarQuery(registro); }

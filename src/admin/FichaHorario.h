@@ -6,8 +6,8 @@
 //
 //     TfrmAddHorario f;                                   // an empty week
 //     TfrmModHorario m(idHorario);                        // the stored week
-//     m.EditarDia(0);                                     // Monday in the day editor
-//     m.semana->TurnosDia(0);                             // what "Aceptar" will store
+//     m.editarDia(0);                                     // Monday in the day editor
+//     m.semana->turnosDia(0);                             // what "Aceptar" will store
 #include "formularios/DialogoEdicion.h"
 
 class QLineEdit;
@@ -20,12 +20,12 @@ public:
     SemanaHorario* semana;
 
     // "Editar" of a day row: the day editor on that day.
-    void EditarDia(int dia);
+    void editarDia(int dia);
 
 protected:
     FichaHorario(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta);
 
-    QList<Validacion> Validaciones() override;
+    QList<Validacion> validaciones() override;
     // The 28 turn columns, from the week (a turn not in use is stored empty).
-    void AlGrabar(Query& registro) override;
+    void alGrabar(Query& registro) override;
 };

@@ -21,17 +21,17 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
 
     for (int d = 0; d < kDiasSemana; ++d) {
         const int fila = d + 1;
-        const QString pre = PrefijoDia(d);
-        g->addWidget(new QLabel(NombreDia(d), this), fila, 0);
+        const QString pre = prefijoDia(d);
+        g->addWidget(new QLabel(nombreDia(d), this), fila, 0);
         for (int k = 1; k <= kTurnosDia; ++k) {
             auto* c = new CajaTurno(this);
-            c->setObjectName(QStringLiteral("txt") + ColumnaTurno(d, k));
+            c->setObjectName(QStringLiteral("txt") + columnaTurno(d, k));
             // Here the boxes only show: the day is edited with its button.
             c->setCursor(Qt::ArrowCursor);
             c->setFocusPolicy(Qt::NoFocus);
-            c->MostrarTurno(QString());
+            c->mostrarTurno(QString());
             // Read out of the grid, a box is told by its place: "Turno 2 de Lunes".
-            c->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(NombreDia(d)));
+            c->setAccessibleName(QStringLiteral("Turno %1 de %2").arg(k).arg(nombreDia(d)));
             cajas_[d][k - 1] = c;
             g->addWidget(c, fila, k);
         }
@@ -45,7 +45,7 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
         if (modo == ConEditar) {
             auto* b = new QPushButton(QStringLiteral("Editar"), this);
             b->setObjectName(QStringLiteral("btnMod") + pre);
-            b->setAccessibleName(QStringLiteral("Editar ") + NombreDia(d));
+            b->setAccessibleName(QStringLiteral("Editar ") + nombreDia(d));
             connect(b, &QPushButton::clicked, this, [this, d] { emit editarDia(d); });
             botones_[d] = b;
             g->addWidget(b, fila, kTurnosDia + 2);
@@ -53,42 +53,42 @@ SemanaHorario::SemanaHorario(QWidget* padre, Modo modo) : QWidget(padre)
     }
 }
 
-void SemanaHorario::MostrarDia(int dia, const QStringList& turnos)
+void SemanaHorario::mostrarDia(int dia, const QStringList& turnos)
 {
-    for (int k = 0; k < kTurnosDia; ++k) cajas_[dia][k]->MostrarTurno(turnos.value(k));
-    totales_[dia]->setText(TotalJornada(turnos));
+    for (int k = 0; k < kTurnosDia; ++k) cajas_[dia][k]->mostrarTurno(turnos.value(k));
+    totales_[dia]->setText(totalJornada(turnos));
 }
 
-QStringList SemanaHorario::TurnosDia(int dia) const
+QStringList SemanaHorario::turnosDia(int dia) const
 {
     QStringList t;
     for (int k = 0; k < kTurnosDia; ++k) t << cajas_[dia][k]->text();
     return t;
 }
 
-void SemanaHorario::MostrarQuery(const Query& q)
+void SemanaHorario::mostrarQuery(const Query& q)
 {
     const bool hay = q.abierta() && !q.vacia();
     for (int d = 0; d < kDiasSemana; ++d) {
         QStringList t;
-        for (int k = 1; k <= kTurnosDia; ++k) t << (hay ? q.texto(ColumnaTurno(d, k)) : QString());
-        MostrarDia(d, t);
+        for (int k = 1; k <= kTurnosDia; ++k) t << (hay ? q.texto(columnaTurno(d, k)) : QString());
+        mostrarDia(d, t);
     }
 }
 
-void SemanaHorario::AsignarQuery(Query& q) const
+void SemanaHorario::asignarQuery(Query& q) const
 {
     for (int d = 0; d < kDiasSemana; ++d) {
-        const QStringList t = TurnosDia(d);
+        const QStringList t = turnosDia(d);
         for (int k = 1; k <= kTurnosDia; ++k) {
             // A turn not in use is stored as nothing, as a new row has it.
             const QString& v = t[k - 1];
-            q.asignar(ColumnaTurno(d, k), v.isEmpty() ? QVariant() : QVariant(v));
+            q.asignar(columnaTurno(d, k), v.isEmpty() ? QVariant() : QVariant(v));
         }
     }
 }
 
-void SemanaHorario::HabilitarEdicion(bool si)
+void SemanaHorario::habilitarEdicion(bool si)
 {
     for (QPushButton* b : botones_)
         if (b) b->setEnabled(si);

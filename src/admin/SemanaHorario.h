@@ -6,9 +6,9 @@
 // show one each.
 //
 //     auto* semana = new SemanaHorario(this, SemanaHorario::ConEditar);
-//     semana->MostrarQuery(dm->qryHorarios);          // the 28 turn columns of the current row
+//     semana->mostrarQuery(dm->qryHorarios);          // the 28 turn columns of the current row
 //     connect(semana, &SemanaHorario::editarDia, this, [this](int dia) { ... });
-//     semana->TurnosDia(0);                           // Monday's four turns
+//     semana->turnosDia(0);                           // Monday's four turns
 //
 // Widgets per day, by the day's prefix (Lun, Mar, Mie, Jue, Vie, Sab, Dom):
 // the turn boxes `txtLunT1` ... `txtLunT4`, the total `pnlTotLun`, the
@@ -28,16 +28,16 @@ public:
     explicit SemanaHorario(QWidget* padre, Modo modo);
 
     // Shows the day's four turns, greyed where empty, and its total.
-    void MostrarDia(int dia, const QStringList& turnos);
-    QStringList TurnosDia(int dia) const;
+    void mostrarDia(int dia, const QStringList& turnos);
+    QStringList turnosDia(int dia) const;
     // Every day from the 28 turn columns of the query's current row; an empty
     // or closed query shows an empty week.
-    void MostrarQuery(const Query& q);
+    void mostrarQuery(const Query& q);
     // Writes the 28 turn columns into the query's pending row.
-    void AsignarQuery(Query& q) const;
+    void asignarQuery(Query& q) const;
 
     // The "Editar" buttons (none in SoloVer).
-    void HabilitarEdicion(bool si);
+    void habilitarEdicion(bool si);
 
     CajaTurno* caja(int dia, int turno) const { return cajas_[dia][turno - 1]; }
     QLabel* total(int dia) const { return totales_[dia]; }

@@ -1,6 +1,6 @@
 #pragma once
 // Adds one employee, inactive until "Activo para marcar." is ticked.
-// The opener reads Aceptado, and Valor(...) of what was saved.
+// The opener reads Aceptado, and valor(...) of what was saved.
 #include "admin/FichaEmpleado.h"
 
 class TfrmAddEmpleado : public FichaEmpleado {

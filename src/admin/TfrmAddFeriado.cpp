@@ -15,7 +15,7 @@ TfrmAddFeriado::TfrmAddFeriado(QWidget* padre)
     txtNombre = new QLineEdit(this);
     txtNombre->setObjectName(QStringLiteral("txtNombre"));
     txtNombre->setMinimumWidth(260);
-    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
+    dtpFecha = selectorDia(this, QStringLiteral("dtpFecha"));
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Nombre"), txtNombre);
@@ -24,19 +24,19 @@ TfrmAddFeriado::TfrmAddFeriado(QWidget* padre)
 
     // The table has no key of its own; a new row is found by its name,
     // which is unique.
-    Enlazar(Enlaces(QStringLiteral("feriados"),
+    enlazar(Enlaces(QStringLiteral("feriados"),
                     {{txtNombre, QStringLiteral("nombre")}, {dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha}}),
             QStringLiteral("nombre"));
 }
 
-QList<Validacion> TfrmAddFeriado::Validaciones()
+QList<Validacion> TfrmAddFeriado::validaciones()
 {
     return {
-        Requerido(QStringLiteral("nombre"), QStringLiteral("Ingrese el nombre de feriado")),
-        Unico(QStringLiteral("nombre"), QStringLiteral("El nombre del feriado ya existe ingrese otro")),
+        requerido(QStringLiteral("nombre"), QStringLiteral("Ingrese el nombre de feriado")),
+        unico(QStringLiteral("nombre"), QStringLiteral("El nombre del feriado ya existe ingrese otro")),
         {[this] {
              return dm->ExisteFecha(QStringLiteral("feriados"), QStringLiteral("fecha"),
-                                    FechaHora::DesdeFecha(dtpFecha->date()));
+                                    FechaHora::desdeFecha(dtpFecha->date()));
          },
          QStringLiteral("El feriado ya existe ingrese otro"), dtpFecha},
     };

@@ -4,8 +4,8 @@
 // "Cancelar", Escape or the close box drop the new row.
 //
 //     TfrmAddFeriado f(lista);
-//     EjecutarModal(f);
-//     if (f.Aceptado) f.Valor("nombre");   // as typed
+//     ejecutarModal(f);
+//     if (f.Aceptado) f.valor("nombre");   // as typed
 #include "formularios/DialogoEdicion.h"
 
 class QDateEdit;
@@ -20,5 +20,5 @@ public:
     QDateEdit* dtpFecha;
 
 protected:
-    QList<Validacion> Validaciones() override;
+    QList<Validacion> validaciones() override;
 };

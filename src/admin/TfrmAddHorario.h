@@ -3,8 +3,8 @@
 // of which may be empty.
 //
 //     TfrmAddHorario f(lista);
-//     EjecutarModal(f);
-//     if (f.Aceptado) f.Clave();        // the new id_horario
+//     ejecutarModal(f);
+//     if (f.Aceptado) f.clave();        // the new id_horario
 #include "admin/FichaHorario.h"
 
 class TfrmAddHorario : public FichaHorario {

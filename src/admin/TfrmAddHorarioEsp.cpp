@@ -13,8 +13,8 @@
 TfrmAddHorarioEsp::TfrmAddHorarioEsp(QWidget* padre, const QDate& hoy)
     : DialogoTavix(padre, QStringLiteral(" Asignar horario especial"))
 {
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
+    dtpDesde = selectorDia(this, QStringLiteral("dtpDesde"), hoy);
+    dtpHasta = selectorDia(this, QStringLiteral("dtpHasta"), hoy);
     auto* fechas = new QHBoxLayout;
     auto* lblDesde = new QLabel(QStringLiteral("Fechas del horario especial.  Desde:"), this);
     auto* lblHasta = new QLabel(QStringLiteral("Hasta:"), this);
@@ -32,13 +32,13 @@ TfrmAddHorarioEsp::TfrmAddHorarioEsp(QWidget* padre, const QDate& hoy)
     vista = new VistaHorarios(this);
     raiz()->addWidget(vista);
 
-    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz()->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
 void TfrmAddHorarioEsp::btnAceptarClick()
 {
     if (dtpHasta->date() < dtpDesde->date()) {
-        MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor o igual al Final"));
+        mostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor o igual al Final"));
         dtpDesde->setFocus();
         return;
     }

@@ -5,7 +5,7 @@
 //
 //     dm->qryHorarios.abrir();
 //     TfrmAddHorarioEsp f(this, hoy);
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //     if (f.Aceptado) { f.dtpDesde->date(); f.dtpHasta->date(); dm->qryHorarios.entero("id_horario"); }
 #include "formularios/DialogoTavix.h"
 

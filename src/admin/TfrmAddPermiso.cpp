@@ -11,12 +11,12 @@ TfrmAddPermiso::TfrmAddPermiso(QWidget* padre)
     : DialogoEdicion(padre, QStringLiteral(" Agregar permiso"), QString(), QString())
 {
     CierreComoCancelar = true;
-    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
+    dtpFecha = selectorDia(this, QStringLiteral("dtpFecha"));
     txtMotivo = new QLineEdit(this);
     txtMotivo->setObjectName(QStringLiteral("txtMotivo"));
     txtMotivo->setMinimumWidth(300);
     // Both tables keep 50 characters of reason.
-    LimitarAColumna(txtMotivo, QStringLiteral("permisos"), QStringLiteral("motivo"));
+    limitarAColumna(txtMotivo, QStringLiteral("permisos"), QStringLiteral("motivo"));
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Fecha:"), dtpFecha);
@@ -24,11 +24,11 @@ TfrmAddPermiso::TfrmAddPermiso(QWidget* padre)
     contenido()->addLayout(campos);
 }
 
-TDateTime TfrmAddPermiso::Fecha() const { return FechaHora::DesdeQDateTime(dtpFecha->dateTime()); }
+TDateTime TfrmAddPermiso::fecha() const { return FechaHora::desdeQDateTime(dtpFecha->dateTime()); }
 
-QString TfrmAddPermiso::Motivo() const { return txtMotivo->text(); }
+QString TfrmAddPermiso::motivo() const { return txtMotivo->text(); }
 
-QList<Validacion> TfrmAddPermiso::Validaciones()
+QList<Validacion> TfrmAddPermiso::validaciones()
 {
-    return {::Requerido(txtMotivo, QStringLiteral("Ingrese el motivo del permiso"))};
+    return {::requerido(txtMotivo, QStringLiteral("Ingrese el motivo del permiso"))};
 }

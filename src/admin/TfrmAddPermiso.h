@@ -7,8 +7,8 @@
 //
 //     TfrmAddPermiso f(this);
 //     f.setWindowTitle("Agregar día trabajado fuera");   // or leave "Tavix..."
-//     EjecutarModal(f);
-//     if (f.Aceptado) { f.Fecha(); f.Motivo(); }
+//     ejecutarModal(f);
+//     if (f.Aceptado) { f.fecha(); f.motivo(); }
 #include "formularios/DialogoEdicion.h"
 #include "shared/FechaHora.h"
 
@@ -24,9 +24,9 @@ public:
     QLineEdit* txtMotivo;
 
     // The date as picked (the caller keeps the day only) and the reason.
-    TDateTime Fecha() const;
-    QString Motivo() const;
+    TDateTime fecha() const;
+    QString motivo() const;
 
 protected:
-    QList<Validacion> Validaciones() override;
+    QList<Validacion> validaciones() override;
 };

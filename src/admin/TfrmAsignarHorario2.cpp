@@ -13,7 +13,7 @@ TfrmAsignarHorario2::TfrmAsignarHorario2(QWidget* padre) : DialogoTavix(padre, Q
     vista = new VistaHorarios(this);
     raiz()->addWidget(vista, 1);
 
-    raiz()->addLayout(FilaAceptarCancelar(this, [this] {
+    raiz()->addLayout(filaAceptarCancelar(this, [this] {
         Aceptado = true;
         accept();
     }));

@@ -5,7 +5,7 @@
 //
 //     dm->qryHorarios.abrir();
 //     TfrmAsignarHorario2 f(this);
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //     if (f.Aceptado) id = dm->qryHorarios.entero("id_horario");
 #include "formularios/DialogoTavix.h"
 

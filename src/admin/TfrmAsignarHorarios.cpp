@@ -24,16 +24,16 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
     barraHerr->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barraHerr->setMovable(false);
     barraHerr->setFloatable(false);
-    auto comando = [&](const char* nombre, const QString& texto, std::function<void()> accion) {
+    auto boton = [&](const char* nombre, const QString& texto, std::function<void()> accion) {
         auto* a = new QAction(texto, this);
         a->setObjectName(QLatin1String(nombre));
-        connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { Comando(accion); });
+        connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { comando(accion); });
         barraHerr->addAction(a);
     };
-    comando("btnAsignar", QStringLiteral("Asignar"), [this] { btnAsignarClick(); });
-    comando("btnQuitar", QStringLiteral("Quitar"), [this] { btnQuitarClick(); });
-    comando("btnHorariosEsp", QStringLiteral("Horarios esp."), [this] { btnHorariosEspClick(); });
-    comando("btnHorarios", QStringLiteral("Horarios"), [this] { btnHorariosClick(); });
+    boton("btnAsignar", QStringLiteral("Asignar"), [this] { btnAsignarClick(); });
+    boton("btnQuitar", QStringLiteral("Quitar"), [this] { btnQuitarClick(); });
+    boton("btnHorariosEsp", QStringLiteral("Horarios esp."), [this] { btnHorariosEspClick(); });
+    boton("btnHorarios", QStringLiteral("Horarios"), [this] { btnHorariosClick(); });
     auto* cerrar = new QAction(QStringLiteral("Cerrar"), this);
     cerrar->setObjectName(QStringLiteral("btnCerrar"));
     connect(cerrar, &QAction::triggered, this, &QDialog::close);
@@ -66,7 +66,7 @@ TfrmAsignarHorarios::TfrmAsignarHorarios(QWidget* padre, const Reloj* reloj)
     raiz()->addWidget(barraHerr);
     raiz()->addWidget(lvEmpleados);
     raiz()->addWidget(barra);
-    TabularBarra(barraHerr, lvEmpleados);
+    tabularBarra(barraHerr, lvEmpleados);
 
     CargarEmpleados();
 }
@@ -116,7 +116,7 @@ int TfrmAsignarHorarios::BuscarMarcado(int id) const
     return -1;
 }
 
-void TfrmAsignarHorarios::PonerHorario(int idHorario, const QString& nombre)
+void TfrmAsignarHorarios::ponerHorario(int idHorario, const QString& nombre)
 {
     // All the ticked employees or none: the rows change only once it is stored.
     QList<int> ids, filas;
@@ -126,40 +126,40 @@ void TfrmAsignarHorarios::PonerHorario(int idHorario, const QString& nombre)
         ids << it->text(0).toInt();
         filas << i;
     }
-    Empleados(dm->db).AsignarHorario(ids, idHorario);
+    Empleados(dm->db).asignarHorario(ids, idHorario);
     for (int fila : filas) lvEmpleados->topLevelItem(fila)->setText(2, nombre);
 }
 
 void TfrmAsignarHorarios::btnAsignarClick()
 {
     if (!HayMarcados()) {
-        MostrarMensajeBox(this, QStringLiteral("Marque la casilla de algun empleado"));
+        mostrarMensajeBox(this, QStringLiteral("Marque la casilla de algun empleado"));
         return;
     }
     const ListaHorariosAbierta horarios;
     const Query& h = dm->qryHorarios;
     if (horarios.vacia()) {
-        MostrarMensajeBox(this, QStringLiteral("No hay horarios para asignar"));
+        mostrarMensajeBox(this, QStringLiteral("No hay horarios para asignar"));
         return;
     }
     {
         TfrmAsignarHorario2 f(this);
-        EjecutarModal(f);
+        ejecutarModal(f);
         if (!f.Aceptado) return;
     }
-    PonerHorario(h.entero(QStringLiteral("id_horario")), h.texto(QStringLiteral("nombre")));
+    ponerHorario(h.entero(QStringLiteral("id_horario")), h.texto(QStringLiteral("nombre")));
 }
 
 void TfrmAsignarHorarios::btnQuitarClick()
 {
     if (!HayMarcados()) {
-        MostrarMensajeBox(this, QStringLiteral("Marque la casilla de algun empleado"));
+        mostrarMensajeBox(this, QStringLiteral("Marque la casilla de algun empleado"));
         return;
     }
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea quitar el horario de los empleados marcados?"),
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea quitar el horario de los empleados marcados?"),
                        QStringLiteral("Quitar horario")))
         return;
-    PonerHorario(-1, QString());
+    ponerHorario(-1, QString());
 }
 
 void TfrmAsignarHorarios::btnHorariosEspClick()
@@ -169,11 +169,11 @@ void TfrmAsignarHorarios::btnHorariosEspClick()
     TfrmHorariosEsp f(this, reloj_);
     f.IdEmp = it->text(0).toInt();
     f.setEncabezado(QLatin1Char('"') + it->text(1) + QLatin1Char('"'));
-    EjecutarModal(f);
+    ejecutarModal(f);
 }
 
 void TfrmAsignarHorarios::btnHorariosClick()
 {
     TfrmHorarios f(this);
-    EjecutarModal(f);
+    ejecutarModal(f);
 }

@@ -5,7 +5,7 @@
 // (the usual schedule, empty for none). A click on the "ID" heading ticks
 // every row, the next one unticks them.
 //
-//     Abrir<TfrmAsignarHorarios>(ventana);   // "Operaciones" > "Asignar horarios...." (formularios/Modal.h)
+//     abrir<TfrmAsignarHorarios>(ventana);   // "Operaciones" > "Asignar horarios...." (formularios/Modal.h)
 #include "formularios/DialogoTavix.h"
 
 class BarraEstado;
@@ -32,7 +32,7 @@ public:
 private:
     void CargarEmpleados();
     // Writes id_horario of every ticked employee; `nombre` goes in their row.
-    void PonerHorario(int idHorario, const QString& nombre);
+    void ponerHorario(int idHorario, const QString& nombre);
 
     const Reloj* reloj_;
     bool marcarTodos_ = false;

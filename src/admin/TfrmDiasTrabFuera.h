@@ -2,7 +2,7 @@
 // The days one employee worked away from the terminal, each with a reason;
 // at most one per day. Such a day is credited with its scheduled hours.
 //
-//     CalendarioEmpleado::Abrir<TfrmDiasTrabFuera>(lista, idEmp, "\"PEREZ ANA\"");
+//     CalendarioEmpleado::abrir<TfrmDiasTrabFuera>(lista, idEmp, "\"PEREZ ANA\"");
 #include "admin/CalendarioEmpleado.h"
 
 class TfrmDiasTrabFuera : public CalendarioEmpleado {

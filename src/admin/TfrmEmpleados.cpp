@@ -29,13 +29,13 @@ TfrmEmpleados::TfrmEmpleados(ITerminal& terminal, QWidget* padre)
     auto modificar = [=, this] { modificarRegistro<TfrmModEmpleado>(QStringLiteral("id_emp"), apellidos); };
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"), modificar);
     agregarComando(QStringLiteral("btnPermisos"), QStringLiteral("Permisos"),
-                   [this] { AbrirCalendario(AbrirPermisos); });
+                   [this] { abrirCalendario(AbrirPermisos); });
     agregarComando(QStringLiteral("btnTrabFuera"), QStringLiteral("Trab. fuera"),
-                   [this] { AbrirCalendario(AbrirTrabFuera); });
-    connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { Comando(modificar); });
+                   [this] { abrirCalendario(AbrirTrabFuera); });
+    connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { comando(modificar); });
     // The terminal learns of added, changed and deleted employees only here.
     connect(this, &QDialog::finished, this,
-            [&terminal, this] { Comando([&terminal] { terminal.CargarEmpleados(); }); });
+            [&terminal, this] { comando([&terminal] { terminal.CargarEmpleados(); }); });
 
     query().setSql(QStringLiteral("SELECT * FROM empleados\nORDER BY apellidos, nombres ASC"));
     abrirLista();
@@ -49,20 +49,20 @@ void TfrmEmpleados::btnEliminarClick()
     const QString conMarcas = QStringLiteral("No puede borrar esta empleado porque tiene marcajes.\r\n"
                                              "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" "
                                              "y al boton \"Borrar Todo.\"");
-    if (empleados.TieneMarcas(id)) {
-        MostrarMensajeBox(this, conMarcas);
+    if (empleados.tieneMarcas(id)) {
+        mostrarMensajeBox(this, conMarcas);
         return;
     }
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al empleado?"), QStringLiteral("Eliminar"))) return;
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea eliminar al empleado?"), QStringLiteral("Eliminar"))) return;
     // The rule is asked again on deleting: a terminal may have marked while
     // the question was open.
-    const Auditor auditor(dm->db, RelojActual(), terminal_.Usuario());
-    const Empleados::Borrado r = empleados.Eliminar(id, auditor);
+    const Auditor auditor(dm->db, relojActual(), terminal_.usuario());
+    const Empleados::Borrado r = empleados.eliminar(id, auditor);
     recargarEnPosicion();
-    if (r == Empleados::Borrado::TieneMarcas) MostrarMensajeBox(this, conMarcas);
+    if (r == Empleados::Borrado::TieneMarcas) mostrarMensajeBox(this, conMarcas);
 }
 
-void TfrmEmpleados::AbrirCalendario(const std::function<void(int, const QString&)>& abrir)
+void TfrmEmpleados::abrirCalendario(const std::function<void(int, const QString&)>& abrir)
 {
     if (!hayFila() || !abrir) return;
     abrir(query().entero(QStringLiteral("id_emp")), QLatin1Char('"') + query().texto(QStringLiteral("apellidos")) +

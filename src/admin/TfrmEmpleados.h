@@ -15,7 +15,7 @@ public:
 
     // Opens the list modally, its calendar buttons unset; the terminal's
     // "Empleados..." command opens it with them (app/Menu.h).
-    static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEmpleados>(padre, terminal); }
+    static void abrir(QWidget* padre, ITerminal& terminal) { ::abrir<TfrmEmpleados>(padre, terminal); }
 
     // Open the per-employee calendars: the employee's id and the heading,
     // its name in double quotes. The program sets them where it builds the
@@ -27,7 +27,7 @@ public:
 
 private:
     // Hands the current employee to a calendar: "SURNAME NAMES" in quotes.
-    void AbrirCalendario(const std::function<void(int, const QString&)>& abrir);
+    void abrirCalendario(const std::function<void(int, const QString&)>& abrir);
 
     ITerminal& terminal_;
 };

@@ -2,7 +2,7 @@
 // The holidays of the whole workplace, by day: add and delete. Nothing else
 // refers to a holiday, so a delete is never refused.
 //
-//     Abrir<TfrmFeriados>(ventana);      // "Registros" > "Feriados..." (formularios/Modal.h)
+//     abrir<TfrmFeriados>(ventana);      // "Registros" > "Feriados..." (formularios/Modal.h)
 #include "formularios/DialogoLista.h"
 
 class TfrmFeriados : public DialogoLista {

@@ -22,7 +22,7 @@ TfrmHorarios::TfrmHorarios(QWidget* padre)
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"),
                    [=, this] { modificarRegistro<TfrmModHorario>(QStringLiteral("id_horario"), nombre); });
     agregarComando(QStringLiteral("btnVer"), QStringLiteral("Ver"), [this] { btnVerClick(); });
-    connect(grilla(), &GrillaQuery::filaDobleClic, this, [this] { Comando([this] { btnVerClick(); }); });
+    connect(grilla(), &GrillaQuery::filaDobleClic, this, [this] { comando([this] { btnVerClick(); }); });
 
     query().setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
     abrirLista();
@@ -32,7 +32,7 @@ void TfrmHorarios::btnVerClick()
 {
     if (!hayFila()) return;
     TfrmModHorario f(query().valor(QStringLiteral("id_horario")), this, TfrmModHorario::Ver);
-    EjecutarModal(f);
+    ejecutarModal(f);
 }
 
 void TfrmHorarios::btnEliminarClick()
@@ -42,17 +42,17 @@ void TfrmHorarios::btnEliminarClick()
     Horarios horarios(dm->db);
     auto refusal = [this](Horarios::Uso uso) {
         const QString enUso = QStringLiteral("No puede borrar este horario porque esta asignado a algún empleado");
-        MostrarMensajeBox(this, uso == Horarios::Uso::HorarioEspecial
+        mostrarMensajeBox(this, uso == Horarios::Uso::HorarioEspecial
                                     ? enUso + QStringLiteral("\r\ncomo \"Horario especial\"")
                                     : enUso);
     };
-    if (const Horarios::Uso uso = horarios.EnUso(id); uso != Horarios::Uso::Libre) {
+    if (const Horarios::Uso uso = horarios.enUso(id); uso != Horarios::Uso::Libre) {
         refusal(uso);
         return;
     }
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar el horario?"), QStringLiteral("Eliminar"))) return;
-    const Horarios::Borrado r = horarios.Eliminar(id);
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea eliminar el horario?"), QStringLiteral("Eliminar"))) return;
+    const Horarios::Borrado r = horarios.eliminar(id);
     recargarEnPosicion();
     // Assigned while the question was open.
-    if (r == Horarios::Borrado::EnUso) refusal(horarios.EnUso(id));
+    if (r == Horarios::Borrado::EnUso) refusal(horarios.enUso(id));
 }

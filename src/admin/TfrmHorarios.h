@@ -3,7 +3,7 @@
 // that an employee has, as usual week or as special schedule, cannot be
 // deleted.
 //
-//     Abrir<TfrmHorarios>(ventana);      // "Registros" > "Horarios..." (formularios/Modal.h)
+//     abrir<TfrmHorarios>(ventana);      // "Registros" > "Horarios..." (formularios/Modal.h)
 #include "formularios/DialogoLista.h"
 
 class TfrmHorarios : public DialogoLista {

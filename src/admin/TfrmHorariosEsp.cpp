@@ -19,7 +19,7 @@
 
 TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
     : DialogoTavix(padre, QStringLiteral(" Horarios especiales de un empleado")),
-      reloj_(reloj ? *reloj : RelojDelSistema())
+      reloj_(reloj ? *reloj : relojDelSistema())
 {
     lblEncabezado_ = new QLabel(this);
     lblEncabezado_->setObjectName(QStringLiteral("lblEncabezado"));
@@ -32,9 +32,9 @@ TfrmHorariosEsp::TfrmHorariosEsp(QWidget* padre, const Reloj* reloj)
     auto* borrar = botonComando(this, QStringLiteral("btnBorrar"), QStringLiteral("Borrar"));
     auto* todo = botonComando(this, QStringLiteral("btnBorrarTodo"), QStringLiteral("Borrar todo"));
     auto* cerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
-    connect(agregar, &QPushButton::clicked, this, [this] { Comando([this] { btnAgregarClick(); }); });
-    connect(borrar, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarClick(); }); });
-    connect(todo, &QPushButton::clicked, this, [this] { Comando([this] { btnBorrarTodoClick(); }); });
+    connect(agregar, &QPushButton::clicked, this, [this] { comando([this] { btnAgregarClick(); }); });
+    connect(borrar, &QPushButton::clicked, this, [this] { comando([this] { btnBorrarClick(); }); });
+    connect(todo, &QPushButton::clicked, this, [this] { comando([this] { btnBorrarTodoClick(); }); });
     connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
     auto* fila = new QHBoxLayout;
     for (QPushButton* b : {agregar, borrar, todo, cerrar}) {
@@ -69,7 +69,7 @@ void TfrmHorariosEsp::setEncabezado(const QString& texto) { lblEncabezado_->setT
 void TfrmHorariosEsp::showEvent(QShowEvent* e)
 {
     DialogoTavix::showEvent(e);
-    Comando([this] { CargarLista(); });
+    comando([this] { CargarLista(); });
 }
 
 void TfrmHorariosEsp::CargarLista()
@@ -91,22 +91,22 @@ void TfrmHorariosEsp::btnAgregarClick()
     const ListaHorariosAbierta horarios;
     const Query& h = dm->qryHorarios;
     if (horarios.vacia()) {
-        MostrarMensajeBox(this, QStringLiteral("No hay horarios a asignar"));
+        mostrarMensajeBox(this, QStringLiteral("No hay horarios a asignar"));
         return;
     }
     int nd = 0, nh = 0, idHorario = -1;
     {
-        TfrmAddHorarioEsp f(this, FechaHora::AFecha(reloj_.hoy()));
-        EjecutarModal(f);
+        TfrmAddHorarioEsp f(this, FechaHora::aFecha(reloj_.hoy()));
+        ejecutarModal(f);
         if (!f.Aceptado) return;
-        nd = FechaHora::Dia(FechaHora::DesdeFecha(f.dtpDesde->date()));
-        nh = FechaHora::Dia(FechaHora::DesdeFecha(f.dtpHasta->date()));
+        nd = FechaHora::dia(FechaHora::desdeFecha(f.dtpDesde->date()));
+        nh = FechaHora::dia(FechaHora::desdeFecha(f.dtpHasta->date()));
         idHorario = h.entero(QStringLiteral("id_horario"));
     }
 
-    const QString conflicto = HorariosEspeciales(dm->db).Agregar(IdEmp, nd, nh, idHorario);
+    const QString conflicto = HorariosEspeciales(dm->db).agregar(IdEmp, nd, nh, idHorario);
     if (!conflicto.isEmpty()) {
-        MostrarMensajeBox(this, conflicto);
+        mostrarMensajeBox(this, conflicto);
         return;
     }
     CargarLista();
@@ -119,7 +119,7 @@ void TfrmHorariosEsp::btnBorrarClick()
     HorariosEspeciales esp(dm->db);
     const int id = lista.entero(QStringLiteral("id_horarioEsp"));
     if (!esp.Existe(id)) return;
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar este horario especial?"), QStringLiteral("Eliminar")))
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea borrar este horario especial?"), QStringLiteral("Eliminar")))
         return;
     esp.Borrar(id);
     CargarLista();
@@ -129,9 +129,9 @@ void TfrmHorariosEsp::btnBorrarTodoClick()
 {
     Query& lista = dm->qryHorariosEsp;
     if (!lista.abierta() || lista.vacia()) return;
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea borrar todos los horarios especiales del empleado?"),
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea borrar todos los horarios especiales del empleado?"),
                        QStringLiteral("Eliminar")))
         return;
-    HorariosEspeciales(dm->db).BorrarTodo(IdEmp);
+    HorariosEspeciales(dm->db).borrarTodo(IdEmp);
     CargarLista();
 }

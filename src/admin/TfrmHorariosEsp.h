@@ -6,7 +6,7 @@
 //     TfrmHorariosEsp f(this);
 //     f.IdEmp = 7;
 //     f.setEncabezado("\"PEREZ ANA\"");
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //
 // "Agregar" defaults both dates to today by `reloj`.
 #include "formularios/DialogoTavix.h"

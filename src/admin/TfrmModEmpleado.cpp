@@ -4,7 +4,7 @@ TfrmModEmpleado::TfrmModEmpleado(const QVariant& idEmp, QWidget* padre)
     : FichaEmpleado(padre, QStringLiteral(" Modificar empleado"), Modo::Modificar,
                     QStringLiteral("¿Desea modificar al empleado?"))
 {
-    CargarRegistro(idEmp);
-    PinInicial = Inicial(QStringLiteral("pin"));
-    CodigoInicial = Inicial(QStringLiteral("codigo"));
+    cargarRegistro(idEmp);
+    PinInicial = inicial(QStringLiteral("pin"));
+    CodigoInicial = inicial(QStringLiteral("codigo"));
 }

@@ -11,20 +11,20 @@ TfrmModHorario::TfrmModHorario(const QVariant& idHorario, QWidget* padre, Uso us
     : FichaHorario(padre, QStringLiteral(" Modificar horario"), Modo::Modificar,
                    QStringLiteral("¿Desea modificar el horario?"))
 {
-    CargarRegistro(idHorario);
-    NombreInicial = Inicial(QStringLiteral("nombre"));
+    cargarRegistro(idHorario);
+    NombreInicial = inicial(QStringLiteral("nombre"));
     for (int d = 0; d < kDiasSemana; ++d) {
         QStringList t;
-        for (int k = 1; k <= kTurnosDia; ++k) t << Leido(ColumnaTurno(d, k)).toString();
-        semana->MostrarDia(d, t);
+        for (int k = 1; k <= kTurnosDia; ++k) t << leido(columnaTurno(d, k)).toString();
+        semana->mostrarDia(d, t);
     }
     if (uso == Ver) {
         setWindowTitle(QStringLiteral("Ver horario"));
-        semana->HabilitarEdicion(false);
+        semana->habilitarEdicion(false);
         botonAceptar()->hide();
         botonCancelar()->setText(QStringLiteral("Cerrar"));
         botonCancelar()->setDefault(true);
-        CajaSoloLectura(txtNombre);
+        cajaSoloLectura(txtNombre);
         CierreComoCancelar = true;
     }
 }

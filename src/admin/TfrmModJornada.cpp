@@ -38,7 +38,7 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
         auto* c = new CajaTurno(gbDia_);
         c->setObjectName(QStringLiteral("txtTurno%1").arg(k));
         c->setAccessibleName(QStringLiteral("Turno %1").arg(k)); // CargarDia adds the day
-        connect(c, &CajaTurno::pulsada, this, [this, k] { EditarTurno(k); });
+        connect(c, &CajaTurno::pulsada, this, [this, k] { editarTurno(k); });
         cajas_[k - 1] = c;
         rejilla->addWidget(new QLabel(QStringLiteral("Turno %1").arg(k), gbDia_), k, 0);
         rejilla->addWidget(c, k, 1);
@@ -58,12 +58,12 @@ TfrmModJornada::TfrmModJornada(QWidget* padre) : DialogoTavix(padre, QStringLite
     });
 
     raiz()->addWidget(gbDia_);
-    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz()->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     gbDia_->setMinimumWidth(260);
     HabilitarTurnos();
 }
 
-void TfrmModJornada::CargarDia(const QString& dia, const QStringList& turnos)
+void TfrmModJornada::cargarDia(const QString& dia, const QStringList& turnos)
 {
     gbDia_->setTitle(dia);
     // Without names of their own the boxes would all be read as the group's title.
@@ -79,55 +79,55 @@ void TfrmModJornada::setCantidad(int n)
     HabilitarTurnos();
 }
 
-int TfrmModJornada::Cantidad() const { return txtCantidad_->value(); }
+int TfrmModJornada::cantidad() const { return txtCantidad_->value(); }
 
-QStringList TfrmModJornada::Turnos() const
+QStringList TfrmModJornada::turnos() const
 {
     QStringList t;
-    for (int k = 0; k < kTurnosDia; ++k) t << (k < Cantidad() ? cajas_[k]->text() : QString());
+    for (int k = 0; k < kTurnosDia; ++k) t << (k < cantidad() ? cajas_[k]->text() : QString());
     return t;
 }
 
 void TfrmModJornada::HabilitarTurnos()
 {
-    const int n = Cantidad();
+    const int n = cantidad();
     for (int k = 0; k < kTurnosDia; ++k) {
         if (k < n) {
-            cajas_[k]->Grisar(false);
+            cajas_[k]->grisar(false);
         } else {
             cajas_[k]->clear();
-            cajas_[k]->Grisar(true);
+            cajas_[k]->grisar(true);
         }
     }
-    MostrarTotal();
+    mostrarTotal();
 }
 
-void TfrmModJornada::MostrarTotal() { pnlTotal_->setText(TotalJornada(Turnos())); }
+void TfrmModJornada::mostrarTotal() { pnlTotal_->setText(totalJornada(turnos())); }
 
-void TfrmModJornada::EditarTurno(int turno)
+void TfrmModJornada::editarTurno(int turno)
 {
     CajaTurno* c = cajas_[turno - 1];
     if (!c->isEnabled()) return;
     TfrmModTurno f(this);
     f.CargarTurno(c->text());
-    EjecutarModal(f);
+    ejecutarModal(f);
     if (!f.Aceptado) return;
-    c->setText(f.Turno());
-    MostrarTotal();
+    c->setText(f.turno());
+    mostrarTotal();
 }
 
 void TfrmModJornada::btnAceptarClick()
 {
     RevisionJornada r;
     try {
-        r = RevisarJornada(Turnos(), Cantidad());
+        r = revisarJornada(turnos(), cantidad());
     } catch (const TurnoNoValido& e) {
         // A stored turn that cannot be read: it has to be entered again.
-        MostrarMensajeBox(this, e.mensaje());
+        mostrarMensajeBox(this, e.mensaje());
         return;
     }
     if (r.caja != 0) {
-        MostrarMensajeBox(this, r.mensaje);
+        mostrarMensajeBox(this, r.mensaje);
         cajas_[r.caja - 1]->setFocus();
         return;
     }
@@ -141,12 +141,12 @@ void TfrmModJornada::showEvent(QShowEvent* e)
     HabilitarTurnos();
 }
 
-bool TfrmModJornada::EditarDia(QWidget* padre, SemanaHorario& semana, int dia)
+bool TfrmModJornada::editarDia(QWidget* padre, SemanaHorario& semana, int dia)
 {
     TfrmModJornada f(padre);
-    f.CargarDia(NombreDia(dia), semana.TurnosDia(dia));
-    EjecutarModal(f);
+    f.cargarDia(nombreDia(dia), semana.turnosDia(dia));
+    ejecutarModal(f);
     if (!f.Aceptado) return false;
-    semana.MostrarDia(dia, f.Turnos());
+    semana.mostrarDia(dia, f.turnos());
     return true;
 }

@@ -5,11 +5,11 @@
 // refuses an empty box in use and turns that overlap (RevisarJornada).
 //
 //     TfrmModJornada f(this);
-//     f.CargarDia("Lunes", {"08:00-12:00", "14:00-18:00", "", ""});   // count = ContarTurnos
-//     EjecutarModal(f);                                               // formularios/Modal.h
-//     if (f.Aceptado) turnos = f.Turnos();                            // empty above the count
+//     f.cargarDia("Lunes", {"08:00-12:00", "14:00-18:00", "", ""});   // count = ContarTurnos
+//     ejecutarModal(f);                                               // formularios/Modal.h
+//     if (f.Aceptado) turnos = f.turnos();                            // empty above the count
 //
-// Or, for a day row of the week display, EditarDia() does all of that.
+// Or, for a day row of the week display, editarDia() does all of that.
 // Widgets: `gbDia` (caption: the day), `txtCantidad`, `txtTurno1` ...
 // `txtTurno4`, `pnlTotal`, `btnAceptar`, `btnCancelar`.
 #include "formularios/DialogoTavix.h"
@@ -30,27 +30,27 @@ public:
     bool Aceptado = false;
 
     // Day caption, the four turns, and the count ContarTurnos gives them.
-    void CargarDia(const QString& dia, const QStringList& turnos);
+    void cargarDia(const QString& dia, const QStringList& turnos);
     // Sets the count and runs HabilitarTurnos.
     void setCantidad(int n);
-    int Cantidad() const;
+    int cantidad() const;
     // The four box texts (empty for turns not in use).
-    QStringList Turnos() const;
+    QStringList turnos() const;
 
     // Boxes 1..n in use with normal colours, the rest greyed and emptied;
     // then the total again.
     void HabilitarTurnos();
-    void MostrarTotal();
+    void mostrarTotal();
 
     // Opens the day editor on day `dia` of the week from `padre`; when it is
     // accepted, writes the four turns back into the week. True when accepted.
-    static bool EditarDia(QWidget* padre, SemanaHorario& semana, int dia);
+    static bool editarDia(QWidget* padre, SemanaHorario& semana, int dia);
 
     CajaTurno* caja(int turno) const { return cajas_[turno - 1]; }
 
 public slots:
     void btnAceptarClick();
-    void EditarTurno(int turno);
+    void editarTurno(int turno);
 
 protected:
     void showEvent(QShowEvent* e) override;

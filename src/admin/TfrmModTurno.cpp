@@ -34,7 +34,7 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFont(DialogoTavix::Letra());
+    setFont(DialogoTavix::letra());
 
     dtpEntrada = nuevoSelector(this, "dtpEntrada");
     dtpSalida = nuevoSelector(this, "dtpSalida");
@@ -54,7 +54,7 @@ TfrmModTurno::TfrmModTurno(QWidget* padre, const QString& titulo) : QDialog(padr
     raiz->setSpacing(10);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
     raiz->addLayout(campos);
-    raiz->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
 void TfrmModTurno::CargarTurno(const QString& turno)
@@ -64,20 +64,20 @@ void TfrmModTurno::CargarTurno(const QString& turno)
     dtpSalida->setTime(QTime(t.mid(6, 2).toInt(), t.mid(9, 2).toInt()));
 }
 
-QTime TfrmModTurno::Entrada() const { return dtpEntrada->time(); }
+QTime TfrmModTurno::entrada() const { return dtpEntrada->time(); }
 
-QTime TfrmModTurno::Salida() const { return dtpSalida->time(); }
+QTime TfrmModTurno::salida() const { return dtpSalida->time(); }
 
-QString TfrmModTurno::Turno() const
+QString TfrmModTurno::turno() const
 {
-    return TextoTurno(Entrada().hour(), Entrada().minute(), Salida().hour(), Salida().minute());
+    return textoTurno(entrada().hour(), entrada().minute(), salida().hour(), salida().minute());
 }
 
 void TfrmModTurno::btnAceptarClick()
 {
     // Both pickers hold a time of the same day, so they compare by time alone.
-    if (Entrada() >= Salida()) {
-        MostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser mayor o igual a la Salida"));
+    if (entrada() >= salida()) {
+        mostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser mayor o igual a la Salida"));
         dtpEntrada->setFocus();
         return;
     }

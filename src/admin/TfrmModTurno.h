@@ -7,8 +7,8 @@
 //
 //     TfrmModTurno f(this);                       // or TfrmModTurno f(this, "Modificar horas extras diurnas")
 //     f.CargarTurno("07:30-12:00");               // "" is taken as "00:00-00:00"
-//     EjecutarModal(f);
-//     if (f.Aceptado) texto = f.Turno();          // "07:30-12:00"
+//     ejecutarModal(f);
+//     if (f.Aceptado) texto = f.turno();          // "07:30-12:00"
 //
 // The pickers are `dtpEntrada` and `dtpSalida`, the buttons `btnAceptar` and
 // `btnCancelar`.
@@ -25,10 +25,10 @@ public:
     bool Aceptado = false;
 
     void CargarTurno(const QString& turno);
-    QTime Entrada() const;
-    QTime Salida() const;
+    QTime entrada() const;
+    QTime salida() const;
     // The accepted times as a turn text "hh:mm-hh:mm".
-    QString Turno() const;
+    QString turno() const;
 
     QTimeEdit* dtpEntrada;
     QTimeEdit* dtpSalida;

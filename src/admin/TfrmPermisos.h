@@ -2,7 +2,7 @@
 // The permissions of one employee: days on which the employee is excused,
 // each with a reason; at most one per day.
 //
-//     CalendarioEmpleado::Abrir<TfrmPermisos>(lista, idEmp, "\"PEREZ ANA\"");
+//     CalendarioEmpleado::abrir<TfrmPermisos>(lista, idEmp, "\"PEREZ ANA\"");
 #include "admin/CalendarioEmpleado.h"
 
 class TfrmPermisos : public CalendarioEmpleado {

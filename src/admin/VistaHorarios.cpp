@@ -36,7 +36,7 @@ VistaHorarios::~VistaHorarios()
     if (dm) dm->NotificarHorario = nullptr;
 }
 
-void VistaHorarios::ActualizarVista() { semana_->MostrarQuery(dm->qryHorarios); }
+void VistaHorarios::ActualizarVista() { semana_->mostrarQuery(dm->qryHorarios); }
 
 void VistaHorarios::showEvent(QShowEvent* e)
 {

@@ -49,7 +49,7 @@ bool carpetaPrivada(const QString& ruta)
 
 } // namespace
 
-QString InstanciaUnica::Carpeta(QString* motivo)
+QString InstanciaUnica::carpeta(QString* motivo)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && carpetaPrivada(runtime)) return QDir::cleanPath(runtime);
@@ -65,9 +65,9 @@ QString InstanciaUnica::Carpeta(QString* motivo)
     return QString();
 }
 
-QString InstanciaUnica::Nombre()
+QString InstanciaUnica::nombre()
 {
-    const QString carpeta = Carpeta();
+    const QString carpeta = InstanciaUnica::carpeta();
     if (carpeta.isEmpty()) return QString();
     QString pantalla = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (pantalla.isEmpty()) pantalla = qEnvironmentVariable("DISPLAY");
@@ -75,9 +75,9 @@ QString InstanciaUnica::Nombre()
     return carpeta + QStringLiteral("/TAVIX4X-") + pantalla;
 }
 
-bool InstanciaUnica::OtraEnMarcha()
+bool InstanciaUnica::otraEnMarcha()
 {
-    const QString nombre = Nombre();
+    const QString nombre = InstanciaUnica::nombre();
     if (nombre.isEmpty()) return false;
     QLocalSocket s;
     s.connectToServer(nombre);
@@ -86,9 +86,9 @@ bool InstanciaUnica::OtraEnMarcha()
     return hay;
 }
 
-bool InstanciaUnica::Registrar()
+bool InstanciaUnica::registrar()
 {
-    const QString nombre = Nombre();
+    const QString nombre = InstanciaUnica::nombre();
     if (nombre.isEmpty() || servidor_ || cerrojo_ >= 0) return false;
     // The lock decides between copies that start at the same moment, and
     // says whether a socket under the name is a live copy's or a dead one's.
@@ -100,7 +100,7 @@ bool InstanciaUnica::Registrar()
     }
     cerrojo_ = fd;
     // Without the lock only the socket can tell.
-    if (cerrojo_ < 0 && OtraEnMarcha()) return false;
+    if (cerrojo_ < 0 && otraEnMarcha()) return false;
     // A socket left under the name belongs to a copy that crashed.
     QLocalServer::removeServer(nombre);
     servidor_ = std::make_unique<QLocalServer>();
@@ -120,7 +120,7 @@ bool InstanciaUnica::Registrar()
     return cerrojo_ >= 0;
 }
 
-void CargarTraduccionesQt()
+void cargarTraduccionesQt()
 {
     static QTranslator traductor;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -128,15 +128,15 @@ void CargarTraduccionesQt()
     if (QLocale::system().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 }
 
-bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
+bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
 {
     *codigoSalida = 0;
     RutaPrograma = rutaPrograma;
-    AbrirBitacora(RutaPrograma + QStringLiteral("tavix.log"));
+    abrirBitacora(RutaPrograma + QStringLiteral("tavix.log"));
 
     // The captures folder must exist before anything can mark.
     if (!QDir().mkpath(RutaPrograma + QLatin1String(kCarpetaCapturas))) {
-        MostrarMensajeBox(nullptr,
+        mostrarMensajeBox(nullptr,
                           QStringLiteral("No se pudo crear la carpeta de capturas:\r\n%1")
                               .arg(RutaPrograma + QLatin1String(kCarpetaCapturas)),
                           QStringLiteral("Error"), Mensajes::Icono::Error);
@@ -145,27 +145,27 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
     }
 
     AvisoInicioConWindows = [](const QString& texto) {
-        MostrarMensajeBox(nullptr, texto, QStringLiteral("Tavix"), Mensajes::Icono::Informacion);
+        mostrarMensajeBox(nullptr, texto, QStringLiteral("Tavix"), Mensajes::Icono::Informacion);
     };
     // Config.ini holds passwords: a file made by hand with the umask's mode
     // is narrowed before anything reads it.
-    const QString aviso = ProtegerConfiguracion();
+    const QString aviso = protegerConfiguracion();
     if (!aviso.isEmpty()) Bitacora::programa().avisar(aviso);
     LeerConfiguracion();
     // Whatever was not usable falls back to its default, but not in silence.
-    for (const QString& a : RevisarConfiguracion(RutaPrograma + QLatin1String(kArchivoConfig)))
+    for (const QString& a : revisarConfiguracion(RutaPrograma + QLatin1String(kArchivoConfig)))
         Bitacora::programa().avisar(QStringLiteral("Tavix: ") + a);
 
     QString motivo;
-    if (InstanciaUnica::Carpeta(&motivo).isEmpty()) {
-        MostrarMensajeBox(nullptr, motivo, QStringLiteral("Error"), Mensajes::Icono::Error);
+    if (InstanciaUnica::carpeta(&motivo).isEmpty()) {
+        mostrarMensajeBox(nullptr, motivo, QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;
         return false;
     }
-    if (InstanciaUnica::OtraEnMarcha()) return false;
+    if (InstanciaUnica::otraEnMarcha()) return false;
 
     if (!QFileInfo::exists(RutaPrograma + QLatin1String(kArchivoBase))) {
-        MostrarMensajeBox(nullptr, kMsgFaltaBase, QStringLiteral("Error"), Mensajes::Icono::Error);
+        mostrarMensajeBox(nullptr, kMsgFaltaBase, QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;
         return false;
     }
@@ -177,23 +177,23 @@ bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida)
     try {
         dm = new Tdm(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos);
     } catch (const DbError& e) {
-        MostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
+        mostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;
         return false;
     }
     return true;
 }
 
-int Arrancar(int argc, char** argv)
+int arrancar(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavix"));
-    CargarTraduccionesQt();
+    cargarTraduccionesQt();
     int codigo = 0;
-    if (!PrepararArranque(QCoreApplication::applicationDirPath() + QLatin1Char('/'), &codigo)) return codigo;
+    if (!prepararArranque(QCoreApplication::applicationDirPath() + QLatin1Char('/'), &codigo)) return codigo;
 
     InstanciaUnica instancia;
-    if (!instancia.Registrar()) {
+    if (!instancia.registrar()) {
         // Another copy won the race between the test and the registration.
         delete dm;
         return 0;
@@ -206,8 +206,8 @@ int Arrancar(int argc, char** argv)
         dependencias.camara = &camara;
         TfrmMain ventana(dependencias);
         QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&ventana] { ventana.IniciarCamara(); });
-        ConectarSesion(ventana);
-        ConectarMenu(ventana);
+        conectarSesion(ventana);
+        conectarMenu(ventana);
         ventana.show();
         r = app.exec();
     }

@@ -1,10 +1,10 @@
 #pragma once
 // Start-up of the terminal program, in its fixed order.
 //
-//     int main(int argc, char** argv) { return Arrancar(argc, argv); }
+//     int main(int argc, char** argv) { return arrancar(argc, argv); }
 //
 //     int codigo;                                  // tests run the steps alone
-//     if (!PrepararArranque(carpeta, &codigo)) return codigo;
+//     if (!prepararArranque(carpeta, &codigo)) return codigo;
 #include <QString>
 #include <memory>
 
@@ -22,13 +22,13 @@ public:
     // the user's own and closed to others, else "tavix-<uid>" in the
     // temporary folder, made with mode 0700 or found so. Empty when neither
     // can be trusted; *motivo then holds the message for the user.
-    static QString Carpeta(QString* motivo = nullptr);
+    static QString carpeta(QString* motivo = nullptr);
     // Full path of the socket; empty without a trusted folder.
-    static QString Nombre();
+    static QString nombre();
     // True when another copy's terminal answers under the name.
-    static bool OtraEnMarcha();
+    static bool otraEnMarcha();
     // Takes the name for this process; false when another copy holds it.
-    bool Registrar();
+    bool registrar();
 
 private:
     std::unique_ptr<QLocalServer> servidor_;
@@ -40,11 +40,11 @@ private:
 // single instance, database file, title, data module. Returns true when the
 // program may go on (the data module `dm` exists); otherwise *codigoSalida
 // holds the process's exit code and every message has been shown.
-bool PrepararArranque(const QString& rutaPrograma, int* codigoSalida);
+bool prepararArranque(const QString& rutaPrograma, int* codigoSalida);
 
 // Loads Qt's Spanish texts (standard buttons, file chooser) and, when the
 // system's locale is C/POSIX, makes Spanish the default locale, so pickers
 // and the file chooser name days, months and file types in Spanish.
-void CargarTraduccionesQt();
+void cargarTraduccionesQt();
 
-int Arrancar(int argc, char** argv);
+int arrancar(int argc, char** argv);

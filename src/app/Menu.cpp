@@ -31,39 +31,39 @@ void smnuEmpleadosClick(TfrmMain& ventana)
     // The list reloads the terminal's cache when it closes.
     try {
         TfrmEmpleados lista(ventana, &ventana);
-        ConectarCalendarios(lista);
-        EjecutarModal(lista);
+        conectarCalendarios(lista);
+        ejecutarModal(lista);
     } catch (const DbError& e) {
-        MostrarMensajeBox(&ventana, e.mensaje(), QString(), Mensajes::Icono::Error);
+        mostrarMensajeBox(&ventana, e.mensaje(), QString(), Mensajes::Icono::Error);
     }
 }
 
-void ConectarCalendarios(TfrmEmpleados& lista)
+void conectarCalendarios(TfrmEmpleados& lista)
 {
     TfrmEmpleados* l = &lista;
     lista.AbrirPermisos = [l](int idEmp, const QString& encabezado) {
-        CalendarioEmpleado::Abrir<TfrmPermisos>(l, idEmp, encabezado);
+        CalendarioEmpleado::abrir<TfrmPermisos>(l, idEmp, encabezado);
     };
     lista.AbrirTrabFuera = [l](int idEmp, const QString& encabezado) {
-        CalendarioEmpleado::Abrir<TfrmDiasTrabFuera>(l, idEmp, encabezado);
+        CalendarioEmpleado::abrir<TfrmDiasTrabFuera>(l, idEmp, encabezado);
     };
 }
 
-void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::Abrir(&ventana, ventana.UsuarioActual); }
+void smnuUsuariosClick(TfrmMain& ventana) { TfrmUsuarios::abrir(&ventana, ventana.UsuarioActual); }
 
 // Manual marks go through the terminal's recorder; the record of corrections
 // names the user logged in on it.
-void smnuEditarTiemposClick(TfrmMain& ventana) { TfrmEditarTiempos::Abrir(&ventana, ventana); }
+void smnuEditarTiemposClick(TfrmMain& ventana) { TfrmEditarTiempos::abrir(&ventana, ventana); }
 
-void smnuHorariosClick(TfrmMain& ventana) { Abrir<TfrmHorarios>(&ventana); }
+void smnuHorariosClick(TfrmMain& ventana) { abrir<TfrmHorarios>(&ventana); }
 
-void smnuFeriadosClick(TfrmMain& ventana) { Abrir<TfrmFeriados>(&ventana); }
+void smnuFeriadosClick(TfrmMain& ventana) { abrir<TfrmFeriados>(&ventana); }
 
-void smnuAsignarHorariosClick(TfrmMain& ventana) { Abrir<TfrmAsignarHorarios>(&ventana); }
+void smnuAsignarHorariosClick(TfrmMain& ventana) { abrir<TfrmAsignarHorarios>(&ventana); }
 
-void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte::Abrir(&ventana, ventana); }
+void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte::abrir(&ventana, ventana); }
 
-void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::Abrir(&ventana, ventana); }
+void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::abrir(&ventana, ventana); }
 
 void smnuPreferenciasClick(TfrmMain& ventana)
 {
@@ -71,18 +71,18 @@ void smnuPreferenciasClick(TfrmMain& ventana)
     // may have been let go.
     const Qt::KeyboardModifiers teclas = TeclasPulsadas ? TeclasPulsadas() : Qt::NoModifier;
     const bool excepciones = (teclas & Qt::ShiftModifier) && (teclas & Qt::ControlModifier);
-    Abrir<TfrmPreferencias>(&ventana, static_cast<ITerminal&>(ventana), excepciones);
+    abrir<TfrmPreferencias>(&ventana, static_cast<ITerminal&>(ventana), excepciones);
 }
 
-void smnuDetalladoEmpleadoClick(TfrmMain& ventana) { TfrmReporteEmpleadoDia::Abrir(&ventana, ventana); }
+void smnuDetalladoEmpleadoClick(TfrmMain& ventana) { TfrmReporteEmpleadoDia::abrir(&ventana, ventana); }
 
-void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana) { TfrmRepEmpMarcasDiaFoto::Abrir(&ventana, ventana); }
+void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana) { TfrmRepEmpMarcasDiaFoto::abrir(&ventana, ventana); }
 
-void Estadodeempleados1Click(TfrmMain& ventana) { TfrmListadoEstadoEmpleados::Abrir(&ventana, ventana); }
+void Estadodeempleados1Click(TfrmMain& ventana) { TfrmListadoEstadoEmpleados::abrir(&ventana, ventana); }
 
 void Ultimoeventode1empleadodevariosdas1Click(TfrmMain& ventana)
 {
-    TfrmListadoUEventoEmpleadoDias::Abrir(&ventana, ventana);
+    TfrmListadoUEventoEmpleadoDias::abrir(&ventana, ventana);
 }
 
 namespace {
@@ -113,7 +113,7 @@ const Comando kComandos[] = {
 
 } // namespace
 
-void ConectarMenu(TfrmMain& ventana)
+void conectarMenu(TfrmMain& ventana)
 {
     for (const Comando& c : kComandos) {
         QAction* a = ventana.accion(QString::fromLatin1(c.accion));

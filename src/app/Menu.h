@@ -4,7 +4,7 @@
 // library is a dependency of the terminal.
 //
 //     TfrmMain ventana;
-//     ConectarMenu(ventana);   // "Empleados..." now opens TfrmEmpleados, and so on
+//     conectarMenu(ventana);   // "Empleados..." now opens TfrmEmpleados, and so on
 //
 // A command runs only while its menu item is enabled (the rights string of
 // the logged-in user decides that), and the report commands do nothing
@@ -15,7 +15,7 @@
 class TfrmEmpleados;
 class TfrmMain;
 
-void ConectarMenu(TfrmMain& ventana);
+void conectarMenu(TfrmMain& ventana);
 
 // The handlers, named after the menu items; ConectarMenu connects them.
 void smnuEmpleadosClick(TfrmMain& ventana);
@@ -38,4 +38,4 @@ extern std::function<Qt::KeyboardModifiers()> TeclasPulsadas;
 
 // "Permisos" and "Trab. fuera" of the employees list open the employee's
 // permissions and days worked outside.
-void ConectarCalendarios(TfrmEmpleados& lista);
+void conectarCalendarios(TfrmEmpleados& lista);

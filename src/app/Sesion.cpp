@@ -2,14 +2,14 @@
 
 #include "terminal/TfrmMain.h"
 
-void ConectarSesion(TfrmMain& ventana, const MostrarLoginFn& mostrar)
+void conectarSesion(TfrmMain& ventana, const MostrarLoginFn& mostrar)
 {
     ventana.PedirLogin = [mostrar](TfrmMain& v) {
         return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario, mostrar);
     };
-    ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };
-    ventana.ReglaCierre = [](TfrmMain& v) { return ::ReglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
-    ventana.PermiteMinimizar = [](TfrmMain& v) { return PuedeMinimizar(v.PermisosUsuario); };
+    ventana.AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, accionesConPermiso(&v)); };
+    ventana.ReglaCierre = [](TfrmMain& v) { return ::reglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
+    ventana.PermiteMinimizar = [](TfrmMain& v) { return puedeMinimizar(v.PermisosUsuario); };
     TfrmMain* v = &ventana;
-    VigilarMinimizar(v, [v] { return PuedeMinimizar(v->PermisosUsuario); });
+    vigilarMinimizar(v, [v] { return puedeMinimizar(v->PermisosUsuario); });
 }

@@ -5,7 +5,7 @@
 // same routine, answering the login dialogs themselves.
 //
 //     TfrmMain ventana;
-//     ConectarSesion(ventana);
+//     conectarSesion(ventana);
 //     ventana.show();   // the first showing asks for the login
 #include "supervision/ControlAcceso.h"
 
@@ -14,4 +14,4 @@ class TfrmMain;
 // Sets the terminal's login, rights, close-rule and minimize hooks, and
 // guards the window against being minimized by other means while the rights
 // say no. `mostrar` answers the login dialogs (tests); empty: shown modally.
-void ConectarSesion(TfrmMain& ventana, const MostrarLoginFn& mostrar = {});
+void conectarSesion(TfrmMain& ventana, const MostrarLoginFn& mostrar = {});

@@ -1,3 +1,3 @@
 #include "app/Arranque.h"
 
-int main(int argc, char** argv) { return Arrancar(argc, argv); }
+int main(int argc, char** argv) { return arrancar(argc, argv); }

@@ -71,13 +71,13 @@ int crearBase(const QString& carpeta)
     }
     // The login box takes at most Claves::kLargoMaximo characters: a longer
     // password would lock everyone out of the new database.
-    if (const QString e = Claves::ErrorDeLargo(QString::fromStdString(clave)); !e.isEmpty()) {
+    if (const QString e = Claves::errorDeLargo(QString::fromStdString(clave)); !e.isEmpty()) {
         error(e);
         return 1;
     }
     QDir().mkpath(carpeta);
     try {
-        CrearBaseNueva(ruta, ClaveBaseDatos, QString::fromStdString(clave));
+        crearBaseNueva(ruta, ClaveBaseDatos, QString::fromStdString(clave));
     } catch (const DbError& e) {
         error(e.mensaje());
         return 1;
@@ -91,7 +91,7 @@ int crearBase(const QString& carpeta)
 
 } // namespace
 
-int EjecutarCli(int argc, char** argv)
+int ejecutarCli(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -111,7 +111,7 @@ int EjecutarCli(int argc, char** argv)
     }
     // Settings (the database key, report options) come from the folder's Config.ini.
     RutaPrograma = carpeta;
-    LeerConfiguracionSinEfectos();
+    leerConfiguracionSinEfectos();
     const QString comando = args.takeFirst();
     if (comando == QLatin1String("crear-base")) {
         if (!args.isEmpty()) {
@@ -124,11 +124,11 @@ int EjecutarCli(int argc, char** argv)
     // read-only file or folder and never wait for the terminal's writes.
     if (comando == QLatin1String("totales") || comando == QLatin1String("diario")) {
         Database::forzarSoloLectura(true);
-        return comando == QLatin1String("totales") ? ComandoTotales(carpeta, args) : ComandoDiario(carpeta, args);
+        return comando == QLatin1String("totales") ? comandoTotales(carpeta, args) : comandoDiario(carpeta, args);
     }
     if (comando == QLatin1String("auditoria")) {
         Database::forzarSoloLectura(true);
-        return ComandoAuditoria(carpeta, args);
+        return comandoAuditoria(carpeta, args);
     }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;

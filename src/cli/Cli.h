@@ -1,3 +1,3 @@
 #pragma once
 // tavix-cli: database creation and headless reports.
-int EjecutarCli(int argc, char** argv);
+int ejecutarCli(int argc, char** argv);

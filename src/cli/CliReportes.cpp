@@ -151,18 +151,18 @@ template <typename F> int ejecutar(F cuerpo)
     }
 }
 
-TDateTime aFecha(const QDate& d) { return FechaHora::DesdeFecha(d); }
+TDateTime aFecha(const QDate& d) { return FechaHora::desdeFecha(d); }
 
 } // namespace
 
-int ComandoTotales(const QString& carpeta, const QStringList& args)
+int comandoTotales(const QString& carpeta, const QStringList& args)
 {
     return ejecutar([&] {
         const Opciones o = leerOpciones(args);
         const TDateTime desde = aFecha(*o.desde), hasta = aFecha(*o.hasta);
         const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
 
-        QList<EmpleadoReporte> empleados = EmpleadosReporte(datos->db, desde, hasta);
+        QList<EmpleadoReporte> empleados = empleadosReporte(datos->db, desde, hasta);
         if (!o.codigos.isEmpty()) {
             for (const QString& c : o.codigos) {
                 const bool existe = std::any_of(empleados.begin(), empleados.end(),
@@ -176,14 +176,14 @@ int ComandoTotales(const QString& carpeta, const QStringList& args)
         }
 
         const QList<TReporteItemN> lineas =
-            CalcularTotalesEmpleados(datos->db, ListarFechas(desde, hasta), empleados, ParametrosDelPrograma(*datos));
-        const DocumentoReporte doc = DocumentoTotalesEmpleados(lineas, desde, hasta);
+            calcularTotalesEmpleados(datos->db, ListarFechas(desde, hasta), empleados, parametrosDelPrograma(*datos));
+        const DocumentoReporte doc = documentoTotalesEmpleados(lineas, desde, hasta);
         escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
         return kOk;
     });
 }
 
-int ComandoDiario(const QString& carpeta, const QStringList& args)
+int comandoDiario(const QString& carpeta, const QStringList& args)
 {
     return ejecutar([&] {
         const Opciones o = leerOpciones(args);
@@ -192,30 +192,30 @@ int ComandoDiario(const QString& carpeta, const QStringList& args)
         const TDateTime desde = aFecha(*o.desde), hasta = aFecha(*o.hasta);
         const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
 
-        const QList<EmpleadoReporte> empleados = EmpleadosReporte(datos->db, desde, hasta);
+        const QList<EmpleadoReporte> empleados = empleadosReporte(datos->db, desde, hasta);
         auto emp = std::find_if(empleados.begin(), empleados.end(),
                                 [&](const EmpleadoReporte& e) { return mismoCodigo(e.codigo, o.codigos.first()); });
         if (emp == empleados.end())
             throw ErrorArgumentos{QStringLiteral("No existe un empleado con el código '%1'.").arg(o.codigos.first())};
 
-        const ReporteDiario rep = CalcularTotalesDiarios(datos->db, ListarFechas(desde, hasta), emp->id_emp, desde,
-                                                         hasta, ParametrosDelPrograma(*datos));
-        const DocumentoReporte doc = DocumentoTotalesDiarios(rep, emp->nombre, desde, hasta);
+        const ReporteDiario rep = calcularTotalesDiarios(datos->db, ListarFechas(desde, hasta), emp->id_emp, desde,
+                                                         hasta, parametrosDelPrograma(*datos));
+        const DocumentoReporte doc = documentoTotalesDiarios(rep, emp->nombre, desde, hasta);
         escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());
         return kOk;
     });
 }
 
-int ComandoAuditoria(const QString& carpeta, const QStringList& args)
+int comandoAuditoria(const QString& carpeta, const QStringList& args)
 {
     return ejecutar([&] {
         const Opciones o = leerOpciones(args);
         if (!o.codigos.isEmpty()) throw ErrorArgumentos{QStringLiteral("auditoria no admite --codigo.")};
         const std::unique_ptr<Tdm> datos = abrirBase(carpeta);
-        const QList<RegistroAuditoria> filas = Auditor::Listar(datos->db, aFecha(*o.desde), aFecha(*o.hasta));
+        const QList<RegistroAuditoria> filas = Auditor::listar(datos->db, aFecha(*o.desde), aFecha(*o.hasta));
 
         auto instante = [](const std::optional<TDateTime>& t) {
-            return t ? FechaHora::Formatear(QStringLiteral("yyyy-mm-dd hh:MM"), *t) : QString();
+            return t ? FechaHora::formatear(QStringLiteral("yyyy-mm-dd hh:MM"), *t) : QString();
         };
         auto numero = [](int n) { return n >= 0 ? QString::number(n) : QString(); };
         DocumentoReporte doc;
@@ -233,7 +233,7 @@ int ComandoAuditoria(const QString& carpeta, const QStringList& args)
                         {QStringLiteral("Salida después"), 110},
                         {QStringLiteral("Detalle"), 200}};
         for (const RegistroAuditoria& r : filas)
-            doc.filas.append({FechaHora::Formatear(QStringLiteral("yyyy-mm-dd hh:MM:ss"), r.momento), r.usuario,
+            doc.filas.append({FechaHora::formatear(QStringLiteral("yyyy-mm-dd hh:MM:ss"), r.momento), r.usuario,
                               r.accion, numero(r.idEmp), numero(r.idMarca), instante(r.entAntes), instante(r.salAntes),
                               instante(r.entDespues), instante(r.salDespues), r.detalle});
         escribirSalida(o.csv ? doc.comoCsv() : doc.comoTexto());

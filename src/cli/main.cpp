@@ -1,3 +1,3 @@
 #include "cli/Cli.h"
 
-int main(int argc, char** argv) { return EjecutarCli(argc, argv); }
+int main(int argc, char** argv) { return ejecutarCli(argc, argv); }

@@ -12,10 +12,10 @@
 namespace {
 
 // Name for every painted control: the widget's own accessibleName wins.
-QString NombreDe(const QWidget* w, const QString& caption, bool conAtajos)
+QString nombreDe(const QWidget* w, const QString& caption, bool conAtajos)
 {
     if (!w->accessibleName().isEmpty()) return w->accessibleName();
-    return TextoAccesible(caption, conAtajos);
+    return textoAccesible(caption, conAtajos);
 }
 
 class AccesibleTitLabel : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -24,11 +24,11 @@ public:
 
     TitLabel* etiqueta() const { return static_cast<TitLabel*>(widget()); }
     // The text a reader spells out: the name, unless the widget was given a name of its own.
-    QString mostrado() const { return TextoAccesible(etiqueta()->Caption(), etiqueta()->ShowAccelChar()); }
+    QString mostrado() const { return textoAccesible(etiqueta()->Caption(), etiqueta()->ShowAccelChar()); }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return NombreDe(etiqueta(), etiqueta()->Caption(), etiqueta()->ShowAccelChar());
+        if (t == QAccessible::Name) return nombreDe(etiqueta(), etiqueta()->Caption(), etiqueta()->ShowAccelChar());
         return QAccessibleWidget::text(t);
     }
 
@@ -89,7 +89,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         auto* p = static_cast<TitPanel*>(widget());
-        if (t == QAccessible::Name) return NombreDe(p, p->Caption(), false);
+        if (t == QAccessible::Name) return nombreDe(p, p->Caption(), false);
         return QAccessibleWidget::text(t);
     }
 };
@@ -102,15 +102,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return NombreDe(boton(), boton()->Caption(), false);
+        if (t == QAccessible::Name) return nombreDe(boton(), boton()->Caption(), false);
         return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = boton()->Presionado();
-        s.hotTracked = boton()->RatonEncima();
+        s.pressed = boton()->presionado();
+        s.hotTracked = boton()->ratonEncima();
         return s;
     }
 
@@ -123,7 +123,7 @@ public:
 
     void doAction(const QString& accion) override
     {
-        if (accion == pressAction()) boton()->Pulsar();
+        if (accion == pressAction()) boton()->pulsar();
         else QAccessibleWidget::doAction(accion);
     }
 
@@ -197,7 +197,7 @@ public:
     }
 };
 
-QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
+QAccessibleInterface* fabrica(const QString& clase, QObject* objeto)
 {
     if (!objeto || !objeto->isWidgetType()) return nullptr;
     if (clase == QLatin1String("QLineEdit") && objeto->property(kSoloLectura).toBool())
@@ -210,18 +210,18 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 
 } // namespace
 
-void InstalarAccesibilidad()
+void instalarAccesibilidad()
 {
     static const bool instalada = [] {
-        QAccessible::installFactory(Fabrica);
+        QAccessible::installFactory(fabrica);
         return true;
     }();
     Q_UNUSED(instalada);
 }
 
-void CajaSoloLectura(QLineEdit* caja)
+void cajaSoloLectura(QLineEdit* caja)
 {
-    InstalarAccesibilidad();
+    instalarAccesibilidad();
     caja->setReadOnly(true);
     if (caja->property(kSoloLectura).toBool()) return;
     caja->setProperty(kSoloLectura, true);
@@ -232,7 +232,7 @@ void CajaSoloLectura(QLineEdit* caja)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
 }
 
-QString TextoAccesible(const QString& caption, bool conAtajos)
+QString textoAccesible(const QString& caption, bool conAtajos)
 {
     QString t = caption.trimmed();
     if (!conAtajos) return t;
@@ -246,7 +246,7 @@ QString TextoAccesible(const QString& caption, bool conAtajos)
     return sin;
 }
 
-void AnunciarCambioTexto(QObject* control, const QString& antes, const QString& ahora)
+void anunciarCambioTexto(QObject* control, const QString& antes, const QString& ahora)
 {
     if (!QAccessible::isActive() || antes == ahora) return;
     QAccessibleTextUpdateEvent texto(control, 0, antes, ahora);

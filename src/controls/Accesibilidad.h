@@ -24,20 +24,20 @@ class QObject;
 class QWidget;
 
 // Registers the factory of the painted controls' interfaces, once.
-void InstalarAccesibilidad();
+void instalarAccesibilidad();
 
 // The caption as a screen reader should say it: no surrounding blanks, '&'
 // accelerator marks dropped ("&&" stays one '&') when `conAtajos`.
-QString TextoAccesible(const QString& caption, bool conAtajos = false);
+QString textoAccesible(const QString& caption, bool conAtajos = false);
 
 // Makes the box read-only, and says so to assistive tools: Qt's own
 // interface of a line edit calls every box "editable", read-only or not, so
 // a screen reader would invite the user to type into it. The box keeps its
 // name (accessibleName or its label's) and its text as its value.
 //
-//     CajaSoloLectura(txtNombre);      // "Ver horario": the name is only shown
-void CajaSoloLectura(QLineEdit* caja);
+//     cajaSoloLectura(txtNombre);      // "Ver horario": the name is only shown
+void cajaSoloLectura(QLineEdit* caja);
 
 // Tells assistive tools that the text shown by `control` went from `antes`
 // to `ahora`: a text update and a name change. Nothing when no tool listens.
-void AnunciarCambioTexto(QObject* control, const QString& antes, const QString& ahora);
+void anunciarCambioTexto(QObject* control, const QString& antes, const QString& ahora);

@@ -7,26 +7,26 @@
 #include <QLayout>
 #include <QWidget>
 
-void AplicarEstiloBanner(TitPanel* panel)
+void aplicarEstiloBanner(TitPanel* panel)
 {
     panel->setAlignement(Qt::AlignLeft);
     panel->setBorderColor(kColorNegro);
     panel->setBorderWidth3D(1);
     panel->setLightColor(kColorBlanco);
     panel->setShadowColor(kColorGris);
-    panel->setFont(Fuente(QStringLiteral("Arial"), 21, true));
+    panel->setFont(fuente(QStringLiteral("Arial"), 21, true));
     panel->setFontColor(kColorBlanco);
     panel->setColorDesde(13145600); // 0, 150, 200
     panel->setColorHasta(9843200);  // 0, 50, 150
     panel->setTipoRelleno(1);
 }
 
-TitPanel* CrearBanner(QWidget* dialogo, const QString& titulo)
+TitPanel* crearBanner(QWidget* dialogo, const QString& titulo)
 {
     auto* banner = new TitPanel(dialogo);
     banner->setObjectName(QLatin1String(kNombreBanner));
-    AplicarEstiloBanner(banner);
-    const QString una = UnaLinea(titulo);
+    aplicarEstiloBanner(banner);
+    const QString una = unaLinea(titulo);
     banner->setCaption(una.startsWith(QLatin1Char(' ')) ? una : QLatin1Char(' ') + una);
     banner->resize(dialogo ? dialogo->width() : 0, kAltoBanner);
     banner->setAlign(TitPanel::alTop);

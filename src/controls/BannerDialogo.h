@@ -8,7 +8,7 @@
 // starts below the banner.
 //     auto* lay = new QVBoxLayout(this);
 //     ...
-//     CrearBanner(this, " Empleados");
+//     crearBanner(this, " Empleados");
 // Dialogs with fixed geometry: call CrearBanner at any time and place the
 // controls from y = kAltoBanner down.
 #include "controls/TitPanel.h"
@@ -24,7 +24,7 @@ inline constexpr const char* kNombreBanner = "pnlTitulo";
 // Creates the banner as a child of `dialogo`. The caption is `titulo` with one
 // blank in front when it does not already begin with one (" Login" and "Login"
 // both show " Login").
-TitPanel* CrearBanner(QWidget* dialogo, const QString& titulo);
+TitPanel* crearBanner(QWidget* dialogo, const QString& titulo);
 
 // Gives an existing panel the banner's look (everything but its place and caption).
-void AplicarEstiloBanner(TitPanel* panel);
+void aplicarEstiloBanner(TitPanel* panel);

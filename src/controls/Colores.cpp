@@ -1,8 +1,8 @@
 #include "controls/Colores.h"
 
-QColor ColorDesdeEntero(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor colorDesdeEntero(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-int EnteroDesdeColor(const QColor& color)
+int enteroDesdeColor(const QColor& color)
 {
     const QColor c = color.toRgb();
     return c.red() + 256 * c.green() + 65536 * c.blue();

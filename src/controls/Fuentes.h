@@ -3,9 +3,9 @@
 // ones that stand in for them here. Every window and the resource generator
 // ask for a font through this one place:
 //
-//     CargarFuentes();                                     // once, before the first font
-//     lbl->setFont(Fuente(QStringLiteral("Tahoma"), 17, true));
-//     f.setFamilies(Familias(QStringLiteral("Impact")));   // a family list for a QFont of your own
+//     cargarFuentes();                                     // once, before the first font
+//     lbl->setFont(fuente(QStringLiteral("Tahoma"), 17, true));
+//     f.setFamilies(familias(QStringLiteral("Impact")));   // a family list for a QFont of your own
 //
 // Header-only: it needs QtGui alone, so build tools include it without
 // linking the controls library.
@@ -18,7 +18,7 @@
 
 // The design's family with the nearest free ones behind it. "Impact" must
 // never be asked for alone: fontconfig hands out a dingbat font for it here.
-inline QStringList Familias(const QString& nombre)
+inline QStringList familias(const QString& nombre)
 {
     const QString n = nombre.trimmed();
     if (n.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0)
@@ -36,7 +36,7 @@ inline QStringList Familias(const QString& nombre)
 // face: Wine's "Tahoma Bold" is drawn with strokes hardly heavier than the
 // regular ones, so the design's bold Tahoma read as regular. Without a bold
 // face of its own, a bold Tahoma is emboldened by the font engine instead.
-inline void CargarFuentes()
+inline void cargarFuentes()
 {
     static bool hecho = false;
     if (hecho) return;
@@ -46,11 +46,11 @@ inline void CargarFuentes()
 }
 
 // A font of the design, `pixeles` high.
-inline QFont Fuente(const QString& nombre, int pixeles, bool negrita)
+inline QFont fuente(const QString& nombre, int pixeles, bool negrita)
 {
-    CargarFuentes();
+    cargarFuentes();
     QFont f;
-    f.setFamilies(Familias(nombre));
+    f.setFamilies(familias(nombre));
     f.setPixelSize(pixeles);
     f.setBold(negrita);
     // Impact is a heavy face: its stand-in is drawn bold.

@@ -39,7 +39,7 @@ tjhandle compresor()
 
 } // namespace
 
-bool JpegCodec::EsJpeg(const QByteArray& jpeg, QSize* tam)
+bool JpegCodec::esJpeg(const QByteArray& jpeg, QSize* tam)
 {
     if (jpeg.size() < 4) return false;
     tjhandle h = descompresor();
@@ -53,10 +53,10 @@ bool JpegCodec::EsJpeg(const QByteArray& jpeg, QSize* tam)
     return true;
 }
 
-QImage JpegCodec::Decodificar(const QByteArray& jpeg)
+QImage JpegCodec::decodificar(const QByteArray& jpeg)
 {
     QSize tam;
-    if (!EsJpeg(jpeg, &tam)) return {};
+    if (!esJpeg(jpeg, &tam)) return {};
     QImage img(tam, QImage::Format_RGB888);
     if (img.isNull()) return {};
     const int r = tjDecompress2(descompresor(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
@@ -67,7 +67,7 @@ QImage JpegCodec::Decodificar(const QByteArray& jpeg)
     return img;
 }
 
-QByteArray JpegCodec::Codificar(const QImage& imagen, int calidad)
+QByteArray JpegCodec::codificar(const QImage& imagen, int calidad)
 {
     if (imagen.isNull()) return {};
     tjhandle h = compresor();
@@ -84,9 +84,9 @@ QByteArray JpegCodec::Codificar(const QImage& imagen, int calidad)
     return bytes;
 }
 
-bool JpegCodec::Guardar(const QImage& imagen, const QString& ruta, int calidad)
+bool JpegCodec::guardar(const QImage& imagen, const QString& ruta, int calidad)
 {
-    const QByteArray bytes = Codificar(imagen, calidad);
+    const QByteArray bytes = codificar(imagen, calidad);
     if (bytes.isEmpty()) return false;
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

@@ -11,18 +11,18 @@ class JpegCodec {
 public:
     // The picture as an RGB888 image; a null image when the bytes are not a
     // JPEG that can be decoded (never throws).
-    static QImage Decodificar(const QByteArray& jpeg);
+    static QImage decodificar(const QByteArray& jpeg);
 
     // Reads only the header: true when the bytes start a JPEG turbojpeg
     // understands; `tam` receives its size. Cheap enough for every row of a
     // large table.
-    static bool EsJpeg(const QByteArray& jpeg, QSize* tam = nullptr);
+    static bool esJpeg(const QByteArray& jpeg, QSize* tam = nullptr);
 
     // Baseline JPEG of the image at the given quality (1..100); any format is
     // converted to 24-bit RGB first. Empty for a null image or on an error.
-    static QByteArray Codificar(const QImage& imagen, int calidad = 90);
+    static QByteArray codificar(const QImage& imagen, int calidad = 90);
 
     // Codificar and write the bytes to `ruta`, replacing the file. False when
     // the image is null or the file cannot be written.
-    static bool Guardar(const QImage& imagen, const QString& ruta, int calidad = 90);
+    static bool guardar(const QImage& imagen, const QString& ruta, int calidad = 90);
 };

@@ -81,7 +81,7 @@ public:
 
     QString elegirArchivo(QWidget* padre, const QString& titulo, const QString& filtro) override
     {
-        const std::unique_ptr<QFileDialog> dialogo = CrearSelectorArchivo(padre, titulo, filtro);
+        const std::unique_ptr<QFileDialog> dialogo = crearSelectorArchivo(padre, titulo, filtro);
         if (dialogo->exec() != QDialog::Accepted) return QString();
         return dialogo->selectedFiles().value(0);
     }
@@ -123,26 +123,26 @@ public:
 
 } // namespace
 
-Mensajes& Msg() { return actual ? *actual : qt(); }
+Mensajes& msg() { return actual ? *actual : qt(); }
 
-Mensajes* InstalarMensajes(Mensajes* m)
+Mensajes* instalarMensajes(Mensajes* m)
 {
     Mensajes* anterior = actual;
     actual = m;
     return anterior;
 }
 
-void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo, Mensajes::Icono icono)
+void mostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo, Mensajes::Icono icono)
 {
-    Msg().mostrar(padre, texto, titulo.isEmpty() ? QStringLiteral("Tavix") : titulo, icono);
+    msg().mostrar(padre, texto, titulo.isEmpty() ? QStringLiteral("Tavix") : titulo, icono);
 }
 
-bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo)
+bool preguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo)
 {
-    return Msg().preguntar(padre, texto, titulo);
+    return msg().preguntar(padre, texto, titulo);
 }
 
-std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro)
+std::unique_ptr<QFileDialog> crearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro)
 {
     // Dialogs read the provider from other threads and may outlive any
     // owner we could give it: one for the whole process, never destroyed.
@@ -170,7 +170,7 @@ QString Mensajes::guardarArchivo(QWidget* padre, const QString& titulo, const QS
                                  const QString& propuesta)
 {
     // The same Spanish chooser as for opening, in its saving mode.
-    const std::unique_ptr<QFileDialog> dialogo = CrearSelectorArchivo(padre, titulo, filtro);
+    const std::unique_ptr<QFileDialog> dialogo = crearSelectorArchivo(padre, titulo, filtro);
     dialogo->setAcceptMode(QFileDialog::AcceptSave);
     dialogo->setFileMode(QFileDialog::AnyFile);
     // The caller may still change the suffix, so it asks about an existing

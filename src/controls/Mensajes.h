@@ -3,8 +3,8 @@
 // questions, input boxes, file and colour choosers. The program uses Qt's
 // dialogs; tests install a scripted answerer for the length of a test.
 //
-//     if (PreguntarSiNo(this, QStringLiteral("¿Desea eliminar?"), QStringLiteral("Eliminar"))) ...
-//     const QString foto = Msg().elegirArchivo(this, QStringLiteral("Abrir"), QStringLiteral("JPEG (*.jpg)"));
+//     if (preguntarSiNo(this, QStringLiteral("¿Desea eliminar?"), QStringLiteral("Eliminar"))) ...
+//     const QString foto = msg().elegirArchivo(this, QStringLiteral("Abrir"), QStringLiteral("JPEG (*.jpg)"));
 //
 //     prueba::MensajesGuion msg; // in a test: scripted answers until the end of the scope
 #include <QString>
@@ -38,16 +38,16 @@ public:
 };
 
 // The prompts in use.
-Mensajes& Msg();
+Mensajes& msg();
 // Installs another answerer (tests) and returns the one it replaces.
-Mensajes* InstalarMensajes(Mensajes* m);
+Mensajes* instalarMensajes(Mensajes* m);
 
 // Shortcuts for the common boxes; the caption defaults to the application title "Tavix".
-void MostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo = QString(),
+void mostrarMensajeBox(QWidget* padre, const QString& texto, const QString& titulo = QString(),
                        Mensajes::Icono icono = Mensajes::Icono::Ninguno);
-bool PreguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo);
+bool preguntarSiNo(QWidget* padre, const QString& texto, const QString& titulo);
 
 // The file chooser the program shows: Qt's own dialog rather than the
 // desktop's, so it speaks Spanish with the loaded translation, in the detail
 // view, big enough for its columns to read. Not yet shown.
-std::unique_ptr<QFileDialog> CrearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro);
+std::unique_ptr<QFileDialog> crearSelectorArchivo(QWidget* padre, const QString& titulo, const QString& filtro);

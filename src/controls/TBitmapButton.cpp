@@ -11,30 +11,30 @@
 #include <QPainter>
 
 TBitmapButton::TBitmapButton(QWidget* parent)
-    : QWidget(parent), colorLuz_(ColorDesdeEntero(kColorBlanco)), colorSombra_(ColorDesdeEntero(kColorGris)),
-      colorDesde_(ColorDesdeEntero(kColorAmarillo)), colorHasta_(ColorDesdeEntero(kColorMarino)),
-      fontDisabledColor_(ColorDesdeEntero(kColorNegro)), fontColor_(ColorDesdeEntero(kColorNegro)),
-      shadowFontColor_(ColorDesdeEntero(kColorNegro))
+    : QWidget(parent), colorLuz_(colorDesdeEntero(kColorBlanco)), colorSombra_(colorDesdeEntero(kColorGris)),
+      colorDesde_(colorDesdeEntero(kColorAmarillo)), colorHasta_(colorDesdeEntero(kColorMarino)),
+      fontDisabledColor_(colorDesdeEntero(kColorNegro)), fontColor_(colorDesdeEntero(kColorNegro)),
+      shadowFontColor_(colorDesdeEntero(kColorNegro))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Like the keypad it serves, the button never takes the keyboard focus.
     setFocusPolicy(Qt::NoFocus);
     resize(75, 25);
-    InstalarAccesibilidad();
+    instalarAccesibilidad();
 }
 
-void TBitmapButton::Repintar() { repaint(); }
+void TBitmapButton::repintar() { repaint(); }
 
-void TBitmapButton::Pulsar()
+void TBitmapButton::pulsar()
 {
     if (!isEnabled()) return;
-    CambiarEstado(false, false);
+    cambiarEstado(false, false);
     repaint();
     emit clicked();
 }
 
 // Sets the face state and tells assistive tools when "pressed" changed.
-void TBitmapButton::CambiarEstado(bool mouseOver, bool pressed)
+void TBitmapButton::cambiarEstado(bool mouseOver, bool pressed)
 {
     const bool antes = pressed_;
     mouseOver_ = mouseOver;
@@ -94,7 +94,7 @@ void TBitmapButton::setCaption(const QString& texto)
     const QString antes = caption_;
     caption_ = texto;
     repaint();
-    if (accessibleName().isEmpty()) AnunciarCambioTexto(this, TextoAccesible(antes), TextoAccesible(texto));
+    if (accessibleName().isEmpty()) anunciarCambioTexto(this, textoAccesible(antes), textoAccesible(texto));
 }
 
 void TBitmapButton::setBmpIn(const QPixmap& bmp)
@@ -171,20 +171,20 @@ bool TBitmapButton::CargarBitmaps(const QString& archivo)
     return true;
 }
 
-void TBitmapButton::ConstruirCaraGradiente()
+void TBitmapButton::construirCaraGradiente()
 {
     const QRect zona(0, 0, width(), height());
     caraGradiente_ = QPixmap(zona.size());
     QPainter p(&caraGradiente_);
-    PintarGradiente(p, zona, colorDesde_, colorHasta_);
-    PintarContorno(p, zona, Qt::black);
-    PintarLineas3D(p, zona, borderWidth3d_, colorLuz_, colorSombra_);
+    pintarGradiente(p, zona, colorDesde_, colorHasta_);
+    pintarContorno(p, zona, Qt::black);
+    pintarLineas3D(p, zona, borderWidth3d_, colorLuz_, colorSombra_);
 }
 
 void TBitmapButton::paintEvent(QPaintEvent*)
 {
     if (width() <= 0 || height() <= 0) return;
-    if (gradiente_) ConstruirCaraGradiente();
+    if (gradiente_) construirCaraGradiente();
 
     const qreal escala = devicePixelRatioF();
     if (trabajo_.size() != size() * escala || trabajo_.devicePixelRatio() != escala) {
@@ -233,7 +233,7 @@ void TBitmapButton::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-void TBitmapButton::Entrar()
+void TBitmapButton::entrar()
 {
     if (dentro_) return;
     dentro_ = true;
@@ -242,7 +242,7 @@ void TBitmapButton::Entrar()
     emit mouseEnter();
 }
 
-void TBitmapButton::Salir()
+void TBitmapButton::salir()
 {
     if (!dentro_) return;
     dentro_ = false;
@@ -251,24 +251,24 @@ void TBitmapButton::Salir()
     emit mouseLeave();
 }
 
-void TBitmapButton::enterEvent(QEnterEvent*) { Entrar(); }
+void TBitmapButton::enterEvent(QEnterEvent*) { entrar(); }
 
-void TBitmapButton::leaveEvent(QEvent*) { Salir(); }
+void TBitmapButton::leaveEvent(QEvent*) { salir(); }
 
 // While a button is held Qt keeps the mouse here and holds back leave and enter
 // until the release, so crossing the edge is followed from the moves.
 void TBitmapButton::mouseMoveEvent(QMouseEvent* e)
 {
     if (e->buttons() == Qt::NoButton) return;
-    if (rect().contains(e->position().toPoint())) Entrar();
-    else Salir();
+    if (rect().contains(e->position().toPoint())) entrar();
+    else salir();
 }
 
 void TBitmapButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
     dentro_ = true;
-    CambiarEstado(true, true);
+    cambiarEstado(true, true);
     repaint();
 }
 
@@ -281,7 +281,7 @@ void TBitmapButton::mouseDoubleClickEvent(QMouseEvent* e)
 void TBitmapButton::mouseReleaseEvent(QMouseEvent* e)
 {
     const bool clic = e->button() == Qt::LeftButton && pressed_ && rect().contains(e->position().toPoint());
-    CambiarEstado(clic ? false : mouseOver_, false);
+    cambiarEstado(clic ? false : mouseOver_, false);
     repaint();
     if (clic) emit clicked();
 }

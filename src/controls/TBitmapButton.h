@@ -89,13 +89,13 @@ public:
     // file is missing or is no picture.
     bool CargarBitmaps(const QString& archivo);
     // Repaints at once (the skin loader calls it after changing colours).
-    void Repintar();
+    void repintar();
     // What a click does, for a press that comes from elsewhere (the
     // accessibility bus): drops both states, repaints, emits clicked.
     // Nothing while disabled.
-    void Pulsar();
-    bool Presionado() const { return pressed_; }
-    bool RatonEncima() const { return mouseOver_; }
+    void pulsar();
+    bool presionado() const { return pressed_; }
+    bool ratonEncima() const { return mouseOver_; }
 
     QSize sizeHint() const override { return QSize(75, 25); }
 
@@ -115,10 +115,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void ConstruirCaraGradiente();
-    void Entrar();
-    void Salir();
-    void CambiarEstado(bool mouseOver, bool pressed);
+    void construirCaraGradiente();
+    void entrar();
+    void salir();
+    void cambiarEstado(bool mouseOver, bool pressed);
 
     QColor colorLuz_;
     QColor colorSombra_;

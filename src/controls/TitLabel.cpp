@@ -9,11 +9,11 @@
 #include <QShortcutEvent>
 
 TitLabel::TitLabel(QWidget* parent)
-    : QWidget(parent), fontColor_(ColorDesdeEntero(kColorNegro)), color_(QApplication::palette().color(QPalette::Base)),
-      shadowFontColor_(ColorDesdeEntero(kColorNegro))
+    : QWidget(parent), fontColor_(colorDesdeEntero(kColorNegro)), color_(QApplication::palette().color(QPalette::Base)),
+      shadowFontColor_(colorDesdeEntero(kColorNegro))
 {
     resize(65, 17);
-    InstalarAccesibilidad();
+    instalarAccesibilidad();
 }
 
 TitLabel::TitLabel(const QString& caption, QWidget* parent) : TitLabel(parent) { setCaption(caption); }
@@ -27,19 +27,19 @@ void TitLabel::setAlignment(Qt::Alignment a)
 void TitLabel::setAutoSize(bool si)
 {
     autoSize_ = si;
-    Ajustar();
+    ajustar();
 }
 
 void TitLabel::setFocusControl(QWidget* w)
 {
     focusControl_ = w;
-    ActualizarAtajo();
+    actualizarAtajo();
 }
 
 void TitLabel::setShowAccelChar(bool si)
 {
     showAccelChar_ = si;
-    ActualizarAtajo();
+    actualizarAtajo();
     update();
 }
 
@@ -62,9 +62,9 @@ void TitLabel::setCaption(const QString& texto)
     caption_ = texto;
     // The clock and the last event change under the reader's eyes: say so.
     if (accessibleName().isEmpty())
-        AnunciarCambioTexto(this, TextoAccesible(antes, showAccelChar_), TextoAccesible(texto, showAccelChar_));
-    ActualizarAtajo();
-    Ajustar();
+        anunciarCambioTexto(this, textoAccesible(antes, showAccelChar_), textoAccesible(texto, showAccelChar_));
+    actualizarAtajo();
+    ajustar();
     updateGeometry();
     update();
 }
@@ -106,7 +106,7 @@ void TitLabel::setShadowFontColor(TColor c)
     update();
 }
 
-int TitLabel::BanderasTexto() const
+int TitLabel::banderasTexto() const
 {
     return int(alignment_) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs |
            (showAccelChar_ ? Qt::TextShowMnemonic : 0);
@@ -114,20 +114,20 @@ int TitLabel::BanderasTexto() const
 
 // Size of the caption in the label's font. An empty caption (or a lone '&'
 // shown as an accelerator) measures as one blank, so an empty label keeps a height.
-QSize TitLabel::MedirTexto() const
+QSize TitLabel::medirTexto() const
 {
     QString texto = caption_;
     if (texto.isEmpty() || (showAccelChar_ && texto == QLatin1String("&"))) texto = QStringLiteral(" ");
     // Alignment stays out of the measure: centring can round the width up by one.
-    return fontMetrics().size(BanderasTexto() & ~int(Qt::AlignHorizontal_Mask), texto);
+    return fontMetrics().size(banderasTexto() & ~int(Qt::AlignHorizontal_Mask), texto);
 }
 
-QSize TitLabel::sizeHint() const { return MedirTexto(); }
+QSize TitLabel::sizeHint() const { return medirTexto(); }
 
-void TitLabel::Ajustar()
+void TitLabel::ajustar()
 {
     if (!autoSize_) return;
-    const QSize medida = MedirTexto();
+    const QSize medida = medirTexto();
     const QRect actual = geometry();
     // A right-aligned label grows to the left; the others to the right.
     const int x = (alignment_ & Qt::AlignRight) ? actual.x() + actual.width() - medida.width() : actual.x();
@@ -141,12 +141,12 @@ void TitLabel::paintEvent(QPaintEvent*)
 
     QRect zona = rect();
     if (layout_ != tlTop) {
-        const int alto = MedirTexto().height();
+        const int alto = medirTexto().height();
         const int bajar = layout_ == tlBottom ? zona.height() - alto : (zona.height() - alto) / 2;
         zona = QRect(zona.left(), zona.top() + bajar, zona.width(), alto);
     }
 
-    const int banderas = BanderasTexto();
+    const int banderas = banderasTexto();
     p.setFont(font());
     if (isEnabled()) {
         if (shadowDeep_ != 0) {
@@ -167,7 +167,7 @@ void TitLabel::paintEvent(QPaintEvent*)
 void TitLabel::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) {
-        Ajustar();
+        ajustar();
         updateGeometry();
         update();
     } else if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange) {
@@ -176,7 +176,7 @@ void TitLabel::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-void TitLabel::ActualizarAtajo()
+void TitLabel::actualizarAtajo()
 {
     if (idAtajo_ != 0) {
         releaseShortcut(idAtajo_);

@@ -85,10 +85,10 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
-    int BanderasTexto() const;
-    QSize MedirTexto() const;
-    void Ajustar();
-    void ActualizarAtajo();
+    int banderasTexto() const;
+    QSize medirTexto() const;
+    void ajustar();
+    void actualizarAtajo();
 
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool autoSize_ = false;

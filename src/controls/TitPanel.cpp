@@ -9,10 +9,10 @@
 #include <QPainter>
 
 TitPanel::TitPanel(QWidget* parent)
-    : QWidget(parent), borderColor_(ColorDesdeEntero(kColorNegro)),
-      color_(QApplication::palette().color(QPalette::Base)), lightColor_(ColorDesdeEntero(kColorNegro)),
-      shadowColor_(ColorDesdeEntero(kColorNegro)), fontColor_(ColorDesdeEntero(kColorNegro)),
-      colorDesde_(ColorDesdeEntero(kColorNegro)), colorHasta_(ColorDesdeEntero(kColorNegro))
+    : QWidget(parent), borderColor_(colorDesdeEntero(kColorNegro)),
+      color_(QApplication::palette().color(QPalette::Base)), lightColor_(colorDesdeEntero(kColorNegro)),
+      shadowColor_(colorDesdeEntero(kColorNegro)), fontColor_(colorDesdeEntero(kColorNegro)),
+      colorDesde_(colorDesdeEntero(kColorNegro)), colorHasta_(colorDesdeEntero(kColorNegro))
 {
     // Opaque: the paint covers every pixel, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -21,45 +21,45 @@ TitPanel::TitPanel(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color_);
     setPalette(pal);
-    VigilarPadre();
-    InstalarAccesibilidad();
+    vigilarPadre();
+    instalarAccesibilidad();
 }
 
-void TitPanel::Cambio() { repaint(); }
+void TitPanel::cambio() { repaint(); }
 
 // Every dialog is captioned "Tavix...": its banner's title is what tells one
 // from another, so that is the window's accessible description.
-void TitPanel::DescribirVentana()
+void TitPanel::describirVentana()
 {
     if (objectName() != QLatin1String(kNombreBanner)) return;
     QWidget* ventana = window();
     if (ventana == this) return;
-    ventana->setAccessibleDescription(TextoAccesible(caption_));
+    ventana->setAccessibleDescription(textoAccesible(caption_));
 }
 
 void TitPanel::setAlign(TAlign a)
 {
     align_ = a;
-    Alinear();
-    Cambio();
+    alinear();
+    cambio();
 }
 
 void TitPanel::setAlignement(Qt::Alignment a)
 {
     alignement_ = a & Qt::AlignHorizontal_Mask;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setBorderColor(TColor c)
 {
     borderColor_ = c;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setBorderWidth3D(int n)
 {
     borderWidth3D_ = n;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setColor(TColor c)
@@ -68,34 +68,34 @@ void TitPanel::setColor(TColor c)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color_);
     setPalette(pal);
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setLightColor(TColor c)
 {
     lightColor_ = c;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setShadowColor(TColor c)
 {
     shadowColor_ = c;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setCaption(const QString& texto)
 {
     const QString antes = caption_;
     caption_ = texto;
-    Cambio();
-    DescribirVentana();
-    if (accessibleName().isEmpty()) AnunciarCambioTexto(this, TextoAccesible(antes), TextoAccesible(texto));
+    cambio();
+    describirVentana();
+    if (accessibleName().isEmpty()) anunciarCambioTexto(this, textoAccesible(antes), textoAccesible(texto));
 }
 
 void TitPanel::setFontColor(TColor c)
 {
     fontColor_ = c;
-    Cambio();
+    cambio();
 }
 
 int TitPanel::ComponentCount() const { return findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(); }
@@ -103,19 +103,19 @@ int TitPanel::ComponentCount() const { return findChildren<QWidget*>(Qt::FindDir
 void TitPanel::setColorDesde(TColor c)
 {
     colorDesde_ = c;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setColorHasta(TColor c)
 {
     colorHasta_ = c;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::setTipoRelleno(int tipo)
 {
     tipoRelleno_ = tipo;
-    Cambio();
+    cambio();
 }
 
 void TitPanel::paintEvent(QPaintEvent*)
@@ -123,11 +123,11 @@ void TitPanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRect zona = rect();
     if (tipoRelleno_ != 0) {
-        PintarGradiente(p, zona, colorDesde_, colorHasta_);
+        pintarGradiente(p, zona, colorDesde_, colorHasta_);
     } else {
         p.fillRect(zona, color_);
     }
-    PintarContorno(p, zona, borderColor_);
+    pintarContorno(p, zona, borderColor_);
 
     // One line, vertically centred, cut with an ellipsis; '&' is plain text here.
     const QRect texto = zona.adjusted(borderWidth3D_, borderWidth3D_, -borderWidth3D_, -borderWidth3D_);
@@ -142,7 +142,7 @@ void TitPanel::paintEvent(QPaintEvent*)
         p.restore();
     }
 
-    PintarLineas3D(p, zona, borderWidth3D_, lightColor_, shadowColor_);
+    pintarLineas3D(p, zona, borderWidth3D_, lightColor_, shadowColor_);
 }
 
 void TitPanel::changeEvent(QEvent* e)
@@ -154,21 +154,21 @@ void TitPanel::changeEvent(QEvent* e)
 bool TitPanel::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange) {
-        VigilarPadre();
-        Alinear();
-        DescribirVentana();
+        vigilarPadre();
+        alinear();
+        describirVentana();
     }
-    if (e->type() == QEvent::Show) DescribirVentana();
+    if (e->type() == QEvent::Show) describirVentana();
     return QWidget::event(e);
 }
 
 bool TitPanel::eventFilter(QObject* objeto, QEvent* e)
 {
-    if (objeto == padreVigilado_ && e->type() == QEvent::Resize) Alinear();
+    if (objeto == padreVigilado_ && e->type() == QEvent::Resize) alinear();
     return QWidget::eventFilter(objeto, e);
 }
 
-void TitPanel::VigilarPadre()
+void TitPanel::vigilarPadre()
 {
     if (padreVigilado_ == parentWidget()) return;
     if (padreVigilado_) padreVigilado_->removeEventFilter(this);
@@ -176,7 +176,7 @@ void TitPanel::VigilarPadre()
     if (padreVigilado_) padreVigilado_->installEventFilter(this);
 }
 
-void TitPanel::Alinear()
+void TitPanel::alinear()
 {
     const QWidget* padre = parentWidget();
     if (!padre || align_ == alNone) return;

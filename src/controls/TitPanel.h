@@ -80,10 +80,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void Alinear();
-    void VigilarPadre();
-    void Cambio();
-    void DescribirVentana();
+    void alinear();
+    void vigilarPadre();
+    void cambio();
+    void describirVentana();
 
     TAlign align_ = alNone;
     Qt::Alignment alignement_ = Qt::AlignLeft;

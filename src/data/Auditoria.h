@@ -5,13 +5,13 @@
 // of, so a change is recorded exactly when it is stored; the database itself
 // refuses to change or delete them.
 //
-//     Auditor auditor(dm->db, RelojActual(), terminal.Usuario());
+//     Auditor auditor(dm->db, relojActual(), terminal.usuario());
 //     Transaccion tr(dm->db);
 //     ... q.eliminar();                                  // the change
-//     auditor.Anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = id, .detalle = quien}); // its record
+//     auditor.anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = id, .detalle = quien}); // its record
 //     tr.confirmar();
 //
-//     for (const RegistroAuditoria& r : Auditor::Listar(db, desde, hasta)) ...
+//     for (const RegistroAuditoria& r : Auditor::listar(db, desde, hasta)) ...
 #include "shared/FechaHora.h"
 
 #include <QList>
@@ -71,18 +71,18 @@ public:
 
     // Appends one row stamped now with the session's user. Call it inside
     // the change's transaction. Throws DbError.
-    void Anotar(const Anotacion& a) const;
+    void anotar(const Anotacion& a) const;
     // A mark that is deleted: its values go to the "before" side.
-    void AnotarBorrado(const QString& accion, const MarcaAuditada& m) const;
+    void anotarBorrado(const QString& accion, const MarcaAuditada& m) const;
 
     const QString& usuario() const { return usuario_; }
 
     // The stored mark at the current row of a query over `marcas`: the day
     // of `ent` plus the hour and minute of `hent`, and so for the exit.
-    static MarcaAuditada DeFila(const Query& q);
+    static MarcaAuditada deFila(const Query& q);
     // Rows whose moment falls between the two days, both included, in the
     // order they were written. Empty for a database older than the record.
-    static QList<RegistroAuditoria> Listar(Database& db, TDateTime desde, TDateTime hasta);
+    static QList<RegistroAuditoria> listar(Database& db, TDateTime desde, TDateTime hasta);
 
 private:
     Database& db_;

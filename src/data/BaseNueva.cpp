@@ -8,20 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin)
+void crearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin)
 {
     if (QFileInfo::exists(ruta))
         throw DbError(QStringLiteral("Ya existe la base de datos %1; no se sobrescribe.").arg(ruta));
-    if (const QString e = Claves::ErrorDeLargo(claveAdmin); !e.isEmpty()) throw DbError(e);
-    const QString hash = Claves::Hash(claveAdmin);
+    if (const QString e = Claves::errorDeLargo(claveAdmin); !e.isEmpty()) throw DbError(e);
+    const QString hash = Claves::hash(claveAdmin);
     Database db;
     db.crear(ruta, clave); // refuses a file that appeared meanwhile, and leaves it alone
     try {
-        Esquema::Crear(db);
+        Esquema::crear(db);
         Transaccion tr(db);
         Query paises(db, QStringLiteral("SELECT * FROM paises"));
         paises.abrir();
-        for (const QString& p : Esquema::PaisesIniciales()) {
+        for (const QString& p : Esquema::paisesIniciales()) {
             paises.agregar();
             paises.asignar(QStringLiteral("pais"), p);
             paises.grabar();

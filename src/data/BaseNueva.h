@@ -1,7 +1,7 @@
 #pragma once
 // A new database, as `tavix-cli crear-base` makes it.
 //
-//     CrearBaseNueva(carpeta + "data.data", ClaveBaseDatos, claveAdmin); // throws DbError
+//     crearBaseNueva(carpeta + "data.data", ClaveBaseDatos, claveAdmin); // throws DbError
 #include <QString>
 
 // Creates a new database file, owner-only from its first byte, with every
@@ -9,4 +9,4 @@
 // every right and the given password. Refuses (DbError) when the file
 // already exists or the password is empty or longer than
 // Claves::kLargoMaximo characters.
-void CrearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin);
+void crearBaseNueva(const QString& ruta, const QString& clave, const QString& claveAdmin);

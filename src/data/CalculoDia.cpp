@@ -14,11 +14,11 @@ struct Acum {
 Acum desde(const ResultadoDia& r)
 {
     Acum a;
-    a.ht = MinutosDeHora(r.HT);
-    a.hnt = MinutosDeHora(r.HNT);
-    a.hed = MinutosDeHora(r.HED);
-    a.hen = MinutosDeHora(r.HEN);
-    a.r = MinutosDeHora(r.R);
+    a.ht = minutosDeHora(r.HT);
+    a.hnt = minutosDeHora(r.HNT);
+    a.hed = minutosDeHora(r.HED);
+    a.hen = minutosDeHora(r.HEN);
+    a.r = minutosDeHora(r.R);
     a.retrasado = r.Retrasado;
     a.e = r.E;
     return a;
@@ -26,11 +26,11 @@ Acum desde(const ResultadoDia& r)
 
 void volcar(const Acum& a, ResultadoDia& r)
 {
-    r.HT = HoraDeMinutos(a.ht);
-    r.HNT = HoraDeMinutos(a.hnt);
-    r.HED = HoraDeMinutos(a.hed);
-    r.HEN = HoraDeMinutos(a.hen);
-    r.R = HoraDeMinutos(a.r);
+    r.HT = horaDeMinutos(a.ht);
+    r.HNT = horaDeMinutos(a.hnt);
+    r.HED = horaDeMinutos(a.hed);
+    r.HEN = horaDeMinutos(a.hen);
+    r.R = horaDeMinutos(a.r);
     r.Retrasado = a.retrasado;
     r.E = a.e;
 }
@@ -53,7 +53,7 @@ struct DiaCalculo {
             w2 = base + v.fin;
             conVentana = true;
         }
-        SepararMinutos(a.hed, a.hen, w1, w2, desde, hasta);
+        separarMinutos(a.hed, a.hen, w1, w2, desde, hasta);
     }
 };
 
@@ -74,7 +74,7 @@ bool medirTurno(qint64 t1, qint64 t2, qint64 e, qint64 s, int tol, Acum& a, DiaC
     } else if (e > t1) {
         // Late arrival beyond the tolerance: the whole delay counts.
         if (e > t1 + tol) {
-            retraso = DiferenciaMinutos(e, t1);
+            retraso = diferenciaMinutos(e, t1);
             a.hnt += retraso;
             a.retrasado = true;
             inicio = e;
@@ -83,14 +83,14 @@ bool medirTurno(qint64 t1, qint64 t2, qint64 e, qint64 s, int tol, Acum& a, DiaC
     if (s < t2) {
         // Early departure beyond the tolerance.
         if (s < t2 - tol) {
-            a.hnt += DiferenciaMinutos(t2, s);
+            a.hnt += diferenciaMinutos(t2, s);
             fin = s;
         }
     } else if (s > t2) {
         // Late departure: only beyond the tolerance is it overtime.
         if (s > t2 + tol) dia.extra(a, t2, s);
     }
-    a.ht += DiferenciaMinutos(fin, inicio);
+    a.ht += diferenciaMinutos(fin, inicio);
     return true;
 }
 
@@ -127,7 +127,7 @@ TC::Jornada leerJornada(const TJornadaRec& rec)
     TC::Jornada j;
     for (int t = 0; t < 4; ++t) {
         if (rec.turnos[t].isEmpty()) continue;
-        j.turnos[t].min = ParsearTurno(rec.turnos[t]);
+        j.turnos[t].min = parsearTurno(rec.turnos[t]);
         j.turnos[t].estado = TC::Turno::Valido;
         j.minutos += j.turnos[t].min.fin - j.turnos[t].min.inicio;
         j.tieneTurnos = true;
@@ -140,14 +140,14 @@ TC::Jornada leerJornada(const TJornadaRec& rec)
 CalculoDia::CalculoDia(const TablasCalculo& tablas, int toleranciaMinutos, const QString& horasExtrasDiurnas)
     : tablas_(tablas), tolerancia_(toleranciaMinutos), textoVentana_(horasExtrasDiurnas)
 {
-    ventanaValida_ = LeerTurno(textoVentana_, ventana_);
+    ventanaValida_ = leerTurno(textoVentana_, ventana_);
 }
 
 void CalculoDia::ventanaNoValida() const { throw TurnoNoValido(textoVentana_, TurnoNoValido::Tipo::Ventana); }
 
 ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHorasFCP) const
 {
-    const MinutosDia m = CalcularMinutos(id_emp, FechaHora::Dia(fecha), sumarHorasFCP);
+    const MinutosDia m = calcularMinutos(id_emp, FechaHora::dia(fecha), sumarHorasFCP);
     ResultadoDia r;
     r.DAT = m.DAT;
     r.DTF = m.DTF;
@@ -157,7 +157,7 @@ ResultadoDia CalculoDia::CalcularDia(int id_emp, TDateTime fecha, bool sumarHora
     return r;
 }
 
-MinutosDia CalculoDia::CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const
+MinutosDia CalculoDia::calcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const
 {
     MinutosDia r;
     Acum a;
@@ -165,7 +165,7 @@ MinutosDia CalculoDia::CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) 
     const TC::Empleado* emp = tablas_.empleado(id_emp);
     const bool feriado = tablas_.esFeriado(dia);
     const TC::Horario* horario = tablas_.horarioDelDia(emp, dia);
-    const int diaSemana = DiaSemanaLunes(dia);
+    const int diaSemana = diaSemanaLunes(dia);
     const TC::Jornada* jornada = horario ? &horario->dias[diaSemana - 1] : nullptr;
     if (jornada && jornada->malo >= 0)
         throw TurnoNoValido(tablas_.textoTurno(*horario, diaSemana, jornada->malo), TurnoNoValido::Tipo::Turno);
@@ -208,7 +208,7 @@ MinutosDia CalculoDia::CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) 
 bool CalculoDia::ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime fecha, bool feriado,
                                 ResultadoDia& r) const
 {
-    const int dia = FechaHora::Dia(fecha);
+    const int dia = FechaHora::dia(fecha);
     DiaCalculo dc(dia, *this);
     Acum a = desde(r);
     TC::Jornada j;
@@ -223,13 +223,13 @@ bool CalculoDia::CalcularTurno(const QString& turno, TDateTime fecha, const TMar
 {
     retraso = THora{};
     if (turno.isEmpty()) return false;
-    const TurnoMin t = ParsearTurno(turno);
-    DiaCalculo dc(FechaHora::Dia(fecha), *this);
+    const TurnoMin t = parsearTurno(turno);
+    DiaCalculo dc(FechaHora::dia(fecha), *this);
     Acum a = desde(r);
     int minutosRetraso = 0;
-    const bool acepta = medirTurno(dc.base + t.inicio, dc.base + t.fin, MinutosDeFecha(par.entrada),
-                                   MinutosDeFecha(par.salida), tolerancia_, a, dc, minutosRetraso);
+    const bool acepta = medirTurno(dc.base + t.inicio, dc.base + t.fin, minutosDeFecha(par.entrada),
+                                   minutosDeFecha(par.salida), tolerancia_, a, dc, minutosRetraso);
     volcar(a, r);
-    retraso = HoraDeMinutos(minutosRetraso);
+    retraso = horaDeMinutos(minutosRetraso);
     return acepta;
 }

@@ -43,7 +43,7 @@ public:
     // One employee and one calendar day (the time of `dia` is ignored).
     ResultadoDia CalcularDia(int id_emp, TDateTime dia, bool sumarHorasFCP) const;
     // The same for a whole-day number, in minutes.
-    MinutosDia CalcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const;
+    MinutosDia calcularMinutos(int id_emp, int dia, bool sumarHorasFCP) const;
     // Walks the employee's pairs of the day against the jornada (holiday
     // mode: every pair is overtime) and adds to `r`. True when there was a pair.
     bool ProcesarMarcas(const TJornadaRec& jornada, int id_emp, TDateTime dia, bool feriado, ResultadoDia& r) const;

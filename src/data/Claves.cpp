@@ -15,7 +15,7 @@ void iniciar()
 }
 } // namespace
 
-QString ErrorDeLargo(const QString& clave)
+QString errorDeLargo(const QString& clave)
 {
     if (clave.isEmpty()) return QStringLiteral("La contraseña no puede estar vacía.");
     if (clave.size() > kLargoMaximo)
@@ -23,7 +23,7 @@ QString ErrorDeLargo(const QString& clave)
     return QString();
 }
 
-QString Hash(const QString& clave)
+QString hash(const QString& clave)
 {
     iniciar();
     QByteArray c = clave.toUtf8();
@@ -36,7 +36,7 @@ QString Hash(const QString& clave)
     return QString::fromLatin1(salida);
 }
 
-bool Verificar(const QString& clave, const QString& hash)
+bool verificar(const QString& clave, const QString& hash)
 {
     iniciar();
     if (hash.isEmpty()) return false;
@@ -49,6 +49,6 @@ bool Verificar(const QString& clave, const QString& hash)
     return ok;
 }
 
-void HashBaratoParaPruebas() { barato = true; }
+void hashBaratoParaPruebas() { barato = true; }
 
 } // namespace Claves

@@ -1,8 +1,8 @@
 #pragma once
 // User passwords are kept only as salted slow hashes (Argon2id).
 //
-//     if (QString e = Claves::ErrorDeLargo(clave); !e.isEmpty()) refuse(e);
-//     usuarios.asignar("clave", Claves::Hash(clave));
+//     if (QString e = Claves::errorDeLargo(clave); !e.isEmpty()) refuse(e);
+//     usuarios.asignar("clave", Claves::hash(clave));
 #include <QString>
 
 namespace Claves {
@@ -11,13 +11,13 @@ namespace Claves {
 inline constexpr int kLargoMaximo = 64;
 // Why a new password cannot be used ("" when it can): empty, or longer
 // than kLargoMaximo.
-QString ErrorDeLargo(const QString& clave);
+QString errorDeLargo(const QString& clave);
 
 // Hash of the password, ready to be stored. Throws std::runtime_error when
 // the system runs out of memory for the hash.
-QString Hash(const QString& clave);
+QString hash(const QString& clave);
 // True when the password matches the stored hash.
-bool Verificar(const QString& clave, const QString& hash);
+bool verificar(const QString& clave, const QString& hash);
 
 // For the test kit only: from this call on, Hash costs the least Argon2id
 // allows (one pass over 8 KiB instead of 0.3 s and 64 MiB), so a fixture that
@@ -25,5 +25,5 @@ bool Verificar(const QString& clave, const QString& hash);
 // Argon2id string that Verificar and any build of the program accept. There is
 // no setting or variable that reaches it: tools/comprobar-capas.sh refuses a
 // call from src/.
-void HashBaratoParaPruebas();
+void hashBaratoParaPruebas();
 } // namespace Claves

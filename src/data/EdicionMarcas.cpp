@@ -11,64 +11,64 @@ namespace {
 // Whole minutes since day 0 of a day column plus a time column, in SQL. The
 // time's day part, if any, is dropped; the small addend keeps a stored
 // 10:01 (601/1440, not exact in binary) from reading as 10:00.
-QString MinutosSql(const char* dia, const char* hora)
+QString minutosSql(const char* dia, const char* hora)
 {
     return QStringLiteral(
                "(CAST(%1 AS INTEGER) * 1440 + CAST((%2 - CAST(%2 AS INTEGER)) * 1440 + 0.000001 AS INTEGER))")
         .arg(QLatin1String(dia), QLatin1String(hora));
 }
 
-double HoraDeMinutos(qint64 minutos) { return static_cast<double>(minutos % 1440) / 1440.0; }
+double horaDeMinutos(qint64 minutos) { return static_cast<double>(minutos % 1440) / 1440.0; }
 
 } // namespace
 
 EdicionMarcas::EdicionMarcas(Database& db, const Auditor& auditor) : db_(db), auditor_(auditor) {}
 
-qint64 EdicionMarcas::Minutos(TDateTime dia, TDateTime hora)
+qint64 EdicionMarcas::minutos(TDateTime dia, TDateTime hora)
 {
-    return static_cast<qint64>(Dia(dia)) * 1440 + MsDelDia(hora) / 60000;
+    return static_cast<qint64>(FechaHora::dia(dia)) * 1440 + msDelDia(hora) / 60000;
 }
 
-QList<MarcaAuditada> EdicionMarcas::Conflictos(int idEmp, TDateTime ent, TDateTime sal)
+QList<MarcaAuditada> EdicionMarcas::conflictos(int idEmp, TDateTime ent, TDateTime sal)
 {
     // A stored mark meets the new one when it starts no later than the new
     // exit and ends no earlier than the new entry. Its entry day bounds the
     // index range; nothing bounds how long ago a stored mark may have begun.
     Query q(db_, QStringLiteral("SELECT * FROM marcas\nWHERE id_emp = :emp AND ent < :diaTrasSalida\n"
                                 "AND %1 <= :salida AND %2 >= :entrada\nORDER BY ent, hent")
-                     .arg(MinutosSql("ent", "hent"), MinutosSql("sal", "hsal")));
+                     .arg(minutosSql("ent", "hent"), minutosSql("sal", "hsal")));
     q.parametro(QStringLiteral("emp"), idEmp);
-    q.parametro(QStringLiteral("diaTrasSalida"), static_cast<double>(Dia(sal) + 1));
-    q.parametro(QStringLiteral("salida"), Minutos(sal, sal));
-    q.parametro(QStringLiteral("entrada"), Minutos(ent, ent));
+    q.parametro(QStringLiteral("diaTrasSalida"), static_cast<double>(dia(sal) + 1));
+    q.parametro(QStringLiteral("salida"), minutos(sal, sal));
+    q.parametro(QStringLiteral("entrada"), minutos(ent, ent));
     q.abrir();
     QList<MarcaAuditada> r;
-    for (q.primero(); !q.eof(); q.siguiente()) r << Auditor::DeFila(q);
+    for (q.primero(); !q.eof(); q.siguiente()) r << Auditor::deFila(q);
     return r;
 }
 
-bool EdicionMarcas::Agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarca)
+bool EdicionMarcas::agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarca)
 {
     Transaccion tr(db_);
-    if (!Conflictos(idEmp, ent, sal).isEmpty()) return false;
-    const qint64 e = Minutos(ent, ent), s = Minutos(sal, sal);
+    if (!conflictos(idEmp, ent, sal).isEmpty()) return false;
+    const qint64 e = minutos(ent, ent), s = minutos(sal, sal);
     Query m(db_, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
     m.abrir();
     m.agregar();
-    m.asignar(QStringLiteral("ent"), static_cast<double>(Dia(ent)));
-    m.asignar(QStringLiteral("hent"), HoraDeMinutos(e));
-    m.asignar(QStringLiteral("sal"), static_cast<double>(Dia(sal)));
-    m.asignar(QStringLiteral("hsal"), HoraDeMinutos(s));
+    m.asignar(QStringLiteral("ent"), static_cast<double>(dia(ent)));
+    m.asignar(QStringLiteral("hent"), horaDeMinutos(e));
+    m.asignar(QStringLiteral("sal"), static_cast<double>(dia(sal)));
+    m.asignar(QStringLiteral("hsal"), horaDeMinutos(s));
     m.asignar(QStringLiteral("id_emp"), idEmp);
     m.asignar(QStringLiteral("editado"), true);
     m.grabar();
     const int id = m.entero(QStringLiteral("id_marca"));
     m.cerrar();
-    auditor_.Anotar({.accion = Auditor::kAgregarMarca,
+    auditor_.anotar({.accion = Auditor::kAgregarMarca,
                      .idEmp = idEmp,
                      .idMarca = id,
-                     .entDespues = Dia(ent) + HoraDeMinutos(e),
-                     .salDespues = Dia(sal) + HoraDeMinutos(s)});
+                     .entDespues = dia(ent) + horaDeMinutos(e),
+                     .salDespues = dia(sal) + horaDeMinutos(s)});
     tr.confirmar();
     if (idMarca) *idMarca = id;
     return true;
@@ -79,7 +79,7 @@ int EdicionMarcas::borrarConsulta(Query& q, const QString& accion)
     q.abrir();
     int n = 0;
     while (!q.vacia()) {
-        auditor_.AnotarBorrado(accion, Auditor::DeFila(q));
+        auditor_.anotarBorrado(accion, Auditor::deFila(q));
         q.eliminar();
         ++n;
     }
@@ -98,7 +98,7 @@ int EdicionMarcas::Borrar(const QList<int>& idsMarca, const QString& accion)
     return n;
 }
 
-int EdicionMarcas::BorrarIntervalo(int idEmp, TDateTime desde, TDateTime hasta)
+int EdicionMarcas::borrarIntervalo(int idEmp, TDateTime desde, TDateTime hasta)
 {
     Transaccion tr(db_);
     Query q(db_, QStringLiteral("SELECT *\nFROM marcas\nWHERE id_emp = ") + QString::number(idEmp) +
@@ -109,7 +109,7 @@ int EdicionMarcas::BorrarIntervalo(int idEmp, TDateTime desde, TDateTime hasta)
     return n;
 }
 
-int EdicionMarcas::BorrarTodo(int idEmp)
+int EdicionMarcas::borrarTodo(int idEmp)
 {
     Transaccion tr(db_);
     Query emp(db_, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));
@@ -120,7 +120,7 @@ int EdicionMarcas::BorrarTodo(int idEmp)
         emp.editar();
         emp.asignar(QStringLiteral("uevento"), -1);
         emp.grabar();
-        auditor_.Anotar({.accion = Auditor::kBorrarTodo,
+        auditor_.anotar({.accion = Auditor::kBorrarTodo,
                          .idEmp = idEmp,
                          .detalle = QStringLiteral("Último evento: %1 → -1").arg(uevento)});
     }

@@ -5,10 +5,10 @@
 // Each change is one transaction with its rows of the record of corrections
 // (Auditor): it is stored whole with its record, or nothing is.
 //
-//     Auditor auditor(dm->db, RelojActual(), "admin");
+//     Auditor auditor(dm->db, relojActual(), "admin");
 //     EdicionMarcas ed(dm->db, auditor);
-//     if (!ed.Agregar(idEmp, entrada, salida)) MostrarMensajeBox(..., "Hay un conflicto con otra Marca anterior");
-//     ed.BorrarIntervalo(idEmp, desde, hasta);   // both days included
+//     if (!ed.agregar(idEmp, entrada, salida)) mostrarMensajeBox(..., "Hay un conflicto con otra Marca anterior");
+//     ed.borrarIntervalo(idEmp, desde, hasta);   // both days included
 //
 // Every call throws DbError when the database refuses; nothing is left half-done.
 #include "data/Auditoria.h"
@@ -24,26 +24,26 @@ public:
 
     // A mark's instant as the editor counts it, in whole minutes since day 0:
     // the day of `dia` and the hour and minute of `hora`.
-    static qint64 Minutos(TDateTime dia, TDateTime hora);
+    static qint64 minutos(TDateTime dia, TDateTime hora);
 
     // The employee's stored marks, on any day, whose span [entry, exit] meets
     // [ent, sal], both ends included: a mark that touches, overlaps, lies
     // inside or encloses it. One query on the (id_emp, ent) index.
-    QList<MarcaAuditada> Conflictos(int idEmp, TDateTime ent, TDateTime sal);
+    QList<MarcaAuditada> conflictos(int idEmp, TDateTime ent, TDateTime sal);
 
     // Stores the mark (entry `ent`, exit `sal`, to the minute) as edited,
     // unless it meets a stored mark: then nothing is stored and the result is
     // false. The test and the write are one transaction.
-    bool Agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarca = nullptr);
+    bool agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarca = nullptr);
 
     // Deletes the marks of these keys, one record row each under `accion`.
     // Returns how many were deleted (a key already gone is skipped).
     int Borrar(const QList<int>& idsMarca, const QString& accion);
     // Deletes the employee's marks whose entry day lies between the two days,
     // both included.
-    int BorrarIntervalo(int idEmp, TDateTime desde, TDateTime hasta);
+    int borrarIntervalo(int idEmp, TDateTime desde, TDateTime hasta);
     // Deletes every mark of the employee and sets its last event to none (-1).
-    int BorrarTodo(int idEmp);
+    int borrarTodo(int idEmp);
 
 private:
     int borrarConsulta(class Query& q, const QString& accion);

@@ -6,7 +6,7 @@
 
 Empleados::Empleados(Database& db) : db_(db) {}
 
-std::optional<EmpleadoGuardado> Empleados::Leer(int idEmp)
+std::optional<EmpleadoGuardado> Empleados::leer(int idEmp)
 {
     Query q(db_, QStringLiteral("SELECT * FROM empleados WHERE id_emp = :id"));
     q.parametro(QStringLiteral("id"), idEmp);
@@ -22,7 +22,7 @@ std::optional<EmpleadoGuardado> Empleados::Leer(int idEmp)
     return e;
 }
 
-bool Empleados::TieneMarcas(int idEmp)
+bool Empleados::tieneMarcas(int idEmp)
 {
     Query q(db_, QStringLiteral("SELECT id_marca FROM marcas WHERE id_emp = :id LIMIT 1"));
     q.parametro(QStringLiteral("id"), idEmp);
@@ -30,19 +30,19 @@ bool Empleados::TieneMarcas(int idEmp)
     return !q.vacia();
 }
 
-QString Empleados::Descripcion(const EmpleadoGuardado& e)
+QString Empleados::descripcion(const EmpleadoGuardado& e)
 {
     return e.apellidos + QLatin1Char(' ') + e.nombres + QStringLiteral(" (código ") + e.codigo + QLatin1Char(')');
 }
 
-Empleados::Borrado Empleados::Eliminar(int idEmp, const Auditor& auditor)
+Empleados::Borrado Empleados::eliminar(int idEmp, const Auditor& auditor)
 {
     // The write lock is taken first: no terminal can store a mark between
     // the test and the delete.
     Transaccion tr(db_);
-    const std::optional<EmpleadoGuardado> e = Leer(idEmp);
+    const std::optional<EmpleadoGuardado> e = leer(idEmp);
     if (!e) return Borrado::NoExiste;
-    if (TieneMarcas(idEmp)) return Borrado::TieneMarcas;
+    if (tieneMarcas(idEmp)) return Borrado::TieneMarcas;
 
     Query esp(db_, QStringLiteral("select * from horariosEsp\nWHERE id_emp = :id"));
     esp.parametro(QStringLiteral("id"), idEmp);
@@ -54,12 +54,12 @@ Empleados::Borrado Empleados::Eliminar(int idEmp, const Auditor& auditor)
     emp.abrir();
     emp.eliminar();
 
-    auditor.Anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = idEmp, .detalle = Descripcion(*e)});
+    auditor.anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = idEmp, .detalle = descripcion(*e)});
     tr.confirmar();
     return Borrado::Hecho;
 }
 
-int Empleados::AsignarHorario(const QList<int>& idsEmp, int idHorario)
+int Empleados::asignarHorario(const QList<int>& idsEmp, int idHorario)
 {
     Transaccion tr(db_);
     int n = 0;

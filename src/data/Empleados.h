@@ -3,9 +3,9 @@
 // stored of one right now, and giving a schedule to several at once.
 //
 //     Empleados empleados(dm->db);
-//     const Auditor auditor(dm->db, RelojActual(), terminal.Usuario());
-//     if (empleados.Eliminar(id, auditor) == Empleados::Borrado::TieneMarcas) ... // say why
-//     empleados.AsignarHorario({3, 7}, idHorario);                                // both or neither
+//     const Auditor auditor(dm->db, relojActual(), terminal.usuario());
+//     if (empleados.eliminar(id, auditor) == Empleados::Borrado::TieneMarcas) ... // say why
+//     empleados.asignarHorario({3, 7}, idHorario);                                // both or neither
 //
 // Each change is one transaction: stored whole, with its record of
 // corrections, or not at all. The calls throw DbError.
@@ -35,21 +35,21 @@ public:
     explicit Empleados(Database& db);
 
     // Read now, not from a list read earlier: the terminal may have marked since.
-    std::optional<EmpleadoGuardado> Leer(int idEmp);
-    bool TieneMarcas(int idEmp);
+    std::optional<EmpleadoGuardado> leer(int idEmp);
+    bool tieneMarcas(int idEmp);
 
     // Deletes the employee with its special schedules and writes who it was
     // to the record of corrections. Its permissions and days worked outside
     // stay. Refused, changing nothing, while it has marks: the test is made
     // inside the transaction, so a mark stored meanwhile always wins.
-    Borrado Eliminar(int idEmp, const Auditor& auditor);
+    Borrado eliminar(int idEmp, const Auditor& auditor);
 
     // Gives the schedule (-1: none) to each of these employees; an id that
     // no longer exists is skipped. Returns how many were changed.
-    int AsignarHorario(const QList<int>& idsEmp, int idHorario);
+    int asignarHorario(const QList<int>& idsEmp, int idHorario);
 
     // How the record of corrections names an employee that is gone.
-    static QString Descripcion(const EmpleadoGuardado& e);
+    static QString descripcion(const EmpleadoGuardado& e);
 
 private:
     Database& db_;

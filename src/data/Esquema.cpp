@@ -187,15 +187,15 @@ QString ddl(const Tabla& t)
 
 } // namespace
 
-bool EsTabla(const QString& nombre) { return buscar(nombre) != nullptr; }
+bool esTabla(const QString& nombre) { return buscar(nombre) != nullptr; }
 
-QString NombreTabla(const QString& nombre)
+QString nombreTabla(const QString& nombre)
 {
     const Tabla* t = buscar(nombre);
     return t ? QLatin1String(t->nombre) : nombre;
 }
 
-QString ColumnaClave(const QString& tabla)
+QString columnaClave(const QString& tabla)
 {
     if (const Tabla* t = buscar(tabla))
         for (const Columna& c : t->columnas)
@@ -203,7 +203,7 @@ QString ColumnaClave(const QString& tabla)
     return QString();
 }
 
-QStringList Columnas(const QString& tabla)
+QStringList columnas(const QString& tabla)
 {
     QStringList r;
     if (const Tabla* t = buscar(tabla))
@@ -211,14 +211,14 @@ QStringList Columnas(const QString& tabla)
     return r;
 }
 
-bool EsColumna(const QString& tabla, const QString& columna)
+bool esColumna(const QString& tabla, const QString& columna)
 {
-    for (const QString& c : Columnas(tabla))
+    for (const QString& c : columnas(tabla))
         if (c.compare(columna, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
-int AnchoColumna(const QString& tabla, const QString& columna)
+int anchoColumna(const QString& tabla, const QString& columna)
 {
     if (const Tabla* t = buscar(tabla))
         for (const Columna& c : t->columnas)
@@ -321,7 +321,7 @@ void migrar(Database& db)
 {
     Transaccion tr(db);
     // Read again under the write lock: another writer may have done it.
-    const int version = VersionDe(db);
+    const int version = versionDe(db);
     for (const Paso& p : kPasos) {
         if (p.version <= version) continue;
         crearTablasDeVersion(db, p.version);
@@ -333,9 +333,9 @@ void migrar(Database& db)
 
 } // namespace
 
-int VersionDe(Database& db) { return columnaDe(db, QStringLiteral("PRAGMA user_version")).value(0).toInt(); }
+int versionDe(Database& db) { return columnaDe(db, QStringLiteral("PRAGMA user_version")).value(0).toInt(); }
 
-void Crear(Database& db)
+void crear(Database& db)
 {
     Transaccion tr(db);
     for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
@@ -357,9 +357,9 @@ void Crear(Database& db)
     tr.confirmar();
 }
 
-void Comprobar(Database& db)
+void comprobar(Database& db)
 {
-    const int version = VersionDe(db);
+    const int version = versionDe(db);
     if (version > kVersion)
         throw DbError(QStringLiteral("La base de datos es de una versión más nueva del programa (versión %1 del "
                                      "esquema; este programa conoce hasta la %2). Actualice el programa.\r\n%3")
@@ -382,7 +382,7 @@ void Comprobar(Database& db)
     }
 }
 
-QStringList PaisesIniciales()
+QStringList paisesIniciales()
 {
     return {QStringLiteral("ARGENTINA"),
             QStringLiteral("BOLIVIA"),

@@ -4,7 +4,7 @@
 // migrations) run on every opening.
 //
 //     db.abrir(ruta, clave, Apertura::SoloLectura);
-//     Esquema::Comprobar(db); // throws DbError for a damaged database
+//     Esquema::comprobar(db); // throws DbError for a damaged database
 #include <QString>
 #include <QStringList>
 
@@ -12,15 +12,15 @@ class Database;
 
 namespace Esquema {
 
-bool EsTabla(const QString& nombre);
+bool esTabla(const QString& nombre);
 // The table's name as the schema spells it.
-QString NombreTabla(const QString& nombre);
+QString nombreTabla(const QString& nombre);
 // Auto-numbered key column of the table ("" when it has none).
-QString ColumnaClave(const QString& tabla);
-QStringList Columnas(const QString& tabla);
-bool EsColumna(const QString& tabla, const QString& columna);
+QString columnaClave(const QString& tabla);
+QStringList columnas(const QString& tabla);
+bool esColumna(const QString& tabla, const QString& columna);
 // Maximum characters of a text column (0 when unbounded or not text).
-int AnchoColumna(const QString& tabla, const QString& columna);
+int anchoColumna(const QString& tabla, const QString& columna);
 
 // Version of the schema this program writes, kept in PRAGMA user_version.
 // Databases made before the number was kept read as 0.
@@ -28,20 +28,20 @@ inline constexpr int kVersion = 3;
 
 // Builds every table, the indexes and the row of `otros` in a new, empty
 // database and stamps it with kVersion, in one transaction.
-void Crear(Database& db);
+void crear(Database& db);
 
 // Checks that the open database is this program's: a known version, every
 // table of that version with its columns, and the row of `otros`. Then,
 // when it is open for writing, brings an older version up to date through
 // the numbered migrations, in one transaction. A reader never writes.
 // Throws DbError with a Spanish message saying what is wrong.
-void Comprobar(Database& db);
+void comprobar(Database& db);
 
 // Version stamped in the open database.
-int VersionDe(Database& db);
+int versionDe(Database& db);
 
 // Spanish-speaking countries offered in a new database.
-QStringList PaisesIniciales();
+QStringList paisesIniciales();
 
 // Rights string with every task allowed.
 inline const char* kTodosLosPermisos = "111111111111";

@@ -94,8 +94,8 @@ void Filas::poner(Columna& c, int fila, const QVariant& v)
     case QMetaType::Float:
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const double d = v.typeId() == QMetaType::QDateTime ? FechaHora::DesdeQDateTime(v.toDateTime())
-                         : v.typeId() == QMetaType::QDate   ? FechaHora::DesdeFecha(v.toDate())
+        const double d = v.typeId() == QMetaType::QDateTime ? FechaHora::desdeQDateTime(v.toDateTime())
+                         : v.typeId() == QMetaType::QDate   ? FechaHora::desdeFecha(v.toDate())
                                                             : v.toDouble();
         soltar(c, fila);
         tipo = Real;
@@ -172,7 +172,7 @@ QVector<QVariant> Filas::fila(int fila) const
 
 // ---- reading cells ------------------------------------------------------------
 
-QVariant LeerCelda(sqlite3_stmt* st, int i)
+QVariant leerCelda(sqlite3_stmt* st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
@@ -191,14 +191,14 @@ QVariant LeerCelda(sqlite3_stmt* st, int i)
     }
 }
 
-QString TextoDeCelda(const QVariant& v)
+QString textoDeCelda(const QVariant& v)
 {
     if (v.isNull()) return QString();
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
-int EnteroDeCelda(const QVariant& v)
+int enteroDeCelda(const QVariant& v)
 {
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
@@ -210,9 +210,9 @@ int EnteroDeCelda(const QVariant& v)
     return static_cast<int>(v.toLongLong());
 }
 
-double RealDeCelda(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double realDeCelda(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-bool BooleanoDeCelda(const QVariant& v)
+bool booleanoDeCelda(const QVariant& v)
 {
     if (v.isNull()) return false;
     if (v.typeId() == QMetaType::QString) {

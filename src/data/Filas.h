@@ -54,12 +54,12 @@ private:
 };
 
 // A cell of the statement's current row as QVariant (see above).
-QVariant LeerCelda(sqlite3_stmt* st, int columna);
+QVariant leerCelda(sqlite3_stmt* st, int columna);
 
 // How a cell reads as each type: null is "", 0, 0.0 or false; a real shows
 // up to 15 significant digits; a text that is no integer throws DbError; a
 // text is true when it says 1, -1 or true.
-QString TextoDeCelda(const QVariant& v);
-int EnteroDeCelda(const QVariant& v);
-double RealDeCelda(const QVariant& v);
-bool BooleanoDeCelda(const QVariant& v);
+QString textoDeCelda(const QVariant& v);
+int enteroDeCelda(const QVariant& v);
+double realDeCelda(const QVariant& v);
+bool booleanoDeCelda(const QVariant& v);

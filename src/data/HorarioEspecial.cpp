@@ -1,6 +1,6 @@
 #include "data/HorarioEspecial.h"
 
-QString ConflictoRango(const QList<RangoDias>& guardados, int desde, int hasta)
+QString conflictoRango(const QList<RangoDias>& guardados, int desde, int hasta)
 {
     for (const RangoDias& r : guardados) {
         if (r.desde <= desde && desde <= r.hasta)

@@ -5,8 +5,8 @@
 // so no two ranges of one employee ever cover the same day.
 //
 //     QList<RangoDias> r{{45000, 45006}};
-//     ConflictoRango(r, 45006, 45010);   // "La fecha de Inicio esta en conflicto con otras fechas"
-//     ConflictoRango(r, 45007, 45010);   // "" (no conflict)
+//     conflictoRango(r, 45006, 45010);   // "La fecha de Inicio esta en conflicto con otras fechas"
+//     conflictoRango(r, 45007, 45010);   // "" (no conflict)
 #include <QList>
 #include <QString>
 
@@ -18,4 +18,4 @@ struct RangoDias {
 
 // The refusal for the new range [desde, hasta] against the stored ranges,
 // taken in their order, or an empty text when it fits.
-QString ConflictoRango(const QList<RangoDias>& guardados, int desde, int hasta);
+QString conflictoRango(const QList<RangoDias>& guardados, int desde, int hasta);

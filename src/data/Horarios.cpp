@@ -17,7 +17,7 @@ bool hay(Database& db, const QString& sql, int id)
 
 Horarios::Horarios(Database& db) : db_(db) {}
 
-Horarios::Uso Horarios::EnUso(int idHorario)
+Horarios::Uso Horarios::enUso(int idHorario)
 {
     if (hay(db_, QStringLiteral("SELECT id_emp FROM empleados WHERE id_horario = :id LIMIT 1"), idHorario))
         return Uso::Empleado;
@@ -26,10 +26,10 @@ Horarios::Uso Horarios::EnUso(int idHorario)
     return Uso::Libre;
 }
 
-Horarios::Borrado Horarios::Eliminar(int idHorario)
+Horarios::Borrado Horarios::eliminar(int idHorario)
 {
     Transaccion tr(db_);
-    if (EnUso(idHorario) != Uso::Libre) return Borrado::EnUso;
+    if (enUso(idHorario) != Uso::Libre) return Borrado::EnUso;
     Query q(db_, QStringLiteral("SELECT * FROM horarios WHERE id_horario = :id"));
     q.parametro(QStringLiteral("id"), idHorario);
     q.abrir();

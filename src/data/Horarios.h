@@ -3,8 +3,8 @@
 // special schedule uses it.
 //
 //     Horarios horarios(dm->db);
-//     switch (horarios.EnUso(id)) { ... }        // before asking the user
-//     horarios.Eliminar(id);                     // asks the rule again, inside the delete
+//     switch (horarios.enUso(id)) { ... }        // before asking the user
+//     horarios.eliminar(id);                     // asks the rule again, inside the delete
 //
 // Each change is one transaction; the calls throw DbError.
 class Database;
@@ -16,10 +16,10 @@ public:
 
     explicit Horarios(Database& db);
 
-    Uso EnUso(int idHorario);
+    Uso enUso(int idHorario);
     // Deletes the schedule unless it is in use: the test and the delete are
     // one transaction, so an assignment made meanwhile always wins.
-    Borrado Eliminar(int idHorario);
+    Borrado eliminar(int idHorario);
 
 private:
     Database& db_;

@@ -6,21 +6,21 @@
 
 HorariosEspeciales::HorariosEspeciales(Database& db) : db_(db) {}
 
-QList<RangoDias> HorariosEspeciales::Rangos(int idEmp)
+QList<RangoDias> HorariosEspeciales::rangos(int idEmp)
 {
     Query q(db_, QStringLiteral("SELECT desde, hasta FROM horariosEsp WHERE id_emp = :id ORDER BY desde, hasta"));
     q.parametro(QStringLiteral("id"), idEmp);
     q.abrir();
     QList<RangoDias> r;
     for (q.primero(); !q.eof(); q.siguiente())
-        r.append({FechaHora::Dia(q.fecha(QStringLiteral("desde"))), FechaHora::Dia(q.fecha(QStringLiteral("hasta")))});
+        r.append({FechaHora::dia(q.fecha(QStringLiteral("desde"))), FechaHora::dia(q.fecha(QStringLiteral("hasta")))});
     return r;
 }
 
-QString HorariosEspeciales::Agregar(int idEmp, int desde, int hasta, int idHorario)
+QString HorariosEspeciales::agregar(int idEmp, int desde, int hasta, int idHorario)
 {
     Transaccion tr(db_);
-    if (QString conflicto = ConflictoRango(Rangos(idEmp), desde, hasta); !conflicto.isEmpty()) return conflicto;
+    if (QString conflicto = conflictoRango(rangos(idEmp), desde, hasta); !conflicto.isEmpty()) return conflicto;
     Query nuevo(db_, QStringLiteral("SELECT * FROM horariosEsp WHERE id_horarioEsp = -1"));
     nuevo.abrir();
     nuevo.agregar();
@@ -53,7 +53,7 @@ bool HorariosEspeciales::Borrar(int idHorarioEsp)
     return true;
 }
 
-int HorariosEspeciales::BorrarTodo(int idEmp)
+int HorariosEspeciales::borrarTodo(int idEmp)
 {
     Transaccion tr(db_);
     Query q(db_, QStringLiteral("SELECT * FROM horariosEsp\nWHERE id_emp = :idEmp"));

@@ -12,13 +12,13 @@ QString turno(const QStringList& turnos, int i) { return i < turnos.size() ? tur
 
 } // namespace
 
-QString NombreDia(int dia) { return QString::fromUtf8(kNombres[dia]); }
+QString nombreDia(int dia) { return QString::fromUtf8(kNombres[dia]); }
 
-QString PrefijoDia(int dia) { return QString::fromLatin1(kPrefijos[dia]); }
+QString prefijoDia(int dia) { return QString::fromLatin1(kPrefijos[dia]); }
 
-QString ColumnaTurno(int dia, int turno) { return PrefijoDia(dia) + QLatin1Char('T') + QString::number(turno); }
+QString columnaTurno(int dia, int turno) { return prefijoDia(dia) + QLatin1Char('T') + QString::number(turno); }
 
-QString TextoTurno(int horaEntrada, int minutoEntrada, int horaSalida, int minutoSalida)
+QString textoTurno(int horaEntrada, int minutoEntrada, int horaSalida, int minutoSalida)
 {
     return DosDigitos(horaEntrada) + QLatin1Char(':') + DosDigitos(minutoEntrada) + QLatin1Char('-') +
            DosDigitos(horaSalida) + QLatin1Char(':') + DosDigitos(minutoSalida);
@@ -28,12 +28,12 @@ bool TurnosSeCruzan(const QString& l, const QString& e)
 {
     // Two closed stretches of the same day meet unless one ends before the
     // other begins. This also catches a turn lying wholly inside another.
-    const TurnoMin a = ParsearTurno(l);
-    const TurnoMin b = ParsearTurno(e);
+    const TurnoMin a = parsearTurno(l);
+    const TurnoMin b = parsearTurno(e);
     return a.inicio <= b.fin && b.inicio <= a.fin;
 }
 
-RevisionJornada RevisarJornada(const QStringList& turnos, int cantidad)
+RevisionJornada revisarJornada(const QStringList& turnos, int cantidad)
 {
     for (int k = 1; k <= cantidad; ++k) {
         if (turno(turnos, k - 1).isEmpty())
@@ -50,7 +50,7 @@ RevisionJornada RevisarJornada(const QStringList& turnos, int cantidad)
     return {};
 }
 
-QString TotalJornada(const QStringList& turnos)
+QString totalJornada(const QStringList& turnos)
 {
     try {
         return HoraToStr(HorasTurnos(turno(turnos, 0), turno(turnos, 1), turno(turnos, 2), turno(turnos, 3)));

@@ -4,9 +4,9 @@
 // and of their 28 turn columns in `horarios`.
 //
 //     const QStringList t{"08:00-12:00", "12:00-16:00", "", ""};
-//     RevisionJornada r = RevisarJornada(t, 2);   // r.caja == 2, "Error en el Turno 2"
-//     TotalJornada(t);                            // "08:00"
-//     ColumnaTurno(0, 1);                         // "LunT1"
+//     RevisionJornada r = revisarJornada(t, 2);   // r.caja == 2, "Error en el Turno 2"
+//     totalJornada(t);                            // "08:00"
+//     columnaTurno(0, 1);                         // "LunT1"
 #include <QString>
 #include <QStringList>
 
@@ -15,14 +15,14 @@ inline constexpr int kDiasSemana = 7;
 inline constexpr int kTurnosDia = 4;
 
 // "Lunes" ... "Domingo": the row label of a day and the day editor's caption.
-QString NombreDia(int dia);
+QString nombreDia(int dia);
 // "Lun" ... "Dom": the prefix of the day's columns and of its widgets.
-QString PrefijoDia(int dia);
+QString prefijoDia(int dia);
 // "LunT1" ... "DomT4"; `turno` is 1..4.
-QString ColumnaTurno(int dia, int turno);
+QString columnaTurno(int dia, int turno);
 
 // The turn text "hh:mm-hh:mm" of an entry and an exit time.
-QString TextoTurno(int horaEntrada, int minutoEntrada, int horaSalida, int minutoSalida);
+QString textoTurno(int horaEntrada, int minutoEntrada, int horaSalida, int minutoSalida);
 
 // True when the two turns share any minute, ends included: a turn that ends
 // exactly when the other begins collides with it. Both texts must be readable
@@ -37,8 +37,8 @@ struct RevisionJornada {
     int caja = 0;
     QString mensaje;
 };
-RevisionJornada RevisarJornada(const QStringList& turnos, int cantidad);
+RevisionJornada revisarJornada(const QStringList& turnos, int cantidad);
 
 // "hh:mm" of HorasTurnos over the four turns ("00:00" for a day off). A stored
 // turn that cannot be read shows "--:--" rather than a wrong figure.
-QString TotalJornada(const QStringList& turnos);
+QString totalJornada(const QStringList& turnos);

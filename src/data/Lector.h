@@ -47,7 +47,7 @@ public:
         case SQLITE_NULL:
             return 0;
         default:
-            return EnteroDeCelda(LeerCelda(st_, i));
+            return enteroDeCelda(leerCelda(st_, i));
         }
     }
     double real(int i) const
@@ -60,7 +60,7 @@ public:
         case SQLITE_NULL:
             return 0.0;
         default:
-            return RealDeCelda(LeerCelda(st_, i));
+            return realDeCelda(leerCelda(st_, i));
         }
     }
     bool booleano(int i) const
@@ -74,7 +74,7 @@ public:
         case SQLITE_NULL:
             return false;
         default:
-            return BooleanoDeCelda(LeerCelda(st_, i));
+            return booleanoDeCelda(leerCelda(st_, i));
         }
     }
     // True when the cell is a number that a double holds exactly, so that
@@ -102,7 +102,7 @@ public:
         case SQLITE_NULL:
             return QString();
         default:
-            return TextoDeCelda(LeerCelda(st_, i));
+            return textoDeCelda(leerCelda(st_, i));
         }
     }
 

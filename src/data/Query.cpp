@@ -128,9 +128,9 @@ int enlazar(sqlite3_stmt* st, int i, const QVariant& v)
         return sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return sqlite3_bind_double(st, i, FechaHora::DesdeQDateTime(v.toDateTime()));
+        return sqlite3_bind_double(st, i, FechaHora::desdeQDateTime(v.toDateTime()));
     case QMetaType::QDate:
-        return sqlite3_bind_double(st, i, FechaHora::DesdeFecha(v.toDate()));
+        return sqlite3_bind_double(st, i, FechaHora::desdeFecha(v.toDate()));
     default: {
         const QByteArray t = v.toString().toUtf8();
         return sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT);
@@ -148,7 +148,7 @@ bool igualesSinCaso(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-QString Query::Traducir(const QString& sql)
+QString Query::traducir(const QString& sql)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -186,7 +186,7 @@ QString Query::Traducir(const QString& sql)
                 QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
                 if (!d.isValid())
                     throw DbError(QStringLiteral("Fecha no válida en la consulta: %1").arg(sql.mid(i, j - i + 1)));
-                out += QString::number(FechaHora::DesdeFecha(d), 'f', 0);
+                out += QString::number(FechaHora::desdeFecha(d), 'f', 0);
                 i = j + 1;
             } else {
                 out += c;
@@ -236,7 +236,7 @@ QString nombreEnFrom(const QString& plano, const QString& tabla)
 
 } // namespace
 
-QString Query::TablaDeEscritura(const QString& sql)
+QString Query::tablaDeEscritura(const QString& sql)
 {
     const QString plano = sinLiterales(sql);
     static const QRegularExpression reForma(QStringLiteral("^\\s*select\\s+.*?\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)"
@@ -244,7 +244,7 @@ QString Query::TablaDeEscritura(const QString& sql)
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::DotMatchesEverythingOption);
     const auto m = reForma.match(plano);
-    if (!m.hasMatch() || !Esquema::EsTabla(m.captured(1))) return {};
+    if (!m.hasMatch() || !Esquema::esTabla(m.captured(1))) return {};
     // One table: nothing after it but the clauses of a plain SELECT.
     QString resto = m.captured(3);
     if (!m.captured(2).isEmpty() && esReservada(m.captured(2))) resto = m.captured(2) + QLatin1Char(' ') + resto;
@@ -262,7 +262,7 @@ QString Query::TablaDeEscritura(const QString& sql)
     int selects = 0;
     for (auto it = reSelect.globalMatch(plano); it.hasNext(); it.next()) ++selects;
     if (selects != 1 || reNo.match(plano).hasMatch()) return {};
-    return Esquema::NombreTabla(m.captured(1));
+    return Esquema::nombreTabla(m.captured(1));
 }
 
 Query::Query(Database& db) : db_(db) {}
@@ -280,9 +280,9 @@ void Query::setSql(const QString& sql)
 
 void Query::escribirEn(const QString& tabla)
 {
-    if (!tabla.isEmpty() && !Esquema::EsTabla(tabla))
+    if (!tabla.isEmpty() && !Esquema::esTabla(tabla))
         throw DbError(QStringLiteral("La tabla '%1' no existe.").arg(tabla));
-    tablaPedida_ = tabla.isEmpty() ? QString() : Esquema::NombreTabla(tabla);
+    tablaPedida_ = tabla.isEmpty() ? QString() : Esquema::nombreTabla(tabla);
 }
 
 void Query::parametro(const QString& nombre, const QVariant& valor)
@@ -306,10 +306,10 @@ void Query::abrir()
 {
     cerrar();
     if (!db_.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta."));
-    const QString traducido = Traducir(sql_);
+    const QString traducido = traducir(sql_);
 
     // The table that changes go to, and how the query names it.
-    tabla_ = tablaPedida_ ? *tablaPedida_ : TablaDeEscritura(traducido);
+    tabla_ = tablaPedida_ ? *tablaPedida_ : tablaDeEscritura(traducido);
     QString prefijo;
     static const QRegularExpression reSelect(QStringLiteral("^\\s*select\\s+"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -500,13 +500,13 @@ QVariant Query::valor(int fila, const QString& columna) const
     return filas_.valor(fila, indiceColumna(columna));
 }
 
-QString Query::texto(const QString& columna) const { return TextoDeCelda(valor(columna)); }
+QString Query::texto(const QString& columna) const { return textoDeCelda(valor(columna)); }
 
-int Query::entero(const QString& columna) const { return EnteroDeCelda(valor(columna)); }
+int Query::entero(const QString& columna) const { return enteroDeCelda(valor(columna)); }
 
-double Query::real(const QString& columna) const { return RealDeCelda(valor(columna)); }
+double Query::real(const QString& columna) const { return realDeCelda(valor(columna)); }
 
-bool Query::booleano(const QString& columna) const { return BooleanoDeCelda(valor(columna)); }
+bool Query::booleano(const QString& columna) const { return booleanoDeCelda(valor(columna)); }
 
 QByteArray Query::blob(const QString& columna) const
 {
@@ -533,7 +533,7 @@ QString Query::textoMostrado(int fila, const QString& columna) const
     if (auto r = reglas_.constFind(k); r != reglas_.constEnd()) return r.value()(v);
     if (v.isNull()) return QString();
     if (auto p = patrones_.constFind(k); p != patrones_.constEnd())
-        return FechaHora::Formatear(p.value(), v.toDouble());
+        return FechaHora::formatear(p.value(), v.toDouble());
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
@@ -571,7 +571,7 @@ void Query::asignar(const QString& columna, const QVariant& valor)
     if (origen_[c].isEmpty())
         throw DbError(
             QStringLiteral("El campo '%1' no es de la tabla '%2': no se puede modificar.").arg(columna, tabla_));
-    if (Esquema::ColumnaClave(tabla_).compare(origen_[c], Qt::CaseInsensitive) == 0)
+    if (Esquema::columnaClave(tabla_).compare(origen_[c], Qt::CaseInsensitive) == 0)
         throw DbError(QStringLiteral("El campo '%1' no se puede modificar.").arg(columna));
     pendiente_[c] = valor;
     cambiados_[c] = true;
@@ -599,7 +599,7 @@ QVector<QVariant> Query::leerFilaPorRowid(qint64 rowid) const
         for (int i = 0; i < nc; ++i) {
             const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
             for (int k = 0; k < origen_.size(); ++k)
-                if (origen_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = LeerCelda(s.st, i);
+                if (origen_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = leerCelda(s.st, i);
         }
     }
     return fila;

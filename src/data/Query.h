@@ -109,10 +109,10 @@ public:
     QString tabla() const { return tabla_; }
 
     // The program's dialect, translated for the engine.
-    static QString Traducir(const QString& sql);
+    static QString traducir(const QString& sql);
     // The table a query of this (translated) text writes to when it names
     // none: "" unless it is a plain SELECT over one table of the schema.
-    static QString TablaDeEscritura(const QString& sql);
+    static QString tablaDeEscritura(const QString& sql);
 
 private:
     int indiceColumna(const QString& columna) const;

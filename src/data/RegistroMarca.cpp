@@ -69,10 +69,10 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
         Query m(db, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
         m.abrir();
         m.agregar();
-        m.asignar(QStringLiteral("ent"), static_cast<double>(Dia(e)));
-        m.asignar(QStringLiteral("hent"), static_cast<double>(MsDelDia(e)) / kMsPorDia);
-        m.asignar(QStringLiteral("sal"), static_cast<double>(Dia(t)));
-        m.asignar(QStringLiteral("hsal"), static_cast<double>(MsDelDia(t)) / kMsPorDia);
+        m.asignar(QStringLiteral("ent"), static_cast<double>(dia(e)));
+        m.asignar(QStringLiteral("hent"), static_cast<double>(msDelDia(e)) / kMsPorDia);
+        m.asignar(QStringLiteral("sal"), static_cast<double>(dia(t)));
+        m.asignar(QStringLiteral("hsal"), static_cast<double>(msDelDia(t)) / kMsPorDia);
         m.asignar(QStringLiteral("id_emp"), p.idEmp);
         m.asignar(QStringLiteral("editado"), false);
         m.grabar();

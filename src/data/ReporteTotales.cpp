@@ -46,18 +46,18 @@ struct SumaMinutos {
     TotalesDias totales() const
     {
         TotalesDias t = contadores;
-        t.HT = HoraDeMinutos(HT);
-        t.HNT = HoraDeMinutos(HNT);
-        t.HED = HoraDeMinutos(HED);
-        t.HEN = HoraDeMinutos(HEN);
-        t.HRET = HoraDeMinutos(HRET);
+        t.HT = horaDeMinutos(HT);
+        t.HNT = horaDeMinutos(HNT);
+        t.HED = horaDeMinutos(HED);
+        t.HEN = horaDeMinutos(HEN);
+        t.HRET = horaDeMinutos(HRET);
         return t;
     }
 };
 
 } // namespace
 
-ParametrosReporte ParametrosDelPrograma(const Tdm& datos)
+ParametrosReporte parametrosDelPrograma(const Tdm& datos)
 {
     ParametrosReporte p;
     p.toleranciaMinutos = static_cast<int>(std::llround(datos.MargenTolerancia * 1440.0));
@@ -77,7 +77,7 @@ void TotalesDias::agregar(const ResultadoDia& d)
     contar(*this, d);
 }
 
-QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime hasta)
+QList<EmpleadoReporte> empleadosReporte(Database& db, TDateTime desde, TDateTime hasta)
 {
     QList<EmpleadoReporte> r;
     for (Lector l(db, "SELECT id_emp, Apellidos, Nombres, Codigo FROM Empleados "
@@ -94,18 +94,18 @@ QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime
     return r;
 }
 
-RetrasosConvertidos ConvertirRetrasos(const THora& retraso, int xMinutos1Falta)
+RetrasosConvertidos convertirRetrasos(const THora& retraso, int xMinutos1Falta)
 {
     RetrasosConvertidos c;
     c.resto = retraso;
     if (xMinutos1Falta <= 0) return c;
-    const int m = MinutosDeHora(retraso);
+    const int m = minutosDeHora(retraso);
     c.faltas = m / xMinutos1Falta;
-    c.resto = HoraDeMinutos(m - c.faltas * xMinutos1Falta);
+    c.resto = horaDeMinutos(m - c.faltas * xMinutos1Falta);
     return c;
 }
 
-QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTime>& dias,
+QList<TReporteItemN> calcularTotalesEmpleados(Database& db, const QList<TDateTime>& dias,
                                               const QList<EmpleadoReporte>& empleados, const ParametrosReporte& p)
 {
     const TablasDeUnaCorrida t(db);
@@ -114,19 +114,19 @@ QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTim
     QList<TReporteItemN> items;
     items.reserve(empleados.size());
     for (const EmpleadoReporte& emp : empleados) {
-        const int primero = FechaHora::Dia(emp.desde);
-        const int ultimo = FechaHora::Dia(emp.hasta);
+        const int primero = FechaHora::dia(emp.desde);
+        const int ultimo = FechaHora::dia(emp.hasta);
         TReporteItemN it;
         it.codigo = emp.codigo;
         it.nombre = emp.nombre;
         SumaMinutos suma;
         for (TDateTime dia : dias) {
-            const int n = FechaHora::Dia(dia);
+            const int n = FechaHora::dia(dia);
             if (n < primero || n > ultimo) continue;
-            suma.agregar(calculo.CalcularMinutos(emp.id_emp, n, p.sumarHorasFCP));
+            suma.agregar(calculo.calcularMinutos(emp.id_emp, n, p.sumarHorasFCP));
         }
         it.totales = suma.totales();
-        const RetrasosConvertidos c = ConvertirRetrasos(it.totales.HRET, p.xMinutos1Falta);
+        const RetrasosConvertidos c = convertirRetrasos(it.totales.HRET, p.xMinutos1Falta);
         it.totales.FSP += c.faltas;
         it.totales.HRET = c.resto;
         items.append(it);
@@ -134,17 +134,17 @@ QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTim
     return items;
 }
 
-ReporteDiario CalcularTotalesDiarios(Database& db, const QList<TDateTime>& dias, int id_emp, TDateTime desde,
+ReporteDiario calcularTotalesDiarios(Database& db, const QList<TDateTime>& dias, int id_emp, TDateTime desde,
                                      TDateTime hasta, const ParametrosReporte& p)
 {
     const TablasDeUnaCorrida t(db);
     const CalculoDia calculo(t.tablas, p.toleranciaMinutos, p.horasExtrasDiurnas);
 
     ReporteDiario rep;
-    const int primero = FechaHora::Dia(desde);
-    const int ultimo = FechaHora::Dia(hasta);
+    const int primero = FechaHora::dia(desde);
+    const int ultimo = FechaHora::dia(hasta);
     for (TDateTime dia : dias) {
-        const int n = FechaHora::Dia(dia);
+        const int n = FechaHora::dia(dia);
         if (n < primero || n > ultimo) continue;
         TReporteItem it{dia, calculo.CalcularDia(id_emp, dia, p.sumarHorasFCP)};
         rep.totales.agregar(it.resultado);
@@ -152,7 +152,7 @@ ReporteDiario CalcularTotalesDiarios(Database& db, const QList<TDateTime>& dias,
     }
     if (p.xMinutos1Falta > 0) {
         rep.conConversion = true;
-        rep.conversion = ConvertirRetrasos(rep.totales.HRET, p.xMinutos1Falta);
+        rep.conversion = convertirRetrasos(rep.totales.HRET, p.xMinutos1Falta);
     }
     return rep;
 }

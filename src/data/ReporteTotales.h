@@ -10,10 +10,10 @@
 // of its own, runs the daily calculation with the given settings and drops
 // the tables again, also when the calculation fails (TurnoNoValido, DbError).
 //
-//   const ParametrosReporte p = ParametrosDelPrograma(*dm);
+//   const ParametrosReporte p = parametrosDelPrograma(*dm);
 //   const QList<TDateTime> dias = ListarFechas(desde, hasta);
 //   const QList<TReporteItemN> lineas =
-//       CalcularTotalesEmpleados(dm->db, dias, EmpleadosReporte(dm->db, desde, hasta), p);
+//       calcularTotalesEmpleados(dm->db, dias, empleadosReporte(dm->db, desde, hasta), p);
 #include "data/CalculoDia.h"
 #include "data/THora.h"
 #include "shared/FechaHora.h"
@@ -32,7 +32,7 @@ struct ParametrosReporte {
     int xMinutos1Falta = 0;                                     // Config.ini: minutes of lateness per absence, 0 none
 };
 // The running program's settings: the data module's and Config.ini's.
-ParametrosReporte ParametrosDelPrograma(const Tdm& datos);
+ParametrosReporte parametrosDelPrograma(const Tdm& datos);
 
 // One employee of the totals report with its own first and last day.
 struct EmpleadoReporte {
@@ -45,7 +45,7 @@ struct EmpleadoReporte {
 
 // Every employee, active or not, ordered by surnames and names, each with
 // the range desde..hasta.
-QList<EmpleadoReporte> EmpleadosReporte(Database& db, TDateTime desde, TDateTime hasta);
+QList<EmpleadoReporte> empleadosReporte(Database& db, TDateTime desde, TDateTime hasta);
 
 // Sums and counters of a range of days.
 struct TotalesDias {
@@ -64,7 +64,7 @@ struct RetrasosConvertidos {
     int faltas = 0;
     THora resto;
 };
-RetrasosConvertidos ConvertirRetrasos(const THora& retraso, int xMinutos1Falta);
+RetrasosConvertidos convertirRetrasos(const THora& retraso, int xMinutos1Falta);
 
 // ---- totals of several employees ----
 
@@ -78,7 +78,7 @@ struct TReporteItemN {
 
 // One line per employee, in the given order. Only the days of `dias` that
 // fall inside the employee's own range are calculated.
-QList<TReporteItemN> CalcularTotalesEmpleados(Database& db, const QList<TDateTime>& dias,
+QList<TReporteItemN> calcularTotalesEmpleados(Database& db, const QList<TDateTime>& dias,
                                               const QList<EmpleadoReporte>& empleados, const ParametrosReporte& p);
 
 // ---- daily totals of one employee ----
@@ -97,5 +97,5 @@ struct ReporteDiario {
 };
 
 // Rows for each day of `dias` between desde and hasta (whole days).
-ReporteDiario CalcularTotalesDiarios(Database& db, const QList<TDateTime>& dias, int id_emp, TDateTime desde,
+ReporteDiario calcularTotalesDiarios(Database& db, const QList<TDateTime>& dias, int id_emp, TDateTime desde,
                                      TDateTime hasta, const ParametrosReporte& p);

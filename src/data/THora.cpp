@@ -42,12 +42,12 @@ void SetHora(THora& h, int horas, int minutos)
 
 QString HoraToStr(const THora& h)
 {
-    const int total = MinutosDeHora(h);
-    if (total < 0) return QLatin1Char('-') + HoraToStr(HoraDeMinutos(-static_cast<qint64>(total)));
+    const int total = minutosDeHora(h);
+    if (total < 0) return QLatin1Char('-') + HoraToStr(horaDeMinutos(-static_cast<qint64>(total)));
     return DosDigitos(h.horas) + QLatin1Char(':') + DosDigitos(h.minutos);
 }
 
-bool LeerTurno(const QString& texto, TurnoMin& turno)
+bool leerTurno(const QString& texto, TurnoMin& turno)
 {
     if (texto.size() < 11) return false;
     const int h1 = dosCifras(texto, 0), m1 = dosCifras(texto, 3);
@@ -61,14 +61,14 @@ bool LeerTurno(const QString& texto, TurnoMin& turno)
     return turno.inicio <= turno.fin;
 }
 
-TurnoMin ParsearTurno(const QString& texto, TurnoNoValido::Tipo tipo)
+TurnoMin parsearTurno(const QString& texto, TurnoNoValido::Tipo tipo)
 {
     TurnoMin t;
-    if (!LeerTurno(texto, t)) throw TurnoNoValido(texto, tipo);
+    if (!leerTurno(texto, t)) throw TurnoNoValido(texto, tipo);
     return t;
 }
 
-TurnoMin VentanaDiurna()
+TurnoMin ventanaDiurna()
 {
     // The window changes only from the preferences dialog; reading it once
     // per distinct text keeps the calculation from parsing it for every pair.
@@ -77,7 +77,7 @@ TurnoMin VentanaDiurna()
     static bool valida = false;
     if (!valida || HorasExtrasDiurnas != leido) {
         valida = false;
-        ventana = ParsearTurno(HorasExtrasDiurnas, TurnoNoValido::Tipo::Ventana);
+        ventana = parsearTurno(HorasExtrasDiurnas, TurnoNoValido::Tipo::Ventana);
         leido = HorasExtrasDiurnas;
         valida = true;
     }
@@ -86,11 +86,11 @@ TurnoMin VentanaDiurna()
 
 static TDateTime instante(const QString& turno, int anio, int mes, int dia, bool inicio)
 {
-    const TurnoMin t = ParsearTurno(turno);
+    const TurnoMin t = parsearTurno(turno);
     const QDate fecha(anio, mes, dia);
     if (!fecha.isValid()) throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
     const int m = inicio ? t.inicio : t.fin;
-    return FechaHora::DesdeFecha(fecha) + FechaHora::DesdeHora(m / 60, m % 60);
+    return FechaHora::desdeFecha(fecha) + FechaHora::desdeHora(m / 60, m % 60);
 }
 
 TDateTime InicioTurno(const QString& turno, int anio, int mes, int dia)
@@ -126,14 +126,14 @@ bool HoraMenor(const THora& a, const THora& b)
 
 void SepararDiurnasNocturnas(THora& diurnas, THora& nocturnas, int anio, int mes, int dia, TDateTime a, TDateTime b)
 {
-    const TurnoMin v = VentanaDiurna();
+    const TurnoMin v = ventanaDiurna();
     const QDate fecha(anio, mes, dia);
     if (!fecha.isValid()) throw DbError(QStringLiteral("La fecha %1-%2-%3 no es válida.").arg(anio).arg(mes).arg(dia));
-    const qint64 base = static_cast<qint64>(FechaHora::DesdeFecha(fecha)) * 1440;
+    const qint64 base = static_cast<qint64>(FechaHora::desdeFecha(fecha)) * 1440;
     int d = 0, n = 0;
-    SepararMinutos(d, n, base + v.inicio, base + v.fin, MinutosDeFecha(a), MinutosDeFecha(b));
-    diurnas = SumarHoras(diurnas, HoraDeMinutos(d));
-    nocturnas = SumarHoras(nocturnas, HoraDeMinutos(n));
+    separarMinutos(d, n, base + v.inicio, base + v.fin, minutosDeFecha(a), minutosDeFecha(b));
+    diurnas = SumarHoras(diurnas, horaDeMinutos(d));
+    nocturnas = SumarHoras(nocturnas, horaDeMinutos(n));
 }
 
 THora HorasTurnos(const QString& t1, const QString& t2, const QString& t3, const QString& t4)
@@ -141,7 +141,7 @@ THora HorasTurnos(const QString& t1, const QString& t2, const QString& t3, const
     THora total;
     for (const QString* t : {&t1, &t2, &t3, &t4}) {
         if (t->isEmpty()) continue;
-        const TurnoMin m = ParsearTurno(*t);
+        const TurnoMin m = parsearTurno(*t);
         total = SumarHoras(total, RestarHoras(THora{m.fin / 60, m.fin % 60}, THora{m.inicio / 60, m.inicio % 60}));
     }
     return total;

@@ -80,17 +80,17 @@ struct TurnoMin {
 };
 
 // Reads a turn text; false when it is malformed (the empty text included).
-bool LeerTurno(const QString& texto, TurnoMin& turno);
+bool leerTurno(const QString& texto, TurnoMin& turno);
 // Reads a turn text or throws TurnoNoValido naming it.
-TurnoMin ParsearTurno(const QString& texto, TurnoNoValido::Tipo tipo = TurnoNoValido::Tipo::Turno);
+TurnoMin parsearTurno(const QString& texto, TurnoNoValido::Tipo tipo = TurnoNoValido::Tipo::Turno);
 // The day window of HorasExtrasDiurnas, read once per distinct text.
-TurnoMin VentanaDiurna();
+TurnoMin ventanaDiurna();
 
 // a - b in minutes with the whole days dropped, as DiferenciaHoras does.
-inline int DiferenciaMinutos(qint64 a, qint64 b) { return static_cast<int>((a - b) % 1440); }
-inline int MinutosDeHora(const THora& h) { return h.horas * 60 + h.minutos; }
+inline int diferenciaMinutos(qint64 a, qint64 b) { return static_cast<int>((a - b) % 1440); }
+inline int minutosDeHora(const THora& h) { return h.horas * 60 + h.minutos; }
 // Minutes to hours and minutes in 0..59 (negative values borrow an hour).
-inline THora HoraDeMinutos(qint64 minutos)
+inline THora horaDeMinutos(qint64 minutos)
 {
     qint64 h = minutos / 60;
     qint64 m = minutos % 60;
@@ -102,19 +102,19 @@ inline THora HoraDeMinutos(qint64 minutos)
 }
 // Adds the part of [a, b] inside the window [w1, w2] to `diurnas` and the
 // rest to `nocturnas`; all instants in minutes since the date-time epoch.
-inline void SepararMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b)
+inline void separarMinutos(int& diurnas, int& nocturnas, qint64 w1, qint64 w2, qint64 a, qint64 b)
 {
     // The day part runs from the later start to the earlier end; the night
     // part is what lies before the window plus what lies after it.
     const qint64 iniDia = qMax(a, w1);
     const qint64 finDia = qMin(b, w2);
-    if (finDia > iniDia) diurnas += DiferenciaMinutos(finDia, iniDia);
-    if (a < w1) nocturnas += DiferenciaMinutos(qMin(b, w1), a);
-    if (b > w2) nocturnas += DiferenciaMinutos(b, qMax(a, w2));
+    if (finDia > iniDia) diurnas += diferenciaMinutos(finDia, iniDia);
+    if (a < w1) nocturnas += diferenciaMinutos(qMin(b, w1), a);
+    if (b > w2) nocturnas += diferenciaMinutos(b, qMax(a, w2));
 }
 
 // Whole minutes of a date-time (seconds and milliseconds dropped).
-inline qint64 MinutosDeFecha(TDateTime t)
+inline qint64 minutosDeFecha(TDateTime t)
 {
-    return static_cast<qint64>(FechaHora::Dia(t)) * 1440 + FechaHora::MsDelDia(t) / 60000;
+    return static_cast<qint64>(FechaHora::dia(t)) * 1440 + FechaHora::msDelDia(t) / 60000;
 }

@@ -115,8 +115,8 @@ void TablasCalculo::leerMarcas(Database& db)
     // Seconds of a mark are never seen by the calculation: each instant is
     // the day of the date column at the hour and minute of the time column.
     auto instante = [](double fecha, double hora) {
-        const int minutos = static_cast<int>(FechaHora::MsDelDia(hora) / 60000);
-        return FechaHora::Dia(fecha) + FechaHora::DesdeHora(minutos / 60, minutos % 60);
+        const int minutos = static_cast<int>(FechaHora::msDelDia(hora) / 60000);
+        return FechaHora::dia(fecha) + FechaHora::desdeHora(minutos / 60, minutos % 60);
     };
     int ultimoId = 0, ultimo = -1;
     for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
@@ -157,7 +157,7 @@ void TablasCalculo::LiberarTablas()
     pares_.reset();
 }
 
-void TablasCalculo::Indexar()
+void TablasCalculo::indexar()
 {
     indexarListas();
     int ultimoId = 0, ultimo = -1;
@@ -182,7 +182,7 @@ void TablasCalculo::indexarListas()
     pares_.reset();
 
     feriados_.reserve(Feriados.size());
-    for (TDateTime f : Feriados) feriados_.push_back(FechaHora::Dia(f));
+    for (TDateTime f : Feriados) feriados_.push_back(FechaHora::dia(f));
     ordenarUnicos(feriados_);
     esFeriadoDia_.clear();
     if (!feriados_.empty() && static_cast<qint64>(feriados_.back()) - feriados_.front() < 40000) {
@@ -207,7 +207,7 @@ void TablasCalculo::indexarListas()
                 Turno& turno = j.turnos[t];
                 if (texto.isEmpty()) continue;
                 j.tieneTurnos = true;
-                if (LeerTurno(texto, turno.min)) {
+                if (leerTurno(texto, turno.min)) {
                     turno.estado = Turno::Valido;
                     j.minutos += turno.min.fin - turno.min.inicio;
                 } else {
@@ -246,9 +246,9 @@ void TablasCalculo::indexarListas()
         empleados_[posicionCreando(r.id_emp)].especiales.push_back(
             Especial{r.desde, r.hasta, indiceHorario(r.id_horario)});
     for (const TPermisoRec& r : Permisos)
-        empleados_[posicionCreando(r.id_emp)].permisos.push_back(FechaHora::Dia(r.fecha));
+        empleados_[posicionCreando(r.id_emp)].permisos.push_back(FechaHora::dia(r.fecha));
     for (const TDiaTrabajadoFueraRec& r : DiasTrabajadosFuera)
-        empleados_[posicionCreando(r.id_emp)].fuera.push_back(FechaHora::Dia(r.fecha));
+        empleados_[posicionCreando(r.id_emp)].fuera.push_back(FechaHora::dia(r.fecha));
 
     for (Empleado& e : empleados_) {
         ordenarUnicos(e.permisos);
@@ -290,8 +290,8 @@ void TablasCalculo::ubicarPares()
             ultimo = posicion(m.id_emp);
             ultimoId = m.id_emp;
         }
-        pares_[siguiente[ultimo]++] = Par{MinutosDeFecha(m.entrada), MinutosDeFecha(m.salida),
-                                          FechaHora::Dia(m.entrada), static_cast<quint32>(i), m.editado};
+        pares_[siguiente[ultimo]++] = Par{minutosDeFecha(m.entrada), minutosDeFecha(m.salida),
+                                          FechaHora::dia(m.entrada), static_cast<quint32>(i), m.editado};
     }
     auto porDia = [](const Par& a, const Par& b) { return a.dia < b.dia; };
     for (Empleado& e : empleados_) {
@@ -325,10 +325,10 @@ const QString& TablasCalculo::textoTurno(const Horario& h, int diaSemana, int tu
 TJornadaRec TablasCalculo::ObtenerJornada(int id_emp, TDateTime fecha) const
 {
     TJornadaRec j;
-    const int dia = FechaHora::Dia(fecha);
+    const int dia = FechaHora::dia(fecha);
     const Horario* h = horarioDelDia(empleado(id_emp), dia);
     if (!h) return j;
-    const int ds = DiaSemanaLunes(dia);
+    const int ds = diaSemanaLunes(dia);
     for (int t = 0; t < 4; ++t) j.turnos[t] = textoTurno(*h, ds, t);
     return j;
 }
@@ -339,30 +339,30 @@ THorarioRec TablasCalculo::ObtenerHorarioEmpleado(int id_emp) const
     return h < 0 ? THorarioRec{} : Horarios[h];
 }
 
-bool TablasCalculo::EsFeriado(TDateTime fecha) const { return esFeriado(FechaHora::Dia(fecha)); }
+bool TablasCalculo::EsFeriado(TDateTime fecha) const { return esFeriado(FechaHora::dia(fecha)); }
 
 bool TablasCalculo::TienePermiso(int id_emp, TDateTime fecha) const
 {
     const Empleado* e = empleado(id_emp);
-    return e && contiene(e->permisos, FechaHora::Dia(fecha));
+    return e && contiene(e->permisos, FechaHora::dia(fecha));
 }
 
 bool TablasCalculo::TrabajoFuera(int id_emp, TDateTime fecha) const
 {
     const Empleado* e = empleado(id_emp);
-    return e && contiene(e->fuera, FechaHora::Dia(fecha));
+    return e && contiene(e->fuera, FechaHora::dia(fecha));
 }
 
-QVector<TMarcaRec> TablasCalculo::MarcasDelDia(int id_emp, TDateTime fecha) const
+QVector<TMarcaRec> TablasCalculo::marcasDelDia(int id_emp, TDateTime fecha) const
 {
     QVector<TMarcaRec> r;
-    for (const Par& p : paresDelDia(empleado(id_emp), FechaHora::Dia(fecha))) r.append(Marcas[p.indice]);
+    for (const Par& p : paresDelDia(empleado(id_emp), FechaHora::dia(fecha))) r.append(Marcas[p.indice]);
     return r;
 }
 
 // ---- the program's tables -----------------------------------------------------
 
-TablasCalculo& Tablas()
+TablasCalculo& tablas()
 {
     static TablasCalculo tablas;
     return tablas;
@@ -371,17 +371,17 @@ TablasCalculo& Tablas()
 void CargarTablas()
 {
     if (!dm) throw DbError(QStringLiteral("La base de datos no está abierta."));
-    Tablas().CargarTablas(dm->db);
+    tablas().CargarTablas(dm->db);
 }
 
-void LiberarTablas() { Tablas().LiberarTablas(); }
+void LiberarTablas() { tablas().LiberarTablas(); }
 
-TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha) { return Tablas().ObtenerJornada(id_emp, fecha); }
+TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha) { return tablas().ObtenerJornada(id_emp, fecha); }
 
-THorarioRec ObtenerHorarioEmpleado(int id_emp) { return Tablas().ObtenerHorarioEmpleado(id_emp); }
+THorarioRec ObtenerHorarioEmpleado(int id_emp) { return tablas().ObtenerHorarioEmpleado(id_emp); }
 
-bool EsFeriado(TDateTime fecha) { return Tablas().EsFeriado(fecha); }
+bool EsFeriado(TDateTime fecha) { return tablas().EsFeriado(fecha); }
 
-bool TienePermiso(int id_emp, TDateTime fecha) { return Tablas().TienePermiso(id_emp, fecha); }
+bool TienePermiso(int id_emp, TDateTime fecha) { return tablas().TienePermiso(id_emp, fecha); }
 
-bool TrabajoFuera(int id_emp, TDateTime fecha) { return Tablas().TrabajoFuera(id_emp, fecha); }
+bool TrabajoFuera(int id_emp, TDateTime fecha) { return tablas().TrabajoFuera(id_emp, fecha); }

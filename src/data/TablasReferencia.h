@@ -71,7 +71,7 @@ bool TieneTurnos(const TJornadaRec& jornada);
 THora HorasJornada(const TJornadaRec& jornada);
 
 // Day of week of a whole-day number, Monday 1 .. Sunday 7.
-inline int DiaSemanaLunes(int dia)
+inline int diaSemanaLunes(int dia)
 {
     // Day 0 of the date-time epoch, 30 December 1899, was a Saturday. (One
     // unsigned remainder for every day since then: the calculation asks
@@ -98,7 +98,7 @@ public:
     // Empties the lists and the indexes.
     void LiberarTablas();
     // Rebuilds the indexes from the lists (after filling them by hand).
-    void Indexar();
+    void indexar();
 
     TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha) const;
     THorarioRec ObtenerHorarioEmpleado(int id_emp) const;
@@ -106,7 +106,7 @@ public:
     bool TienePermiso(int id_emp, TDateTime fecha) const;
     bool TrabajoFuera(int id_emp, TDateTime fecha) const;
     // The employee's pairs whose entry falls on that day, in load order.
-    QVector<TMarcaRec> MarcasDelDia(int id_emp, TDateTime fecha) const;
+    QVector<TMarcaRec> marcasDelDia(int id_emp, TDateTime fecha) const;
 
     // ---- the indexed forms the daily calculation works on ----
 
@@ -257,7 +257,7 @@ inline std::span<const TablasCalculo::Par> TablasCalculo::paresDelDia(const Empl
 }
 
 // ---- the tables of the running program, loaded from dm->db ----
-TablasCalculo& Tablas();
+TablasCalculo& tablas();
 void CargarTablas();
 void LiberarTablas();
 TJornadaRec ObtenerJornada(int id_emp, TDateTime fecha);

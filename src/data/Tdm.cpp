@@ -15,7 +15,7 @@ Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
       qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db)
 {
     db.abrir(rutaBase, clave, modo);
-    Esquema::Comprobar(db);
+    Esquema::comprobar(db);
 
     qryHorarios.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));
     qryHorarios.alDesplazar = [this] {
@@ -46,7 +46,7 @@ Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
     qryMensajes.setSql(QStringLiteral("SELECT * FROM mensajes"));
     qryMensajes.formatoMostrar(QStringLiteral("fecha"), kFormatoDia);
 
-    LeerOtros();
+    leerOtros();
 }
 
 Tdm::~Tdm()
@@ -54,9 +54,9 @@ Tdm::~Tdm()
     if (dm == this) dm = nullptr;
 }
 
-TDateTime Tdm::CalcularTolerancia(int minutos) { return FechaHora::DesdeHora(0, 0) + minutos / 1440.0; }
+TDateTime Tdm::CalcularTolerancia(int minutos) { return FechaHora::desdeHora(0, 0) + minutos / 1440.0; }
 
-void Tdm::LeerOtros()
+void Tdm::leerOtros()
 {
     Query q(db, QStringLiteral("select * from otros"));
     q.abrir();
@@ -74,7 +74,7 @@ void Tdm::LeerOtros()
 
 void Tdm::comprobarNombres(const QString& tabla, const QString& columna) const
 {
-    if (!Esquema::EsColumna(tabla, columna))
+    if (!Esquema::esColumna(tabla, columna))
         throw DbError(QStringLiteral("La columna '%1.%2' no existe.").arg(tabla, columna));
 }
 
@@ -84,7 +84,7 @@ bool Tdm::Existe(const QString& tabla, const QString& columna, const QString& va
 {
     comprobarNombres(tabla, columna);
     Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE plegar(%2) = plegar(:valor)")
-                    .arg(Esquema::NombreTabla(tabla), columna));
+                    .arg(Esquema::nombreTabla(tabla), columna));
     q.parametro(QStringLiteral("valor"), valor);
     q.abrir();
     return !q.vacia();
@@ -93,7 +93,7 @@ bool Tdm::Existe(const QString& tabla, const QString& columna, const QString& va
 bool Tdm::ExisteNumero(const QString& tabla, const QString& columna, int valor)
 {
     comprobarNombres(tabla, columna);
-    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE %2 = :valor").arg(Esquema::NombreTabla(tabla), columna));
+    Query q(db, QStringLiteral("SELECT * FROM %1\nWHERE %2 = :valor").arg(Esquema::nombreTabla(tabla), columna));
     q.parametro(QStringLiteral("valor"), valor);
     q.abrir();
     return !q.vacia();
@@ -102,11 +102,11 @@ bool Tdm::ExisteNumero(const QString& tabla, const QString& columna, int valor)
 bool Tdm::ExisteFecha(const QString& tabla, const QString& columna, TDateTime valor)
 {
     comprobarNombres(tabla, columna);
-    Query q(db, QStringLiteral("SELECT * FROM %1").arg(Esquema::NombreTabla(tabla)));
+    Query q(db, QStringLiteral("SELECT * FROM %1").arg(Esquema::nombreTabla(tabla)));
     q.abrir();
-    const int dia = FechaHora::Dia(valor);
+    const int dia = FechaHora::dia(valor);
     for (q.primero(); !q.eof(); q.siguiente())
-        if (!q.esNulo(columna) && FechaHora::Dia(q.real(columna)) == dia) return true;
+        if (!q.esNulo(columna) && FechaHora::dia(q.real(columna)) == dia) return true;
     return false;
 }
 
@@ -129,6 +129,6 @@ void Tdm::AgregarPais(const QString& pais)
 
 QString Tdm::FechaSQL(TDateTime fecha)
 {
-    const QDate d = FechaHora::AFecha(fecha);
+    const QDate d = FechaHora::aFecha(fecha);
     return QStringLiteral("#%1/%2/%3#").arg(DosDigitos(d.month()), DosDigitos(d.day())).arg(d.year());
 }

@@ -45,7 +45,7 @@ public:
     std::function<void()> NotificarHorario;
 
     // Reads the row of `otros` into the values above.
-    void LeerOtros();
+    void leerOtros();
     static TDateTime CalcularTolerancia(int minutos);
 
     // Lookups; table and column names must be the schema's.

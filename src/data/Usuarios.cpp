@@ -7,7 +7,7 @@
 
 Usuarios::Usuarios(Database& db) : db_(db) {}
 
-QList<TUsuarioRec> Usuarios::Todos()
+QList<TUsuarioRec> Usuarios::todos()
 {
     QList<TUsuarioRec> r;
     Query q(db_, QStringLiteral("SELECT * FROM usuarios"));
@@ -18,11 +18,11 @@ QList<TUsuarioRec> Usuarios::Todos()
     return r;
 }
 
-bool Usuarios::Validar(const QList<TUsuarioRec>& usuarios, const QString& nombre, const QString& clave, QString& flags)
+bool Usuarios::validar(const QList<TUsuarioRec>& usuarios, const QString& nombre, const QString& clave, QString& flags)
 {
     for (const TUsuarioRec& u : usuarios) {
         // The name first: only a user with that exact name costs a hash check.
-        if (u.usuario == nombre && Claves::Verificar(clave, u.clave)) {
+        if (u.usuario == nombre && Claves::verificar(clave, u.clave)) {
             flags = u.flags;
             return true;
         }
@@ -30,9 +30,9 @@ bool Usuarios::Validar(const QList<TUsuarioRec>& usuarios, const QString& nombre
     return false;
 }
 
-Usuarios::Borrado Usuarios::Eliminar(const QString& usuario, const Auditor& auditor)
+Usuarios::Borrado Usuarios::eliminar(const QString& usuario, const Auditor& auditor)
 {
-    if (EsProtegido(usuario)) return Borrado::Protegido;
+    if (esProtegido(usuario)) return Borrado::Protegido;
     Transaccion tr(db_);
     // Texts compare ignoring case unless told otherwise: "Admin" is not "admin".
     Query q(db_, QStringLiteral("SELECT * FROM usuarios WHERE usuario = :usuario COLLATE BINARY"));
@@ -40,7 +40,7 @@ Usuarios::Borrado Usuarios::Eliminar(const QString& usuario, const Auditor& audi
     q.abrir();
     if (q.vacia()) return Borrado::NoExiste;
     q.eliminar();
-    auditor.Anotar({.accion = Auditor::kEliminarUsuario, .detalle = QStringLiteral("Usuario: ") + usuario});
+    auditor.anotar({.accion = Auditor::kEliminarUsuario, .detalle = QStringLiteral("Usuario: ") + usuario});
     tr.confirmar();
     return Borrado::Hecho;
 }

@@ -48,27 +48,27 @@ CajaFoto::CajaFoto(QWidget* padre) : QWidget(padre)
 void CajaFoto::setFoto(const QByteArray& bytes)
 {
     foto_ = bytes;
-    mostrar(bytes.isEmpty() ? QImage() : JpegCodec::Decodificar(bytes));
+    mostrar(bytes.isEmpty() ? QImage() : JpegCodec::decodificar(bytes));
 }
 
 void CajaFoto::btnFotoMasClick()
 {
     const QString archivo =
-        Msg().elegirArchivo(this, QStringLiteral("Abrir"),
+        msg().elegirArchivo(this, QStringLiteral("Abrir"),
                             QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
     if (archivo.isEmpty()) return;
 
     QFile f(archivo);
-    const QImage original = f.open(QIODevice::ReadOnly) ? JpegCodec::Decodificar(f.readAll()) : QImage();
+    const QImage original = f.open(QIODevice::ReadOnly) ? JpegCodec::decodificar(f.readAll()) : QImage();
     if (original.isNull()) {
         // Saying nothing and emptying the box would let "Aceptar" delete the
         // stored photo without anyone noticing: keep it and say why.
-        MostrarMensajeBox(this, QStringLiteral("El archivo no es una imagen JPEG válida."));
+        mostrarMensajeBox(this, QStringLiteral("El archivo no es una imagen JPEG válida."));
         return;
     }
     // The whole picture stretched onto the square, proportions not kept.
     const QImage lienzo = original.scaled(kLado, kLado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QByteArray bytes = lienzo.isNull() ? QByteArray() : JpegCodec::Codificar(lienzo, 90);
+    const QByteArray bytes = lienzo.isNull() ? QByteArray() : JpegCodec::codificar(lienzo, 90);
     if (bytes.isEmpty()) return; // could not be scaled: the photo stays as it was
     foto_ = bytes;
     mostrar(original);

@@ -25,20 +25,20 @@ public:
 
 } // namespace
 
-void LimitarAColumna(QLineEdit* caja, const QString& tabla, const QString& columna)
+void limitarAColumna(QLineEdit* caja, const QString& tabla, const QString& columna)
 {
-    const int ancho = Esquema::AnchoColumna(tabla, columna);
+    const int ancho = Esquema::anchoColumna(tabla, columna);
     if (ancho > 0) caja->setMaxLength(ancho);
 }
 
-void LimitarAColumna(QComboBox* caja, const QString& tabla, const QString& columna)
+void limitarAColumna(QComboBox* caja, const QString& tabla, const QString& columna)
 {
-    if (caja->lineEdit()) LimitarAColumna(caja->lineEdit(), tabla, columna);
+    if (caja->lineEdit()) limitarAColumna(caja->lineEdit(), tabla, columna);
 }
 
-void Mayusculas(QLineEdit* caja) { caja->setValidator(new ValidadorMayusculas(caja)); }
+void mayusculas(QLineEdit* caja) { caja->setValidator(new ValidadorMayusculas(caja)); }
 
-void Mayusculas(QComboBox* caja)
+void mayusculas(QComboBox* caja)
 {
-    if (caja->lineEdit()) Mayusculas(caja->lineEdit());
+    if (caja->lineEdit()) mayusculas(caja->lineEdit());
 }

@@ -5,10 +5,10 @@
 // {condition that fails, message, field}.
 //
 //     return {
-//         Requerido(txtNombre, "Ingrese el nombre de feriado"),
-//         Unico("feriados", "nombre", txtNombre, "El nombre del feriado ya existe ingrese otro"),
-//         RangoFechas(dtpDesde, dtpHasta, "La fecha inicial no puede ser mayor que la final"),
-//         TextoTurno(txtHextras, "Ingrese un rango de horas válido"),
+//         requerido(txtNombre, "Ingrese el nombre de feriado"),
+//         unico("feriados", "nombre", txtNombre, "El nombre del feriado ya existe ingrese otro"),
+//         rangoFechas(dtpDesde, dtpHasta, "La fecha inicial no puede ser mayor que la final"),
+//         textoTurno(txtHextras, "Ingrese un rango de horas válido"),
 //         {[this] { return !dm->ExisteFecha(...); }, "...", dtpFecha},
 //     };
 //
@@ -27,19 +27,19 @@ struct Validacion {
 };
 
 // The text of a line edit or of an editable combo box ("" for other widgets).
-QString TextoDe(const QWidget* campo);
+QString textoDe(const QWidget* campo);
 
 // The box is empty.
-Validacion Requerido(QWidget* caja, const QString& mensaje);
+Validacion requerido(QWidget* caja, const QString& mensaje);
 // The value typed is already stored in tabla.columna (letter case ignored).
 // With `inicial` (the stored value in upper case, as the modify dialogs keep
 // it), a value that only changed in letter case is not looked up: it would
 // find the record itself.
-Validacion Unico(const QString& tabla, const QString& columna, QWidget* caja, const QString& mensaje,
+Validacion unico(const QString& tabla, const QString& columna, QWidget* caja, const QString& mensaje,
                  const QString& inicial = QString());
 // The first day comes after the second (days compared, times ignored).
-Validacion RangoFechas(QDateTimeEdit* desde, QDateTimeEdit* hasta, const QString& mensaje);
+Validacion rangoFechas(QDateTimeEdit* desde, QDateTimeEdit* hasta, const QString& mensaje);
 // The box holds text that is not a turn "hh:mm-hh:mm" (exactly so: two
 // digits each, hours 00-23, minutes 00-59, start not after end); an empty
 // box passes.
-Validacion TextoTurno(QWidget* caja, const QString& mensaje);
+Validacion textoTurno(QWidget* caja, const QString& mensaje);

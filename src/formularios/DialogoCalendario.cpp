@@ -26,7 +26,7 @@ DialogoCalendario::DialogoCalendario(QWidget* padre, Query& q, TextosCalendario 
 void DialogoCalendario::showEvent(QShowEvent* e)
 {
     DialogoLista::showEvent(e);
-    if (!e->spontaneous()) Comando([this] { CargarLista(); });
+    if (!e->spontaneous()) comando([this] { CargarLista(); });
 }
 
 void DialogoCalendario::CargarLista()
@@ -41,12 +41,12 @@ void DialogoCalendario::btnAgregarClick()
 {
     TDateTime fecha = 0;
     QString motivo;
-    if (!PedirDia(fecha, motivo)) return;
-    const int dia = FechaHora::Dia(fecha);
+    if (!pedirDia(fecha, motivo)) return;
+    const int dia = FechaHora::dia(fecha);
     if (query().abierta())
         for (int i = 0; i < query().cantidad(); ++i)
-            if (FechaHora::Dia(query().valor(i, QStringLiteral("fecha")).toDouble()) == dia) {
-                MostrarMensajeBox(this, textos_.diaRepetido);
+            if (FechaHora::dia(query().valor(i, QStringLiteral("fecha")).toDouble()) == dia) {
+                mostrarMensajeBox(this, textos_.diaRepetido);
                 return;
             }
     Query r(dm->db, QStringLiteral("SELECT * FROM %1 WHERE %2 = -1").arg(textos_.tabla, textos_.columnaClave));
@@ -68,7 +68,7 @@ void DialogoCalendario::btnBorrarClick()
     r.parametro(QStringLiteral("id"), query().entero(textos_.columnaClave));
     r.abrir();
     if (r.cantidad() != 1) return;
-    if (!PreguntarSiNo(this, textos_.preguntaBorrar, QStringLiteral("Eliminar"))) return;
+    if (!preguntarSiNo(this, textos_.preguntaBorrar, QStringLiteral("Eliminar"))) return;
     r.eliminar();
     CargarLista();
 }
@@ -76,7 +76,7 @@ void DialogoCalendario::btnBorrarClick()
 void DialogoCalendario::btnBorrarTodoClick()
 {
     if (!hayFila()) return;
-    if (!PreguntarSiNo(this, textos_.preguntaBorrarTodo, QStringLiteral("Eliminar"))) return;
+    if (!preguntarSiNo(this, textos_.preguntaBorrarTodo, QStringLiteral("Eliminar"))) return;
     Transaccion t(dm->db);
     Query r(dm->db, QStringLiteral("SELECT * FROM %1 WHERE id_emp = :id_emp").arg(textos_.tabla));
     r.parametro(QStringLiteral("id_emp"), IdEmp);

@@ -19,10 +19,10 @@
 //                   "", "Ya hay un permiso para este día", "¿Desea borrar este permiso?",
 //                   "¿Desea borrar todos los permisos del empleado?"}) {}
 //     protected:
-//         bool PedirDia(TDateTime& fecha, QString& motivo) override
+//         bool pedirDia(TDateTime& fecha, QString& motivo) override
 //         {
 //             TfrmAddPermiso f(this);                 // with textos().captionDialogo
-//             if (EjecutarModal(f) != QDialog::Accepted) return false;
+//             if (ejecutarModal(f) != QDialog::Accepted) return false;
 //             fecha = ...; motivo = ...;
 //             return true;
 //         }
@@ -63,7 +63,7 @@ protected:
     DialogoCalendario(QWidget* padre, Query& q, TextosCalendario textos);
 
     // Asks for the day and the reason; true when the user accepted.
-    virtual bool PedirDia(TDateTime& fecha, QString& motivo) = 0;
+    virtual bool pedirDia(TDateTime& fecha, QString& motivo) = 0;
 
     void showEvent(QShowEvent* e) override;
 

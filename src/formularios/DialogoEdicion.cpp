@@ -25,7 +25,7 @@ DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QStr
     raiz()->addLayout(contenido_);
 
     const BotonesAceptarCancelar botones = botonesAceptarCancelar(
-        this, [this] { Aceptar(); }, [this] { Cancelar(); });
+        this, [this] { aceptar(); }, [this] { cancelar(); });
     btnAceptar_ = botones.aceptar;
     btnCancelar_ = botones.cancelar;
     btnCancelar_->setAutoDefault(false);
@@ -33,13 +33,13 @@ DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, const QStr
     raiz()->addLayout(botones.fila);
 }
 
-void DialogoEdicion::Enlazar(Enlaces enlaces, const QString& columnaClave)
+void DialogoEdicion::enlazar(Enlaces enlaces, const QString& columnaClave)
 {
     enlaces_ = std::move(enlaces);
     columnaClave_ = columnaClave;
 }
 
-void DialogoEdicion::CargarRegistro(const QVariant& clave)
+void DialogoEdicion::cargarRegistro(const QVariant& clave)
 {
     // COLLATE BINARY: text keys (user names) differ by letter case too.
     Query q(dm->db,
@@ -53,17 +53,17 @@ void DialogoEdicion::CargarRegistro(const QVariant& clave)
     clave_ = clave;
 }
 
-Validacion DialogoEdicion::Requerido(const QString& columna, const QString& mensaje) const
+Validacion DialogoEdicion::requerido(const QString& columna, const QString& mensaje) const
 {
-    return ::Requerido(enlaces_.widget(columna), mensaje);
+    return ::requerido(enlaces_.widget(columna), mensaje);
 }
 
-Validacion DialogoEdicion::Unico(const QString& columna, const QString& mensaje) const
+Validacion DialogoEdicion::unico(const QString& columna, const QString& mensaje) const
 {
-    return ::Unico(enlaces_.tabla(), columna, enlaces_.widget(columna), mensaje, Inicial(columna));
+    return ::unico(enlaces_.tabla(), columna, enlaces_.widget(columna), mensaje, inicial(columna));
 }
 
-void DialogoEdicion::Guardar()
+void DialogoEdicion::guardar()
 {
     if (enlaces_.tabla().isEmpty()) return;
     Transaccion t(dm->db);
@@ -79,44 +79,44 @@ void DialogoEdicion::Guardar()
         r.editar();
     }
     enlaces_.escribir(r);
-    AlGrabar(r);
+    alGrabar(r);
     r.grabar();
     const QVariant clave = r.valor(columnaClave_);
-    TrasGrabar();
+    trasGrabar();
     t.confirmar();
     clave_ = clave;
 }
 
-void DialogoEdicion::Aceptar()
+void DialogoEdicion::aceptar()
 {
     if (PuedeCerrar) return;
-    Comando([this] {
+    comando([this] {
         // The checks judge what will be stored: no blanks around a code or a name.
         enlaces_.recortar();
-        for (const Validacion& v : Validaciones()) {
+        for (const Validacion& v : validaciones()) {
             if (v.falla()) {
-                MostrarMensajeBox(this, v.mensaje);
-                Enfocar(v.foco);
+                mostrarMensajeBox(this, v.mensaje);
+                enfocar(v.foco);
                 return;
             }
         }
-        if (!pregunta_.isEmpty() && !PreguntarSiNo(this, pregunta_, accion_)) return;
-        Guardar();
+        if (!pregunta_.isEmpty() && !preguntarSiNo(this, pregunta_, accion_)) return;
+        guardar();
         Aceptado = true;
         PuedeCerrar = true;
         accept();
     });
 }
 
-void DialogoEdicion::Cancelar()
+void DialogoEdicion::cancelar()
 {
     if (PuedeCerrar && !isVisible()) return;
-    Descartar();
+    descartar();
     PuedeCerrar = true;
     QDialog::reject();
 }
 
-void DialogoEdicion::reject() { Cancelar(); }
+void DialogoEdicion::reject() { cancelar(); }
 
 void DialogoEdicion::closeEvent(QCloseEvent* e)
 {
@@ -125,14 +125,14 @@ void DialogoEdicion::closeEvent(QCloseEvent* e)
         return;
     }
     if (CierreComoCancelar) {
-        Cancelar();
+        cancelar();
         e->accept();
         return;
     }
     e->ignore();
 }
 
-void DialogoEdicion::Enfocar(QWidget* campo)
+void DialogoEdicion::enfocar(QWidget* campo)
 {
     if (!campo) return;
     // Bring forward every tab page that holds the field.

@@ -6,19 +6,19 @@
 //
 // "Aceptar" (the default button: Enter) first takes the blanks off both ends
 // of the bound text boxes (Enlaces::recortar), then runs the checks of
-// Validaciones() in order and stops at the first failure with a plain message
+// validaciones() in order and stops at the first failure with a plain message
 // box and the focus on the field (its tab brought forward); everything else
 // typed is kept. Then it
 // asks the Yes/No question captioned with the action ("Agregar",
-// "Modificar"); on Yes it calls Guardar() and closes with Aceptado set.
-// "Cancelar" (Escape) calls Descartar() and closes without Aceptado.
-// A DbError in the checks or in Guardar() shows its text and the dialog
+// "Modificar"); on Yes it calls guardar() and closes with Aceptado set.
+// "Cancelar" (Escape) calls descartar() and closes without Aceptado.
+// A DbError in the checks or in guardar() shows its text and the dialog
 // stays open with everything typed.
 //
 // A record dialog binds its widgets to a table (Enlazar) and is built in one
 // of two modes: Agregar starts a new record; Modificar reads the record by
-// its key once (CargarRegistro). Guardar() writes the record through a query
-// of its own, inside a transaction with TrasGrabar(), so a failure leaves
+// its key once (CargarRegistro). guardar() writes the record through a query
+// of its own, inside a transaction with trasGrabar(), so a failure leaves
 // nothing half written and nothing pending anywhere else. The list that
 // opened it reloads and finds the row (DialogoLista::agregarRegistro).
 // A dialog without a table (a picker) only checks and closes: the opener
@@ -54,13 +54,13 @@ public:
     QPushButton* botonCancelar() const { return btnCancelar_; }
 
     // The key of the record: the one opened, or the new one once saved.
-    QVariant Clave() const { return clave_; }
+    QVariant clave() const { return clave_; }
     // What the bound widget of the column holds (NULL for an empty text).
-    QVariant Valor(const QString& columna) const { return enlaces_.valor(columna); }
+    QVariant valor(const QString& columna) const { return enlaces_.valor(columna); }
 
 public slots:
-    void Aceptar();
-    void Cancelar();
+    void aceptar();
+    void cancelar();
 
 protected:
     // A record dialog: the mode names the question's caption.
@@ -72,34 +72,34 @@ protected:
     QVBoxLayout* contenido() const { return contenido_; }
 
     // Binds the form: its binding table and the table's key column.
-    void Enlazar(Enlaces enlaces, const QString& columnaClave);
+    void enlazar(Enlaces enlaces, const QString& columnaClave);
     // Modify mode: reads the record with that key into the widgets and keeps
     // its values (Leido, Inicial). Throws DbError when it is gone.
-    void CargarRegistro(const QVariant& clave);
+    void cargarRegistro(const QVariant& clave);
     // A column of the record as read, and its text in upper case ("" on add).
-    QVariant Leido(const QString& columna) const { return leido_.value(columna.toLower()); }
-    QString Inicial(const QString& columna) const { return Leido(columna).toString().toUpper(); }
+    QVariant leido(const QString& columna) const { return leido_.value(columna.toLower()); }
+    QString inicial(const QString& columna) const { return leido(columna).toString().toUpper(); }
 
     // The checks by bound column: empty, and taken by another record (a value
     // that only changed in letter case since opening is not looked up).
-    Validacion Requerido(const QString& columna, const QString& mensaje) const;
-    Validacion Unico(const QString& columna, const QString& mensaje) const;
+    Validacion requerido(const QString& columna, const QString& mensaje) const;
+    Validacion unico(const QString& columna, const QString& mensaje) const;
 
-    virtual QList<Validacion> Validaciones() = 0;
+    virtual QList<Validacion> validaciones() = 0;
     // Writes the record (see above). May throw DbError.
-    virtual void Guardar();
+    virtual void guardar();
     // Columns the form does not show, set on the pending row before it is posted.
-    virtual void AlGrabar(Query& registro) { (void)registro; }
+    virtual void alGrabar(Query& registro) { (void)registro; }
     // More writes in the same transaction, after the row is posted.
-    virtual void TrasGrabar() {}
+    virtual void trasGrabar() {}
     // "Cancelar": drop whatever the dialog holds besides its widgets.
-    virtual void Descartar() {}
+    virtual void descartar() {}
 
     // When true, the close box does what "Cancelar" does instead of being refused.
     bool CierreComoCancelar = false;
 
     // Shows the field (bringing its tab forward) and gives it the focus.
-    static void Enfocar(QWidget* campo);
+    static void enfocar(QWidget* campo);
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

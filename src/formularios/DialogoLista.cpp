@@ -27,7 +27,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
 
     grd_ = new GrillaQuery(q, std::move(columnas), this);
     grd_->setObjectName(QStringLiteral("grd"));
-    grd_->setAccessibleName(TextoAccesible(titulo)); // the table is the list the banner names
+    grd_->setAccessibleName(textoAccesible(titulo)); // the table is the list the banner names
     grd_->setMinimumWidth(grd_->anchoNatural());
     grd_->setMinimumHeight(300);
 
@@ -41,7 +41,7 @@ DialogoLista::DialogoLista(QWidget* padre, const QString& titulo, Query& q, QLis
     raiz()->addWidget(herramientas_);
     raiz()->addWidget(grd_);
     raiz()->addWidget(barra_);
-    TabularBarra(herramientas_, grd_);
+    tabularBarra(herramientas_, grd_);
 
     connect(this, &QDialog::finished, this, [this] { query().cerrar(); });
 }
@@ -50,9 +50,9 @@ QAction* DialogoLista::agregarComando(const QString& nombre, const QString& text
 {
     auto* a = new QAction(texto, this);
     a->setObjectName(nombre);
-    connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { Comando(accion); });
+    connect(a, &QAction::triggered, this, [this, accion = std::move(accion)] { comando(accion); });
     herramientas_->insertAction(cerrar_, a);
-    TabularBarra(herramientas_, grd_);
+    tabularBarra(herramientas_, grd_);
     return a;
 }
 
@@ -86,7 +86,7 @@ void DialogoLista::recargarEnPosicion()
 bool DialogoLista::eliminarActual(const QString& pregunta, const std::function<void()>& antes)
 {
     if (!hayFila()) return false;
-    if (!PreguntarSiNo(this, pregunta, QStringLiteral("Eliminar"))) return false;
+    if (!preguntarSiNo(this, pregunta, QStringLiteral("Eliminar"))) return false;
     try {
         Transaccion t(dm->db);
         if (antes) antes();

@@ -19,7 +19,7 @@
 //         }
 //     };
 //
-// Commands run inside Comando(), so a database error shows its text and the
+// Commands run inside comando(), so a database error shows its text and the
 // dialog stays open. Closing the dialog, by any means, closes the query.
 // See formularios/Formularios.h for the whole example with the edit dialogs.
 #include "data/Database.h"
@@ -68,8 +68,8 @@ protected:
     template <class T> bool agregarRegistro(const QString& columna)
     {
         T f(this);
-        if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
-        recargarEn(columna, f.Valor(columna));
+        if (ejecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+        recargarEn(columna, f.valor(columna));
         MostrarCantidad();
         return true;
     }
@@ -80,8 +80,8 @@ protected:
     {
         if (!hayFila()) return false;
         T f(query().valor(columnaClave), this);
-        if (EjecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
-        recargarEn(columna, f.Valor(columna));
+        if (ejecutarModal(f) != QDialog::Accepted || !f.Aceptado) return false;
+        recargarEn(columna, f.valor(columna));
         return true;
     }
     // "Eliminar": with a current row, asks `pregunta` (Yes/No, caption

@@ -17,17 +17,17 @@ DialogoTavix::DialogoTavix(QWidget* padre, const QString& titulo) : QDialog(padr
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFont(Letra());
+    setFont(letra());
 
     raiz_ = new QVBoxLayout(this);
     raiz_->setContentsMargins(8, 8, 8, 8);
     raiz_->setSpacing(6);
     // Fixed size: whatever the content asks for, and nothing else.
     raiz_->setSizeConstraint(QLayout::SetFixedSize);
-    banner_ = CrearBanner(this, titulo);
+    banner_ = crearBanner(this, titulo);
 }
 
-QFont DialogoTavix::Letra()
+QFont DialogoTavix::letra()
 {
     QFont f;
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
@@ -35,18 +35,18 @@ QFont DialogoTavix::Letra()
     return f;
 }
 
-bool DialogoTavix::Comando(const std::function<void()>& accion)
+bool DialogoTavix::comando(const std::function<void()>& accion)
 {
     try {
         accion();
         return true;
     } catch (const DbError& e) {
-        MostrarMensajeBox(this, e.mensaje(), QString(), Mensajes::Icono::Error);
+        mostrarMensajeBox(this, e.mensaje(), QString(), Mensajes::Icono::Error);
         return false;
     }
 }
 
-void DialogoTavix::TabularBarra(QToolBar* barra, QWidget* siguiente)
+void DialogoTavix::tabularBarra(QToolBar* barra, QWidget* siguiente)
 {
     QWidget* anterior = nullptr;
     for (QAction* a : barra->actions()) {
@@ -62,10 +62,10 @@ void DialogoTavix::TabularBarra(QToolBar* barra, QWidget* siguiente)
 void DialogoTavix::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Centrar();
+    centrar();
 }
 
-void DialogoTavix::Centrar()
+void DialogoTavix::centrar()
 {
     QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!pantalla) return;

@@ -14,10 +14,10 @@
 // The size is fixed to what the layout asks for once the dialog is built; the
 // dialog centres itself on the screen each time it is shown.
 //
-// Commands that touch the database run inside Comando(): a DbError ends the
+// Commands that touch the database run inside comando(): a DbError ends the
 // command, its text is shown in a message box and the dialog stays open.
 //
-// Nested dialogs are shown with EjecutarModal() (formularios/Modal.h), which
+// Nested dialogs are shown with ejecutarModal() (formularios/Modal.h), which
 // tests replace to drive the nested dialog instead of running its loop.
 #include "controls/TitPanel.h"
 
@@ -36,10 +36,10 @@ public:
 
     // Runs `accion`; a DbError is shown in a message box and ends it.
     // True when it ran to the end.
-    bool Comando(const std::function<void()>& accion);
+    bool comando(const std::function<void()>& accion);
 
     // The font of every record dialog.
-    static QFont Letra();
+    static QFont letra();
 
 protected:
     // The dialog's main layout; the banner sits in its top margin.
@@ -48,11 +48,11 @@ protected:
     // its commands could not be reached: this makes them tab stops in their
     // order on the bar, followed by `siguiente`. Call it again after adding
     // commands.
-    void TabularBarra(QToolBar* barra, QWidget* siguiente);
+    void tabularBarra(QToolBar* barra, QWidget* siguiente);
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Centrar();
+    void centrar();
 
     QVBoxLayout* raiz_;
     TitPanel* banner_;

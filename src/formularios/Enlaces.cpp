@@ -17,7 +17,7 @@ namespace {
 QVariant textoONulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
 // A text field whose blanks go: not opted out, and not a password box.
-bool Recorta(const Campo& c)
+bool recorta(const Campo& c)
 {
     if (c.blancos == Blancos::Conservar) return false;
     if (c.tipo != TipoCampo::Texto && c.tipo != TipoCampo::Mayusculas) return false;
@@ -25,7 +25,7 @@ bool Recorta(const Campo& c)
     return !e || e->echoMode() == QLineEdit::Normal;
 }
 
-QString TextoCampo(const Campo& c, const QString& t) { return Recorta(c) ? t.trimmed() : t; }
+QString textoCampo(const Campo& c, const QString& t) { return recorta(c) ? t.trimmed() : t; }
 
 QVariant leerWidget(const Campo& c)
 {
@@ -40,22 +40,22 @@ QVariant leerWidget(const Campo& c)
         return b.isEmpty() ? QVariant() : QVariant(b);
     }
     case TipoCampo::Fecha:
-        return FechaHora::DesdeFecha(static_cast<QDateTimeEdit*>(w)->date());
+        return FechaHora::desdeFecha(static_cast<QDateTimeEdit*>(w)->date());
     case TipoCampo::Hora: {
         const QTime t = static_cast<QDateTimeEdit*>(w)->time();
-        return FechaHora::DesdeHora(t.hour(), t.minute());
+        return FechaHora::desdeHora(t.hour(), t.minute());
     }
     case TipoCampo::Numero:
         if (auto* s = qobject_cast<QSpinBox*>(w)) return s->value();
         [[fallthrough]];
     case TipoCampo::Texto:
     case TipoCampo::Mayusculas:
-        if (auto* cb = qobject_cast<QComboBox*>(w)) return textoONulo(TextoCampo(c, cb->currentText()));
+        if (auto* cb = qobject_cast<QComboBox*>(w)) return textoONulo(textoCampo(c, cb->currentText()));
         if (c.tipo == TipoCampo::Numero) {
             const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
             return t.isEmpty() ? QVariant() : QVariant(t.toInt());
         }
-        return textoONulo(TextoCampo(c, static_cast<QLineEdit*>(w)->text()));
+        return textoONulo(textoCampo(c, static_cast<QLineEdit*>(w)->text()));
     }
     return {};
 }
@@ -67,11 +67,11 @@ Enlaces::Enlaces(const QString& tabla, QList<Campo> campos) : tabla_(tabla), cam
     for (const Campo& c : campos_) {
         if (c.tipo != TipoCampo::Texto && c.tipo != TipoCampo::Mayusculas) continue;
         if (auto* e = qobject_cast<QLineEdit*>(c.widget)) {
-            LimitarAColumna(e, tabla_, c.columna);
-            if (c.tipo == TipoCampo::Mayusculas) Mayusculas(e);
+            limitarAColumna(e, tabla_, c.columna);
+            if (c.tipo == TipoCampo::Mayusculas) mayusculas(e);
         } else if (auto* cb = qobject_cast<QComboBox*>(c.widget)) {
-            LimitarAColumna(cb, tabla_, c.columna);
-            if (c.tipo == TipoCampo::Mayusculas) Mayusculas(cb);
+            limitarAColumna(cb, tabla_, c.columna);
+            if (c.tipo == TipoCampo::Mayusculas) mayusculas(cb);
         }
     }
 }
@@ -98,10 +98,10 @@ void Enlaces::leer(const Query& q) const
             static_cast<CajaFoto*>(w)->setFoto(q.blob(c.columna));
             break;
         case TipoCampo::Fecha:
-            static_cast<QDateTimeEdit*>(w)->setDate(FechaHora::AFecha(q.fecha(c.columna)));
+            static_cast<QDateTimeEdit*>(w)->setDate(FechaHora::aFecha(q.fecha(c.columna)));
             break;
         case TipoCampo::Hora:
-            static_cast<QDateTimeEdit*>(w)->setTime(FechaHora::AHora(q.fecha(c.columna)));
+            static_cast<QDateTimeEdit*>(w)->setTime(FechaHora::aHora(q.fecha(c.columna)));
             break;
         case TipoCampo::Numero:
             if (auto* s = qobject_cast<QSpinBox*>(w)) {
@@ -133,7 +133,7 @@ QVariant Enlaces::valor(const QString& columna) const
 void Enlaces::recortar() const
 {
     for (const Campo& c : campos_) {
-        if (!Recorta(c)) continue;
+        if (!recorta(c)) continue;
         if (auto* cb = qobject_cast<QComboBox*>(c.widget)) {
             if (cb->currentText() != cb->currentText().trimmed()) cb->setEditText(cb->currentText().trimmed());
         } else if (auto* e = qobject_cast<QLineEdit*>(c.widget)) {

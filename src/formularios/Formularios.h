@@ -2,16 +2,16 @@
 // The record-dialog kit in one include, and how a list with its add and
 // modify dialogs is written with it. The pieces:
 //
-//     DialogoTavix       caption "Tavix...", banner, Arial 12, fixed size, centred; Comando()
+//     DialogoTavix       caption "Tavix...", banner, Arial 12, fixed size, centred; comando()
 //     DialogoLista       toolbar + grid over the list's query + count; hayFila, agregarRegistro,
 //                        modificarRegistro, eliminarActual, recargarEn
 //     DialogoEdicion     add or modify (Modo), one pending record, ordered checks, Yes/No question,
 //                        save through its own query in a transaction
 //     Enlaces            binding table {widget, column, kind}: limits, upper case, read, write
-//     Comprobaciones     Requerido, Unico (letter-case rule of the modify dialogs), RangoFechas, TextoTurno
+//     Comprobaciones     Requerido, unico (letter-case rule of the modify dialogs), RangoFechas, TextoTurno
 //     DialogoCalendario  the per-employee day calendars (permissions, days outside)
-//     Modal              EjecutarModal (nested dialogs, scripted by tests) and Abrir<T>
-//     Selectores         SelectorDia (day picker), FilaAceptarCancelar
+//     Modal              ejecutarModal (nested dialogs, scripted by tests) and Abrir<T>
+//     Selectores         selectorDia (day picker), FilaAceptarCancelar
 //     CajaFoto, BarraEstado, GrillaQuery, CampoTexto   the widgets underneath
 //
 // Example: schedules by name. The form, shared by the two edit dialogs:
@@ -27,17 +27,17 @@
 //             txtNombre->setObjectName("txtNombre");
 //             contenido()->addWidget(txtNombre);
 //             // Every field once: width limit, upper case, read and write come from here.
-//             Enlazar(Enlaces("horarios", {{txtNombre, "nombre", TipoCampo::Mayusculas}}), "id_horario");
+//             enlazar(Enlaces("horarios", {{txtNombre, "nombre", TipoCampo::Mayusculas}}), "id_horario");
 //         }
-//         QList<Validacion> Validaciones() override
+//         QList<Validacion> validaciones() override
 //         {
-//             return {Requerido("nombre", "Ingrese el nombre del horario"),
+//             return {requerido("nombre", "Ingrese el nombre del horario"),
 //                     // looked up only when it changed beyond letter case (modify)
-//                     Unico("nombre", modo() == Modo::Agregar ? "El nombre del horario ya existe ingrese otro"
+//                     unico("nombre", modo() == Modo::Agregar ? "El nombre del horario ya existe ingrese otro"
 //                                                             : "El horario ya existe ingrese otro")};
 //         }
-//         void AlGrabar(Query& r) override { ... }   // columns without a widget
-//         void TrasGrabar() override { ... }         // more writes, same transaction
+//         void alGrabar(Query& r) override { ... }   // columns without a widget
+//         void trasGrabar() override { ... }         // more writes, same transaction
 //     };
 //
 // The named add and modify dialogs are a caption, the key, and their extra checks:
@@ -52,8 +52,8 @@
 //         TfrmModHorario(const QVariant& idHorario, QWidget* padre = nullptr)
 //             : FichaHorario(padre, " Modificar horario", Modo::Modificar, "¿Desea modificar el horario?")
 //         {
-//             CargarRegistro(idHorario);             // read once, by key
-//             NombreInicial = Inicial("nombre");     // the stored value in upper case
+//             cargarRegistro(idHorario);             // read once, by key
+//             NombreInicial = inicial("nombre");     // the stored value in upper case
 //         }
 //         QString NombreInicial;
 //     };
@@ -70,18 +70,18 @@
 //             agregarComando("btnAgregar", "Agregar", [this] { agregarRegistro<TfrmAddHorario>("nombre"); });
 //             agregarComando("btnEliminar", "Eliminar", [this] { btnEliminarClick(); });
 //             agregarComando("btnModificar", "Modificar", modificar);
-//             connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { Comando(modificar); });
+//             connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { comando(modificar); });
 //             abrirLista();
 //         }
 //         void btnEliminarClick()
 //         {
 //             if (!hayFila()) return;
-//             if (dm->ExisteNumero(...)) { MostrarMensajeBox(this, "..."); return; }   // refusals first
+//             if (dm->ExisteNumero(...)) { mostrarMensajeBox(this, "..."); return; }   // refusals first
 //             eliminarActual("¿Desea eliminar el horario?");    // asks, deletes in a transaction, recounts
 //         }
 //     };
 //
-// and the menu command (src/app) is one line: Abrir<TfrmHorarios>(ventana);
+// and the menu command (src/app) is one line: abrir<TfrmHorarios>(ventana);
 //
 // A test builds each dialog directly and scripts what the list opens:
 //
@@ -90,10 +90,10 @@
 //     prueba::MensajesGuion msg;  msg.responder(true);       // "¿Desea agregar el horario?"
 //     prueba::DialogosGuion dialogos;
 //     dialogos.responder<TfrmAddHorario>([](TfrmAddHorario& f) {
-//         prueba::Teclear(f, "txtNombre", "noche");
+//         prueba::teclear(f, "txtNombre", "noche");
 //         f.botonAceptar()->click();
 //     });
-//     prueba::Pulsar(l, "btnAgregar");
+//     prueba::pulsar(l, "btnAgregar");
 //     QCOMPARE(l.query().texto("nombre"), "NOCHE");
 #include "formularios/BarraEstado.h"
 #include "formularios/CajaFoto.h"

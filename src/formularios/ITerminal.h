@@ -23,7 +23,7 @@ public:
     virtual void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
                                 const AlRegistrarMarca& enTransaccion = {}) = 0;
     // The user logged in (the record of corrections names them).
-    virtual QString Usuario() const = 0;
+    virtual QString usuario() const = 0;
     virtual const QList<TEmpDetRec>& EmpleadosActivos() const = 0;
     virtual QStringList& ListaExcepciones() = 0;
 
@@ -31,10 +31,10 @@ public:
     virtual void CargarSkin(const QString& nombre) = 0;
     virtual void CargarLogo() = 0;
     virtual void AplicarModoVentana() = 0;
-    virtual void RepintarFondo() = 0;
+    virtual void repintarFondo() = 0;
     virtual void CargarMensajes() = 0;
     virtual void IniciarCamara() = 0;
     virtual void LimpiarPin() = 0;
     // Names of the video capture devices, in no particular order.
-    virtual QStringList NombresCamaras() { return {}; }
+    virtual QStringList nombresCamaras() { return {}; }
 };

@@ -1,18 +1,18 @@
 #include "formularios/Modal.h"
 
 namespace {
-EjecutorModal& Instalado()
+EjecutorModal& instalado()
 {
     static EjecutorModal e;
     return e;
 }
 } // namespace
 
-int EjecutarModal(QDialog& dialogo)
+int ejecutarModal(QDialog& dialogo)
 {
     // A copy: the runner may install another one while it runs.
-    const EjecutorModal e = Instalado();
+    const EjecutorModal e = instalado();
     return e ? e(dialogo) : dialogo.exec();
 }
 
-EjecutorModal InstalarEjecutorModal(EjecutorModal ejecutor) { return std::exchange(Instalado(), std::move(ejecutor)); }
+EjecutorModal instalarEjecutorModal(EjecutorModal ejecutor) { return std::exchange(instalado(), std::move(ejecutor)); }

@@ -5,10 +5,10 @@
 // closes it, at any depth (a list, its add dialog, a picker opened there).
 //
 //     TfrmAddEmpleado f(this);
-//     EjecutarModal(f);                       // exec(), or the installed runner
+//     ejecutarModal(f);                       // exec(), or the installed runner
 //     if (f.Aceptado) ...
 //
-//     Abrir<TfrmEmpleados>(this, terminal);   // a top-level command: build, run,
+//     abrir<TfrmEmpleados>(this, terminal);   // a top-level command: build, run,
 //                                             // and show a database error that
 //                                             // stops the dialog from starting
 //
@@ -25,20 +25,20 @@
 using EjecutorModal = std::function<int(QDialog&)>;
 
 // Runs the dialog with the installed runner, or with exec() when none is.
-int EjecutarModal(QDialog& dialogo);
+int ejecutarModal(QDialog& dialogo);
 // Installs another runner (an empty one restores exec) and returns the one it replaces.
-EjecutorModal InstalarEjecutorModal(EjecutorModal ejecutor);
+EjecutorModal instalarEjecutorModal(EjecutorModal ejecutor);
 
 // Builds T(args..., padre), runs it modally and returns whether it was
 // accepted. A database error while it is built or runs is shown in a message
 // box over `padre` and counts as not accepted.
-template <class T, class... A> bool Abrir(QWidget* padre, A&&... args)
+template <class T, class... A> bool abrir(QWidget* padre, A&&... args)
 {
     try {
         T f(std::forward<A>(args)..., padre);
-        return EjecutarModal(f) == QDialog::Accepted;
+        return ejecutarModal(f) == QDialog::Accepted;
     } catch (const DbError& e) {
-        MostrarMensajeBox(padre, e.mensaje(), QString(), Mensajes::Icono::Error);
+        mostrarMensajeBox(padre, e.mensaje(), QString(), Mensajes::Icono::Error);
         return false;
     }
 }

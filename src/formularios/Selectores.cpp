@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia)
+QDateEdit* selectorDia(QWidget* padre, const QString& nombre, const QDate& dia)
 {
-    auto* d = new QDateEdit(dia.isValid() ? dia : FechaHora::AFecha(RelojActual().hoy()), padre);
+    auto* d = new QDateEdit(dia.isValid() ? dia : FechaHora::aFecha(relojActual().hoy()), padre);
     d->setObjectName(nombre);
-    d->setLocale(FechaHora::LocaleNombres());
+    d->setLocale(FechaHora::localeNombres());
     d->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yyyy"));
     d->setCalendarPopup(true);
     d->setMinimumWidth(150);
@@ -47,7 +47,7 @@ BotonesAceptarCancelar botonesAceptarCancelar(QDialog* dialogo, const std::funct
     return {fila, btnAceptar, btnCancelar};
 }
 
-QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar)
+QHBoxLayout* filaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar)
 {
     return botonesAceptarCancelar(dialogo, aceptar).fila;
 }
@@ -55,8 +55,8 @@ QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& 
 FilaFechas filaRangoDias(QWidget* padre, const QDate& desde, const QDate& hasta)
 {
     FilaFechas r;
-    r.desde = SelectorDia(padre, QStringLiteral("dtpDesde"), desde);
-    r.hasta = SelectorDia(padre, QStringLiteral("dtpHasta"), hasta);
+    r.desde = selectorDia(padre, QStringLiteral("dtpDesde"), desde);
+    r.hasta = selectorDia(padre, QStringLiteral("dtpHasta"), hasta);
     r.fila = new QHBoxLayout;
     for (auto [texto, selector] : {std::pair{QStringLiteral("Desde:"), r.desde}, {QStringLiteral("Hasta:"), r.hasta}}) {
         auto* l = new QLabel(texto, padre);

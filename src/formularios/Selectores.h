@@ -2,15 +2,15 @@
 // Pieces every small dialog builds the same way: the day picker, the range
 // of days, the command button and the "Aceptar" / "Cancelar" row.
 //
-//     dtpDesde = SelectorDia(this, "dtpDesde");          // today by the installed clock
-//     dtpHasta = SelectorDia(this, "dtpHasta", dia);
-//     raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+//     dtpDesde = selectorDia(this, "dtpDesde");          // today by the installed clock
+//     dtpHasta = selectorDia(this, "dtpHasta", dia);
+//     raiz()->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 //
 //     const FilaFechas r = filaRangoDias(this, hoy, hoy);  // "Desde:" dtpDesde "Hasta:" dtpHasta
 //     raiz()->addLayout(r.fila);
 //
 //     auto* b = botonComando(this, "btnBorrar", "Borrar");
-//     const BotonesAceptarCancelar f = botonesAceptarCancelar(this, [this] { Aceptar(); });
+//     const BotonesAceptarCancelar f = botonesAceptarCancelar(this, [this] { aceptar(); });
 //     f.cancelar->setAutoDefault(false);                  // the buttons, for what the row does not set
 #include <QDate>
 #include <QString>
@@ -25,7 +25,7 @@ class QWidget;
 // A day picker shown as "ddd, dd-MMM-yyyy" with the program's day and month
 // names (Spanish where the system's locale names none), with a calendar
 // pop-up; on `dia`, or today by the installed clock when `dia` is null.
-QDateEdit* SelectorDia(QWidget* padre, const QString& nombre, const QDate& dia = QDate());
+QDateEdit* selectorDia(QWidget* padre, const QString& nombre, const QDate& dia = QDate());
 
 // A button of a dialog's command row: `nombre` as its object name, and it
 // never takes Enter from the dialog's default button.
@@ -42,7 +42,7 @@ struct BotonesAceptarCancelar {
 BotonesAceptarCancelar botonesAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar,
                                               const std::function<void()>& cancelar = {});
 // The same row when the dialog needs only its layout.
-QHBoxLayout* FilaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar);
+QHBoxLayout* filaAceptarCancelar(QDialog* dialogo, const std::function<void()>& aceptar);
 
 // "Desde:" and its picker `dtpDesde`, "Hasta:" and its picker `dtpHasta`, in
 // one left-aligned row; the labels name the pickers for screen readers.

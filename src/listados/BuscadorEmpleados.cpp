@@ -41,22 +41,22 @@ BuscadorEmpleados::BuscadorEmpleados(DialogoTavix& dialogo, Query& qryEmps, cons
     grd->setAccessibleName(QStringLiteral("Empleados"));
     columna->addWidget(grd, 1);
 
-    connect(btnVerTodos, &QPushButton::clicked, this, [this] { dialogo_.Comando([this] { verTodos(); }); });
+    connect(btnVerTodos, &QPushButton::clicked, this, [this] { dialogo_.comando([this] { verTodos(); }); });
     connect(btnBuscar, &QPushButton::clicked, this, &BuscadorEmpleados::buscar);
     connect(txtBuscar, &QLineEdit::returnPressed, this, &BuscadorEmpleados::buscar);
 }
 
 void BuscadorEmpleados::verTodos()
 {
-    AbrirBusquedaEmpleados(q_);
+    abrirBusquedaEmpleados(q_);
     grd->recargar();
 }
 
 void BuscadorEmpleados::buscar()
 {
     if (txtBuscar->text().isEmpty()) return;
-    dialogo_.Comando([this] {
-        AbrirBusquedaEmpleados(q_, txtBuscar->text());
+    dialogo_.comando([this] {
+        abrirBusquedaEmpleados(q_, txtBuscar->text());
         grd->recargar();
     });
 }

@@ -3,7 +3,7 @@
 // box txtBuscar, "Buscar" (also Enter in the box) and "Ver todos", over the
 // grid of the employees (surnames and names). The dialog owns the query; the
 // finder fills it and its current row is the chosen employee. Database
-// errors are shown through the dialog's Comando().
+// errors are shown through the dialog's comando().
 //
 //   buscador_ = new BuscadorEmpleados(*this, qryEmps, QStringLiteral("grd"), 200);
 //   raiz()->addWidget(buscador_, 1);

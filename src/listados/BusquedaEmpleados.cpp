@@ -3,14 +3,14 @@
 #include "data/Query.h"
 #include "shared/Compartido.h"
 
-void AbrirBusquedaEmpleados(Query& q, const QString& prefijo)
+void abrirBusquedaEmpleados(Query& q, const QString& prefijo)
 {
     const QString campos = QStringLiteral("select id_emp, apellidos, nombres from empleados");
     if (prefijo.isEmpty()) {
         q.setSql(campos + QStringLiteral("\norder by apellidos"));
     } else {
         q.setSql(campos + QStringLiteral("\nwhere apellidos like :prefijo escape '!'"));
-        q.parametro(QStringLiteral("prefijo"), PatronPrefijo(prefijo));
+        q.parametro(QStringLiteral("prefijo"), patronPrefijo(prefijo));
     }
     q.abrir();
 }

@@ -3,10 +3,10 @@
 // surname begins with the typed text (bound as a value; letter case ignored,
 // its own % and _ match themselves).
 //
-//     AbrirBusquedaEmpleados(qryEmps);                     // "Ver todos"
-//     AbrirBusquedaEmpleados(qryEmps, txtBuscar->text());  // "Buscar"
+//     abrirBusquedaEmpleados(qryEmps);                     // "Ver todos"
+//     abrirBusquedaEmpleados(qryEmps, txtBuscar->text());  // "Buscar"
 #include <QString>
 
 class Query;
 
-void AbrirBusquedaEmpleados(Query& q, const QString& prefijo = QString());
+void abrirBusquedaEmpleados(Query& q, const QString& prefijo = QString());

@@ -11,12 +11,12 @@ QImage CacheFotosMarca::foto(int idMarca, bool entrada, QSize tam)
     auto it = fotos_.find(clave);
     if (it != fotos_.end() && (it->imagen.isNull() || it->tam == tam)) return it->imagen;
 
-    const FotosMarca nombres = NombresFotosMarca(idMarca);
+    const FotosMarca nombres = nombresFotosMarca(idMarca);
     QFile f(carpeta_ + (entrada ? nombres.entrada : nombres.salida));
     QImage imagen;
     if (f.open(QIODevice::ReadOnly)) {
         ++lecturas_;
-        imagen = JpegCodec::Decodificar(f.readAll());
+        imagen = JpegCodec::decodificar(f.readAll());
         if (!imagen.isNull() && !tam.isEmpty())
             imagen = imagen.scaled(tam, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }

@@ -5,7 +5,7 @@
 // remembered as no photo until vaciar(), so a photo that appears later is
 // seen on the next listing.
 //
-//   CacheFotosMarca fotos(RutaCapturas());
+//   CacheFotosMarca fotos(rutaCapturas());
 //   const QImage e = fotos.foto(id_marca, true, rect.size()); // null: draw an empty frame
 //   fotos.vaciar();                                           // "Ver": read the files again
 #include <QHash>

@@ -23,7 +23,7 @@ DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
     raiz()->addLayout(barra_);
 
     auto* fila = new QHBoxLayout;
-    dtpDia = SelectorDia(this, QStringLiteral("dtpDia"), FechaHora::AFecha(RelojActual().hoy()));
+    dtpDia = selectorDia(this, QStringLiteral("dtpDia"), FechaHora::aFecha(relojActual().hoy()));
     auto* etiqueta = new QLabel(QStringLiteral("Dia:"), this);
     etiqueta->setBuddy(dtpDia);
     fila->addWidget(etiqueta);
@@ -45,11 +45,11 @@ DialogoDiaEmpleado::DialogoDiaEmpleado(QWidget* padre, const QString& titulo)
     grdEmpleados->recargar();
     raiz()->addWidget(grdEmpleados);
 
-    connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { comando([this] { btnVerClick(); }); });
     connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool DialogoDiaEmpleado::EmpleadoElegido(EmpleadoDia& e) const
+bool DialogoDiaEmpleado::empleadoElegido(EmpleadoDia& e) const
 {
     if (!qryEmpleados.abierta() || qryEmpleados.vacia()) return false;
     e.id_emp = qryEmpleados.entero(QStringLiteral("id_emp"));
@@ -57,7 +57,7 @@ bool DialogoDiaEmpleado::EmpleadoElegido(EmpleadoDia& e) const
         qryEmpleados.esNulo(QStringLiteral("id_horario")) ? -1 : qryEmpleados.entero(QStringLiteral("id_horario"));
     e.nombre = qryEmpleados.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') +
                qryEmpleados.texto(QStringLiteral("nombres"));
-    e.dia = FechaHora::DesdeFecha(dtpDia->date());
+    e.dia = FechaHora::desdeFecha(dtpDia->date());
     return true;
 }
 
@@ -66,5 +66,5 @@ void DialogoDiaEmpleado::showEvent(QShowEvent* e)
     DialogoTavix::showEvent(e);
     if (visto_) return;
     visto_ = true;
-    Comando([this] { btnVerClick(); });
+    comando([this] { btnVerClick(); });
 }

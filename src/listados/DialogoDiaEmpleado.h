@@ -7,7 +7,7 @@
 //
 //   class TfrmAlgoDia : public DialogoDiaEmpleado {
 //       TfrmAlgoDia(QWidget* p) : DialogoDiaEmpleado(p, " Título") { ... raiz()->addWidget(...); }
-//       void btnVerClick() override { EmpleadoDia e; if (!EmpleadoElegido(e)) return; ... }
+//       void btnVerClick() override { EmpleadoDia e; if (!empleadoElegido(e)) return; ... }
 //   };
 #include "data/Query.h"
 #include "formularios/DialogoTavix.h"
@@ -41,7 +41,7 @@ protected:
     // The toolbar, for commands after "Ver" and "Cerrar".
     QHBoxLayout* barra() const { return barra_; }
     // False when the grid holds no employee.
-    bool EmpleadoElegido(EmpleadoDia& e) const;
+    bool empleadoElegido(EmpleadoDia& e) const;
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -20,7 +20,7 @@ void fallo(QWidget* padre, const QString& ruta, const QString& motivo = QString(
     const QString texto = motivo.isEmpty()
                               ? QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta)
                               : QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(ruta, motivo);
-    MostrarMensajeBox(padre, texto, QStringLiteral("Exportar"), Mensajes::Icono::Error);
+    mostrarMensajeBox(padre, texto, QStringLiteral("Exportar"), Mensajes::Icono::Error);
 }
 
 QString carpetaDocumentos()
@@ -31,11 +31,11 @@ QString carpetaDocumentos()
 
 } // namespace
 
-QString CarpetaExportar() { return ultimaCarpeta.isEmpty() ? carpetaDocumentos() : ultimaCarpeta; }
+QString carpetaExportar() { return ultimaCarpeta.isEmpty() ? carpetaDocumentos() : ultimaCarpeta; }
 
-void OlvidarCarpetaExportar() { ultimaCarpeta.clear(); }
+void olvidarCarpetaExportar() { ultimaCarpeta.clear(); }
 
-std::optional<DestinoExportar> DestinoElegido(QString ruta, const QString& filtro)
+std::optional<DestinoExportar> destinoElegido(QString ruta, const QString& filtro)
 {
     if (ruta.isEmpty()) return std::nullopt;
     const QString sufijo = QFileInfo(ruta).suffix().toLower();
@@ -47,20 +47,20 @@ std::optional<DestinoExportar> DestinoElegido(QString ruta, const QString& filtr
     return DestinoExportar{ruta, pdf};
 }
 
-bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
+bool exportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
     const QString nombre = doc.nombreArchivo.isEmpty() ? QStringLiteral("reporte") : doc.nombreArchivo;
-    QString propuesta = QDir(CarpetaExportar()).filePath(nombre + QStringLiteral(".pdf"));
+    QString propuesta = QDir(carpetaExportar()).filePath(nombre + QStringLiteral(".pdf"));
     QString filtro = FiltroPdf;
     std::optional<DestinoExportar> destino;
     // Back to the chooser when the user would rather not replace a file.
     for (;;) {
-        destino = DestinoElegido(Msg().guardarArchivo(padre, QStringLiteral("Exportar"),
+        destino = destinoElegido(msg().guardarArchivo(padre, QStringLiteral("Exportar"),
                                                       FiltroPdf + QStringLiteral(";;") + FiltroCsv, filtro, propuesta),
                                  filtro);
         if (!destino) return false;
         if (!QFileInfo::exists(destino->ruta) ||
-            PreguntarSiNo(padre,
+            preguntarSiNo(padre,
                           QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo?")
                               .arg(QFileInfo(destino->ruta).fileName()),
                           QStringLiteral("Exportar")))
@@ -71,17 +71,17 @@ bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, Li
     ultimaCarpeta = QFileInfo(ruta).absolutePath();
 
     if (destino->pdf) {
-        const DisenoPaginas diseno = PaginasTotales(datos, doc, tipo);
+        const DisenoPaginas diseno = paginasTotales(datos, doc, tipo);
         QPdfWriter w(ruta);
         w.setTitle(doc.titulo);
-        if (ImprimirPaginas(w, diseno) == 0) {
+        if (imprimirPaginas(w, diseno) == 0) {
             fallo(padre, ruta);
             return false;
         }
         return true;
     }
     // Replaced whole or not at all: a full disk never leaves half a file.
-    const ArchivoAtomico::Resultado r = ArchivoAtomico::Guardar(ruta, doc.comoCsv().toUtf8());
+    const ArchivoAtomico::Resultado r = ArchivoAtomico::guardar(ruta, doc.comoCsv().toUtf8());
     if (!r) {
         Bitacora::programa().anotar(QStringLiteral("exportar: ") + r.detalle);
         fallo(padre, ruta, r.motivo);

@@ -7,7 +7,7 @@
 // the format, otherwise the file type picked in the chooser does. An
 // existing file is replaced only when the user says so.
 //
-//   ExportarTotales(this, *dm, documento(), ListadoTotales::Diario);
+//   exportarTotales(this, *dm, documento(), ListadoTotales::Diario);
 #include "listados/ImprimirTotales.h"
 
 #include <QString>
@@ -28,13 +28,13 @@ struct DestinoExportar {
 // The file and format of a chooser's answer: "x.csv" is CSV and "x.pdf" PDF
 // whatever the filter; any other name gets the filter's suffix (PDF when the
 // filter is unknown). Nothing for a cancelled chooser.
-std::optional<DestinoExportar> DestinoElegido(QString ruta, const QString& filtro);
+std::optional<DestinoExportar> destinoElegido(QString ruta, const QString& filtro);
 
 // Where the chooser starts: the last export's folder in this run, else the
 // documents folder (the home folder when there is none).
-QString CarpetaExportar();
+QString carpetaExportar();
 // Forgets the last export's folder (tests).
-void OlvidarCarpetaExportar();
+void olvidarCarpetaExportar();
 
 // False when cancelled or the file could not be written (the user was told).
-bool ExportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);
+bool exportarTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);

@@ -17,14 +17,14 @@ Impresora*& instalada()
 
 void avisar(QWidget* padre, const QString& texto)
 {
-    MostrarMensajeBox(padre, texto, QStringLiteral("Imprimir"), Mensajes::Icono::Error);
+    mostrarMensajeBox(padre, texto, QStringLiteral("Imprimir"), Mensajes::Icono::Error);
 }
 
 } // namespace
 
-Impresora& ImpresoraActual() { return *instalada(); }
+Impresora& impresoraActual() { return *instalada(); }
 
-Impresora* InstalarImpresora(Impresora* i)
+Impresora* instalarImpresora(Impresora* i)
 {
     Impresora* anterior = instalada();
     instalada() = i;
@@ -48,11 +48,11 @@ bool ImpresoraSistema::imprimir(QWidget* padre, const DisenoPaginas& diseno, boo
         QPrintPreviewDialog vista(&impresora, padre);
         vista.setWindowTitle(QStringLiteral("Vista preliminar"));
         QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&](QPrinter* p) {
-            if (ImprimirPaginas(*p, diseno) == 0 && p->outputFormat() == QPrinter::NativeFormat) fallo = true;
+            if (imprimirPaginas(*p, diseno) == 0 && p->outputFormat() == QPrinter::NativeFormat) fallo = true;
         });
         vista.exec();
     } else {
-        fallo = ImprimirPaginas(impresora, diseno) == 0;
+        fallo = imprimirPaginas(impresora, diseno) == 0;
     }
     if (fallo || impresora.printerState() == QPrinter::Error) {
         avisar(padre, TextoErrorImpresora.arg(destino.printerName()));

@@ -7,7 +7,7 @@
 // printer error is shown too. Every message goes through the message seam.
 //
 //   DisenoPaginas d = ...;
-//   ImpresoraActual().imprimir(this, d, Preview); // false: not printed, the user was told
+//   impresoraActual().imprimir(this, d, Preview); // false: not printed, the user was told
 #include "reports/PaginasReporte.h"
 
 class QWidget;
@@ -21,9 +21,9 @@ public:
 };
 
 // The printer in use.
-Impresora& ImpresoraActual();
+Impresora& impresoraActual();
 // Installs another printer (tests) and returns the one it replaces.
-Impresora* InstalarImpresora(Impresora* i);
+Impresora* instalarImpresora(Impresora* i);
 
 // The program's printer: QPrinter on the CUPS default queue.
 class ImpresoraSistema : public Impresora {

@@ -7,22 +7,22 @@
 
 #include "shared/Reloj.h"
 
-DisenoPaginas PaginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
+DisenoPaginas paginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo)
 {
-    const QString fecha = TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora()));
+    const QString fecha = textoFechaImpresion(FechaHora::aQDateTime(relojActual().ahora()));
     DisenoPaginas diseno;
     if (tipo == ListadoTotales::Empleados) {
-        GuardarEnReporte(datos.db, doc, RecorteReporte::SoloColumna, 1);
-        diseno = DisenoTotalesEmpleados(datos.Empresa, fecha, doc, LeerReporte(datos.db, 14));
+        guardarEnReporte(datos.db, doc, RecorteReporte::SoloColumna, 1);
+        diseno = disenoTotalesEmpleados(datos.Empresa, fecha, doc, leerReporte(datos.db, 14));
     } else {
-        GuardarEnReporte(datos.db, doc, RecorteReporte::Todas);
-        diseno = DisenoTotalesDiarios(datos.Empresa, fecha, doc, LeerReporte(datos.db, 12));
+        guardarEnReporte(datos.db, doc, RecorteReporte::Todas);
+        diseno = disenoTotalesDiarios(datos.Empresa, fecha, doc, leerReporte(datos.db, 12));
     }
     return diseno;
 }
 
-bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia)
+bool imprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia)
 {
-    const DisenoPaginas diseno = PaginasTotales(datos, doc, tipo);
-    return ImpresoraActual().imprimir(padre, diseno, vistaPrevia);
+    const DisenoPaginas diseno = paginasTotales(datos, doc, tipo);
+    return impresoraActual().imprimir(padre, diseno, vistaPrevia);
 }

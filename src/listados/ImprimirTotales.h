@@ -5,7 +5,7 @@
 // print preview first when the setting Preview is on. A database error while
 // filling the table is thrown (DbError) before anything is printed.
 //
-//   ImprimirTotales(this, *dm, doc, ListadoTotales::Diario, Preview);
+//   imprimirTotales(this, *dm, doc, ListadoTotales::Diario, Preview);
 #include "reports/PaginasReporte.h"
 
 class QWidget;
@@ -17,7 +17,7 @@ enum class ListadoTotales {
 };
 
 // The rows into `reporte` and the pages of the report from what it holds.
-DisenoPaginas PaginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);
+DisenoPaginas paginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);
 
 // False when nothing was printed (the user has been told why).
-bool ImprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia);
+bool imprimirTotales(QWidget* padre, Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo, bool vistaPrevia);

@@ -73,7 +73,7 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     auto* cabecera = new QGridLayout;
     int fila = 0;
     for (const EncabezadoReporte& e : doc.encabezados) {
-        auto* valor = new QLabel(UnaLinea(e.texto), this);
+        auto* valor = new QLabel(unaLinea(e.texto), this);
         valor->setObjectName(nombreEtiqueta(e.etiqueta));
         QFont negrita = valor->font();
         negrita.setBold(true);
@@ -90,7 +90,7 @@ ResultadoTotales::ResultadoTotales(QWidget* padre, const QString& titulo, Docume
     modelo_ = new ModeloReporte(std::move(doc), this);
     grd = new QTableView(this);
     grd->setObjectName(QStringLiteral("grd"));
-    grd->setAccessibleName(TextoAccesible(titulo)); // the table is the report the banner names
+    grd->setAccessibleName(textoAccesible(titulo)); // the table is the report the banner names
     grd->setModel(modelo_);
     grd->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -144,17 +144,17 @@ QLabel* ResultadoTotales::etiqueta(const QString& encabezado) const
 
 void ResultadoTotales::btnImprimirClick()
 {
-    Comando([this] { ImprimirTotales(this, *dm, documento(), tipo_, Preview); });
+    comando([this] { imprimirTotales(this, *dm, documento(), tipo_, Preview); });
 }
 
 void ResultadoTotales::btnExportarClick()
 {
-    Comando([this] { ExportarTotales(this, *dm, documento(), tipo_); });
+    comando([this] { exportarTotales(this, *dm, documento(), tipo_); });
 }
 
-bool CalcularReporte(DialogoTavix& dialogo, const std::function<void()>& calculo)
+bool calcularReporte(DialogoTavix& dialogo, const std::function<void()>& calculo)
 {
-    return dialogo.Comando([&] {
+    return dialogo.comando([&] {
         try {
             calculo();
         } catch (const TurnoNoValido& e) {

@@ -7,8 +7,8 @@
 // preview by the setting Preview), "Exportar..." (PDF with the printed pages
 // or CSV with the rows shown) and "Cerrar".
 //
-//   TfrmReporteEmpleado f(DocumentoTotalesDiarios(rep, nombre, desde, hasta), this);
-//   EjecutarModal(f);
+//   TfrmReporteEmpleado f(documentoTotalesDiarios(rep, nombre, desde, hasta), this);
+//   ejecutarModal(f);
 #include "formularios/DialogoTavix.h"
 #include "listados/ImprimirTotales.h"
 #include "reports/ModeloReporte.h"
@@ -47,10 +47,10 @@ private:
     QList<QPair<QString, QLabel*>> etiquetas_;
 };
 
-// Runs a report's calculation inside the dialog's Comando(): a database
+// Runs a report's calculation inside the dialog's comando(): a database
 // error or a malformed turn text is shown and ends the run. True when it ran
 // to the end.
-bool CalcularReporte(DialogoTavix& dialogo, const std::function<void()>& calculo);
+bool calcularReporte(DialogoTavix& dialogo, const std::function<void()>& calculo);
 
 // Totals of several employees.
 class TfrmListarReporteEmpleados : public ResultadoTotales {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-QTableWidget* GrillaLista(QWidget* padre, const QString& primera, int anchoPrimera)
+QTableWidget* grillaLista(QWidget* padre, const QString& primera, int anchoPrimera)
 {
     auto* g = new QTableWidget(1, 3, padre);
     g->setObjectName(QStringLiteral("grd"));
@@ -38,7 +38,7 @@ QTableWidget* GrillaLista(QWidget* padre, const QString& primera, int anchoPrime
     return g;
 }
 
-QList<QStringList> FilasGrilla(const QTableWidget* grd)
+QList<QStringList> filasGrilla(const QTableWidget* grd)
 {
     QList<QStringList> filas;
     for (int f = 0; f < grd->rowCount(); ++f) {
@@ -49,7 +49,7 @@ QList<QStringList> FilasGrilla(const QTableWidget* grd)
     return filas;
 }
 
-void LlenarGrilla(QTableWidget* grd, const QList<QStringList>& filas)
+void llenarGrilla(QTableWidget* grd, const QList<QStringList>& filas)
 {
     // A grid of text always keeps one line under its heads, empty or not.
     grd->clearContents();
@@ -66,7 +66,7 @@ TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal
     : DialogoTavix(padre, QStringLiteral(" Listado del estado de los empleados de un día")), terminal_(terminal)
 {
     auto* barra = new QHBoxLayout;
-    dtpDia = SelectorDia(this, QStringLiteral("dtpDia"), FechaHora::AFecha(RelojActual().hoy()));
+    dtpDia = selectorDia(this, QStringLiteral("dtpDia"), FechaHora::aFecha(relojActual().hoy()));
     btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
     btnImprimir = botonComando(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
@@ -80,39 +80,39 @@ TfrmListadoEstadoEmpleados::TfrmListadoEstadoEmpleados(const ITerminal& terminal
     barra->addStretch(1);
     raiz()->addLayout(barra);
 
-    grd = GrillaLista(this, QStringLiteral("EMPLEADO"), 280);
+    grd = grillaLista(this, QStringLiteral("EMPLEADO"), 280);
     grd->setAccessibleName(QStringLiteral("Estado de los empleados"));
     grd->setMinimumSize(620, 380);
     raiz()->addWidget(grd);
 
-    connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { comando([this] { btnVerClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { comando([this] { btnImprimirClick(); }); });
     connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmListadoEstadoEmpleados::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmListadoEstadoEmpleados::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmListadoEstadoEmpleados>(padre, terminal);
+    ::abrir<TfrmListadoEstadoEmpleados>(padre, terminal);
 }
 
 void TfrmListadoEstadoEmpleados::btnVerClick()
 {
-    const TDateTime dia = FechaHora::DesdeFecha(dtpDia->date());
-    const QList<MarcaEstado> marcas = MarcasEntre(dm->db, dia, dia);
+    const TDateTime dia = FechaHora::desdeFecha(dtpDia->date());
+    const QList<MarcaEstado> marcas = marcasEntre(dm->db, dia, dia);
     QList<EmpleadoEstado> empleados;
     for (const TEmpDetRec& e : terminal_.EmpleadosActivos()) {
         if (!e.activo) continue;
         empleados.append({e.id_emp, e.apellidos + QLatin1Char(' ') + e.nombres, e.uevento, e.ent, e.sal});
     }
-    LlenarGrilla(grd, FilasEstado(empleados, marcas, dia, RelojActual().hoy()));
+    llenarGrilla(grd, filasEstado(empleados, marcas, dia, relojActual().hoy()));
 }
 
-DisenoPaginas TfrmListadoEstadoEmpleados::Diseno()
+DisenoPaginas TfrmListadoEstadoEmpleados::diseno()
 {
-    GuardarListaEnReporte(dm->db, FilasGrilla(grd));
-    return DisenoEstadoEmpleados(dm->Empresa, TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora())),
-                                 FechaHora::DesdeFecha(dtpDia->date()), LeerReporte(dm->db, 2));
+    guardarListaEnReporte(dm->db, filasGrilla(grd));
+    return disenoEstadoEmpleados(dm->Empresa, textoFechaImpresion(FechaHora::aQDateTime(relojActual().ahora())),
+                                 FechaHora::desdeFecha(dtpDia->date()), leerReporte(dm->db, 2));
 }
 
-void TfrmListadoEstadoEmpleados::btnImprimirClick() { ImpresoraActual().imprimir(this, Diseno(), Preview); }
+void TfrmListadoEstadoEmpleados::btnImprimirClick() { impresoraActual().imprimir(this, diseno(), Preview); }

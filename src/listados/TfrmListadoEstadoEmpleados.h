@@ -4,7 +4,7 @@
 // today and from the day's marks for any other day; "Imprimir" through the
 // table reporte (preview by the setting Preview).
 //
-//   TfrmListadoEstadoEmpleados::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmListadoEstadoEmpleados::abrir(ventana, terminal); // nothing without active employees
 #include "formularios/DialogoTavix.h"
 #include "reports/PaginasReporte.h"
 
@@ -15,10 +15,10 @@ class QTableWidget;
 
 // A list grid: a narrow first column, the two heads, one line per row and,
 // before the first listing, one empty line.
-QTableWidget* GrillaLista(QWidget* padre, const QString& primera, int anchoPrimera);
+QTableWidget* grillaLista(QWidget* padre, const QString& primera, int anchoPrimera);
 // The texts of the grid's lines, columns 1 and 2.
-QList<QStringList> FilasGrilla(const QTableWidget* grd);
-void LlenarGrilla(QTableWidget* grd, const QList<QStringList>& filas);
+QList<QStringList> filasGrilla(const QTableWidget* grd);
+void llenarGrilla(QTableWidget* grd, const QList<QStringList>& filas);
 
 class TfrmListadoEstadoEmpleados : public DialogoTavix {
     Q_OBJECT
@@ -30,12 +30,12 @@ public:
     QTableWidget* grd;
 
     explicit TfrmListadoEstadoEmpleados(const ITerminal& terminal, QWidget* padre = nullptr);
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     void btnVerClick();
     void btnImprimirClick();
     // The lines into reporte and the printed list from what it holds.
-    DisenoPaginas Diseno();
+    DisenoPaginas diseno();
 
 private:
     const ITerminal& terminal_;

@@ -36,10 +36,10 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
 
-    const QDate hoy = FechaHora::AFecha(RelojActual().hoy());
+    const QDate hoy = FechaHora::aFecha(relojActual().hoy());
     auto* barra = new QHBoxLayout;
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), hoy);
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hoy);
+    dtpDesde = selectorDia(this, QStringLiteral("dtpDesde"), hoy);
+    dtpHasta = selectorDia(this, QStringLiteral("dtpHasta"), hoy);
     btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
     btnCerrar = botonComando(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     auto* desde = new QLabel(QStringLiteral(" Desde:"), this);
@@ -76,7 +76,7 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     empleado->addWidget(btnImprimir);
     raiz()->addLayout(empleado);
 
-    grd = GrillaLista(this, QStringLiteral("FECHA"), 170);
+    grd = grillaLista(this, QStringLiteral("FECHA"), 170);
     grd->setAccessibleName(QStringLiteral("Ultimo evento de cada día"));
     QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fija.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
@@ -86,42 +86,42 @@ TfrmListadoUEventoEmpleadoDias::TfrmListadoUEventoEmpleadoDias(QWidget* padre)
     grd->setMinimumSize(540, 200);
     raiz()->addWidget(grd, 2);
 
-    connect(btnVer, &QPushButton::clicked, this, [this] { Comando([this] { btnVerClick(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { comando([this] { btnVerClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { comando([this] { btnImprimirClick(); }); });
     connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
     buscador->verTodos();
 }
 
-void TfrmListadoUEventoEmpleadoDias::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmListadoUEventoEmpleadoDias::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmListadoUEventoEmpleadoDias>(padre);
+    ::abrir<TfrmListadoUEventoEmpleadoDias>(padre);
 }
 
 void TfrmListadoUEventoEmpleadoDias::btnVerClick()
 {
     if (dtpDesde->date() > dtpHasta->date()) {
-        MostrarMensajeBox(this, TextoFechasInvertidas);
+        mostrarMensajeBox(this, TextoFechasInvertidas);
         return;
     }
     // No employee in the grid: nobody to list.
     if (!buscador->hayEmpleado()) return;
-    const TDateTime desde = FechaHora::DesdeFecha(dtpDesde->date());
-    const TDateTime hasta = FechaHora::DesdeFecha(dtpHasta->date());
+    const TDateTime desde = FechaHora::desdeFecha(dtpDesde->date());
+    const TDateTime hasta = FechaHora::desdeFecha(dtpHasta->date());
     const QList<TDateTime> dias = ListarFechas(desde, hasta);
-    LlenarGrilla(grd, FilasUltimoEvento(dias, MarcasEntre(dm->db, desde, hasta, buscador->idEmpleado())));
-    lblEmp->setText(UnaLinea(buscador->nombre()));
+    llenarGrilla(grd, filasUltimoEvento(dias, marcasEntre(dm->db, desde, hasta, buscador->idEmpleado())));
+    lblEmp->setText(unaLinea(buscador->nombre()));
 }
 
-DisenoPaginas TfrmListadoUEventoEmpleadoDias::Diseno()
+DisenoPaginas TfrmListadoUEventoEmpleadoDias::diseno()
 {
-    GuardarListaEnReporte(dm->db, FilasGrilla(grd));
-    return DisenoUltimoEvento(dm->Empresa, TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora())),
-                              FechaHora::DesdeFecha(dtpDesde->date()), FechaHora::DesdeFecha(dtpHasta->date()),
-                              lblEmp->text(), LeerReporte(dm->db, 2));
+    guardarListaEnReporte(dm->db, filasGrilla(grd));
+    return disenoUltimoEvento(dm->Empresa, textoFechaImpresion(FechaHora::aQDateTime(relojActual().ahora())),
+                              FechaHora::desdeFecha(dtpDesde->date()), FechaHora::desdeFecha(dtpHasta->date()),
+                              lblEmp->text(), leerReporte(dm->db, 2));
 }
 
-void TfrmListadoUEventoEmpleadoDias::btnImprimirClick() { ImpresoraActual().imprimir(this, Diseno(), Preview); }
+void TfrmListadoUEventoEmpleadoDias::btnImprimirClick() { impresoraActual().imprimir(this, diseno(), Preview); }
 
 // Closing the dialog, by any road, closes the employee query.
 void TfrmListadoUEventoEmpleadoDias::done(int r)

@@ -4,7 +4,7 @@
 // per day of the range with that day's latest exit; "Imprimir" through the
 // table reporte (preview by the setting Preview). A resizable window.
 //
-//   TfrmListadoUEventoEmpleadoDias::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmListadoUEventoEmpleadoDias::abrir(ventana, terminal); // nothing without active employees
 #include "data/Query.h"
 #include "formularios/DialogoTavix.h"
 #include "reports/PaginasReporte.h"
@@ -37,12 +37,12 @@ public:
     QTableWidget* grd;
 
     explicit TfrmListadoUEventoEmpleadoDias(QWidget* padre = nullptr);
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     void btnVerClick();
     void btnImprimirClick();
     // The lines into reporte and the printed list from what it holds.
-    DisenoPaginas Diseno();
+    DisenoPaginas diseno();
 
 protected:
     void done(int r) override;

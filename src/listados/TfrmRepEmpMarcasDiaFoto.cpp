@@ -36,7 +36,7 @@ public:
         p->drawText(opcion.rect.adjusted(4, 1, -4, 0), Qt::AlignLeft | Qt::AlignTop, i.data().toString());
         const int columna = i.column();
         if (columna == TfrmRepEmpMarcasDiaFoto::ColEnt || columna == TfrmRepEmpMarcasDiaFoto::ColSal) {
-            const QRect r = TfrmRepEmpMarcasDiaFoto::RectanguloFoto(opcion.rect);
+            const QRect r = TfrmRepEmpMarcasDiaFoto::rectanguloFoto(opcion.rect);
             const int id = d_.qry1.valor(i.row(), QStringLiteral("id_marca")).toInt();
             const QImage foto = d_.fotos().foto(id, columna == TfrmRepEmpMarcasDiaFoto::ColEnt, r.size());
             if (!foto.isNull()) {
@@ -69,7 +69,7 @@ QLabel* cabeza(QWidget* padre, const QString& texto, int ancho)
 
 TfrmRepEmpMarcasDiaFoto::TfrmRepEmpMarcasDiaFoto(QWidget* padre)
     : DialogoDiaEmpleado(padre, QStringLiteral(" Marcajes de un empleado de un determinado día")), qry1(dm->db),
-      fotos_(RutaCapturas())
+      fotos_(rutaCapturas())
 {
     setWindowTitle(QStringLiteral("Tavix"));
     barra()->addStretch(1);
@@ -127,20 +127,20 @@ TfrmRepEmpMarcasDiaFoto::TfrmRepEmpMarcasDiaFoto(QWidget* padre)
     raiz()->addWidget(panel);
 }
 
-void TfrmRepEmpMarcasDiaFoto::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmRepEmpMarcasDiaFoto::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmRepEmpMarcasDiaFoto>(padre);
+    ::abrir<TfrmRepEmpMarcasDiaFoto>(padre);
 }
 
-QRect TfrmRepEmpMarcasDiaFoto::RectanguloFoto(const QRect& celda) { return celda.adjusted(20, 17, -12, -2); }
+QRect TfrmRepEmpMarcasDiaFoto::rectanguloFoto(const QRect& celda) { return celda.adjusted(20, 17, -12, -2); }
 
 void TfrmRepEmpMarcasDiaFoto::btnVerClick()
 {
     EmpleadoDia e;
-    if (!EmpleadoElegido(e)) return;
-    lblEmp->setText(UnaLinea(e.nombre));
-    AbrirMarcasDelDia(qry1, e.id_emp, e.dia);
+    if (!empleadoElegido(e)) return;
+    lblEmp->setText(unaLinea(e.nombre));
+    abrirMarcasDelDia(qry1, e.id_emp, e.dia);
     // Photos of another listing, or files that appeared since: read afresh.
     fotos_.vaciar();
     lblCantidad->setText(QString::number(qry1.cantidad()) + QStringLiteral(" Marcaje(s)"));

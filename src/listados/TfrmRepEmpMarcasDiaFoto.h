@@ -5,7 +5,7 @@
 // of the listed marks are decoded once and kept while the dialog lives;
 // "Ver" reads the files again.
 //
-//   TfrmRepEmpMarcasDiaFoto::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmRepEmpMarcasDiaFoto::abrir(ventana, terminal); // nothing without active employees
 #include "listados/CacheFotosMarca.h"
 #include "listados/DialogoDiaEmpleado.h"
 
@@ -27,13 +27,13 @@ public:
     GrillaQuery* grdMarcas;
 
     explicit TfrmRepEmpMarcasDiaFoto(QWidget* padre = nullptr);
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     void btnVerClick() override;
 
     // Where a cell's photo goes: the cell moved in by 20 at the left, 12 at
     // the right, 17 at the top and 2 at the bottom.
-    static QRect RectanguloFoto(const QRect& celda);
+    static QRect rectanguloFoto(const QRect& celda);
     CacheFotosMarca& fotos() { return fotos_; }
 
 private:

@@ -84,35 +84,35 @@ TfrmReporteEmpleadoDia::TfrmReporteEmpleadoDia(QWidget* padre)
     grdMarcas->setMinimumSize(grdMarcas->anchoNatural(), 170);
     raiz()->addWidget(grdMarcas);
 
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { Comando([this] { btnImprimirClick(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { comando([this] { btnImprimirClick(); }); });
 }
 
-void TfrmReporteEmpleadoDia::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmReporteEmpleadoDia::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmReporteEmpleadoDia>(padre);
+    ::abrir<TfrmReporteEmpleadoDia>(padre);
 }
 
 void TfrmReporteEmpleadoDia::btnVerClick()
 {
     EmpleadoDia e;
-    if (!EmpleadoElegido(e)) return;
-    const QStringList turnos = TurnosAsignados(dm->db, e.id_emp, e.id_horario, e.dia);
+    if (!empleadoElegido(e)) return;
+    const QStringList turnos = turnosAsignados(dm->db, e.id_emp, e.id_horario, e.dia);
     mostrar(lblT1, turnos.value(0));
     mostrar(lblT2, turnos.value(1));
     mostrar(lblT3, turnos.value(2));
     mostrar(lblT4, turnos.value(3));
-    mostrar(lblDia, FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), e.dia));
-    mostrar(lblEmp, UnaLinea(e.nombre));
-    AbrirMarcasDelDia(qry1, e.id_emp, e.dia);
+    mostrar(lblDia, FechaHora::formatear(QStringLiteral("ddd, dd-mmm-yyyy"), e.dia));
+    mostrar(lblEmp, unaLinea(e.nombre));
+    abrirMarcasDelDia(qry1, e.id_emp, e.dia);
     grdMarcas->recargar();
 }
 
-DisenoPaginas TfrmReporteEmpleadoDia::Diseno() const
+DisenoPaginas TfrmReporteEmpleadoDia::diseno() const
 {
-    return DisenoDetalleDia(dm->Empresa, TextoFechaImpresion(FechaHora::AQDateTime(RelojActual().ahora())),
+    return disenoDetalleDia(dm->Empresa, textoFechaImpresion(FechaHora::aQDateTime(relojActual().ahora())),
                             lblDia->text(), lblEmp->text(),
                             {lblT1->text(), lblT2->text(), lblT3->text(), lblT4->text()}, qry1);
 }
 
-void TfrmReporteEmpleadoDia::btnImprimirClick() { ImpresoraActual().imprimir(this, Diseno(), Preview); }
+void TfrmReporteEmpleadoDia::btnImprimirClick() { impresoraActual().imprimir(this, diseno(), Preview); }

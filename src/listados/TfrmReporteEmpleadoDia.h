@@ -4,7 +4,7 @@
 // and "Imprimir", which prints the texts on screen and the marks straight
 // from the mark query (preview by the setting Preview).
 //
-//   TfrmReporteEmpleadoDia::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmReporteEmpleadoDia::abrir(ventana, terminal); // nothing without active employees
 #include "listados/DialogoDiaEmpleado.h"
 #include "reports/PaginasReporte.h"
 
@@ -25,10 +25,10 @@ public:
     GrillaQuery* grdMarcas;
 
     explicit TfrmReporteEmpleadoDia(QWidget* padre = nullptr);
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     void btnVerClick() override;
     void btnImprimirClick();
     // The printed report of what the window shows.
-    DisenoPaginas Diseno() const;
+    DisenoPaginas diseno() const;
 };

@@ -46,13 +46,13 @@ TfrmSelEmpleado::TfrmSelEmpleado(QWidget* padre)
 
     connect(btnVer, &QPushButton::clicked, this, &TfrmSelEmpleado::btnVerClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    Comando([this] { buscador->verTodos(); });
+    comando([this] { buscador->verTodos(); });
 }
 
-void TfrmSelEmpleado::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmSelEmpleado::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmSelEmpleado>(padre);
+    ::abrir<TfrmSelEmpleado>(padre);
 }
 
 void TfrmSelEmpleado::btnVerClick()
@@ -60,21 +60,21 @@ void TfrmSelEmpleado::btnVerClick()
     const QDate primero = dtpDesde->date();
     const QDate ultimo = dtpHasta->date();
     if (primero > ultimo) {
-        MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la fecha de FIN"));
+        mostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la fecha de FIN"));
         return;
     }
     if (!buscador->hayEmpleado()) return;
     const int id = buscador->idEmpleado();
     const QString nombre = buscador->nombre();
-    const TDateTime desde = FechaHora::DesdeFecha(primero);
-    const TDateTime hasta = FechaHora::DesdeFecha(ultimo);
+    const TDateTime desde = FechaHora::desdeFecha(primero);
+    const TDateTime hasta = FechaHora::desdeFecha(ultimo);
     DocumentoReporte doc;
-    if (!CalcularReporte(*this, [&] {
-            const ReporteDiario rep = CalcularTotalesDiarios(dm->db, ListarFechas(desde, hasta), id, desde, hasta,
-                                                             ParametrosDelPrograma(*dm));
-            doc = DocumentoTotalesDiarios(rep, nombre, desde, hasta);
+    if (!calcularReporte(*this, [&] {
+            const ReporteDiario rep = calcularTotalesDiarios(dm->db, ListarFechas(desde, hasta), id, desde, hasta,
+                                                             parametrosDelPrograma(*dm));
+            doc = documentoTotalesDiarios(rep, nombre, desde, hasta);
         }))
         return;
     TfrmReporteEmpleado f(std::move(doc), this);
-    EjecutarModal(f);
+    ejecutarModal(f);
 }

@@ -3,7 +3,7 @@
 // employee, found by the start of the surname) that calculates and shows
 // the result window.
 //
-//   TfrmSelEmpleado::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmSelEmpleado::abrir(ventana, terminal); // nothing without active employees
 #include "data/Query.h"
 #include "formularios/DialogoTavix.h"
 
@@ -33,7 +33,7 @@ public:
 
     // The menu command: opens the dialog unless the terminal holds no active
     // employee.
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     void btnVerClick();
 };

@@ -26,7 +26,7 @@ constexpr int RolFecha = Qt::UserRole;
 // The code and name as stored, for the report; the row shows them on one line.
 constexpr int RolTexto = Qt::UserRole + 1;
 
-TDateTime dia(QDate d) { return FechaHora::DesdeFecha(d); }
+TDateTime dia(QDate d) { return FechaHora::desdeFecha(d); }
 
 } // namespace
 
@@ -34,8 +34,8 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
     : DialogoTavix(padre, QStringLiteral(" Cambiar fecha de reportes de un empleado"))
 {
     auto* g = new QGridLayout;
-    dtpDesde = SelectorDia(this, QStringLiteral("dtpDesde"), desde);
-    dtpHasta = SelectorDia(this, QStringLiteral("dtpHasta"), hasta);
+    dtpDesde = selectorDia(this, QStringLiteral("dtpDesde"), desde);
+    dtpHasta = selectorDia(this, QStringLiteral("dtpHasta"), hasta);
     auto* lblDesde = new QLabel(QStringLiteral("Desde:"), this);
     auto* lblHasta = new QLabel(QStringLiteral("Salida:"), this);
     lblDesde->setBuddy(dtpDesde); // names for screen readers
@@ -55,7 +55,7 @@ TfrmCambiarDesdeHasta::TfrmCambiarDesdeHasta(QDate desde, QDate hasta, QWidget* 
 void TfrmCambiarDesdeHasta::btnAceptarClick()
 {
     if (dtpDesde->date() > dtpHasta->date()) {
-        MostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la de Fin"));
+        mostrarMensajeBox(this, QStringLiteral("La fecha de Inicio no puede ser mayor a la de Fin"));
         dtpDesde->setFocus();
         return;
     }
@@ -65,7 +65,7 @@ void TfrmCambiarDesdeHasta::btnAceptarClick()
 TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     : DialogoTavix(padre, QStringLiteral(" Totales de varios empleados de varios días"))
 {
-    const QDate hoy = FechaHora::AFecha(RelojActual().hoy());
+    const QDate hoy = FechaHora::aFecha(relojActual().hoy());
     auto* barra = new QHBoxLayout;
     ToolButton3 = botonComando(this, QStringLiteral("ToolButton3"), QStringLiteral("Camb. fech. indiv."));
     btnVer = botonComando(this, QStringLiteral("btnVer"), QStringLiteral("Ver"));
@@ -95,17 +95,17 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     raiz()->addWidget(lv, 1);
 
     // Every employee, active or not, with today as its range.
-    for (const EmpleadoReporte& e : EmpleadosReporte(dm->db, dia(hoy), dia(hoy))) {
+    for (const EmpleadoReporte& e : empleadosReporte(dm->db, dia(hoy), dia(hoy))) {
         auto* fila = new QTreeWidgetItem(lv);
         fila->setText(ColId, QString::number(e.id_emp));
         fila->setData(ColId, Qt::UserRole, e.id_emp);
-        fila->setText(ColCodigo, UnaLinea(e.codigo));
+        fila->setText(ColCodigo, unaLinea(e.codigo));
         fila->setData(ColCodigo, RolTexto, e.codigo);
-        fila->setText(ColEmpleado, UnaLinea(e.nombre));
+        fila->setText(ColEmpleado, unaLinea(e.nombre));
         fila->setData(ColEmpleado, RolTexto, e.nombre);
         fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
         fila->setCheckState(ColId, Qt::Unchecked);
-        FijarRango(fila, hoy, hoy);
+        fijarRango(fila, hoy, hoy);
     }
 
     connect(dtpDesde, &QDateEdit::dateChanged, this, &TfrmSelEmpleadosReporte::dtpDesdeChange);
@@ -116,16 +116,16 @@ TfrmSelEmpleadosReporte::TfrmSelEmpleadosReporte(QWidget* padre)
     connect(lv->header(), &QHeaderView::sectionClicked, this, &TfrmSelEmpleadosReporte::lvColumnClick);
 }
 
-void TfrmSelEmpleadosReporte::Abrir(QWidget* padre, const ITerminal& terminal)
+void TfrmSelEmpleadosReporte::abrir(QWidget* padre, const ITerminal& terminal)
 {
     if (terminal.EmpleadosActivos().isEmpty()) return;
-    ::Abrir<TfrmSelEmpleadosReporte>(padre);
+    ::abrir<TfrmSelEmpleadosReporte>(padre);
 }
 
-QDate TfrmSelEmpleadosReporte::Desde(const QTreeWidgetItem* fila) { return fila->data(ColDesde, RolFecha).toDate(); }
-QDate TfrmSelEmpleadosReporte::Hasta(const QTreeWidgetItem* fila) { return fila->data(ColHasta, RolFecha).toDate(); }
+QDate TfrmSelEmpleadosReporte::desde(const QTreeWidgetItem* fila) { return fila->data(ColDesde, RolFecha).toDate(); }
+QDate TfrmSelEmpleadosReporte::hasta(const QTreeWidgetItem* fila) { return fila->data(ColHasta, RolFecha).toDate(); }
 
-void TfrmSelEmpleadosReporte::FijarRango(QTreeWidgetItem* fila, QDate desde, QDate hasta)
+void TfrmSelEmpleadosReporte::fijarRango(QTreeWidgetItem* fila, QDate desde, QDate hasta)
 {
     fila->setData(ColDesde, RolFecha, desde);
     fila->setData(ColHasta, RolFecha, hasta);
@@ -136,7 +136,7 @@ void TfrmSelEmpleadosReporte::FijarRango(QTreeWidgetItem* fila, QDate desde, QDa
 void TfrmSelEmpleadosReporte::rangosDeTodos()
 {
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        FijarRango(lv->topLevelItem(i), dtpDesde->date(), dtpHasta->date());
+        fijarRango(lv->topLevelItem(i), dtpDesde->date(), dtpHasta->date());
 }
 
 void TfrmSelEmpleadosReporte::dtpDesdeChange()
@@ -155,8 +155,8 @@ void TfrmSelEmpleadosReporte::ToolButton3Click()
 {
     QTreeWidgetItem* fila = lv->currentItem();
     if (!fila || !fila->isSelected()) return;
-    TfrmCambiarDesdeHasta f(Desde(fila), Hasta(fila), this);
-    if (EjecutarModal(f) == QDialog::Accepted) FijarRango(fila, f.dtpDesde->date(), f.dtpHasta->date());
+    TfrmCambiarDesdeHasta f(desde(fila), hasta(fila), this);
+    if (ejecutarModal(f) == QDialog::Accepted) fijarRango(fila, f.dtpDesde->date(), f.dtpHasta->date());
 }
 
 void TfrmSelEmpleadosReporte::lvColumnClick(int columna)
@@ -177,23 +177,23 @@ void TfrmSelEmpleadosReporte::btnVerClick()
         e.id_emp = fila->data(ColId, Qt::UserRole).toInt();
         e.codigo = fila->data(ColCodigo, RolTexto).toString();
         e.nombre = fila->data(ColEmpleado, RolTexto).toString();
-        e.desde = dia(Desde(fila));
-        e.hasta = dia(Hasta(fila));
+        e.desde = dia(desde(fila));
+        e.hasta = dia(hasta(fila));
         elegidos.append(e);
     }
     if (elegidos.isEmpty()) {
-        MostrarMensajeBox(this, QStringLiteral("Marque la casilla de uno o más empleados"));
+        mostrarMensajeBox(this, QStringLiteral("Marque la casilla de uno o más empleados"));
         return;
     }
     const TDateTime desde = dia(dtpDesde->date());
     const TDateTime hasta = dia(dtpHasta->date());
     DocumentoReporte doc;
-    if (!CalcularReporte(*this, [&] {
-            doc = DocumentoTotalesEmpleados(
-                CalcularTotalesEmpleados(dm->db, ListarFechas(desde, hasta), elegidos, ParametrosDelPrograma(*dm)),
+    if (!calcularReporte(*this, [&] {
+            doc = documentoTotalesEmpleados(
+                calcularTotalesEmpleados(dm->db, ListarFechas(desde, hasta), elegidos, parametrosDelPrograma(*dm)),
                 desde, hasta);
         }))
         return;
     TfrmListarReporteEmpleados f(std::move(doc), this);
-    EjecutarModal(f);
+    ejecutarModal(f);
 }

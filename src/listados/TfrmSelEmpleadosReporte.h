@@ -4,7 +4,7 @@
 // that changes one employee's range. "Ver" calculates and shows the result
 // window. The individual ranges are kept as dates in the rows.
 //
-//   TfrmSelEmpleadosReporte::Abrir(ventana, terminal); // nothing without active employees
+//   TfrmSelEmpleadosReporte::abrir(ventana, terminal); // nothing without active employees
 #include "formularios/DialogoTavix.h"
 #include "shared/FechaHora.h"
 
@@ -47,12 +47,12 @@ public:
 
     // The menu command: opens the dialog unless the terminal holds no active
     // employee.
-    static void Abrir(QWidget* padre, const ITerminal& terminal);
+    static void abrir(QWidget* padre, const ITerminal& terminal);
 
     // A row's own range.
-    static QDate Desde(const QTreeWidgetItem* fila);
-    static QDate Hasta(const QTreeWidgetItem* fila);
-    static void FijarRango(QTreeWidgetItem* fila, QDate desde, QDate hasta);
+    static QDate desde(const QTreeWidgetItem* fila);
+    static QDate hasta(const QTreeWidgetItem* fila);
+    static void fijarRango(QTreeWidgetItem* fila, QDate desde, QDate hasta);
 
     void dtpDesdeChange();
     void dtpHastaChange();

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
-QStringList SepararDestinos(const QString& texto)
+QStringList separarDestinos(const QString& texto)
 {
     static const QRegularExpression separador(QStringLiteral("[;,]"));
     QStringList r;
@@ -40,7 +40,7 @@ AjustesCorreo AjustesCorreo::desde(const QString& host, const QString& puerto, c
     if (!esquema) a.tlsImplicito = a.puerto == 465;
     a.usuario = usuario.trimmed();
     a.password = password;
-    a.destinos = SepararDestinos(destino);
+    a.destinos = separarDestinos(destino);
     a.asunto = asunto;
     const QString c = certificado.trimmed();
     a.certificado = c.isEmpty() || QDir::isAbsolutePath(c) ? c : QDir::cleanPath(carpetaPrograma + c);
@@ -49,7 +49,7 @@ AjustesCorreo AjustesCorreo::desde(const QString& host, const QString& puerto, c
 
 AjustesCorreo AjustesCorreo::leer(const QString& carpetaPrograma)
 {
-    const ValoresAjustes v = LeerAjustes(carpetaPrograma + QLatin1String(kArchivoConfig));
+    const ValoresAjustes v = leerAjustes(carpetaPrograma + QLatin1String(kArchivoConfig));
     auto t = [&](const char* clave) { return v.value(QLatin1String(clave)).toString(); };
     return desde(t("sEmailHost"), t("sEmailPuerto"), t("sEmailUsuario"), t("sEmailPassword"), t("sEmailDestino"),
                  t("sEmailAsunto"), t("sEmailCertificado"), carpetaPrograma);

@@ -33,4 +33,4 @@ struct AjustesCorreo {
 };
 
 // "a@x; b@y ,c@z" -> {"a@x", "b@y", "c@z"}: blanks trimmed, empty entries dropped.
-QStringList SepararDestinos(const QString& texto);
+QStringList separarDestinos(const QString& texto);

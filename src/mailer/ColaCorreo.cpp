@@ -14,7 +14,7 @@
 namespace {
 
 // Something carries the name, a dangling link included.
-bool Hay(const QString& ruta)
+bool hay(const QString& ruta)
 {
     const QFileInfo fi(ruta);
     return fi.exists() || fi.isSymLink();
@@ -27,7 +27,7 @@ ColaCorreo::ColaCorreo(QString carpetaPrograma, Enviador& enviador, Bitacora& re
 {
 }
 
-QDateTime ColaCorreo::ahora() { return FechaHora::AQDateTime(RelojActual().ahora()); }
+QDateTime ColaCorreo::ahora() { return FechaHora::aQDateTime(relojActual().ahora()); }
 
 qint64 ColaCorreo::fallar(const QString& sello, const QString& error, const QString& detalle, const AjustesCorreo& a)
 {
@@ -50,7 +50,7 @@ bool ColaCorreo::apartar(const QString& ruta, const QString& que, const QString&
     if (sinApartar_.contains(ruta)) return false;
     const QString nombre = QFileInfo(ruta).fileName();
     QString destino, error;
-    if (!Rechazar(ruta, &destino, &error)) {
+    if (!rechazar(ruta, &destino, &error)) {
         // Said once; it stays where it is and is never mailed.
         sinApartar_.insert(ruta);
         registro_.anotar(QStringLiteral("RECHAZADO %1 (%2): %3; no se pudo mover a %4: %5")
@@ -66,7 +66,7 @@ bool ColaCorreo::apartar(const QString& ruta, const QString& que, const QString&
 qint64 ColaCorreo::procesar()
 {
     const QString capturas = carpeta_ + QLatin1String(kCarpetaCapturas) + QLatin1Char('/');
-    QList<Notificacion> pendientes = NotificacionesPendientes(capturas);
+    QList<Notificacion> pendientes = notificacionesPendientes(capturas);
     pendientes.removeIf(
         [&](const Notificacion& n) { return sinArchivar_.contains(n.sello) || sinApartar_.contains(n.rutaTexto); });
     if (pendientes.isEmpty()) return -1;
@@ -81,29 +81,29 @@ qint64 ColaCorreo::procesar()
 
     for (const Notificacion& n : std::as_const(pendientes)) {
         if (detener_ && detener_()) return 0;
-        const Lectura t = LeerPropio(n.rutaTexto, kTopeTexto);
+        const Lectura t = leerPropio(n.rutaTexto, kTopeTexto);
         // Gone meanwhile (another hand filed it) is no failure.
         if (t.estado == Lectura::Falta) continue;
         if (t.estado == Lectura::Error) return fallar(n.sello, t.motivo, QString(), a);
         QString motivo = t.motivo;
         Correo c;
         c.asunto = a.asunto;
-        if (t.estado == Lectura::Leido) c.cuerpo = TextoDeAviso(t.bytes, &motivo);
+        if (t.estado == Lectura::Leido) c.cuerpo = textoDeAviso(t.bytes, &motivo);
         if (c.cuerpo.isEmpty()) {
             // Not the terminal's: its photo, whatever it is, goes aside with it.
-            const bool conFoto = Hay(n.rutaFoto);
+            const bool conFoto = hay(n.rutaFoto);
             if (apartar(n.rutaTexto, QStringLiteral("aviso"), motivo,
                         conFoto ? QStringLiteral(", con su foto") : QString()) &&
                 conFoto) {
                 QString destino, error;
-                if (!Rechazar(n.rutaFoto, &destino, &error)) registro_.anotar(error);
+                if (!rechazar(n.rutaFoto, &destino, &error)) registro_.anotar(error);
             }
             continue;
         }
 
-        const Lectura f = LeerPropio(n.rutaFoto, kTopeFoto);
+        const Lectura f = leerPropio(n.rutaFoto, kTopeFoto);
         if (f.estado == Lectura::Leido && !f.bytes.isEmpty()) {
-            if (EsJpeg(f.bytes)) c.adjunto = f.bytes;
+            if (esJpeg(f.bytes)) c.adjunto = f.bytes;
             else
                 apartar(n.rutaFoto, QStringLiteral("foto"), QStringLiteral("no es una foto JPEG"),
                         QStringLiteral("; el aviso va sin ella"));
@@ -113,7 +113,7 @@ qint64 ColaCorreo::procesar()
             registro_.anotar(f.motivo + QStringLiteral("; el aviso va sin foto"));
         }
         c.nombreAdjunto = n.sello + QStringLiteral(".jpg");
-        c.idMensaje = IdMensajeDeAviso(n.sello, t.bytes);
+        c.idMensaje = idMensajeDeAviso(n.sello, t.bytes);
 
         const ResultadoEnvio r = enviador_.enviar(a, c);
         if (!r.aceptado) return fallar(n.sello, r.error, r.detalle, a);
@@ -126,7 +126,7 @@ qint64 ColaCorreo::procesar()
         if (!r.respuesta.isEmpty()) linea += QStringLiteral(": ") + r.respuesta;
         registro_.anotar(linea, a.password);
         QString errorArchivo;
-        const bool archivada = ArchivarEnviada(n, &errorArchivo);
+        const bool archivada = archivarEnviada(n, &errorArchivo);
         // Sent but still in the folder: never sent again while this runs.
         if (!archivada) sinArchivar_.insert(n.sello);
         if (!errorArchivo.isEmpty()) registro_.anotar(errorArchivo);

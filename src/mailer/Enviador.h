@@ -25,7 +25,7 @@ struct Correo {
 
 // The left part of a notification's Message-ID: its stamp and a digest of its
 // text, so that a mail sent again is recognisably the same mail.
-QByteArray IdMensajeDeAviso(const QString& sello, const QByteArray& texto);
+QByteArray idMensajeDeAviso(const QString& sello, const QByteArray& texto);
 
 struct ResultadoEnvio {
     bool aceptado = false;
@@ -48,7 +48,7 @@ public:
 
     // The subject as a header value: ASCII as it is, otherwise RFC 2047
     // encoded words (UTF-8, base64), none longer than 75 characters.
-    static QByteArray CodificarAsunto(const QString& asunto);
+    static QByteArray codificarAsunto(const QString& asunto);
 
 private:
     int plazo_;

@@ -17,14 +17,14 @@
 namespace {
 
 // curl_global_init once per process, before the first handle.
-void IniciarCurl()
+void iniciarCurl()
 {
     static const bool hecho = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)hecho;
 }
 
 // A header value on one line: a setting cannot add headers of its own.
-QByteArray UnaLinea(const QString& t)
+QByteArray unaLinea(const QString& t)
 {
     QByteArray b = t.toUtf8();
     for (char& c : b)
@@ -35,7 +35,7 @@ QByteArray UnaLinea(const QString& t)
 // The server's answers, as curl hands them over, but for the goodbye (221),
 // which is not the answer to the mail. What the client sends (which carries
 // the AUTH exchange) is never looked at.
-int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t largo, void* destino)
+int alDepurar(CURL*, curl_infotype tipo, char* datos, size_t largo, void* destino)
 {
     if (tipo == CURLINFO_HEADER_IN) {
         const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(largo)).trimmed();
@@ -46,7 +46,7 @@ int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t largo, void* destin
 
 // What went wrong, in Spanish: libcurl's texts and the server's answer
 // (English, or whatever the server speaks) stay out of it.
-QString Explicar(CURLcode c, const AjustesCorreo& a, const QString& respuesta)
+QString explicar(CURLcode c, const AjustesCorreo& a, const QString& respuesta)
 {
     const QString servidor = QStringLiteral("«%1» (puerto %2)").arg(a.host).arg(a.puerto);
     switch (c) {
@@ -101,7 +101,7 @@ QString Explicar(CURLcode c, const AjustesCorreo& a, const QString& respuesta)
 
 // Asked by libcurl about once a second, also while it waits for an answer
 // and while it says goodbye: past the deadline the exchange is given up.
-int AlAvanzar(void* plazo, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int alAvanzar(void* plazo, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const QDeadlineTimer*>(plazo)->hasExpired() ? 1 : 0;
 }
@@ -114,16 +114,16 @@ struct Lista {
 
 } // namespace
 
-EnviadorSmtp::EnviadorSmtp(int plazoMs) : plazo_(std::max(plazoMs, 1)) { IniciarCurl(); }
+EnviadorSmtp::EnviadorSmtp(int plazoMs) : plazo_(std::max(plazoMs, 1)) { iniciarCurl(); }
 
-QByteArray IdMensajeDeAviso(const QString& sello, const QByteArray& texto)
+QByteArray idMensajeDeAviso(const QString& sello, const QByteArray& texto)
 {
     return sello.toLatin1() + '.' + QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-QByteArray EnviadorSmtp::CodificarAsunto(const QString& asunto)
+QByteArray EnviadorSmtp::codificarAsunto(const QString& asunto)
 {
-    const QByteArray plano = UnaLinea(asunto);
+    const QByteArray plano = unaLinea(asunto);
     bool ascii = true;
     for (char c : plano)
         if (static_cast<uchar>(c) >= 0x80) ascii = false;
@@ -168,7 +168,7 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     const QByteArray url = (a.tlsImplicito ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://")) +
                            a.host.toUtf8() + ':' + QByteArray::number(a.puerto);
     const QByteArray usuario = a.usuario.toUtf8(), password = a.password.toUtf8();
-    const QByteArray desde = '<' + UnaLinea(a.usuario) + '>';
+    const QByteArray desde = '<' + unaLinea(a.usuario) + '>';
     char detalle[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
@@ -200,23 +200,23 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, (ms + 999) / 1000);
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &AlAvanzar);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &alAvanzar);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &plazo);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalle);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &AlDepurar);
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &alDepurar);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &r.respuesta);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
     Lista destinos;
     QByteArrayList para;
     for (const QString& d : a.destinos) {
-        destinos.agregar('<' + UnaLinea(d) + '>');
-        para << UnaLinea(d);
+        destinos.agregar('<' + unaLinea(d) + '>');
+        para << unaLinea(d);
     }
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, destinos.p);
 
     Lista cabeceras;
-    const QDateTime ahora = FechaHora::AQDateTime(RelojActual().ahora());
+    const QDateTime ahora = FechaHora::aQDateTime(relojActual().ahora());
     const int desfase = ahora.offsetFromUtc() / 60;
     const QString zona = QStringLiteral("%1%2%3")
                              .arg(desfase < 0 ? QLatin1Char('-') : QLatin1Char('+'))
@@ -226,11 +226,11 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
                       (QLocale::c().toString(ahora, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zona).toLatin1());
     cabeceras.agregar("From: " + desde);
     cabeceras.agregar("To: " + para.join(", "));
-    cabeceras.agregar("Subject: " + CodificarAsunto(correo.asunto));
-    const QByteArray dominio = a.usuario.contains(QLatin1Char('@')) ? UnaLinea(a.usuario.section(QLatin1Char('@'), -1))
+    cabeceras.agregar("Subject: " + codificarAsunto(correo.asunto));
+    const QByteArray dominio = a.usuario.contains(QLatin1Char('@')) ? unaLinea(a.usuario.section(QLatin1Char('@'), -1))
                                                                     : QByteArrayLiteral("tavix.local");
     const QByteArray id = correo.idMensaje.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
-                                                     : UnaLinea(QString::fromLatin1(correo.idMensaje));
+                                                     : unaLinea(QString::fromLatin1(correo.idMensaje));
     cabeceras.agregar("Message-ID: <" + id + '@' + dominio + '>');
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.p);
 
@@ -240,7 +240,7 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
     curl_mime_data(texto, cuerpo.constData(), static_cast<size_t>(cuerpo.size()));
     curl_mime_type(texto, "text/plain; charset=UTF-8");
     curl_mime_encoder(texto, "quoted-printable");
-    const QByteArray nombre = UnaLinea(correo.nombreAdjunto);
+    const QByteArray nombre = unaLinea(correo.nombreAdjunto);
     if (!correo.adjunto.isEmpty()) {
         curl_mimepart* foto = curl_mime_addpart(mime.get());
         curl_mime_data(foto, correo.adjunto.constData(), static_cast<size_t>(correo.adjunto.size()));
@@ -258,7 +258,7 @@ ResultadoEnvio EnviadorSmtp::enviar(const AjustesCorreo& a, const Correo& correo
         r.aceptado = true;
         return r;
     }
-    r.error = Explicar(res, a, r.respuesta);
+    r.error = explicar(res, a, r.respuesta);
     r.detalle = QStringLiteral("curl %1: %2")
                     .arg(static_cast<int>(res))
                     .arg(QString::fromUtf8(detalle[0] ? detalle : curl_easy_strerror(res)));

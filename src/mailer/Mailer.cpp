@@ -26,40 +26,40 @@ namespace {
 int tuboSenal[2] = {-1, -1};
 volatile std::sig_atomic_t detenido = 0;
 
-void AlRecibirSenal(int)
+void alRecibirSenal(int)
 {
     detenido = 1;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(tuboSenal[1], &c, 1);
 }
 
-QString Capturas(const QString& carpeta) { return carpeta + QLatin1String(kCarpetaCapturas) + QLatin1Char('/'); }
+QString capturas(const QString& carpeta) { return carpeta + QLatin1String(kCarpetaCapturas) + QLatin1Char('/'); }
 
-void CrearCapturas(const QString& carpeta)
+void crearCapturas(const QString& carpeta)
 {
     const QString c = carpeta + QLatin1String(kCarpetaCapturas);
     if (!QFileInfo(c).isDir()) ::mkdir(QFile::encodeName(c).constData(), 0700);
 }
 
 // caps/mailer.log as the process's log, stamped by the program's clock.
-Bitacora& Registro(const QString& carpeta)
+Bitacora& abrirRegistro(const QString& carpeta)
 {
-    CrearCapturas(carpeta);
-    AbrirBitacora(Capturas(carpeta) + QLatin1String(kRegistroMailer));
+    crearCapturas(carpeta);
+    abrirBitacora(capturas(carpeta) + QLatin1String(kRegistroMailer));
     Bitacora& b = Bitacora::programa();
-    b.setReloj([] { return FechaHora::AQDateTime(RelojActual().ahora()); });
+    b.setReloj([] { return FechaHora::aQDateTime(relojActual().ahora()); });
     return b;
 }
 
 // `normal`, or less when the environment asks for less.
-qint64 Limite(const char* variable, qint64 normal)
+qint64 limite(const char* variable, qint64 normal)
 {
     bool ok = false;
     const qint64 v = qEnvironmentVariableIntValue(variable, &ok);
     return ok && v > 0 ? std::min(v, normal) : normal;
 }
 
-int Servicio(const QString& carpeta, QTextStream& errores)
+int servicio(const QString& carpeta, QTextStream& errores)
 {
     QLockFile cerrojo(carpeta + QLatin1String(kCerrojoMailer));
     cerrojo.setStaleLockTime(0); // only a dead owner frees it
@@ -75,18 +75,18 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     // SIGTERM / SIGHUP (the session ends) and SIGINT: stop after the mail at hand.
     if (::pipe2(tuboSenal, O_CLOEXEC | O_NONBLOCK) == 0) {
         struct sigaction sa {};
-        sa.sa_handler = AlRecibirSenal;
+        sa.sa_handler = alRecibirSenal;
         sigemptyset(&sa.sa_mask);
         for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
     }
     QSocketNotifier senal(tuboSenal[0], QSocketNotifier::Read);
     QObject::connect(&senal, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
 
-    EnviadorSmtp smtp(static_cast<int>(Limite("TAVIX_MAILER_PLAZO_MS", kPlazoCorreoMs)));
-    Bitacora& registro = Registro(carpeta);
+    EnviadorSmtp smtp(static_cast<int>(limite("TAVIX_MAILER_PLAZO_MS", kPlazoCorreoMs)));
+    Bitacora& registro = abrirRegistro(carpeta);
     ColaCorreo cola(carpeta, smtp, registro);
     cola.setDetener([] { return detenido != 0; });
-    cola.setEsperaBase(Limite("TAVIX_MAILER_ESPERA_MS", ColaCorreo::kEsperaBaseMs));
+    cola.setEsperaBase(limite("TAVIX_MAILER_ESPERA_MS", ColaCorreo::kEsperaBaseMs));
 
     QFileSystemWatcher vigia;
     QTimer tanda, reintento, rescan;
@@ -95,7 +95,7 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     reintento.setSingleShot(true);
     rescan.setInterval(kRescanMs);
     auto vigilar = [&] {
-        CrearCapturas(carpeta);
+        crearCapturas(carpeta);
         const QString c = carpeta + QLatin1String(kCarpetaCapturas);
         if (!vigia.directories().contains(c)) vigia.addPath(c);
     };
@@ -121,9 +121,9 @@ int Servicio(const QString& carpeta, QTextStream& errores)
     return r;
 }
 
-int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
+int probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
 {
-    EnviadorSmtp smtp(static_cast<int>(Limite("TAVIX_MAILER_PLAZO_MS", kPlazoPruebaMs)));
+    EnviadorSmtp smtp(static_cast<int>(limite("TAVIX_MAILER_PLAZO_MS", kPlazoPruebaMs)));
     const AjustesCorreo a = AjustesCorreo::leer(carpeta);
     Correo c;
     c.asunto = a.asunto.trimmed().isEmpty() ? QStringLiteral("Prueba de correo de Tavix")
@@ -131,7 +131,7 @@ int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
     c.cuerpo = QStringLiteral("Correo de prueba del enviador de correo de Tavix.\r\n"
                               "Si lo recibe, los avisos de marcas llegarán a esta dirección.\r\n");
     const ResultadoEnvio r = smtp.enviar(a, c);
-    Bitacora& registro = Registro(carpeta);
+    Bitacora& registro = abrirRegistro(carpeta);
     if (r.aceptado) {
         salida << "El servidor aceptó el correo de prueba para " << a.destinos.join(QStringLiteral(", ")) << ".\n";
         if (!r.respuesta.isEmpty()) salida << "Respuesta del servidor: " << r.respuesta << "\n";
@@ -149,7 +149,7 @@ int Probar(const QString& carpeta, QTextStream& salida, QTextStream& errores)
     return 1;
 }
 
-int Purgar(const QString& carpeta, const QString& texto, QTextStream& salida, QTextStream& errores)
+int purgar(const QString& carpeta, const QString& texto, QTextStream& salida, QTextStream& errores)
 {
     bool ok = false;
     const int dias = texto.toInt(&ok);
@@ -157,20 +157,20 @@ int Purgar(const QString& carpeta, const QString& texto, QTextStream& salida, QT
         errores << "DIAS debe ser un número entero de 0 en adelante: «" << texto << "».\n";
         return 2;
     }
-    const int n = PurgarEnviados(Capturas(carpeta), dias, FechaHora::AQDateTime(RelojActual().ahora()));
+    const int n = purgarEnviados(capturas(carpeta), dias, FechaHora::aQDateTime(relojActual().ahora()));
     salida << "Se eliminaron " << n << " archivos enviados con más de " << dias << " días.\n";
     return 0;
 }
 
 } // namespace
 
-int EjecutarMailer(const QStringList& argumentos, const QString& carpeta, QTextStream& salida, QTextStream& errores)
+int ejecutarMailer(const QStringList& argumentos, const QString& carpeta, QTextStream& salida, QTextStream& errores)
 {
     const QString orden = argumentos.value(0);
-    if (orden == QLatin1String("-run") && argumentos.size() == 1) return Servicio(carpeta, errores);
-    if (orden == QLatin1String("--probar") && argumentos.size() == 1) return Probar(carpeta, salida, errores);
+    if (orden == QLatin1String("-run") && argumentos.size() == 1) return servicio(carpeta, errores);
+    if (orden == QLatin1String("--probar") && argumentos.size() == 1) return probar(carpeta, salida, errores);
     if (orden == QLatin1String("--purgar") && argumentos.size() == 2)
-        return Purgar(carpeta, argumentos.at(1), salida, errores);
+        return purgar(carpeta, argumentos.at(1), salida, errores);
     errores << "Uso: mailer -run | --probar | --purgar DIAS\n"
                "  -run           envía por correo los avisos de marcas de la carpeta caps\n"
                "  --probar       envía un correo de prueba con la configuración actual\n"

@@ -8,7 +8,7 @@
 //   --purgar DIAS  removes from caps/enviados/ what is older than DIAS days.
 // Its log is caps/mailer.log, through the process's Bitacora.
 //
-//     return EjecutarMailer(app.arguments().mid(1), RutaPrograma, salida, errores);
+//     return ejecutarMailer(app.arguments().mid(1), RutaPrograma, salida, errores);
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -28,4 +28,4 @@ inline constexpr const char* kRegistroMailer = "mailer.log";
 // Tests may shorten, never lengthen, the limits through the environment:
 // TAVIX_MAILER_PLAZO_MS for both time limits, TAVIX_MAILER_ESPERA_MS for the
 // first wait after a failure.
-int EjecutarMailer(const QStringList& argumentos, const QString& carpeta, QTextStream& salida, QTextStream& errores);
+int ejecutarMailer(const QStringList& argumentos, const QString& carpeta, QTextStream& salida, QTextStream& errores);

@@ -16,42 +16,42 @@
 
 namespace {
 
-const QRegularExpression& PatronTexto()
+const QRegularExpression& patronTexto()
 {
     static const QRegularExpression r(QStringLiteral("^(\\d{14})(?:_(\\d{1,9}))?\\.send$"));
     return r;
 }
 
-QString Motivo(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString motivo(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-bool Mover(const QString& de, const QString& a, QString* error)
+bool mover(const QString& de, const QString& a, QString* error)
 {
     if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0) return true;
-    if (error) *error = QStringLiteral("No se pudo mover %1 a %2: %3").arg(de, a, Motivo(errno));
+    if (error) *error = QStringLiteral("No se pudo mover %1 a %2: %3").arg(de, a, motivo(errno));
     return false;
 }
 
 // The subfolder `nombre` of the folder of `ruta`, created owner-only.
-QString Subcarpeta(const QString& ruta, const char* nombre, QString* error)
+QString subcarpeta(const QString& ruta, const char* nombre, QString* error)
 {
     const QString carpeta = QFileInfo(ruta).path() + QLatin1Char('/') + QLatin1String(nombre);
     const QFileInfo fi(carpeta);
     if (fi.isDir() && !fi.isSymLink()) return carpeta;
     if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(carpeta, Motivo(errno));
+        if (error) *error = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(carpeta, motivo(errno));
         return QString();
     }
     return carpeta;
 }
 
 // True when something, even a dangling link, carries the name.
-bool Ocupado(const QString& ruta)
+bool ocupado(const QString& ruta)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0;
 }
 
-Lectura Rechazo(const QString& motivo)
+Lectura rechazo(const QString& motivo)
 {
     Lectura l;
     l.estado = Lectura::Rechazado;
@@ -59,7 +59,7 @@ Lectura Rechazo(const QString& motivo)
     return l;
 }
 
-QString Tamano(qint64 bytes)
+QString tamano(qint64 bytes)
 {
     return bytes >= 1024 * 1024 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
                                 : QStringLiteral("%1 KiB").arg(bytes / 1024);
@@ -67,7 +67,7 @@ QString Tamano(qint64 bytes)
 
 } // namespace
 
-bool SelloAntes(const QString& a, const QString& b)
+bool selloAntes(const QString& a, const QString& b)
 {
     const QStringView da = QStringView(a).left(14), db = QStringView(b).left(14);
     if (da != db) return da < db;
@@ -76,7 +76,7 @@ bool SelloAntes(const QString& a, const QString& b)
     return na < nb;
 }
 
-QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
+QList<Notificacion> notificacionesPendientes(const QString& carpeta)
 {
     QList<Notificacion> r;
     // Links, folders and pipes named like a notification are listed too: the
@@ -84,17 +84,17 @@ QList<Notificacion> NotificacionesPendientes(const QString& carpeta)
     const QStringList nombres =
         QDir(carpeta).entryList({QStringLiteral("*.send")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& n : nombres) {
-        const auto m = PatronTexto().match(n);
+        const auto m = patronTexto().match(n);
         if (!m.hasMatch()) continue;
         const QString sello = n.chopped(5);
         r.append({sello, carpeta + n, carpeta + sello + QStringLiteral(".jpg")});
     }
     std::sort(r.begin(), r.end(),
-              [](const Notificacion& a, const Notificacion& b) { return SelloAntes(a.sello, b.sello); });
+              [](const Notificacion& a, const Notificacion& b) { return selloAntes(a.sello, b.sello); });
     return r;
 }
 
-Lectura LeerPropio(const QString& ruta, qint64 tope)
+Lectura leerPropio(const QString& ruta, qint64 tope)
 {
     const QByteArray nombre = QFile::encodeName(ruta);
     Lectura l;
@@ -103,19 +103,19 @@ Lectura LeerPropio(const QString& ruta, qint64 tope)
     if (::lstat(nombre.constData(), &st) != 0) {
         if (errno == ENOENT) return l;
         l.estado = Lectura::Error;
-        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, motivo(errno));
         return l;
     }
-    if (S_ISLNK(st.st_mode)) return Rechazo(QStringLiteral("es un enlace simbólico"));
-    if (!S_ISREG(st.st_mode)) return Rechazo(QStringLiteral("no es un archivo común"));
+    if (S_ISLNK(st.st_mode)) return rechazo(QStringLiteral("es un enlace simbólico"));
+    if (!S_ISREG(st.st_mode)) return rechazo(QStringLiteral("no es un archivo común"));
 
     const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT) return l;
-        if (e == ELOOP) return Rechazo(QStringLiteral("es un enlace simbólico"));
+        if (e == ELOOP) return rechazo(QStringLiteral("es un enlace simbólico"));
         l.estado = Lectura::Error;
-        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(e));
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, motivo(e));
         return l;
     }
     struct Cerrar {
@@ -125,14 +125,14 @@ Lectura LeerPropio(const QString& ruta, qint64 tope)
     // The opened file is what counts: it may have been swapped since the look.
     if (::fstat(fd, &st) != 0) {
         l.estado = Lectura::Error;
-        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+        l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, motivo(errno));
         return l;
     }
-    if (!S_ISREG(st.st_mode)) return Rechazo(QStringLiteral("no es un archivo común"));
+    if (!S_ISREG(st.st_mode)) return rechazo(QStringLiteral("no es un archivo común"));
     // The terminal writes under a temporary name and renames: one name only.
     // A second one is a hard link to a file kept elsewhere.
-    if (st.st_nlink != 1) return Rechazo(QStringLiteral("tiene otro nombre fuera de la carpeta (enlace duro)"));
-    if (st.st_size > tope) return Rechazo(QStringLiteral("pasa de %1").arg(Tamano(tope)));
+    if (st.st_nlink != 1) return rechazo(QStringLiteral("tiene otro nombre fuera de la carpeta (enlace duro)"));
+    if (st.st_size > tope) return rechazo(QStringLiteral("pasa de %1").arg(tamano(tope)));
 
     l.bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, tope) + 1));
     qsizetype leidos = 0;
@@ -141,7 +141,7 @@ Lectura LeerPropio(const QString& ruta, qint64 tope)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             l.estado = Lectura::Error;
-            l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, Motivo(errno));
+            l.motivo = QStringLiteral("No se pudo leer %1: %2").arg(ruta, motivo(errno));
             l.bytes.clear();
             return l;
         }
@@ -149,13 +149,13 @@ Lectura LeerPropio(const QString& ruta, qint64 tope)
         leidos += n;
     }
     // It grew while being read.
-    if (leidos > tope) return Rechazo(QStringLiteral("pasa de %1").arg(Tamano(tope)));
+    if (leidos > tope) return rechazo(QStringLiteral("pasa de %1").arg(tamano(tope)));
     l.bytes.truncate(leidos);
     l.estado = Lectura::Leido;
     return l;
 }
 
-QString TextoDeAviso(const QByteArray& bytes, QString* motivo)
+QString textoDeAviso(const QByteArray& bytes, QString* motivo)
 {
     auto no = [&](const QString& m) {
         if (motivo) *motivo = m;
@@ -180,47 +180,47 @@ QString TextoDeAviso(const QByteArray& bytes, QString* motivo)
     if (evento != "MARCO ENTRADA" && evento != "MARCO SALIDA")
         return no(QStringLiteral("la línea 2 no es la de un aviso"));
     if (lineas[2].size() <= 15) return no(QStringLiteral("la línea 3 no tiene fecha"));
-    return DecodificarWindows1252(bytes);
+    return decodificarWindows1252(bytes);
 }
 
-bool EsJpeg(const QByteArray& b)
+bool esJpeg(const QByteArray& b)
 {
     return b.size() >= 5 && b.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")) &&
            b.endsWith(QByteArrayLiteral("\xFF\xD9"));
 }
 
-bool ArchivarEnviada(const Notificacion& n, QString* error)
+bool archivarEnviada(const Notificacion& n, QString* error)
 {
-    const QString carpeta = Subcarpeta(n.rutaTexto, kCarpetaEnviados, error);
+    const QString carpeta = subcarpeta(n.rutaTexto, kCarpetaEnviados, error);
     if (carpeta.isEmpty()) return false;
     // The terminal may give a stamp again once its files have left the
     // captures folder: the older evidence is never overwritten.
     QString nombre = n.sello;
-    for (int i = 2; Ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".send")) ||
-                    Ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".jpg"));
+    for (int i = 2; ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".send")) ||
+                    ocupado(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".jpg"));
          ++i)
         nombre = n.sello + QStringLiteral("-") + QString::number(i);
     const QString destino = carpeta + QLatin1Char('/') + nombre;
-    if (!Mover(n.rutaTexto, destino + QStringLiteral(".send"), error)) return false;
-    if (Ocupado(n.rutaFoto)) Mover(n.rutaFoto, destino + QStringLiteral(".jpg"), error);
+    if (!mover(n.rutaTexto, destino + QStringLiteral(".send"), error)) return false;
+    if (ocupado(n.rutaFoto)) mover(n.rutaFoto, destino + QStringLiteral(".jpg"), error);
     return true;
 }
 
-bool Rechazar(const QString& ruta, QString* destino, QString* error)
+bool rechazar(const QString& ruta, QString* destino, QString* error)
 {
-    const QString carpeta = Subcarpeta(ruta, kCarpetaRechazados, error);
+    const QString carpeta = subcarpeta(ruta, kCarpetaRechazados, error);
     if (carpeta.isEmpty()) return false;
     const QFileInfo fi(ruta);
     const QString base = carpeta + QLatin1Char('/') + fi.completeBaseName();
     const QString extension = QLatin1Char('.') + fi.suffix();
     QString a = base + extension;
-    for (int i = 2; Ocupado(a); ++i) a = base + QLatin1Char('-') + QString::number(i) + extension;
-    if (!Mover(ruta, a, error)) return false;
+    for (int i = 2; ocupado(a); ++i) a = base + QLatin1Char('-') + QString::number(i) + extension;
+    if (!mover(ruta, a, error)) return false;
     if (destino) *destino = a;
     return true;
 }
 
-int PurgarEnviados(const QString& carpeta, int dias, const QDateTime& ahora)
+int purgarEnviados(const QString& carpeta, int dias, const QDateTime& ahora)
 {
     const QDir d(carpeta + QLatin1String(kCarpetaEnviados));
     const QDateTime limite = ahora.addDays(-dias);

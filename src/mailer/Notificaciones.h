@@ -9,13 +9,13 @@
 // link, never a second name of a file kept elsewhere, never more than the
 // size a notification or a photo can have.
 //
-//     for (const Notificacion& n : NotificacionesPendientes(RutaCapturas())) {
-//         const Lectura t = LeerPropio(n.rutaTexto, kTopeTexto);
+//     for (const Notificacion& n : notificacionesPendientes(rutaCapturas())) {
+//         const Lectura t = leerPropio(n.rutaTexto, kTopeTexto);
 //         QString motivo = t.motivo;
-//         const QString texto = t.estado == Lectura::Leido ? TextoDeAviso(t.bytes, &motivo) : QString();
-//         if (texto.isEmpty()) { Rechazar(n.rutaTexto, &error); continue; }
+//         const QString texto = t.estado == Lectura::Leido ? textoDeAviso(t.bytes, &motivo) : QString();
+//         if (texto.isEmpty()) { rechazar(n.rutaTexto, &error); continue; }
 //         ... send ...
-//         ArchivarEnviada(n, &error);
+//         archivarEnviada(n, &error);
 //     }
 #include <QByteArray>
 #include <QDateTime>
@@ -53,38 +53,38 @@ struct Lectura {
 
 // True when stamp `a` comes before `b`: by the fourteen digits, then by the
 // number after '_' (none first).
-bool SelloAntes(const QString& a, const QString& b);
+bool selloAntes(const QString& a, const QString& b);
 
 // The published notifications of `carpeta` (ending in '/'), oldest stamp
 // first, whatever kind of entry carries the name. Temporary files being
 // written are not listed.
-QList<Notificacion> NotificacionesPendientes(const QString& carpeta);
+QList<Notificacion> notificacionesPendientes(const QString& carpeta);
 
 // Reads `ruta` when it is a regular file with this one name, of at most
 // `tope` bytes, opened without following a symbolic link; the checks are made
 // on the opened file, so a swap after the look changes nothing.
-Lectura LeerPropio(const QString& ruta, qint64 tope);
+Lectura leerPropio(const QString& ruta, qint64 tope);
 
 // The text of a notification decoded from Windows-1252, when `bytes` are its
 // three lines ("Empleado: \t...", "Evento:  \tMARCO ENTRADA" or "... SALIDA",
 // "Fecha - Hora:\t..."), each ended by CR LF and free of other control
 // characters. Otherwise empty, with `motivo`.
-QString TextoDeAviso(const QByteArray& bytes, QString* motivo);
+QString textoDeAviso(const QByteArray& bytes, QString* motivo);
 
 // A whole JPEG: its start-of-image marker first, its end-of-image marker last.
-bool EsJpeg(const QByteArray& bytes);
+bool esJpeg(const QByteArray& bytes);
 
 // Moves the text, then the photo, into "enviados/" (created owner-only),
 // under a free name when a file of that stamp was filed before. Once the
 // text has moved the notification counts as filed: a failure with the photo
 // only leaves the photo behind (reported in `error`, result true).
-bool ArchivarEnviada(const Notificacion& n, QString* error);
+bool archivarEnviada(const Notificacion& n, QString* error);
 
 // Moves the entry `ruta` of the captures folder (a link as the link itself)
 // into "rechazados/" (created owner-only), never over an older one. `destino`
 // receives its new path.
-bool Rechazar(const QString& ruta, QString* destino, QString* error);
+bool rechazar(const QString& ruta, QString* destino, QString* error);
 
 // Removes from "enviados/" the files last written more than `dias` days
 // before `ahora`. Returns how many went.
-int PurgarEnviados(const QString& carpeta, int dias, const QDateTime& ahora);
+int purgarEnviados(const QString& carpeta, int dias, const QDateTime& ahora);

@@ -12,5 +12,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     RutaPrograma = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     QTextStream salida(stdout), errores(stderr);
-    return EjecutarMailer(app.arguments().mid(1), RutaPrograma, salida, errores);
+    return ejecutarMailer(app.arguments().mid(1), RutaPrograma, salida, errores);
 }

@@ -3,41 +3,40 @@
 #include "data/Jornada.h"
 #include "data/Query.h"
 
-using FechaHora::Dia;
-
 namespace {
 
 // Columns of `horarios` are named Monday first; QDate counts Monday as 1.
-int indiceSemana(TDateTime dia) { return FechaHora::AFecha(dia).dayOfWeek() - 1; }
+int indiceSemana(TDateTime dia) { return FechaHora::aFecha(dia).dayOfWeek() - 1; }
 
 } // namespace
 
-int HorarioDelDia(Database& db, int idEmp, int idHorarioPropio, TDateTime dia)
+int horarioDelDia(Database& db, int idEmp, int idHorarioPropio, TDateTime dia)
 {
     Query q(db, QStringLiteral("SELECT * FROM horariosEsp\nWHERE id_emp = :emp\nORDER BY id_horarioEsp"));
     q.parametro(QStringLiteral("emp"), idEmp);
     q.abrir();
-    const int d = Dia(dia);
+    const int d = FechaHora::dia(dia);
     for (q.primero(); !q.eof(); q.siguiente()) {
-        if (Dia(q.fecha(QStringLiteral("desde"))) <= d && d <= Dia(q.fecha(QStringLiteral("hasta"))))
+        if (FechaHora::dia(q.fecha(QStringLiteral("desde"))) <= d &&
+            d <= FechaHora::dia(q.fecha(QStringLiteral("hasta"))))
             return q.entero(QStringLiteral("id_horario"));
     }
     return idHorarioPropio;
 }
 
-QStringList TurnosAsignados(Database& db, int idEmp, int idHorarioPropio, TDateTime dia)
+QStringList turnosAsignados(Database& db, int idEmp, int idHorarioPropio, TDateTime dia)
 {
-    const int id = HorarioDelDia(db, idEmp, idHorarioPropio, dia);
+    const int id = horarioDelDia(db, idEmp, idHorarioPropio, dia);
     Query q(db, QStringLiteral("SELECT * FROM horarios\nWHERE id_horario = :id"));
     q.parametro(QStringLiteral("id"), id);
     q.abrir();
     QStringList turnos;
     for (int t = 1; t <= kTurnosDia; ++t)
-        turnos << (q.vacia() ? QString() : q.texto(ColumnaTurno(indiceSemana(dia), t)));
+        turnos << (q.vacia() ? QString() : q.texto(columnaTurno(indiceSemana(dia), t)));
     return turnos;
 }
 
-void AbrirMarcasDelDia(Query& q, int idEmp, TDateTime dia)
+void abrirMarcasDelDia(Query& q, int idEmp, TDateTime dia)
 {
     // Whole days: a mark belongs to the day its entry falls on, whatever
     // fraction a stored day might carry.
@@ -45,19 +44,19 @@ void AbrirMarcasDelDia(Query& q, int idEmp, TDateTime dia)
                             "ORDER BY ent, hent, sal ASC"));
     for (const char* c : {"ent", "sal"}) q.formatoMostrar(QString::fromLatin1(c), QStringLiteral("ddd, dd-mmm-yyyy"));
     for (const char* c : {"hent", "hsal"}) q.formatoMostrar(QString::fromLatin1(c), QStringLiteral("hh:MM"));
-    q.textoMostrar(QStringLiteral("editado"), TextoEditado);
+    q.textoMostrar(QStringLiteral("editado"), textoEditado);
     q.parametro(QStringLiteral("emp"), idEmp);
-    q.parametro(QStringLiteral("dia"), double(Dia(dia)));
-    q.parametro(QStringLiteral("siguiente"), double(Dia(dia) + 1));
+    q.parametro(QStringLiteral("dia"), double(FechaHora::dia(dia)));
+    q.parametro(QStringLiteral("siguiente"), double(FechaHora::dia(dia) + 1));
     q.abrir();
 }
 
-QString TextoEditado(const QVariant& valor)
+QString textoEditado(const QVariant& valor)
 {
     return !valor.isNull() && valor.toDouble() != 0.0 ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-DisenoPaginas DisenoDetalleDia(const QString& empresa, const QString& fecha, const QString& dia,
+DisenoPaginas disenoDetalleDia(const QString& empresa, const QString& fecha, const QString& dia,
                                const QString& empleado, const QStringList& turnos, const Query& marcas)
 {
     DisenoPaginas d;
@@ -75,7 +74,7 @@ DisenoPaginas DisenoDetalleDia(const QString& empresa, const QString& fecha, con
     for (int f = 0; f < marcas.cantidad(); ++f) {
         d.filas.append({marcas.textoMostrado(f, QStringLiteral("ent")), marcas.textoMostrado(f, QStringLiteral("hent")),
                         marcas.textoMostrado(f, QStringLiteral("sal")), marcas.textoMostrado(f, QStringLiteral("hsal")),
-                        TextoEditado(marcas.valor(f, QStringLiteral("editado")))});
+                        textoEditado(marcas.valor(f, QStringLiteral("editado")))});
     }
     return d;
 }

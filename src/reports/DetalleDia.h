@@ -4,10 +4,10 @@
 // the marks entered on that day, and the printed layout of both. No widgets:
 // the dialogs show what these return, tavix-cli could print it.
 //
-//   const QStringList t = TurnosAsignados(dm->db, id_emp, id_horario, dia); // {"08:00-12:00", "", "", ""}
+//   const QStringList t = turnosAsignados(dm->db, id_emp, id_horario, dia); // {"08:00-12:00", "", "", ""}
 //   Query marcas(dm->db);
-//   AbrirMarcasDelDia(marcas, id_emp, dia);      // ordered by ent, hent, sal
-//   DisenoPaginas d = DisenoDetalleDia(dm->Empresa, TextoFechaImpresion(ahora), textoDia, nombre, t, marcas);
+//   abrirMarcasDelDia(marcas, id_emp, dia);      // ordered by ent, hent, sal
+//   DisenoPaginas d = disenoDetalleDia(dm->Empresa, textoFechaImpresion(ahora), textoDia, nombre, t, marcas);
 #include "data/Database.h"
 #include "reports/PaginasReporte.h"
 #include "shared/FechaHora.h"
@@ -19,22 +19,22 @@ class Query;
 // The schedule id in force for the employee on `dia`: the first special
 // schedule (in the order they were stored) whose days, both ends included,
 // cover the day; otherwise `idHorarioPropio`.
-int HorarioDelDia(Database& db, int idEmp, int idHorarioPropio, TDateTime dia);
+int horarioDelDia(Database& db, int idEmp, int idHorarioPropio, TDateTime dia);
 
 // The four turn texts of the weekday of `dia` in the schedule found by
 // HorarioDelDia, as stored; four empty texts when that id names no schedule.
-QStringList TurnosAsignados(Database& db, int idEmp, int idHorarioPropio, TDateTime dia);
+QStringList turnosAsignados(Database& db, int idEmp, int idHorarioPropio, TDateTime dia);
 
 // Opens `q` on the marks of the employee whose entry falls on the calendar
 // day of `dia` (a night mark belongs to the day it began), ordered by entry
 // day, entry time and exit day. The day goes in as bound day numbers.
-void AbrirMarcasDelDia(Query& q, int idEmp, TDateTime dia);
+void abrirMarcasDelDia(Query& q, int idEmp, TDateTime dia);
 
 // How a mark's "editado" reads on screen and on paper.
-QString TextoEditado(const QVariant& valor);
+QString textoEditado(const QVariant& valor);
 
 // The printed day report: header lines for the day, the employee and the
 // four turns; columns FECHA ENTRADA, HORA, FECHA SALIDA, HORA, EDITADO with
 // one line per row of the open mark query.
-DisenoPaginas DisenoDetalleDia(const QString& empresa, const QString& fecha, const QString& dia,
+DisenoPaginas disenoDetalleDia(const QString& empresa, const QString& fecha, const QString& dia,
                                const QString& empleado, const QStringList& turnos, const Query& marcas);

@@ -56,7 +56,7 @@ QString DocumentoReporte::comoTexto() const
         QString l;
         for (int c = 0; c < columnas.size(); ++c) {
             if (c > 0) l += QLatin1String("  ");
-            const QString s = UnaLinea(campo(c));
+            const QString s = unaLinea(campo(c));
             l += columnas[c].alineacion & Qt::AlignLeft ? s.leftJustified(ancho[c]) : s.rightJustified(ancho[c]);
         }
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 
-using FechaHora::Dia;
-using FechaHora::Formatear;
+using FechaHora::formatear;
 
 namespace {
 
-QString textoDiaImpreso(TDateTime t) { return Formatear(QStringLiteral("ddd, dd/mmm/yyyy"), t); }
+QString textoDiaImpreso(TDateTime t) { return formatear(QStringLiteral("ddd, dd/mmm/yyyy"), t); }
 
 QList<ColumnaPagina> columnas(const QString& primera, int ancho)
 {
@@ -19,24 +18,24 @@ QList<ColumnaPagina> columnas(const QString& primera, int ancho)
 
 } // namespace
 
-QString TextoEntrada(TDateTime momento, const QString& formato)
+QString textoEntrada(TDateTime momento, const QString& formato)
 {
-    return QStringLiteral("ENTRADA: ") + Formatear(formato, momento);
+    return QStringLiteral("ENTRADA: ") + formatear(formato, momento);
 }
 
-QString TextoSalida(TDateTime momento, const QString& formato)
+QString textoSalida(TDateTime momento, const QString& formato)
 {
-    return QStringLiteral("SALIDA:  ") + Formatear(formato, momento);
+    return QStringLiteral("SALIDA:  ") + formatear(formato, momento);
 }
 
-QList<MarcaEstado> MarcasEntre(Database& db, TDateTime desde, TDateTime hasta, int idEmp)
+QList<MarcaEstado> marcasEntre(Database& db, TDateTime desde, TDateTime hasta, int idEmp)
 {
     QString sql = QStringLiteral("select * from marcas\nwhere ent >= :desde and ent < :siguiente");
     if (idEmp >= 0) sql += QStringLiteral("\nAND id_emp = :emp");
     sql += QStringLiteral("\nORDER BY ent, hent, sal ASC");
     Query q(db, sql);
-    q.parametro(QStringLiteral("desde"), double(Dia(desde)));
-    q.parametro(QStringLiteral("siguiente"), double(Dia(hasta) + 1));
+    q.parametro(QStringLiteral("desde"), double(FechaHora::dia(desde)));
+    q.parametro(QStringLiteral("siguiente"), double(FechaHora::dia(hasta) + 1));
     if (idEmp >= 0) q.parametro(QStringLiteral("emp"), idEmp);
     q.abrir();
     QList<MarcaEstado> r;
@@ -50,59 +49,59 @@ QList<MarcaEstado> MarcasEntre(Database& db, TDateTime desde, TDateTime hasta, i
 
 std::optional<TDateTime> UltimaSalida(const QList<MarcaEstado>& marcas, TDateTime dia)
 {
-    const int d = Dia(dia);
+    const int d = FechaHora::dia(dia);
     std::optional<TDateTime> mayor;
     for (const MarcaEstado& m : marcas) {
-        if (Dia(m.ent) != d) continue;
-        const TDateTime salida = Dia(m.sal) + double(FechaHora::MsDelDia(m.hsal)) / FechaHora::kMsPorDia;
+        if (FechaHora::dia(m.ent) != d) continue;
+        const TDateTime salida = FechaHora::dia(m.sal) + double(FechaHora::msDelDia(m.hsal)) / FechaHora::kMsPorDia;
         if (salida > 0 && (!mayor || salida > *mayor)) mayor = salida;
     }
     return mayor;
 }
 
-QList<QStringList> FilasEstado(const QList<EmpleadoEstado>& empleados, const QList<MarcaEstado>& marcasDia,
+QList<QStringList> filasEstado(const QList<EmpleadoEstado>& empleados, const QList<MarcaEstado>& marcasDia,
                                TDateTime dia, TDateTime hoy)
 {
-    const bool esHoy = Dia(dia) == Dia(hoy);
+    const bool esHoy = FechaHora::dia(dia) == FechaHora::dia(hoy);
     QList<QStringList> filas;
     filas.reserve(empleados.size());
     for (const EmpleadoEstado& e : empleados) {
         QString evento = TextoSinMarcaje;
         if (esHoy) {
-            if (e.uevento == 0) evento = TextoSalida(e.sal, FormatoEstado);
-            else if (e.uevento == 1) evento = TextoEntrada(e.ent, FormatoEstado);
+            if (e.uevento == 0) evento = textoSalida(e.sal, FormatoEstado);
+            else if (e.uevento == 1) evento = textoEntrada(e.ent, FormatoEstado);
         } else {
             QList<MarcaEstado> propias;
             std::copy_if(marcasDia.begin(), marcasDia.end(), std::back_inserter(propias),
                          [&](const MarcaEstado& m) { return m.id_emp == e.id_emp; });
-            if (const auto s = UltimaSalida(propias, dia)) evento = TextoSalida(*s, FormatoEstado);
+            if (const auto s = UltimaSalida(propias, dia)) evento = textoSalida(*s, FormatoEstado);
         }
         filas.append({e.nombre, evento});
     }
     return filas;
 }
 
-QList<QStringList> FilasUltimoEvento(const QList<TDateTime>& dias, const QList<MarcaEstado>& marcas)
+QList<QStringList> filasUltimoEvento(const QList<TDateTime>& dias, const QList<MarcaEstado>& marcas)
 {
     QList<QStringList> filas;
     filas.reserve(dias.size());
     for (TDateTime d : dias) {
         const auto s = UltimaSalida(marcas, d);
-        filas.append({Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), d),
-                      s ? TextoSalida(*s, FormatoUltimoEvento) : TextoSinMarcaje});
+        filas.append({formatear(QStringLiteral("ddd, dd-mmm-yyyy"), d),
+                      s ? textoSalida(*s, FormatoUltimoEvento) : TextoSinMarcaje});
     }
     return filas;
 }
 
-void GuardarListaEnReporte(Database& db, const QList<QStringList>& filas)
+void guardarListaEnReporte(Database& db, const QList<QStringList>& filas)
 {
     DocumentoReporte doc;
     doc.columnas = {ColumnaReporte(), ColumnaReporte()};
     doc.filas = filas;
-    GuardarEnReporte(db, doc, RecorteReporte::Todas);
+    guardarEnReporte(db, doc, RecorteReporte::Todas);
 }
 
-DisenoPaginas DisenoEstadoEmpleados(const QString& empresa, const QString& fecha, TDateTime dia,
+DisenoPaginas disenoEstadoEmpleados(const QString& empresa, const QString& fecha, TDateTime dia,
                                     const QList<QStringList>& filas)
 {
     DisenoPaginas d;
@@ -114,7 +113,7 @@ DisenoPaginas DisenoEstadoEmpleados(const QString& empresa, const QString& fecha
     return d;
 }
 
-DisenoPaginas DisenoUltimoEvento(const QString& empresa, const QString& fecha, TDateTime desde, TDateTime hasta,
+DisenoPaginas disenoUltimoEvento(const QString& empresa, const QString& fecha, TDateTime desde, TDateTime hasta,
                                  const QString& empleado, const QList<QStringList>& filas)
 {
     DisenoPaginas d;

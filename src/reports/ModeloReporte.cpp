@@ -27,7 +27,7 @@ QVariant ModeloReporte::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         // Only the detail rows get the column's leading blank: the totals
         // rows start at the edge ("***TOTALES***").
-        const QString texto = UnaLinea(documento_.celda(index.row(), index.column()));
+        const QString texto = unaLinea(documento_.celda(index.row(), index.column()));
         return col.blancoGrilla && !documento_.esTotal(index.row()) ? QLatin1Char(' ') + texto : texto;
     }
     case Qt::TextAlignmentRole:
@@ -43,7 +43,7 @@ QVariant ModeloReporte::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return QVariant();
     const ColumnaReporte& col = documento_.columnas[section];
-    if (role == Qt::DisplayRole) return UnaLinea(col.tituloGrilla.isEmpty() ? col.titulo : col.tituloGrilla);
+    if (role == Qt::DisplayRole) return unaLinea(col.tituloGrilla.isEmpty() ? col.titulo : col.tituloGrilla);
     return QVariant();
 }
 

@@ -7,7 +7,7 @@
 // selectable. The window sets the column widths from the document (as the
 // least width) and the texts.
 //
-//   ModeloReporte modelo(DocumentoTotalesDiarios(rep, nombre, desde, hasta));
+//   ModeloReporte modelo(documentoTotalesDiarios(rep, nombre, desde, hasta));
 //   grd->setModel(&modelo);
 //   for (int c = 0; c < modelo.columnCount(); ++c)
 //       grd->setColumnWidth(c, modelo.documento().columnas[c].ancho);

@@ -24,7 +24,7 @@ constexpr int kSeparacion = 1;
 QList<LineaEncabezado> lineasFechas(const DocumentoReporte& doc)
 {
     return {{QStringLiteral("REPORTE GENERAL DE FECHAS:"),
-             TextoFechasReporte(doc.encabezado(QStringLiteral("Desde:")), doc.encabezado(QStringLiteral("Hasta:")))}};
+             textoFechasReporte(doc.encabezado(QStringLiteral("Desde:")), doc.encabezado(QStringLiteral("Hasta:")))}};
 }
 
 // Fonts and measures of one device, in its own units.
@@ -70,7 +70,7 @@ double encabezado(QPainter* p, const Medidas& m, const DisenoPaginas& d)
     auto texto = [&](double x, double ancho, const QString& t, const QFont& f, Qt::Alignment a) {
         if (!p) return;
         p->setFont(f);
-        p->drawText(QRectF(x, y, ancho, m.linea), int(a | Qt::AlignVCenter | Qt::TextDontClip), UnaLinea(t));
+        p->drawText(QRectF(x, y, ancho, m.linea), int(a | Qt::AlignVCenter | Qt::TextDontClip), unaLinea(t));
     };
     auto regla = [&] {
         y += m.linea * 0.4;
@@ -135,7 +135,7 @@ void lineaDetalle(QPainter& p, const Medidas& m, const DisenoPaginas& d, const Q
     double x = 0;
     for (int c = 0; c < d.columnas.size(); ++c) {
         const ColumnaPagina& col = d.columnas[c];
-        QString t = UnaLinea(fila.value(c));
+        QString t = unaLinea(fila.value(c));
         // The columns were fitted to their texts; a left-aligned one that
         // gave characters back to keep the line on the page cuts its texts.
         if (col.alineacion == kIzquierda && t.size() > col.ancho) t.truncate(col.ancho);
@@ -155,7 +155,7 @@ void ajustarPagina(QPagedPaintDevice& d)
 DisenoPaginas ajustado(const Medidas& m, const DisenoPaginas& d)
 {
     DisenoPaginas r = d;
-    r.columnas = ColumnasAjustadas(d, m.caracteresPorLinea());
+    r.columnas = columnasAjustadas(d, m.caracteresPorLinea());
     return r;
 }
 
@@ -167,18 +167,18 @@ int lineasPorPagina(const Medidas& m, const DisenoPaginas& d)
 
 } // namespace
 
-QString TextoFechaImpresion(const QDateTime& ahora)
+QString textoFechaImpresion(const QDateTime& ahora)
 {
-    return FechaHora::Formatear(QStringLiteral("ddd, dd/mmm/yyyy"), ahora) + QStringLiteral(" - ") +
-           FechaHora::Formatear(QStringLiteral("h:MM AM/PM"), ahora);
+    return FechaHora::formatear(QStringLiteral("ddd, dd/mmm/yyyy"), ahora) + QStringLiteral(" - ") +
+           FechaHora::formatear(QStringLiteral("h:MM AM/PM"), ahora);
 }
 
-QString TextoFechasReporte(const QString& desde, const QString& hasta)
+QString textoFechasReporte(const QString& desde, const QString& hasta)
 {
     return desde + QStringLiteral("  al  ") + hasta;
 }
 
-DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+DisenoPaginas disenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                      const QList<QStringList>& filas)
 {
     DisenoPaginas d;
@@ -210,7 +210,7 @@ DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fech
     return d;
 }
 
-DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+DisenoPaginas disenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                    const QList<QStringList>& filas)
 {
     DisenoPaginas d;
@@ -240,14 +240,14 @@ DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha,
     return d;
 }
 
-QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracteres)
+QList<ColumnaPagina> columnasAjustadas(const DisenoPaginas& diseno, int caracteres)
 {
     QList<ColumnaPagina> r = diseno.columnas;
     QList<int> minimo;
     for (int c = 0; c < r.size(); ++c) {
         minimo << r[c].ancho;
-        int ancho = std::max<int>(r[c].ancho, UnaLinea(r[c].titulo).size());
-        for (const QStringList& fila : diseno.filas) ancho = std::max<int>(ancho, UnaLinea(fila.value(c)).size());
+        int ancho = std::max<int>(r[c].ancho, unaLinea(r[c].titulo).size());
+        for (const QStringList& fila : diseno.filas) ancho = std::max<int>(ancho, unaLinea(fila.value(c)).size());
         r[c].ancho = ancho;
     }
     // Too long for the line: the left-aligned columns give back, one
@@ -258,7 +258,7 @@ QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracter
             int cual = -1;
             for (int c = 0; c < r.size(); ++c) {
                 if (r[c].alineacion != kIzquierda) continue;
-                const int piso = hastaTitulo ? std::max<int>(1, UnaLinea(r[c].titulo).size()) : minimo[c];
+                const int piso = hastaTitulo ? std::max<int>(1, unaLinea(r[c].titulo).size()) : minimo[c];
                 if (r[c].ancho > piso && (cual < 0 || r[c].ancho > r[cual].ancho)) cual = c;
             }
             if (cual < 0) break;
@@ -268,13 +268,13 @@ QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracter
     return r;
 }
 
-int LineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno)
+int lineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno)
 {
     ajustarPagina(dispositivo);
     return lineasPorPagina(Medidas(dispositivo), diseno);
 }
 
-int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& disenoPedido)
+int imprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& disenoPedido)
 {
     ajustarPagina(dispositivo);
     QPainter p;

@@ -7,11 +7,11 @@
 // New 9 pt (Liberation Mono where it is missing), headings bold, dotted
 // rules between the header's blocks. Only QtGui: tavix-cli can print too.
 //
-//   GuardarEnReporte(dm->db, doc, RecorteReporte::Todas);
-//   DisenoPaginas d = DisenoTotalesDiarios(dm->Empresa, TextoFechaImpresion(ahora), doc,
-//                                          LeerReporte(dm->db, 12));
+//   guardarEnReporte(dm->db, doc, RecorteReporte::Todas);
+//   DisenoPaginas d = disenoTotalesDiarios(dm->Empresa, textoFechaImpresion(ahora), doc,
+//                                          leerReporte(dm->db, 12));
 //   QPdfWriter pdf(ruta);
-//   const int paginas = ImprimirPaginas(pdf, d); // 0: the device could not be painted
+//   const int paginas = imprimirPaginas(pdf, d); // 0: the device could not be painted
 #include "reports/DocumentoReporte.h"
 
 #include <QColor>
@@ -56,15 +56,15 @@ struct DisenoPaginas {
 inline const QColor ColorBandaAlterna(245, 245, 245);
 
 // lblFecha: "ddd, dd/mmm/yyyy - h:MM AM/PM" of the given moment.
-QString TextoFechaImpresion(const QDateTime& ahora);
+QString textoFechaImpresion(const QDateTime& ahora);
 // lblFechas: the two days as the window shows them, joined by "  al  ".
-QString TextoFechasReporte(const QString& desde, const QString& hasta);
+QString textoFechasReporte(const QString& desde, const QString& hasta);
 
 // Layout of the totals of several employees: rows of c1 .. c14.
-DisenoPaginas DisenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+DisenoPaginas disenoTotalesEmpleados(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                      const QList<QStringList>& filas);
 // Layout of the daily totals of one employee: rows of c1 .. c12.
-DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
+DisenoPaginas disenoTotalesDiarios(const QString& empresa, const QString& fecha, const DocumentoReporte& doc,
                                    const QList<QStringList>& filas);
 
 // The printed columns of a layout on a line of `caracteres` characters: each
@@ -73,13 +73,13 @@ DisenoPaginas DisenoTotalesDiarios(const QString& empresa, const QString& fecha,
 // left-aligned columns (texts such as names, cut on paper anyway) give the
 // characters back, the widest first, down to the layout's width and then,
 // if still needed, down to their heading.
-QList<ColumnaPagina> ColumnasAjustadas(const DisenoPaginas& diseno, int caracteres);
+QList<ColumnaPagina> columnasAjustadas(const DisenoPaginas& diseno, int caracteres);
 
 // Detail lines that fit on one page of the layout.
-int LineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);
+int lineasPorPagina(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);
 
 // Sets the page (Letter, portrait, 10 mm margins) and paints every page, the
 // columns fitted to the page with ColumnasAjustadas.
 // Returns the number of pages, or 0 when the device refused to be painted
 // (no printer, an unwritable file).
-int ImprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);
+int imprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& diseno);

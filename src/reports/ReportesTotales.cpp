@@ -10,14 +10,14 @@ QString asterisco(bool b) { return b ? QStringLiteral("*") : QString(); }
 QString numero(int n) { return QString::number(n); }
 
 // "lun, 04-mar-2024", as the result windows show the range and the days.
-QString fecha(TDateTime d) { return FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), d); }
+QString fecha(TDateTime d) { return FechaHora::formatear(QStringLiteral("ddd, dd-mmm-yyyy"), d); }
 
 // "totales_2024-03-04_2024-03-31": the report and its days, in an order
 // that sorts by date in a folder.
 QString nombreArchivo(const QString& reporte, TDateTime desde, TDateTime hasta)
 {
-    return reporte + QLatin1Char('_') + FechaHora::AFecha(desde).toString(Qt::ISODate) + QLatin1Char('_') +
-           FechaHora::AFecha(hasta).toString(Qt::ISODate);
+    return reporte + QLatin1Char('_') + FechaHora::aFecha(desde).toString(Qt::ISODate) + QLatin1Char('_') +
+           FechaHora::aFecha(hasta).toString(Qt::ISODate);
 }
 
 QList<EncabezadoReporte> rango(TDateTime desde, TDateTime hasta)
@@ -27,7 +27,7 @@ QList<EncabezadoReporte> rango(TDateTime desde, TDateTime hasta)
 
 } // namespace
 
-DocumentoReporte DocumentoTotalesEmpleados(const QList<TReporteItemN>& lineas, TDateTime desde, TDateTime hasta)
+DocumentoReporte documentoTotalesEmpleados(const QList<TReporteItemN>& lineas, TDateTime desde, TDateTime hasta)
 {
     DocumentoReporte doc;
     doc.titulo = QStringLiteral("Listado de totales de varios empleados de varios días");
@@ -58,7 +58,7 @@ DocumentoReporte DocumentoTotalesEmpleados(const QList<TReporteItemN>& lineas, T
     return doc;
 }
 
-DocumentoReporte DocumentoTotalesDiarios(const ReporteDiario& rep, const QString& empleado, TDateTime desde,
+DocumentoReporte documentoTotalesDiarios(const ReporteDiario& rep, const QString& empleado, TDateTime desde,
                                          TDateTime hasta)
 {
     DocumentoReporte doc;
@@ -82,7 +82,7 @@ DocumentoReporte DocumentoTotalesDiarios(const ReporteDiario& rep, const QString
     };
     for (const TReporteItem& it : rep.dias) {
         const ResultadoDia& d = it.resultado;
-        doc.filas.append({FechaHora::Formatear(QStringLiteral("DDD, dd-mmm-yyyy"), it.dia), asterisco(d.FCP),
+        doc.filas.append({FechaHora::formatear(QStringLiteral("DDD, dd-mmm-yyyy"), it.dia), asterisco(d.FCP),
                           asterisco(d.FSP), asterisco(d.Retrasado), asterisco(d.DTF), asterisco(d.DTD()),
                           HoraToStr(d.HT), HoraToStr(d.HNT), HoraToStr(d.HED), HoraToStr(d.HEN), asterisco(d.E),
                           HoraToStr(d.R)});

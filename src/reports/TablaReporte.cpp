@@ -8,7 +8,7 @@ QString columnaTabla(int i) { return QStringLiteral("c") + QString::number(i + 1
 
 } // namespace
 
-void GuardarEnReporte(Database& db, const DocumentoReporte& doc, RecorteReporte recorte, int columna)
+void guardarEnReporte(Database& db, const DocumentoReporte& doc, RecorteReporte recorte, int columna)
 {
     const int columnas = std::min<int>(doc.columnas.size(), 14);
     Transaccion t(db);
@@ -29,7 +29,7 @@ void GuardarEnReporte(Database& db, const DocumentoReporte& doc, RecorteReporte 
     t.confirmar();
 }
 
-QList<QStringList> LeerReporte(Database& db, int columnas)
+QList<QStringList> leerReporte(Database& db, int columnas)
 {
     Query q(db, QStringLiteral("select * from reporte order by rowid"));
     q.abrir();

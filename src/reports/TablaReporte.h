@@ -3,8 +3,8 @@
 // window's rows are copied into it as texts (emptied and filled in one
 // transaction), and the page layout prints its rows in table order.
 //
-//   GuardarEnReporte(dm->db, doc, RecorteReporte::SoloColumna, 1); // trim the name only
-//   const QList<QStringList> lineas = LeerReporte(dm->db, 14);
+//   guardarEnReporte(dm->db, doc, RecorteReporte::SoloColumna, 1); // trim the name only
+//   const QList<QStringList> lineas = leerReporte(dm->db, 14);
 #include "data/Database.h"
 #include "reports/DocumentoReporte.h"
 
@@ -18,8 +18,8 @@ enum class RecorteReporte { Todas, SoloColumna };
 // totals rows): cell i goes to c(i+1). With SoloColumna only the cells of
 // column `columna` are trimmed, the others are copied as they are. A
 // database error rolls the whole change back and reaches the caller.
-void GuardarEnReporte(Database& db, const DocumentoReporte& doc, RecorteReporte recorte, int columna = -1);
+void guardarEnReporte(Database& db, const DocumentoReporte& doc, RecorteReporte recorte, int columna = -1);
 
 // The rows of `reporte` in table order, c1 .. c`columnas` of each (NULL as
 // an empty text).
-QList<QStringList> LeerReporte(Database& db, int columnas);
+QList<QStringList> leerReporte(Database& db, int columnas);

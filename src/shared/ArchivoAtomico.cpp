@@ -55,7 +55,7 @@ int modoNuevo(const QByteArray& ruta)
 
 } // namespace
 
-ArchivoAtomico::Resultado ArchivoAtomico::Guardar(const QString& ruta, const QByteArray& datos, int modo)
+ArchivoAtomico::Resultado ArchivoAtomico::guardar(const QString& ruta, const QByteArray& datos, int modo)
 {
     const QByteArray destino = QFile::encodeName(ruta);
     const QString carpeta = QFileInfo(ruta).absolutePath();

@@ -9,7 +9,7 @@
 // Plain POSIX calls: QSaveFile::commit() renames even when the flush of its
 // buffer hit a full disk, which left a Config.ini of 0 bytes.
 //
-//     const ArchivoAtomico::Resultado r = ArchivoAtomico::Guardar(ruta, datos, 0600);
+//     const ArchivoAtomico::Resultado r = ArchivoAtomico::guardar(ruta, datos, 0600);
 //     if (!r.ok) Avisar("No se pudo guardar: " + r.motivo);   // Spanish, for the user
 //     Bitacora::programa().anotar(r.detalle);                   // the system's own text
 //
@@ -32,7 +32,7 @@ public:
 
     // `modo`: the permissions of the new file; -1 keeps those of the file it
     // replaces (a new file gets 0666 less the umask).
-    static Resultado Guardar(const QString& ruta, const QByteArray& datos, int modo = -1);
+    static Resultado guardar(const QString& ruta, const QByteArray& datos, int modo = -1);
 
     // While it lives, every save fails at `paso` as the disk would.
     class FalloInyectado {

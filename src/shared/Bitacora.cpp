@@ -13,7 +13,7 @@ Bitacora& Bitacora::programa()
     return bitacora;
 }
 
-void AbrirBitacora(const QString& ruta) { Bitacora::programa().setRuta(ruta); }
+void abrirBitacora(const QString& ruta) { Bitacora::programa().setRuta(ruta); }
 
 QString Bitacora::linea(const QString& texto, const QString& secreto) const
 {

@@ -9,11 +9,11 @@
 // stays Spanish and short; what a maintainer needs (an engine's or a
 // library's own text, a setting that was ignored and why) goes here:
 //
-//     AbrirBitacora(RutaPrograma + "tavix.log");           // once, at start-up
+//     abrirBitacora(RutaPrograma + "tavix.log");           // once, at start-up
 //     Bitacora::programa().anotar("base: " + textoDelMotor); // the log only
 //     Bitacora::programa().avisar("Config.ini: ...");        // stderr and the log
 //
-// Before AbrirBitacora (or in a program that never opens one) `anotar` keeps
+// Before abrirBitacora (or in a program that never opens one) `anotar` keeps
 // nothing and `avisar` writes to stderr only.
 #include <QDateTime>
 #include <QString>
@@ -51,4 +51,4 @@ private:
 };
 
 // Sets the file of the process's log (Bitacora::programa()).
-void AbrirBitacora(const QString& ruta);
+void abrirBitacora(const QString& ruta);

@@ -52,7 +52,7 @@ const QString kMsgPrivilegiosInicio =
 
 std::function<void(const QString&)> AvisoInicioConWindows;
 
-QString RutaCapturas() { return RutaPrograma + QLatin1String(kCarpetaCapturas) + QLatin1Char('/'); }
+QString rutaCapturas() { return RutaPrograma + QLatin1String(kCarpetaCapturas) + QLatin1Char('/'); }
 
 // ---- the settings table -----------------------------------------------------
 
@@ -81,7 +81,7 @@ bool Ajuste::usa(const void* v) const
     return std::visit([v](auto* propia) { return static_cast<const void*>(propia) == v; }, variable);
 }
 
-const QList<Ajuste>& TablaAjustes()
+const QList<Ajuste>& tablaAjustes()
 {
     const QString interfaz = QStringLiteral("Interface");
     const QString general = QStringLiteral("General");
@@ -115,30 +115,30 @@ const QList<Ajuste>& TablaAjustes()
     return tabla;
 }
 
-const Ajuste* BuscarAjuste(const QString& clave)
+const Ajuste* buscarAjuste(const QString& clave)
 {
-    for (const Ajuste& a : TablaAjustes())
+    for (const Ajuste& a : tablaAjustes())
         if (a.clave == clave) return &a;
     return nullptr;
 }
 
-ValoresAjustes AjustesActuales()
+ValoresAjustes ajustesActuales()
 {
     ValoresAjustes v;
-    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, a.valor());
+    for (const Ajuste& a : tablaAjustes()) v.insert(a.clave, a.valor());
     return v;
 }
 
-ValoresAjustes AjustesPorDefecto()
+ValoresAjustes ajustesPorDefecto()
 {
     ValoresAjustes v;
-    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, a.defecto);
+    for (const Ajuste& a : tablaAjustes()) v.insert(a.clave, a.defecto);
     return v;
 }
 
-void AplicarAjustes(const ValoresAjustes& valores)
+void aplicarAjustes(const ValoresAjustes& valores)
 {
-    for (const Ajuste& a : TablaAjustes()) {
+    for (const Ajuste& a : tablaAjustes()) {
         const auto it = valores.constFind(a.clave);
         if (it != valores.constEnd()) a.asignar(*it);
     }
@@ -179,7 +179,7 @@ QString rutaConfig() { return RutaPrograma + QLatin1String(kArchivoConfig); }
 void leer(bool conEfectos)
 {
     const IniFile ini(rutaConfig());
-    for (const Ajuste& a : TablaAjustes()) {
+    for (const Ajuste& a : tablaAjustes()) {
         a.asignar(leerDe(ini, a));
         if (conEfectos && a.usa(&IniciarConWindows)) ActualizarInicioConWindows(IniciarConWindows);
     }
@@ -187,19 +187,19 @@ void leer(bool conEfectos)
 
 } // namespace
 
-ValoresAjustes LeerAjustes(const QString& ruta)
+ValoresAjustes leerAjustes(const QString& ruta)
 {
     const IniFile ini(ruta);
     ValoresAjustes v;
-    for (const Ajuste& a : TablaAjustes()) v.insert(a.clave, leerDe(ini, a));
+    for (const Ajuste& a : tablaAjustes()) v.insert(a.clave, leerDe(ini, a));
     return v;
 }
 
-ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores)
+ArchivoAtomico::Resultado guardarAjustes(const QString& ruta, const ValoresAjustes& valores)
 {
     IniFile ini(ruta);
     // In the order of the table, so a new file reads like the table.
-    for (const Ajuste& a : TablaAjustes()) {
+    for (const Ajuste& a : tablaAjustes()) {
         const auto it = valores.constFind(a.clave);
         if (it != valores.constEnd()) escribirEn(ini, a, *it);
     }
@@ -217,7 +217,7 @@ QString numeros(const QList<int>& lineas)
 
 } // namespace
 
-QStringList RevisarConfiguracion(const QString& ruta)
+QStringList revisarConfiguracion(const QString& ruta)
 {
     QStringList avisos;
     const IniFile ini(ruta);
@@ -241,7 +241,7 @@ QStringList RevisarConfiguracion(const QString& ruta)
         avisos << QStringLiteral("%1: se ignoran las líneas %2, que no son secciones ni claves=valor dentro de "
                                  "una sección.")
                       .arg(ruta, numeros(raras));
-    for (const Ajuste& a : TablaAjustes()) {
+    for (const Ajuste& a : tablaAjustes()) {
         if (a.tipo() == TipoAjuste::Texto || !ini.tiene(a.seccion, a.clave)) continue;
         const QString texto = ini.leerTexto(a.seccion, a.clave, QString());
         bool ok = false;
@@ -255,15 +255,15 @@ QStringList RevisarConfiguracion(const QString& ruta)
     return avisos;
 }
 
-void ValoresPorDefecto() { AplicarAjustes(AjustesPorDefecto()); }
+void valoresPorDefecto() { aplicarAjustes(ajustesPorDefecto()); }
 
 void LeerConfiguracion() { leer(true); }
 
-void LeerConfiguracionSinEfectos() { leer(false); }
+void leerConfiguracionSinEfectos() { leer(false); }
 
-bool GuardarConfiguracion() { return GuardarAjustes(rutaConfig(), AjustesActuales()).ok; }
+bool guardarConfiguracion() { return guardarAjustes(rutaConfig(), ajustesActuales()).ok; }
 
-QString ProtegerConfiguracion()
+QString protegerConfiguracion()
 {
     const QString ruta = rutaConfig();
     struct stat st;
@@ -278,7 +278,7 @@ QString ProtegerConfiguracion()
         .arg(ruta);
 }
 
-QString RutaAutoarranque()
+QString rutaAutoarranque()
 {
     QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     QString primero = dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts).value(0);
@@ -288,7 +288,7 @@ QString RutaAutoarranque()
 
 bool ActualizarInicioConWindows(bool habilitar)
 {
-    const QString ruta = RutaAutoarranque();
+    const QString ruta = rutaAutoarranque();
     bool ok = true;
     if (habilitar) {
         ok = QDir().mkpath(QFileInfo(ruta).absolutePath());
@@ -358,11 +358,11 @@ QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta)
     do {
         dias.append(d);
         d += 1.0;
-    } while (FechaHora::Dia(d) <= FechaHora::Dia(hasta));
+    } while (FechaHora::dia(d) <= FechaHora::dia(hasta));
     return dias;
 }
 
-QString PatronPrefijo(const QString& texto)
+QString patronPrefijo(const QString& texto)
 {
     QString p = texto;
     p.replace(QLatin1Char('!'), QStringLiteral("!!"))

@@ -20,7 +20,7 @@
 // Folder of the running executable, always ending in '/'.
 extern QString RutaPrograma;
 // Captures folder: RutaPrograma + "caps/" (one lower-case name everywhere).
-QString RutaCapturas();
+QString rutaCapturas();
 // Name of the captures folder inside the program folder.
 inline constexpr const char* kCarpetaCapturas = "caps";
 // Fixed names of the program's files.
@@ -32,10 +32,10 @@ inline constexpr const char* kArchivoBase = "data.data";
 // each key, its section, its variable, its default and its kind; reading,
 // writing and the defaults all walk it, and so does a dialog that edits them:
 //
-//     const ValoresAjustes antes = AjustesActuales(); // dialog opens
+//     const ValoresAjustes antes = ajustesActuales(); // dialog opens
 //     PedirCI = true;                                 // a control takes a value at once
-//     AplicarAjustes(antes);                          // cancelled: everything back
-//     GuardarConfiguracion();                         // or accepted: into Config.ini
+//     aplicarAjustes(antes);                          // cancelled: everything back
+//     guardarConfiguracion();                         // or accepted: into Config.ini
 extern int ColorDesde;
 extern int ColorHasta;
 extern QString Skin;
@@ -86,45 +86,45 @@ struct Ajuste {
 };
 
 // Every key, in the order start-up reads them.
-const QList<Ajuste>& TablaAjustes();
+const QList<Ajuste>& tablaAjustes();
 // The entry of `clave` (exact name), or null.
-const Ajuste* BuscarAjuste(const QString& clave);
+const Ajuste* buscarAjuste(const QString& clave);
 
 // Values by key name: a snapshot of the running settings, the defaults, what
 // a file holds, or the pending values of a dialog.
 using ValoresAjustes = QMap<QString, QVariant>;
-ValoresAjustes AjustesActuales();
-ValoresAjustes AjustesPorDefecto();
+ValoresAjustes ajustesActuales();
+ValoresAjustes ajustesPorDefecto();
 // Puts the values of the set into the running settings; keys it lacks, and
 // names that are no key, are left alone.
-void AplicarAjustes(const ValoresAjustes& valores);
+void aplicarAjustes(const ValoresAjustes& valores);
 // Every key as the file at `ruta` gives it (defaults where it says nothing usable).
-ValoresAjustes LeerAjustes(const QString& ruta);
+ValoresAjustes leerAjustes(const QString& ruta);
 // Writes the keys of the set into the file at `ruta`, keeping everything else
 // in it; the file is owner-only. When it cannot be written the old file stays
 // byte for byte and the result says why.
-ArchivoAtomico::Resultado GuardarAjustes(const QString& ruta, const ValoresAjustes& valores);
+ArchivoAtomico::Resultado guardarAjustes(const QString& ruta, const ValoresAjustes& valores);
 
 // What reading the settings file at `ruta` ignores and why, one text per
 // fact, for start-up to say once: a file that is no text (ignored whole),
 // lines that are not UTF-8 or not understood (by number: a broken line may
 // hold a password), values that are not whole numbers (the key's default
 // is used). Empty when everything was usable or the file is missing.
-QStringList RevisarConfiguracion(const QString& ruta);
+QStringList revisarConfiguracion(const QString& ruta);
 
 // Puts every setting back to its default.
-void ValoresPorDefecto();
+void valoresPorDefecto();
 // Reads every key of RutaPrograma + Config.ini, in order; right after
 // IniciarConWindows it brings the autostart entry in step with it.
 void LeerConfiguracion();
 // The same reading without touching the autostart entry (command-line tools).
-void LeerConfiguracionSinEfectos();
+void leerConfiguracionSinEfectos();
 // Writes every setting to Config.ini, keeping the keys it does not know.
-bool GuardarConfiguracion();
+bool guardarConfiguracion();
 // Config.ini holds passwords: when the group or others may read or write it,
 // narrows it to its owner. Returns the notice to give once ("" when the file
 // was private already or is missing).
-QString ProtegerConfiguracion();
+QString protegerConfiguracion();
 
 // ---- start with the desktop session -----------------------------------------
 // Shown when the autostart entry cannot be written or removed (two lines, CR LF).
@@ -133,7 +133,7 @@ extern const QString kMsgPrivilegiosInicio;
 // points it at the message box. Unset, failures are silent.
 extern std::function<void(const QString&)> AvisoInicioConWindows;
 // The machine-wide XDG autostart file "TAVIX4X.desktop".
-QString RutaAutoarranque();
+QString rutaAutoarranque();
 // Puts the autostart entry in place (true) or removes it (false). Returns
 // false, after calling AvisoInicioConWindows, when that fails.
 bool ActualizarInicioConWindows(bool habilitar);
@@ -154,4 +154,4 @@ QList<TDateTime> ListarFechas(TDateTime desde, TDateTime hasta);
 
 // A LIKE pattern for the texts that begin with `texto`, used with
 // "LIKE :patron ESCAPE '!'": its own %, _ and ! match themselves.
-QString PatronPrefijo(const QString& texto);
+QString patronPrefijo(const QString& texto);

@@ -9,24 +9,24 @@ namespace {
 constexpr QDate kEpoca = QDate::fromJulianDay(2415019);
 } // namespace
 
-TDateTime DesdeFecha(const QDate& d) { return static_cast<double>(kEpoca.daysTo(d)); }
+TDateTime desdeFecha(const QDate& d) { return static_cast<double>(kEpoca.daysTo(d)); }
 
-TDateTime Codificar(const QDate& d, const QTime& t)
+TDateTime codificar(const QDate& d, const QTime& t)
 {
-    return DesdeFecha(d) + DesdeHora(t.hour(), t.minute(), t.second(), t.msec());
+    return desdeFecha(d) + desdeHora(t.hour(), t.minute(), t.second(), t.msec());
 }
 
-TDateTime DesdeQDateTime(const QDateTime& dt) { return Codificar(dt.date(), dt.time()); }
+TDateTime desdeQDateTime(const QDateTime& dt) { return codificar(dt.date(), dt.time()); }
 
-QDate AFecha(TDateTime t) { return kEpoca.addDays(Dia(t)); }
+QDate aFecha(TDateTime t) { return kEpoca.addDays(dia(t)); }
 
-QTime AHora(TDateTime t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(MsDelDia(t))); }
+QTime aHora(TDateTime t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(msDelDia(t))); }
 
-QDateTime AQDateTime(TDateTime t) { return QDateTime(AFecha(t), AHora(t)); }
+QDateTime aQDateTime(TDateTime t) { return QDateTime(aFecha(t), aHora(t)); }
 
-int DiaSemana(TDateTime t) { return AFecha(t).dayOfWeek() % 7 + 1; }
+int diaSemana(TDateTime t) { return aFecha(t).dayOfWeek() % 7 + 1; }
 
-QLocale LocaleNombres()
+QLocale localeNombres()
 {
     QLocale sys = QLocale::system();
     if (sys.language() == QLocale::C || sys.language() == QLocale::AnyLanguage)
@@ -34,13 +34,13 @@ QLocale LocaleNombres()
     return sys;
 }
 
-QString Formatear(const QString& patron, const QDateTime& t) { return Formatear(patron, DesdeQDateTime(t)); }
+QString formatear(const QString& patron, const QDateTime& t) { return formatear(patron, desdeQDateTime(t)); }
 
-QString Formatear(const QString& patron, TDateTime t)
+QString formatear(const QString& patron, TDateTime t)
 {
-    const QLocale loc = LocaleNombres();
-    const QDate d = AFecha(t);
-    const QTime h = AHora(t);
+    const QLocale loc = localeNombres();
+    const QDate d = aFecha(t);
+    const QTime h = aHora(t);
     auto dos = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
 
     // A 12-hour clock is used when the pattern holds an am/pm marker anywhere.

@@ -15,9 +15,9 @@ namespace FechaHora {
 constexpr qint64 kMsPorDia = 86400000;
 
 // Whole-day number of a date-time (fraction dropped toward zero).
-inline int Dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
+inline int dia(TDateTime t) { return static_cast<int>(std::trunc(t)); }
 // Time-of-day part in milliseconds (0 .. 86 399 999), rounded to the millisecond.
-inline qint64 MsDelDia(TDateTime t)
+inline qint64 msDelDia(TDateTime t)
 {
     // Rounds half away from zero, as llround would, without a library call:
     // the value is never negative and far below 2^52, so the whole part and
@@ -28,28 +28,28 @@ inline qint64 MsDelDia(TDateTime t)
     return ms >= kMsPorDia ? kMsPorDia - 1 : ms;
 }
 
-TDateTime DesdeFecha(const QDate& d);
-inline TDateTime DesdeHora(int h, int m, int s = 0, int ms = 0)
+TDateTime desdeFecha(const QDate& d);
+inline TDateTime desdeHora(int h, int m, int s = 0, int ms = 0)
 {
     return (((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms) / kMsPorDia;
 }
-TDateTime Codificar(const QDate& d, const QTime& t);
-TDateTime DesdeQDateTime(const QDateTime& dt);
-QDate AFecha(TDateTime t);
-QTime AHora(TDateTime t);
-QDateTime AQDateTime(TDateTime t);
+TDateTime codificar(const QDate& d, const QTime& t);
+TDateTime desdeQDateTime(const QDateTime& dt);
+QDate aFecha(TDateTime t);
+QTime aHora(TDateTime t);
+QDateTime aQDateTime(TDateTime t);
 
 // Day of week as the Pascal runtime numbers it: 1 Sunday .. 7 Saturday.
-int DiaSemana(TDateTime t);
+int diaSemana(TDateTime t);
 
 // Locale of day and month names: the system's, or Spanish when the system
 // names no language (C / POSIX).
-QLocale LocaleNombres();
+QLocale localeNombres();
 
 // Formats with the program's pattern notation (d dd ddd dddd, m mm mmm mmmm,
 // yy yyyy, h hh, m/mm after an hour = minutes, n nn, s ss, am/pm AM/PM a/p,
 // "quoted" and 'quoted' text copied).
-QString Formatear(const QString& patron, TDateTime t);
-QString Formatear(const QString& patron, const QDateTime& t);
+QString formatear(const QString& patron, TDateTime t);
+QString formatear(const QString& patron, const QDateTime& t);
 
 } // namespace FechaHora

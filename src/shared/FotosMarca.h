@@ -5,8 +5,8 @@
 // be missing; an entry still open is filed under the employee as "empNe.jpg",
 // so that it can never be taken for the photo of mark N.
 //
-//   const FotosMarca f = NombresFotosMarca(id_marca);
-//   QImage entrada(RutaCapturas() + f.entrada);
+//   const FotosMarca f = nombresFotosMarca(id_marca);
+//   QImage entrada(rutaCapturas() + f.entrada);
 #include <QString>
 
 struct FotosMarca {
@@ -14,6 +14,6 @@ struct FotosMarca {
     QString salida;  // id_marca + "s.jpg"
 };
 
-FotosMarca NombresFotosMarca(int id_marca);
+FotosMarca nombresFotosMarca(int id_marca);
 // The photo of the open entry of an employee: "emp" + id_emp + "e.jpg".
-QString NombreFotoEntradaAbierta(int id_emp);
+QString nombreFotoEntradaAbierta(int id_emp);

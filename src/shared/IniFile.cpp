@@ -156,5 +156,5 @@ ArchivoAtomico::Resultado IniFile::guardar() const
         datos += "\r\n";
     }
     // The file holds passwords: owner only.
-    return ArchivoAtomico::Guardar(ruta_, datos, 0600);
+    return ArchivoAtomico::guardar(ruta_, datos, 0600);
 }

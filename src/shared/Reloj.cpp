@@ -4,15 +4,15 @@ namespace {
 const Reloj* instalado = nullptr;
 }
 
-TDateTime RelojSistema::ahora() const { return FechaHora::DesdeQDateTime(QDateTime::currentDateTime()); }
+TDateTime RelojSistema::ahora() const { return FechaHora::desdeQDateTime(QDateTime::currentDateTime()); }
 
-Reloj& RelojDelSistema()
+Reloj& relojDelSistema()
 {
     static RelojSistema reloj;
     return reloj;
 }
 
-const Reloj& RelojActual() { return instalado ? *instalado : RelojDelSistema(); }
+const Reloj& relojActual() { return instalado ? *instalado : relojDelSistema(); }
 
 RelojInstalado::RelojInstalado(const Reloj& reloj) : anterior_(instalado) { instalado = &reloj; }
 

@@ -4,16 +4,16 @@
 // it a few days forward. Code that is handed no clock asks the one installed
 // for the process, which is the system clock unless a test put another:
 //
-//     RelojFijo reloj(FechaHora::DesdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 0))));
+//     RelojFijo reloj(FechaHora::desdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 0))));
 //     RelojInstalado instalado(reloj); // until the end of the scope
-//     RelojActual().hoy();             // 4 March 2026
+//     relojActual().hoy();             // 4 March 2026
 #include "shared/FechaHora.h"
 
 class Reloj {
 public:
     virtual ~Reloj() = default;
     virtual TDateTime ahora() const = 0;
-    TDateTime hoy() const { return FechaHora::Dia(ahora()); }
+    TDateTime hoy() const { return FechaHora::dia(ahora()); }
 };
 
 // The computer's local time.
@@ -28,7 +28,7 @@ public:
     explicit RelojFijo(TDateTime t = 0) : t_(t) {}
     TDateTime ahora() const override { return t_; }
     void fijar(TDateTime t) { t_ = t; }
-    void fijar(const QDateTime& t) { t_ = FechaHora::DesdeQDateTime(t); }
+    void fijar(const QDateTime& t) { t_ = FechaHora::desdeQDateTime(t); }
     void avanzar(double dias) { t_ += dias; }
     void avanzarSegundos(double segundos) { t_ += segundos / 86400.0; }
 
@@ -37,10 +37,10 @@ private:
 };
 
 // The one system clock of the process.
-Reloj& RelojDelSistema();
+Reloj& relojDelSistema();
 
 // The clock in use: the last one installed, else the system clock.
-const Reloj& RelojActual();
+const Reloj& relojActual();
 
 // Installs a clock as the one in use for its own lifetime and then puts the
 // previous one back. The clock must outlive it. Installations nest.

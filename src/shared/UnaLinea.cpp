@@ -16,7 +16,7 @@ bool cortaLinea(QChar c)
 
 } // namespace
 
-QString UnaLinea(const QString& texto)
+QString unaLinea(const QString& texto)
 {
     QString r = texto;
     for (QChar& c : r)

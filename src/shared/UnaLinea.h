@@ -6,7 +6,7 @@
 // the Unicode line and paragraph separators, become a blank. CSV quotes such
 // characters instead and does not use this.
 //
-//   lblNombre->setText(UnaLinea(apellidos + QLatin1Char(' ') + nombres));
+//   lblNombre->setText(unaLinea(apellidos + QLatin1Char(' ') + nombres));
 #include <QString>
 
-QString UnaLinea(const QString& texto);
+QString unaLinea(const QString& texto);

@@ -13,7 +13,7 @@ constexpr char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x
 
 } // namespace
 
-QByteArray CodificarWindows1252(const QString& texto)
+QByteArray codificarWindows1252(const QString& texto)
 {
     QStringEncoder cp("windows-1252", QStringConverter::Flag::Stateless);
     if (cp.isValid()) {
@@ -36,7 +36,7 @@ QByteArray CodificarWindows1252(const QString& texto)
     return b;
 }
 
-QString DecodificarWindows1252(const QByteArray& bytes)
+QString decodificarWindows1252(const QByteArray& bytes)
 {
     QStringDecoder cp("windows-1252", QStringConverter::Flag::Stateless);
     if (cp.isValid()) {

@@ -3,12 +3,12 @@
 // the mail sender (Windows-1252): the terminal writes them, the sender reads
 // them. Both ends use these two routines and their one table.
 //
-//     const QByteArray b = CodificarWindows1252(QStringLiteral("miércoles €")); // "mi\xE9rcoles \x80"
-//     const QString t = DecodificarWindows1252(b);                              // "miércoles €"
+//     const QByteArray b = codificarWindows1252(QStringLiteral("miércoles €")); // "mi\xE9rcoles \x80"
+//     const QString t = decodificarWindows1252(b);                              // "miércoles €"
 //
 // A character the code page lacks is written as '?'.
 #include <QByteArray>
 #include <QString>
 
-QByteArray CodificarWindows1252(const QString& texto);
-QString DecodificarWindows1252(const QByteArray& bytes);
+QByteArray codificarWindows1252(const QString& texto);
+QString decodificarWindows1252(const QByteArray& bytes);

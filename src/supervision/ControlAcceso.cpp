@@ -28,13 +28,13 @@ const char* const kNombresAccionesConPermiso[kAccionesConPermiso] = {
     "mnuAyuda",                  // 12
 };
 
-int PosicionDeAccion(int indice)
+int posicionDeAccion(int indice)
 {
     // Items 0..10 are positions 1..11; "Salir" shares 11 with "Minimizar".
     return indice <= 10 ? indice + 1 : indice;
 }
 
-QList<QAction*> AccionesConPermiso(QWidget* ventana)
+QList<QAction*> accionesConPermiso(QWidget* ventana)
 {
     QList<QAction*> r;
     for (const char* nombre : kNombresAccionesConPermiso) {
@@ -50,8 +50,8 @@ QList<QAction*> AccionesConPermiso(QWidget* ventana)
 bool PedirLogin(QWidget* padre, QString& usuario, QString& permisos, const MostrarLoginFn& mostrar)
 {
     TfrmLogin dlg(padre);
-    const bool ok = (mostrar ? mostrar(dlg) : EjecutarModal(dlg)) == QDialog::Accepted;
-    usuario = dlg.Usuario();
+    const bool ok = (mostrar ? mostrar(dlg) : ejecutarModal(dlg)) == QDialog::Accepted;
+    usuario = dlg.usuario();
     permisos = ok ? dlg.Permisos() : QString();
     return ok;
 }
@@ -62,17 +62,17 @@ void AplicarPermisos(QString& permisos, const QList<QAction*>& acciones)
     for (QAction* a : acciones)
         if (a) a->setEnabled(false);
     for (int i = 0; i < acciones.size(); ++i)
-        if (acciones[i] && Permisos::Permitido(permisos, PosicionDeAccion(i))) acciones[i]->setEnabled(true);
+        if (acciones[i] && Permisos::permitido(permisos, posicionDeAccion(i))) acciones[i]->setEnabled(true);
 }
 
-bool PuedeMinimizar(const QString& permisos) { return Permisos::Permitido(permisos, Permisos::kMinimizarYSalir); }
+bool puedeMinimizar(const QString& permisos) { return Permisos::permitido(permisos, Permisos::kMinimizarYSalir); }
 
-bool ReglaCierre(QWidget* padre, bool confirmarSalida, const QString& permisos)
+bool reglaCierre(QWidget* padre, bool confirmarSalida, const QString& permisos)
 {
     if (!confirmarSalida) return true;
     if (permisos.size() <= 10) return true;
-    if (Permisos::Permitido(permisos, Permisos::kMinimizarYSalir))
-        return PreguntarSiNo(padre, QStringLiteral("¿Desea salir del sistema?"), QStringLiteral("Salir"));
+    if (Permisos::permitido(permisos, Permisos::kMinimizarYSalir))
+        return preguntarSiNo(padre, QStringLiteral("¿Desea salir del sistema?"), QStringLiteral("Salir"));
     return false;
 }
 
@@ -110,7 +110,7 @@ private:
 
 } // namespace
 
-void VigilarMinimizar(QWidget* ventana, std::function<bool()> permitido)
+void vigilarMinimizar(QWidget* ventana, std::function<bool()> permitido)
 {
     if (!ventana) return;
     ventana->installEventFilter(new GuardiaMinimizar(ventana, std::move(permitido)));

@@ -6,10 +6,10 @@
 //
 // The terminal window (TfrmMain, whose hooks have the same names) wires them:
 //     PedirLogin = [](TfrmMain& v) { return ::PedirLogin(&v, v.UsuarioActual, v.PermisosUsuario); };
-//     AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, AccionesConPermiso(&v)); };
-//     ReglaCierre = [](TfrmMain& v) { return ::ReglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
-//     PermiteMinimizar = [](TfrmMain& v) { return PuedeMinimizar(v.PermisosUsuario); };
-//     VigilarMinimizar(this, [this] { return PuedeMinimizar(PermisosUsuario); });
+//     AplicarPermisos = [](TfrmMain& v) { ::AplicarPermisos(v.PermisosUsuario, accionesConPermiso(&v)); };
+//     ReglaCierre = [](TfrmMain& v) { return ::reglaCierre(&v, v.ConfirmarSalida, v.PermisosUsuario); };
+//     PermiteMinimizar = [](TfrmMain& v) { return puedeMinimizar(v.PermisosUsuario); };
+//     vigilarMinimizar(this, [this] { return puedeMinimizar(PermisosUsuario); });
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,12 +26,12 @@ extern const char* const kNombresAccionesConPermiso[kAccionesConPermiso];
 
 // Position of the rights string (1-based) that guards item `indice` (0-based)
 // of that list.
-int PosicionDeAccion(int indice);
+int posicionDeAccion(int indice);
 
 // The thirteen items found by object name in the window, in that order; a
 // menu (QMenu "mnuAyuda") stands for its own menu action. Missing items are
 // null.
-QList<QAction*> AccionesConPermiso(QWidget* ventana);
+QList<QAction*> accionesConPermiso(QWidget* ventana);
 
 // Shows the login dialog; returns its result (QDialog::Accepted or Rejected).
 using MostrarLoginFn = std::function<int(TfrmLogin&)>;
@@ -48,14 +48,14 @@ bool PedirLogin(QWidget* padre, QString& usuario, QString& permisos, const Mostr
 void AplicarPermisos(QString& permisos, const QList<QAction*>& acciones);
 
 // Position 11 reads "1": the window may be minimized (and closed, after asking).
-bool PuedeMinimizar(const QString& permisos);
+bool puedeMinimizar(const QString& permisos);
 
 // The close rule. Closes without a question when `confirmarSalida` is false
 // (the start-up login failed) or the rights string is 10 characters or
 // fewer; asks "¿Desea salir del sistema?" when position 11 is "1"; refuses
 // silently otherwise.
-bool ReglaCierre(QWidget* padre, bool confirmarSalida, const QString& permisos);
+bool reglaCierre(QWidget* padre, bool confirmarSalida, const QString& permisos);
 
 // From now on, minimizing the window by any means (title bar, keys, the
 // window manager) is undone while `permitido` says no.
-void VigilarMinimizar(QWidget* ventana, std::function<bool()> permitido);
+void vigilarMinimizar(QWidget* ventana, std::function<bool()> permitido);

@@ -34,7 +34,7 @@ FichaMarcaManual::FichaMarcaManual(QWidget* padre, const QString& titulo, const 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFont(DialogoTavix::Letra());
+    setFont(DialogoTavix::letra());
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(14, 12, 14, 12);
@@ -93,17 +93,17 @@ FichaMarcaManual::FichaMarcaManual(QWidget* padre, const QString& titulo, const 
     raiz->addLayout(campos);
     raiz->addSpacing(12);
 
-    raiz->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
 }
 
-TDateTime FichaMarcaManual::Instante() const
+TDateTime FichaMarcaManual::instante() const
 {
-    return FechaHora::DesdeFecha(dtpFecha->date()) + FechaHora::DesdeHora(seHora->value(), seMin->value());
+    return FechaHora::desdeFecha(dtpFecha->date()) + FechaHora::desdeHora(seHora->value(), seMin->value());
 }
 
 void FichaMarcaManual::btnAceptarClick()
 {
-    if (!Comprobar()) return;
+    if (!comprobar()) return;
     Aceptado = true;
     accept();
 }

@@ -5,8 +5,8 @@
 //
 //     class TfrmMarcarEntrada : public FichaMarcaManual { ... };   // the texts
 //     TfrmMarcarEntrada f(this, "ANA PEREZ", hoy);
-//     EjecutarModal(f);
-//     if (f.Aceptado) registrar(f.Instante());
+//     ejecutarModal(f);
+//     if (f.Aceptado) registrar(f.instante());
 #include "shared/FechaHora.h"
 
 #include <QDate>
@@ -26,7 +26,7 @@ public:
     QSpinBox* seHora;
     QSpinBox* seMin;
 
-    TDateTime Instante() const;
+    TDateTime instante() const;
 
 public slots:
     void btnAceptarClick();
@@ -37,5 +37,5 @@ protected:
     FichaMarcaManual(QWidget* padre, const QString& titulo, const QString& encabezado, const QString& nombre,
                      const QStringList& textos, const QDate& hoy);
     // Checks the chosen moment; false keeps the dialog open.
-    virtual bool Comprobar() { return true; }
+    virtual bool comprobar() { return true; }
 };

@@ -30,7 +30,7 @@ FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, Modo modo, con
         // One "*" per character whatever the style's own bullet.
         t->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
-    Enlazar(Enlaces(QStringLiteral("usuarios"), {{txtUsuario, QStringLiteral("usuario")}}), QStringLiteral("usuario"));
+    enlazar(Enlaces(QStringLiteral("usuarios"), {{txtUsuario, QStringLiteral("usuario")}}), QStringLiteral("usuario"));
 
     auto* campos = new QFormLayout;
     campos->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -47,7 +47,7 @@ FichaUsuario::FichaUsuario(QWidget* padre, const QString& titulo, Modo modo, con
     auto* rejilla = new QGridLayout(gbTareas);
     rejilla->setHorizontalSpacing(16);
     rejilla->setVerticalSpacing(4);
-    const QStringList& tareas = Permisos::Tareas();
+    const QStringList& tareas = Permisos::tareas();
     const int filas = (tareas.size() + 1) / 2;
     for (int i = 0; i < tareas.size(); ++i) {
         auto* c = new QCheckBox(tareas[i], gbTareas);
@@ -70,23 +70,23 @@ QString FichaUsuario::ArmarPermisos() const
 
 void FichaUsuario::MostrarPermisos(const QString& flags)
 {
-    for (int n = 1; n <= cks_.size(); ++n) ck(n)->setChecked(Permisos::Permitido(flags, n));
+    for (int n = 1; n <= cks_.size(); ++n) ck(n)->setChecked(Permisos::permitido(flags, n));
 }
 
-QList<Validacion> FichaUsuario::Validaciones()
+QList<Validacion> FichaUsuario::validaciones()
 {
     return {
-        Requerido(QStringLiteral("usuario"), faltaNombre_),
+        requerido(QStringLiteral("usuario"), faltaNombre_),
         {[this] { return txtClave->text() != txtClave2->text(); }, QStringLiteral("Las contraseñas no coinciden"),
          txtClave},
-        Unico(QStringLiteral("usuario"), QStringLiteral("El Usuario ya existe ingrese otro")),
+        unico(QStringLiteral("usuario"), QStringLiteral("El Usuario ya existe ingrese otro")),
     };
 }
 
-void FichaUsuario::AlGrabar(Query& registro)
+void FichaUsuario::alGrabar(Query& registro)
 {
     // Both boxes agree (checked above). Modifying, empty keeps the password.
     if (modo() == Modo::Agregar || !txtClave->text().isEmpty())
-        registro.asignar(QStringLiteral("clave"), Claves::Hash(txtClave->text()));
+        registro.asignar(QStringLiteral("clave"), Claves::hash(txtClave->text()));
     registro.asignar(QStringLiteral("flags"), ArmarPermisos());
 }

@@ -40,9 +40,9 @@ public:
 protected:
     FichaUsuario(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta, const QString& faltaNombre);
 
-    QList<Validacion> Validaciones() override;
+    QList<Validacion> validaciones() override;
     // The password only when one was typed (adding: always, an empty one too).
-    void AlGrabar(Query& registro) override;
+    void alGrabar(Query& registro) override;
 
 private:
     QString faltaNombre_;

@@ -2,12 +2,12 @@
 
 namespace Permisos {
 
-bool Permitido(const QString& flags, int posicion)
+bool permitido(const QString& flags, int posicion)
 {
     return posicion >= 1 && posicion <= flags.size() && flags.at(posicion - 1) == QLatin1Char('1');
 }
 
-const QStringList& Tareas()
+const QStringList& tareas()
 {
     static const QStringList tareas = {
         QStringLiteral("Cambiar usuario"),

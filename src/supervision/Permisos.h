@@ -14,9 +14,9 @@ inline constexpr int kMinimizarYSalir = 11;
 
 // True only when position `posicion` (1-based) is "1"; a position past the
 // end of the string, or a string too short, never allows anything.
-bool Permitido(const QString& flags, int posicion);
+bool permitido(const QString& flags, int posicion);
 
 // Captions of the check boxes ck1 .. ck12, position 1 first.
-const QStringList& Tareas();
+const QStringList& tareas();
 
 } // namespace Permisos

@@ -25,7 +25,7 @@ void ordenar(QStringList& l)
 
 } // namespace
 
-QStringList ListarSkins(const QString& carpeta)
+QStringList listarSkins(const QString& carpeta)
 {
     QStringList nombres;
     const QDir dir(carpeta);
@@ -35,21 +35,21 @@ QStringList ListarSkins(const QString& carpeta)
     return nombres;
 }
 
-int IndiceSinMayusculas(const QStringList& lista, const QString& nombre)
+int indiceSinMayusculas(const QStringList& lista, const QString& nombre)
 {
     for (int i = 0; i < lista.size(); ++i)
         if (lista[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-QStringList ListaCamaras(QStringList nombres)
+QStringList listaCamaras(QStringList nombres)
 {
     ordenar(nombres);
     nombres.prepend(QString::fromLatin1(kSinCamara));
     return nombres;
 }
 
-QString TextoMensaje(const QString& texto) { return texto.isEmpty() ? QStringLiteral("*") : texto; }
+QString textoMensaje(const QString& texto) { return texto.isEmpty() ? QStringLiteral("*") : texto; }
 
 // ---- the settings table ---------------------------------------------------------
 
@@ -58,12 +58,12 @@ Preferencia Preferencia::Config(QWidget* control, VariablePreferencia variable, 
     return {control, variable, Almacen::Config, toma, QString(), false};
 }
 
-Preferencia Preferencia::Otros(QWidget* control, VariablePreferencia variable, const char* columna, Toma toma)
+Preferencia Preferencia::otros(QWidget* control, VariablePreferencia variable, const char* columna, Toma toma)
 {
     return {control, variable, Almacen::Otros, toma, QString::fromLatin1(columna), false};
 }
 
-Preferencia Preferencia::Mensaje(QWidget* control, QString Tdm::*variable, const char* columna)
+Preferencia Preferencia::mensaje(QWidget* control, QString Tdm::*variable, const char* columna)
 {
     return {control, variable, Almacen::Otros, Toma::AlMomento, QString::fromLatin1(columna), true};
 }
@@ -108,7 +108,7 @@ const Ajuste* Preferencia::ajuste() const
             else return p;
         },
         variable);
-    for (const Ajuste& a : TablaAjustes())
+    for (const Ajuste& a : tablaAjustes())
         if (propia && a.usa(propia)) return &a;
     return nullptr;
 }
@@ -145,17 +145,17 @@ void Preferencia::mostrar(const QVariant& v) const
 
 QVariant Preferencia::almacenado(const QVariant& v) const
 {
-    return asteriscoSiVacio ? QVariant(TextoMensaje(v.toString())) : v;
+    return asteriscoSiVacio ? QVariant(textoMensaje(v.toString())) : v;
 }
 
-void ComprobarPreferencias(const QList<Preferencia>& tabla)
+void comprobarPreferencias(const QList<Preferencia>& tabla)
 {
     for (const Preferencia& p : tabla) {
         const QString nombre = p.control ? p.control->objectName() : QStringLiteral("(sin control)");
         if (p.almacen == Almacen::Config && !p.ajuste())
             throw std::logic_error(
                 QStringLiteral("preferencias: el valor de %1 no es una clave de Config.ini").arg(nombre).toStdString());
-        if (p.almacen == Almacen::Otros && !Esquema::EsColumna(QStringLiteral("otros"), p.columna))
+        if (p.almacen == Almacen::Otros && !Esquema::esColumna(QStringLiteral("otros"), p.columna))
             throw std::logic_error(QStringLiteral("preferencias: la tabla otros no tiene la columna '%1' (%2)")
                                        .arg(p.columna, nombre)
                                        .toStdString());
@@ -170,7 +170,7 @@ void ComprobarPreferencias(const QList<Preferencia>& tabla)
     }
 }
 
-void ConectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla)
+void conectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla)
 {
     for (const Preferencia& p : tabla) {
         if (p.toma != Toma::AlMomento || !guardaValor(p.control)) continue;
@@ -186,20 +186,20 @@ void ConectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla)
     }
 }
 
-QList<QVariant> TomarFoto(const QList<Preferencia>& tabla)
+QList<QVariant> tomarFoto(const QList<Preferencia>& tabla)
 {
     QList<QVariant> foto;
     for (const Preferencia& p : tabla) foto << (p.toma == Toma::AlMomento ? p.valor() : QVariant());
     return foto;
 }
 
-void RestaurarFoto(const QList<Preferencia>& tabla, const QList<QVariant>& foto)
+void restaurarFoto(const QList<Preferencia>& tabla, const QList<QVariant>& foto)
 {
     for (int i = 0; i < tabla.size() && i < foto.size(); ++i)
         if (tabla[i].toma == Toma::AlMomento) tabla[i].asignar(foto[i]);
 }
 
-ValoresAjustes ValoresConfig(const QList<Preferencia>& tabla)
+ValoresAjustes valoresConfig(const QList<Preferencia>& tabla)
 {
     ValoresAjustes v;
     for (const Preferencia& p : tabla)
@@ -207,7 +207,7 @@ ValoresAjustes ValoresConfig(const QList<Preferencia>& tabla)
     return v;
 }
 
-void GuardarOtros(Database& db, const QList<Preferencia>& tabla)
+void guardarOtros(Database& db, const QList<Preferencia>& tabla)
 {
     Transaccion t(db);
     Query q(db, QStringLiteral("select * from otros"));
@@ -220,20 +220,20 @@ void GuardarOtros(Database& db, const QList<Preferencia>& tabla)
     t.confirmar();
 }
 
-int AgregarExcepcion(QStringList& lista, const QString& codigo)
+int agregarExcepcion(QStringList& lista, const QString& codigo)
 {
     const QString c = codigo.trimmed();
     if (c.isEmpty()) return -1;
     // Codes are compared the way the rest of the program compares texts.
-    const int i = IndiceSinMayusculas(lista, c);
+    const int i = indiceSinMayusculas(lista, c);
     if (i >= 0) return i;
     lista.append(c);
     return lista.size() - 1;
 }
 
-ArchivoAtomico::Resultado GuardarExcepciones(const QString& ruta, const QStringList& lista)
+ArchivoAtomico::Resultado guardarExcepciones(const QString& ruta, const QStringList& lista)
 {
     QByteArray datos;
     for (const QString& c : lista) datos += c.toUtf8() + '\n';
-    return ArchivoAtomico::Guardar(ruta, datos);
+    return ArchivoAtomico::guardar(ruta, datos);
 }

@@ -3,17 +3,17 @@
 // the table of the settings it edits (what it stores, where, and what it must
 // put back when it is cancelled), and the exception list.
 //
-//     lbSkins->addItems(ListarSkins(RutaPrograma + "Skins/"));
-//     lbCamaras->addItems(ListaCamaras(terminal.NombresCamaras()));
+//     lbSkins->addItems(listarSkins(RutaPrograma + "Skins/"));
+//     lbCamaras->addItems(listaCamaras(terminal.nombresCamaras()));
 //
-//     const QList<QVariant> antes = TomarFoto(tabla);   // the dialog opens
+//     const QList<QVariant> antes = tomarFoto(tabla);   // the dialog opens
 //     dm->Tolerancia = 12;                              // a control takes a value at once
-//     RestaurarFoto(tabla, antes);                      // "Cancelar": every value back
+//     restaurarFoto(tabla, antes);                      // "Cancelar": every value back
 //
-//     GuardarOtros(dm->db, tabla);   // "Aceptar": the row of `otros`, in one transaction
+//     guardarOtros(dm->db, tabla);   // "Aceptar": the row of `otros`, in one transaction
 //
-//     int fila = AgregarExcepcion(lista, "  A12 ");   // trimmed; a code already there is not added again
-//     GuardarExcepciones(RutaPrograma + "tavix.sys", lista);
+//     int fila = agregarExcepcion(lista, "  A12 ");   // trimmed; a code already there is not added again
+//     guardarExcepciones(RutaPrograma + "tavix.sys", lista);
 #include "shared/Compartido.h"
 
 #include <QList>
@@ -26,15 +26,15 @@ class Database;
 
 // Names of the sub-folders of `carpeta` that hold a "Skin.ini", sorted
 // without regard to letter case.
-QStringList ListarSkins(const QString& carpeta);
+QStringList listarSkins(const QString& carpeta);
 // Index of `nombre` in the list, letter case ignored; -1 when absent.
-int IndiceSinMayusculas(const QStringList& lista, const QString& nombre);
+int indiceSinMayusculas(const QStringList& lista, const QString& nombre);
 
 // "< Ninguna >" first, then the device names sorted.
-QStringList ListaCamaras(QStringList nombres);
+QStringList listaCamaras(QStringList nombres);
 
 // What a message box of the rotating messages stores: "*" for an empty one.
-QString TextoMensaje(const QString& texto);
+QString textoMensaje(const QString& texto);
 
 // ---- the settings the dialog edits ------------------------------------------
 // One table names every setting of the preferences once: the control that
@@ -44,9 +44,9 @@ QString TextoMensaje(const QString& texto);
 //
 //     const QList<Preferencia> tabla = {
 //         Preferencia::Config(ckPedirCI, &PedirCI, Toma::AlMomento),   // Config.ini: key from TablaAjustes
-//         Preferencia::Otros(txtEmpresa, &Tdm::Empresa, "empresa", Toma::AlMomento),
+//         Preferencia::otros(txtEmpresa, &Tdm::Empresa, "empresa", Toma::AlMomento),
 //     };
-//     ComprobarPreferencias(tabla);   // a wrong key or column throws at once
+//     comprobarPreferencias(tabla);   // a wrong key or column throws at once
 //
 // A Config.ini setting is named by its variable, so a misspelt one does not
 // build; a column of `otros` is checked against the schema when the table is
@@ -81,16 +81,16 @@ struct Preferencia {
     bool asteriscoSiVacio = false; // Otros: an empty text is stored as "*"
 
     static Preferencia Config(QWidget* control, VariablePreferencia variable, Toma toma);
-    static Preferencia Otros(QWidget* control, VariablePreferencia variable, const char* columna, Toma toma);
+    static Preferencia otros(QWidget* control, VariablePreferencia variable, const char* columna, Toma toma);
     // A default rotating message: taken at once, stored as "*" when empty.
-    static Preferencia Mensaje(QWidget* control, QString Tdm::*variable, const char* columna);
+    static Preferencia mensaje(QWidget* control, QString Tdm::*variable, const char* columna);
 
     // The running value (an int, bool or QString).
     QVariant valor() const;
     void asignar(const QVariant& v) const;
     // True when `variable` is this setting's running value.
     bool es(const VariablePreferencia& v) const { return variable == v; }
-    // Config: its entry of TablaAjustes (null when the variable is no key).
+    // Config: its entry of tablaAjustes (null when the variable is no key).
     const Ajuste* ajuste() const;
     // What the control holds now, in the kind of the value.
     QVariant valorDelControl() const;
@@ -103,27 +103,27 @@ struct Preferencia {
 // Throws std::logic_error naming the first entry whose variable is no key of
 // Config.ini, whose column is not in `otros`, or whose control cannot hold
 // its kind of value (a check box bound to a text).
-void ComprobarPreferencias(const QList<Preferencia>& tabla);
+void comprobarPreferencias(const QList<Preferencia>& tabla);
 
 // From now on, each entry taken at once follows its control's changes (for
 // as long as `dueno` lives).
-void ConectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla);
+void conectarAlMomento(QObject* dueno, const QList<Preferencia>& tabla);
 
 // The running values of the entries taken at once, in table order.
-QList<QVariant> TomarFoto(const QList<Preferencia>& tabla);
+QList<QVariant> tomarFoto(const QList<Preferencia>& tabla);
 // Puts them back.
-void RestaurarFoto(const QList<Preferencia>& tabla, const QList<QVariant>& foto);
+void restaurarFoto(const QList<Preferencia>& tabla, const QList<QVariant>& foto);
 
 // What the entries stored in Config.ini hold in their controls, by key.
-ValoresAjustes ValoresConfig(const QList<Preferencia>& tabla);
+ValoresAjustes valoresConfig(const QList<Preferencia>& tabla);
 // Writes the `otros` entries' control values into its row in one
 // transaction. Throws DbError (nothing written then).
-void GuardarOtros(Database& db, const QList<Preferencia>& tabla);
+void guardarOtros(Database& db, const QList<Preferencia>& tabla);
 
 // Adds the code, trimmed, at the end of the list unless it is there already
 // (letter case ignored).
 // Returns the row of the code (new or existing), or -1 for an empty answer.
-int AgregarExcepcion(QStringList& lista, const QString& codigo);
+int agregarExcepcion(QStringList& lista, const QString& codigo);
 // Writes the list, one code per line, replacing the file whole; when it
 // cannot be written the old file stays and the result says why.
-ArchivoAtomico::Resultado GuardarExcepciones(const QString& ruta, const QStringList& lista);
+ArchivoAtomico::Resultado guardarExcepciones(const QString& ruta, const QStringList& lista);

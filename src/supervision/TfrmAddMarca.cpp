@@ -22,10 +22,10 @@ QTimeEdit* nuevaHora(QWidget* padre, const char* nombre, const QTime& hora)
     return t;
 }
 
-TDateTime Instante(const QDateEdit* d, const QTimeEdit* t)
+TDateTime instante(const QDateEdit* d, const QTimeEdit* t)
 {
     const QTime h = t->time();
-    return FechaHora::DesdeFecha(d->date()) + FechaHora::DesdeHora(h.hour(), h.minute());
+    return FechaHora::desdeFecha(d->date()) + FechaHora::desdeHora(h.hour(), h.minute());
 }
 
 } // namespace
@@ -33,9 +33,9 @@ TDateTime Instante(const QDateEdit* d, const QTimeEdit* t)
 TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(padre, QStringLiteral(" Agregar marcaje"))
 {
     // A usual working day: the supervisor mostly corrects the minutes.
-    dtpFechaEntrada = SelectorDia(this, QStringLiteral("dtpFechaEntrada"), fecha);
+    dtpFechaEntrada = selectorDia(this, QStringLiteral("dtpFechaEntrada"), fecha);
     dtpHoraEntrada = nuevaHora(this, "dtpHoraEntrada", QTime(8, 0));
-    dtpFechaSalida = SelectorDia(this, QStringLiteral("dtpFechaSalida"), fecha);
+    dtpFechaSalida = selectorDia(this, QStringLiteral("dtpFechaSalida"), fecha);
     dtpHoraSalida = nuevaHora(this, "dtpHoraSalida", QTime(17, 0));
     // Two pickers share each row's label: a screen reader needs them apart.
     dtpFechaEntrada->setAccessibleName(QStringLiteral("Fecha de entrada"));
@@ -56,18 +56,18 @@ TfrmAddMarca::TfrmAddMarca(QWidget* padre, const QDate& fecha) : DialogoTavix(pa
     raiz()->addLayout(rejilla);
     raiz()->addSpacing(10);
 
-    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz()->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     setMinimumWidth(330);
 }
 
-TDateTime TfrmAddMarca::Entrada() const { return Instante(dtpFechaEntrada, dtpHoraEntrada); }
+TDateTime TfrmAddMarca::entrada() const { return instante(dtpFechaEntrada, dtpHoraEntrada); }
 
-TDateTime TfrmAddMarca::Salida() const { return Instante(dtpFechaSalida, dtpHoraSalida); }
+TDateTime TfrmAddMarca::salida() const { return instante(dtpFechaSalida, dtpHoraSalida); }
 
 void TfrmAddMarca::btnAceptarClick()
 {
-    if (FechaHora::AQDateTime(Entrada()) >= FechaHora::AQDateTime(Salida())) {
-        MostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser igual o mayor a la Salida"));
+    if (FechaHora::aQDateTime(entrada()) >= FechaHora::aQDateTime(salida())) {
+        mostrarMensajeBox(this, QStringLiteral("La Entrada no puede ser igual o mayor a la Salida"));
         dtpFechaEntrada->setFocus();
         return;
     }

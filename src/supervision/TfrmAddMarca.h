@@ -3,8 +3,8 @@
 // a time of day. "Aceptar" refuses an entry that is not before the exit.
 //
 //     TfrmAddMarca f(this, QDate(2026, 3, 4));   // both dates start there
-//     EjecutarModal(f);
-//     if (f.Aceptado) editar(f.Entrada(), f.Salida());
+//     ejecutarModal(f);
+//     if (f.Aceptado) editar(f.entrada(), f.salida());
 #include "formularios/DialogoTavix.h"
 #include "shared/FechaHora.h"
 
@@ -25,8 +25,8 @@ public:
     QTimeEdit* dtpHoraSalida;
 
     // Date of the date picker plus hour and minute of the time picker.
-    TDateTime Entrada() const;
-    TDateTime Salida() const;
+    TDateTime entrada() const;
+    TDateTime salida() const;
 
 public slots:
     void btnAceptarClick();

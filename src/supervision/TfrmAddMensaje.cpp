@@ -14,7 +14,7 @@ TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
     : DialogoEdicion(padre, QStringLiteral(" Agregar mensajes rotativos"), Modo::Agregar,
                      QStringLiteral("¿Desea agregar el mensaje?"))
 {
-    dtpFecha = SelectorDia(this, QStringLiteral("dtpFecha"));
+    dtpFecha = selectorDia(this, QStringLiteral("dtpFecha"));
     auto caja = [this](const char* nombre) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
@@ -33,26 +33,26 @@ TfrmAddMensaje::TfrmAddMensaje(QWidget* padre)
     // The table has no key of its own: the day is the row's identity. The
     // messages are free text shown on the terminal as typed, blanks included.
     const auto libre = Blancos::Conservar;
-    Enlazar(Enlaces(QStringLiteral("mensajes"), {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
+    enlazar(Enlaces(QStringLiteral("mensajes"), {{dtpFecha, QStringLiteral("fecha"), TipoCampo::Fecha},
                                                  {txtMsg1, QStringLiteral("msg1"), TipoCampo::Texto, libre},
                                                  {txtMsg2, QStringLiteral("msg2"), TipoCampo::Texto, libre},
                                                  {txtMsg3, QStringLiteral("msg3"), TipoCampo::Texto, libre}}),
             QStringLiteral("fecha"));
 }
 
-QList<Validacion> TfrmAddMensaje::Validaciones()
+QList<Validacion> TfrmAddMensaje::validaciones()
 {
     return {{[this] {
                  return dm->ExisteFecha(QStringLiteral("mensajes"), QStringLiteral("fecha"),
-                                        FechaHora::DesdeFecha(dtpFecha->date()));
+                                        FechaHora::desdeFecha(dtpFecha->date()));
              },
              QStringLiteral("El mensaje ya existe ingrese otro"), dtpFecha}};
 }
 
-void TfrmAddMensaje::AlGrabar(Query& r)
+void TfrmAddMensaje::alGrabar(Query& r)
 {
-    r.asignar(QStringLiteral("fecha"), FechaHora::DesdeFecha(dtpFecha->date()));
-    r.asignar(QStringLiteral("msg1"), TextoMensaje(txtMsg1->text()));
-    r.asignar(QStringLiteral("msg2"), TextoMensaje(txtMsg2->text()));
-    r.asignar(QStringLiteral("msg3"), TextoMensaje(txtMsg3->text()));
+    r.asignar(QStringLiteral("fecha"), FechaHora::desdeFecha(dtpFecha->date()));
+    r.asignar(QStringLiteral("msg1"), textoMensaje(txtMsg1->text()));
+    r.asignar(QStringLiteral("msg2"), textoMensaje(txtMsg2->text()));
+    r.asignar(QStringLiteral("msg3"), textoMensaje(txtMsg3->text()));
 }

@@ -4,7 +4,7 @@
 // its date carries) is refused. An empty message is stored as "*".
 //
 //     TfrmAddMensaje f(this);     // the date starts at today (RelojActual)
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //     if (f.Aceptado) ...         // the row is stored
 #include "formularios/DialogoEdicion.h"
 
@@ -22,6 +22,6 @@ public:
     QLineEdit* txtMsg3;
 
 protected:
-    QList<Validacion> Validaciones() override;
-    void AlGrabar(Query& registro) override;
+    QList<Validacion> validaciones() override;
+    void alGrabar(Query& registro) override;
 };

@@ -20,7 +20,7 @@ TfrmBorrarIntervalo::TfrmBorrarIntervalo(QWidget* padre, const QDate& hoy)
     raiz()->addLayout(fechas.fila);
     raiz()->addSpacing(10);
 
-    raiz()->addLayout(FilaAceptarCancelar(this, [this] { btnAceptarClick(); }));
+    raiz()->addLayout(filaAceptarCancelar(this, [this] { btnAceptarClick(); }));
     // The banner's title is long: the dialog is at least as wide.
     const int ancho = QFontMetrics(banner()->font()).horizontalAdvance(banner()->Caption()) + 40;
     raiz()->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
@@ -29,7 +29,7 @@ TfrmBorrarIntervalo::TfrmBorrarIntervalo(QWidget* padre, const QDate& hoy)
 void TfrmBorrarIntervalo::btnAceptarClick()
 {
     if (dtpHasta->date() < dtpDesde->date()) {
-        MostrarMensajeBox(this, QStringLiteral("La fecha de inicio no puede ser mayor a la fecha de finalización"));
+        mostrarMensajeBox(this, QStringLiteral("La fecha de inicio no puede ser mayor a la fecha de finalización"));
         dtpDesde->setFocus();
         return;
     }

@@ -3,7 +3,7 @@
 // "Hasta:", both included, one day allowed.
 //
 //     TfrmBorrarIntervalo f(this, hoy);
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //     if (f.Aceptado) borrar(f.dtpDesde->date(), f.dtpHasta->date());
 #include "formularios/DialogoTavix.h"
 

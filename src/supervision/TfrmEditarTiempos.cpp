@@ -37,7 +37,7 @@ const QString kGuardia = QStringLiteral("Primero marque la Salida del empleado")
 
 TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const Reloj* reloj)
     : DialogoTavix(padre, QStringLiteral(" Editor de marcajes")), terminal_(terminal),
-      reloj_(reloj ? *reloj : RelojActual())
+      reloj_(reloj ? *reloj : relojActual())
 {
     herramientas_ = new QToolBar(this);
     herramientas_->setObjectName(QStringLiteral("tbComandos"));
@@ -54,15 +54,15 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
     dtpFecha_->setCalendarPopup(true);
     dtpFecha_->setFixedWidth(132);
     herramientas_->addWidget(dtpFecha_);
-    comando("btnVer", QStringLiteral("Ver"), &TfrmEditarTiempos::btnVerClick);
-    comando("btnAdd", QStringLiteral("Agregar"), &TfrmEditarTiempos::btnAddClick);
-    comando("btnDel", QStringLiteral("Borrar"), &TfrmEditarTiempos::btnDelClick);
-    comando("btnDelIntervalo", QStringLiteral("Borrar intervalo"), &TfrmEditarTiempos::btnDelIntervaloClick);
-    comando("btnClear", QStringLiteral("Borrar dia"), &TfrmEditarTiempos::btnClearClick);
-    comando("ToolButton3", QStringLiteral("Borrar todo"), &TfrmEditarTiempos::ToolButton3Click);
-    comando("btnMarcarEntrada", QStringLiteral("Marcar Entrada"), &TfrmEditarTiempos::btnMarcarEntradaClick);
-    comando("btnMarcarSalida", QStringLiteral("Marcar Salida"), &TfrmEditarTiempos::btnMarcarSalidaClick);
-    comando("btnClose", QStringLiteral("Cerrar"), &TfrmEditarTiempos::btnCloseClick);
+    accionBarra("btnVer", QStringLiteral("Ver"), &TfrmEditarTiempos::btnVerClick);
+    accionBarra("btnAdd", QStringLiteral("Agregar"), &TfrmEditarTiempos::btnAddClick);
+    accionBarra("btnDel", QStringLiteral("Borrar"), &TfrmEditarTiempos::btnDelClick);
+    accionBarra("btnDelIntervalo", QStringLiteral("Borrar intervalo"), &TfrmEditarTiempos::btnDelIntervaloClick);
+    accionBarra("btnClear", QStringLiteral("Borrar dia"), &TfrmEditarTiempos::btnClearClick);
+    accionBarra("ToolButton3", QStringLiteral("Borrar todo"), &TfrmEditarTiempos::ToolButton3Click);
+    accionBarra("btnMarcarEntrada", QStringLiteral("Marcar Entrada"), &TfrmEditarTiempos::btnMarcarEntradaClick);
+    accionBarra("btnMarcarSalida", QStringLiteral("Marcar Salida"), &TfrmEditarTiempos::btnMarcarSalidaClick);
+    accionBarra("btnClose", QStringLiteral("Cerrar"), &TfrmEditarTiempos::btnCloseClick);
 
     grdEmpleados_ = new GrillaQuery(dm->qryEmpleados,
                                     {
@@ -121,17 +121,17 @@ TfrmEditarTiempos::TfrmEditarTiempos(ITerminal& terminal, QWidget* padre, const 
     raiz()->addWidget(barra_);
     setFixedSize(kAncho, kAlto);
     // The commands within reach of Tab, in toolbar order, before the grids.
-    TabularBarra(herramientas_, grdEmpleados_);
+    tabularBarra(herramientas_, grdEmpleados_);
 
     FormCreate();
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
 }
 
-QAction* TfrmEditarTiempos::comando(const char* nombre, const QString& texto, void (TfrmEditarTiempos::*accion)())
+QAction* TfrmEditarTiempos::accionBarra(const char* nombre, const QString& texto, void (TfrmEditarTiempos::*accion)())
 {
     auto* a = new QAction(texto, this);
     a->setObjectName(QLatin1String(nombre));
-    connect(a, &QAction::triggered, this, [this, accion] { Comando([this, accion] { (this->*accion)(); }); });
+    connect(a, &QAction::triggered, this, [this, accion] { comando([this, accion] { (this->*accion)(); }); });
     herramientas_->addAction(a);
     // Nine commands and the date share the editor's 720 pixels: each button
     // is as wide as its text and a small margin.
@@ -141,8 +141,8 @@ QAction* TfrmEditarTiempos::comando(const char* nombre, const QString& texto, vo
 
 void TfrmEditarTiempos::FormCreate()
 {
-    dtpFecha_->setDate(FechaHora::AFecha(reloj_.hoy()));
-    connect(dtpFecha_, &QDateEdit::dateChanged, this, [this] { Comando([this] { dtpFechaChange(); }); });
+    dtpFecha_->setDate(FechaHora::aFecha(reloj_.hoy()));
+    connect(dtpFecha_, &QDateEdit::dateChanged, this, [this] { comando([this] { dtpFechaChange(); }); });
     Query& e = dm->qryEmpleados;
     e.setSql(QStringLiteral("SELECT * FROM empleados\nORDER BY apellidos, nombres ASC"));
     e.abrir();
@@ -158,7 +158,7 @@ void TfrmEditarTiempos::FormClose()
 void TfrmEditarTiempos::showEvent(QShowEvent* e)
 {
     DialogoTavix::showEvent(e);
-    if (!e->spontaneous()) Comando([this] { btnVerClick(); });
+    if (!e->spontaneous()) comando([this] { btnVerClick(); });
 }
 
 bool TfrmEditarTiempos::hayEmpleados() const { return dm->qryEmpleados.abierta() && !dm->qryEmpleados.vacia(); }
@@ -174,7 +174,7 @@ void TfrmEditarTiempos::dtpFechaChange()
     const Query& e = dm->qryEmpleados;
     lblNombre_->setText(
         QStringLiteral(" \"") +
-        UnaLinea(e.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + e.texto(QStringLiteral("nombres"))) +
+        unaLinea(e.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + e.texto(QStringLiteral("nombres"))) +
         QLatin1Char('"'));
 }
 
@@ -182,7 +182,7 @@ void TfrmEditarTiempos::MostrarMarcasDia()
 {
     Query& m = dm->qryMarcas;
     m.setSql(QStringLiteral("SELECT *\nFROM marcas\nWHERE id_emp = ") + QString::number(idEmpleado()) +
-             QStringLiteral("\nAND ent = ") + Tdm::FechaSQL(FechaHora::DesdeFecha(dtpFecha_->date())) +
+             QStringLiteral("\nAND ent = ") + Tdm::FechaSQL(FechaHora::desdeFecha(dtpFecha_->date())) +
              QStringLiteral("\nORDER BY ent, hent, sal ASC"));
     m.abrir();
     grdMarcas_->recargar();
@@ -192,14 +192,14 @@ void TfrmEditarTiempos::MostrarMarcasDia()
 bool TfrmEditarTiempos::TieneEntradaAbierta()
 {
     // As stored now, not as the list read it: the terminal may have marked since.
-    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).leer(idEmpleado());
     return e && e->uevento == 1;
 }
 
 bool TfrmEditarTiempos::guardia()
 {
     if (!TieneEntradaAbierta()) return false;
-    MostrarMensajeBox(this, kGuardia);
+    mostrarMensajeBox(this, kGuardia);
     return true;
 }
 
@@ -209,15 +209,15 @@ void TfrmEditarTiempos::btnAddClick()
     TDateTime ent = 0, sal = 0;
     {
         TfrmAddMarca f(this, dtpFecha_->date());
-        EjecutarModal(f);
+        ejecutarModal(f);
         if (!f.Aceptado) return;
-        ent = f.Entrada();
-        sal = f.Salida();
+        ent = f.entrada();
+        sal = f.salida();
     }
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
     EdicionMarcas ed(dm->db, auditor);
-    if (!ed.Agregar(idEmpleado(), ent, sal)) {
-        MostrarMensajeBox(this, QStringLiteral("Hay un conflicto con otra Marca anterior"));
+    if (!ed.agregar(idEmpleado(), ent, sal)) {
+        mostrarMensajeBox(this, QStringLiteral("Hay un conflicto con otra Marca anterior"));
         return;
     }
     MostrarMarcasDia();
@@ -227,10 +227,10 @@ void TfrmEditarTiempos::btnDelClick()
 {
     Query& m = dm->qryMarcas;
     if (!hayEmpleados() || !m.abierta() || m.vacia() || guardia()) return;
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar la Entrada y Salida del empleado?"),
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea eliminar la Entrada y Salida del empleado?"),
                        QStringLiteral("Eliminar")))
         return;
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
     EdicionMarcas(dm->db, auditor).Borrar({m.entero(QStringLiteral("id_marca"))}, Auditor::kBorrarMarca);
     MostrarMarcasDia();
 }
@@ -239,13 +239,13 @@ void TfrmEditarTiempos::btnClearClick()
 {
     Query& m = dm->qryMarcas;
     if (!m.abierta() || m.vacia() || guardia()) return;
-    if (!PreguntarSiNo(this,
+    if (!preguntarSiNo(this,
                        QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde este día?"),
                        QStringLiteral("Eliminar")))
         return;
     QList<int> ids;
     for (int i = 0; i < m.cantidad(); ++i) ids << m.valor(i, QStringLiteral("id_marca")).toInt();
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
     EdicionMarcas(dm->db, auditor).Borrar(ids, Auditor::kBorrarDia);
     MostrarMarcasDia();
 }
@@ -255,28 +255,28 @@ void TfrmEditarTiempos::btnDelIntervaloClick()
     if (!hayEmpleados() || guardia()) return;
     TDateTime desde = 0, hasta = 0;
     {
-        TfrmBorrarIntervalo f(this, FechaHora::AFecha(reloj_.hoy()));
-        EjecutarModal(f);
+        TfrmBorrarIntervalo f(this, FechaHora::aFecha(reloj_.hoy()));
+        ejecutarModal(f);
         if (!f.Aceptado) return;
-        desde = FechaHora::DesdeFecha(f.dtpDesde->date());
-        hasta = FechaHora::DesdeFecha(f.dtpHasta->date());
+        desde = FechaHora::desdeFecha(f.dtpDesde->date());
+        hasta = FechaHora::desdeFecha(f.dtpHasta->date());
     }
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
-    EdicionMarcas(dm->db, auditor).BorrarIntervalo(idEmpleado(), desde, hasta);
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
+    EdicionMarcas(dm->db, auditor).borrarIntervalo(idEmpleado(), desde, hasta);
     MostrarMarcasDia();
 }
 
 void TfrmEditarTiempos::ToolButton3Click()
 {
     if (!hayEmpleados() || guardia()) return;
-    if (!PreguntarSiNo(
+    if (!preguntarSiNo(
             this, QStringLiteral("¿Desea eliminar todas las Entradas y Salidas del empleado\r\nde la base de datos?"),
             QStringLiteral("Eliminar")))
         return;
     const QString codigo = dm->qryEmpleados.texto(QStringLiteral("codigo"));
     const int id = idEmpleado();
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
-    EdicionMarcas(dm->db, auditor).BorrarTodo(id);
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
+    EdicionMarcas(dm->db, auditor).borrarTodo(id);
     // The terminal's cache learns the employee's last event from the database.
     terminal_.CargarEmpleados();
     reabrirEmpleados(QStringLiteral("codigo"), codigo);
@@ -294,18 +294,18 @@ void TfrmEditarTiempos::reabrirEmpleados(const QString& columna, const QVariant&
 void TfrmEditarTiempos::btnMarcarEntradaClick()
 {
     if (!hayEmpleados()) return;
-    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).leer(idEmpleado());
     if (!e) return;
     if (e->uevento != 0 && e->uevento != -1) {
-        MostrarMensajeBox(this, QStringLiteral("Este empleado ya marco ENTRADA, marque su SALIDA primero."));
+        mostrarMensajeBox(this, QStringLiteral("Este empleado ya marco ENTRADA, marque su SALIDA primero."));
         return;
     }
     TDateTime t = 0;
     {
-        TfrmMarcarEntrada f(this, e->nombres + QLatin1Char(' ') + e->apellidos, FechaHora::AFecha(reloj_.hoy()));
-        EjecutarModal(f);
+        TfrmMarcarEntrada f(this, e->nombres + QLatin1Char(' ') + e->apellidos, FechaHora::aFecha(reloj_.hoy()));
+        ejecutarModal(f);
         if (!f.Aceptado) return;
-        t = f.Instante();
+        t = f.instante();
     }
     registrarManual(true, t);
 }
@@ -313,18 +313,18 @@ void TfrmEditarTiempos::btnMarcarEntradaClick()
 void TfrmEditarTiempos::btnMarcarSalidaClick()
 {
     if (!hayEmpleados()) return;
-    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).Leer(idEmpleado());
+    const std::optional<EmpleadoGuardado> e = Empleados(dm->db).leer(idEmpleado());
     if (!e) return;
     if (e->uevento != 1) {
-        MostrarMensajeBox(this, QStringLiteral("Este empleado ya marco SALIDA, marque su ENTRADA primero."));
+        mostrarMensajeBox(this, QStringLiteral("Este empleado ya marco SALIDA, marque su ENTRADA primero."));
         return;
     }
     TDateTime t = 0;
     {
-        TfrmMarcarSalida f(this, e->nombres + QLatin1Char(' ') + e->apellidos, e->ent, FechaHora::AFecha(reloj_.hoy()));
-        EjecutarModal(f);
+        TfrmMarcarSalida f(this, e->nombres + QLatin1Char(' ') + e->apellidos, e->ent, FechaHora::aFecha(reloj_.hoy()));
+        ejecutarModal(f);
         if (!f.Aceptado) return;
-        t = f.Instante();
+        t = f.instante();
     }
     registrarManual(false, t);
 }
@@ -332,16 +332,16 @@ void TfrmEditarTiempos::btnMarcarSalidaClick()
 void TfrmEditarTiempos::registrarManual(bool entrada, TDateTime instante)
 {
     const int id = idEmpleado();
-    const Auditor auditor(dm->db, reloj_, terminal_.Usuario());
+    const Auditor auditor(dm->db, reloj_, terminal_.usuario());
     // The record goes into the recorder's own transaction: the mark and its
     // row are stored together or not at all.
     terminal_.RegistrarMarca(entrada, id, instante, instante, [&auditor](const MarcaRegistrada& m) {
         const QString detalle = QStringLiteral("Último evento: %1 → %2").arg(m.ueventoAntes).arg(m.entrada ? 1 : 0);
         if (m.entrada)
-            auditor.Anotar(
+            auditor.anotar(
                 {.accion = Auditor::kMarcarEntrada, .idEmp = m.idEmp, .entDespues = m.instante, .detalle = detalle});
         else
-            auditor.Anotar({.accion = Auditor::kMarcarSalida,
+            auditor.anotar({.accion = Auditor::kMarcarSalida,
                             .idEmp = m.idEmp,
                             .idMarca = m.idMarca,
                             .entDespues = m.entAntes,

@@ -7,7 +7,7 @@
 // user the terminal has logged in.
 //
 //     TfrmEditarTiempos f(terminal, this);    // the terminal's "Editar tiempos..."
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 //
 // The employee grid lists every employee; the marks listed are those of the
 // employee selected at the last "Ver" or change of date: moving in the
@@ -33,7 +33,7 @@ public:
     // "Today" comes from `reloj` (the installed clock when null).
     explicit TfrmEditarTiempos(ITerminal& terminal, QWidget* padre = nullptr, const Reloj* reloj = nullptr);
 
-    static void Abrir(QWidget* padre, ITerminal& terminal) { ::Abrir<TfrmEditarTiempos>(padre, terminal); }
+    static void abrir(QWidget* padre, ITerminal& terminal) { ::abrir<TfrmEditarTiempos>(padre, terminal); }
 
     QDateEdit* dtpFecha() const { return dtpFecha_; }
     GrillaQuery* grdEmpleados() const { return grdEmpleados_; }
@@ -63,7 +63,7 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    QAction* comando(const char* nombre, const QString& texto, void (TfrmEditarTiempos::*accion)());
+    QAction* accionBarra(const char* nombre, const QString& texto, void (TfrmEditarTiempos::*accion)());
     bool hayEmpleados() const;
     int idEmpleado() const;
     // Refuses, with its message, a change while the employee is inside.

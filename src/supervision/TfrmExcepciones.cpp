@@ -19,7 +19,7 @@ TfrmExcepciones::TfrmExcepciones(ITerminal& terminal, QWidget* padre) : QDialog(
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFont(DialogoTavix::Letra());
+    setFont(DialogoTavix::letra());
 
     lbExcepciones = new QListWidget(this);
     lbExcepciones->setObjectName(QStringLiteral("lbExcepciones"));
@@ -51,10 +51,10 @@ void TfrmExcepciones::btnAgregarClick()
 {
     const QString titulo = QStringLiteral("Ingrese el codigo del empleado");
     QString codigo;
-    if (!Msg().pedirTexto(this, titulo, titulo, codigo)) return;
+    if (!msg().pedirTexto(this, titulo, titulo, codigo)) return;
     QStringList lista;
     for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
-    const int fila = AgregarExcepcion(lista, codigo);
+    const int fila = agregarExcepcion(lista, codigo);
     if (fila < 0) return;
     if (fila == lbExcepciones->count()) lbExcepciones->addItem(lista.last());
     lbExcepciones->setCurrentRow(fila);
@@ -75,10 +75,10 @@ void TfrmExcepciones::done(int r)
         for (int i = 0; i < lbExcepciones->count(); ++i) lista << lbExcepciones->item(i)->text();
         terminal_.ListaExcepciones() = lista;
         const QString ruta = RutaPrograma + QStringLiteral("tavix.sys");
-        const ArchivoAtomico::Resultado guardado = GuardarExcepciones(ruta, lista);
+        const ArchivoAtomico::Resultado guardado = guardarExcepciones(ruta, lista);
         if (!guardado) {
             Bitacora::programa().anotar(QStringLiteral("excepciones: ") + guardado.detalle);
-            MostrarMensajeBox(
+            mostrarMensajeBox(
                 this,
                 QStringLiteral("No se pudo guardar la lista de excepciones en %1: %2.").arg(ruta, guardado.motivo),
                 QString(), Mensajes::Icono::Error);

@@ -6,7 +6,7 @@
 // and is saved, one code per line, replacing the file whole.
 //
 //     TfrmExcepciones f(terminal, this);
-//     EjecutarModal(f);
+//     ejecutarModal(f);
 #include <QDialog>
 
 class ITerminal;

@@ -25,7 +25,7 @@ namespace {
 // Password boxes show one "*" per character whatever the style's own bullet.
 const QString kEstiloClave = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
-QFont LetraLogin()
+QFont letraLogin()
 {
     QFont f;
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
@@ -41,7 +41,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
-    setFont(LetraLogin());
+    setFont(letraLogin());
 
     // No window frame: the dialog paints itself black (paintEvent) and its
     // content sits two pixels in, which leaves the black frame around it.
@@ -85,10 +85,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     btnCancelar_->setAutoDefault(false);
     lay->addLayout(botones.fila);
 
-    CrearBanner(cuerpo, QStringLiteral(" Login"));
+    crearBanner(cuerpo, QStringLiteral(" Login"));
 
     // Every user, once: the dialog checks against this list, not the table.
-    usuarios_ = Usuarios(dm->db).Todos();
+    usuarios_ = Usuarios(dm->db).todos();
 
     txtUsuario_->setFocus();
 }
@@ -99,11 +99,11 @@ TfrmLogin::~TfrmLogin()
     if (intentoAutomatico_) LoginAutomaticoPendiente = false;
 }
 
-QString TfrmLogin::Usuario() const { return txtUsuario_->text(); }
+QString TfrmLogin::usuario() const { return txtUsuario_->text(); }
 
 bool TfrmLogin::ValidarUsuario()
 {
-    return Usuarios::Validar(usuarios_, txtUsuario_->text(), txtClave_->text(), permisos_);
+    return Usuarios::validar(usuarios_, txtUsuario_->text(), txtClave_->text(), permisos_);
 }
 
 void TfrmLogin::btnAceptarClick()
@@ -139,7 +139,7 @@ void TfrmLogin::showEvent(QShowEvent* e)
         move(r.topLeft());
     }
     // Once the dialog is on the screen, try the default user.
-    QMetaObject::invokeMethod(this, &TfrmLogin::LoginAutomatico, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TfrmLogin::loginAutomatico, Qt::QueuedConnection);
 }
 
 void TfrmLogin::paintEvent(QPaintEvent*)
@@ -148,7 +148,7 @@ void TfrmLogin::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
 }
 
-void TfrmLogin::LoginAutomatico()
+void TfrmLogin::loginAutomatico()
 {
     if (!LoginAutomaticoPendiente || !bIniciarConUsuario || !isVisible()) return;
     txtUsuario_->setText(sUsuarioNombreDef);

@@ -29,10 +29,10 @@ public:
     QPushButton* btnCancelar() const { return btnCancelar_; }
 
     // The name typed, and the rights string of the user who logged in ("" until then).
-    QString Usuario() const;
+    QString usuario() const;
     QString Permisos() const { return permisos_; }
     // The default user of the settings was tried in this dialog.
-    bool IntentoAutomatico() const { return intentoAutomatico_; }
+    bool intentoAutomatico() const { return intentoAutomatico_; }
 
     // Looks for a user with exactly the typed name (letter case included)
     // whose stored hash matches the typed password; keeps its rights string.
@@ -48,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void LoginAutomatico();
+    void loginAutomatico();
 
     QLineEdit* txtUsuario_;
     QLineEdit* txtClave_;

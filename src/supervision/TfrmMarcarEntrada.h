@@ -2,8 +2,8 @@
 // The manual entry of the time mark editor: any date, hour and minute.
 //
 //     TfrmMarcarEntrada f(this, "ANA PEREZ", hoy);
-//     EjecutarModal(f);
-//     if (f.Aceptado) terminal.RegistrarMarca(true, idEmp, f.Instante(), f.Instante());
+//     ejecutarModal(f);
+//     if (f.Aceptado) terminal.RegistrarMarca(true, idEmp, f.instante(), f.instante());
 #include "supervision/FichaMarcaManual.h"
 
 class TfrmMarcarEntrada : public FichaMarcaManual {

@@ -3,8 +3,8 @@
 // only a moment after it.
 //
 //     TfrmMarcarSalida f(this, "ANA PEREZ", entradaAbierta, hoy);
-//     EjecutarModal(f);
-//     if (f.Aceptado) terminal.RegistrarMarca(false, idEmp, f.Instante(), f.Instante());
+//     ejecutarModal(f);
+//     if (f.Aceptado) terminal.RegistrarMarca(false, idEmp, f.instante(), f.instante());
 #include "supervision/FichaMarcaManual.h"
 
 class TfrmMarcarSalida : public FichaMarcaManual {
@@ -12,10 +12,10 @@ class TfrmMarcarSalida : public FichaMarcaManual {
 public:
     TfrmMarcarSalida(QWidget* padre, const QString& nombre, TDateTime entrada, const QDate& hoy);
 
-    TDateTime Entrada() const { return entrada_; }
+    TDateTime entrada() const { return entrada_; }
 
 protected:
-    bool Comprobar() override;
+    bool comprobar() override;
 
 private:
     TDateTime entrada_;

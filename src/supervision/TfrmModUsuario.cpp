@@ -14,10 +14,10 @@ TfrmModUsuario::TfrmModUsuario(const QVariant& usuario, QWidget* padre)
     lblNotaClave->setObjectName(QStringLiteral("lblNotaClave"));
     contenido()->insertWidget(1, lblNotaClave);
 
-    CargarRegistro(usuario);
-    UsuarioInicial = Inicial(QStringLiteral("usuario"));
-    MostrarPermisos(Leido(QStringLiteral("flags")).toString());
-    if (TfrmUsuarios::EsProtegido(Leido(QStringLiteral("usuario")).toString())) {
+    cargarRegistro(usuario);
+    UsuarioInicial = inicial(QStringLiteral("usuario"));
+    MostrarPermisos(leido(QStringLiteral("flags")).toString());
+    if (TfrmUsuarios::esProtegido(leido(QStringLiteral("usuario")).toString())) {
         txtUsuario->setEnabled(false);
         QPalette p = txtUsuario->palette();
         p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));

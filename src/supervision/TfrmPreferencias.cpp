@@ -182,8 +182,8 @@ TfrmPreferencias::TfrmPreferencias(ITerminal& terminal, bool conExcepciones, QWi
     FormCreate();
     // Only the values a control takes at once go back on "Cancelar": a value
     // another part changed meanwhile (the camera's sCamara) is not undone.
-    alAbrir_ = TomarFoto(tabla_);
-    ConectarAlMomento(this, tabla_);
+    alAbrir_ = tomarFoto(tabla_);
+    conectarAlMomento(this, tabla_);
 }
 
 void TfrmPreferencias::enlazar()
@@ -195,15 +195,15 @@ void TfrmPreferencias::enlazar()
     // is taken. The colours, the logo, the day-overtime window and the skin
     // are set by their own commands.
     tabla_ = {
-        Preferencia::Otros(txtHExtrasDiurnas, &HorasExtrasDiurnas, "hextras", momento),
-        Preferencia::Otros(txtMinTolerancia, &Tdm::Tolerancia, "tolerancia", momento),
-        Preferencia::Otros(ckSumarHorasFCP, &Tdm::SumarHorasFCP, "SumarHorasFCP", momento),
+        Preferencia::otros(txtHExtrasDiurnas, &HorasExtrasDiurnas, "hextras", momento),
+        Preferencia::otros(txtMinTolerancia, &Tdm::Tolerancia, "tolerancia", momento),
+        Preferencia::otros(ckSumarHorasFCP, &Tdm::SumarHorasFCP, "SumarHorasFCP", momento),
         Preferencia::Config(ckPedirCI, &PedirCI, momento),
         Preferencia::Config(ckIniciarConWindows, &IniciarConWindows, momento),
         Preferencia::Config(ckIniciarConUsuario, &bIniciarConUsuario, aceptar),
         Preferencia::Config(txtUsuarioNombreDef, &sUsuarioNombreDef, aceptar),
         Preferencia::Config(txtUsuarioPasswordDef, &sUsuarioPassowordDef, aceptar),
-        Preferencia::Otros(txtEmpresa, &Tdm::Empresa, "empresa", momento),
+        Preferencia::otros(txtEmpresa, &Tdm::Empresa, "empresa", momento),
         Preferencia::Config(txtXMinutos1Falta, &XMinutos1Falta, momento),
         Preferencia::Config(ckMostrarNumeros, &MostrarNumeros, aceptar),
         Preferencia::Config(ckBloquearEntrada, &bBloquearEntrada, aceptar),
@@ -212,9 +212,9 @@ void TfrmPreferencias::enlazar()
         Preferencia::Config(txtLogoFIle, &LogoFile, momento),
         Preferencia::Config(ckFullscreen, &Fullscreen, momento),
         Preferencia::Config(btnAplicarSkin, &Skin, momento),
-        Preferencia::Mensaje(txtMsg1, &Tdm::Msg1, "msg1"),
-        Preferencia::Mensaje(txtMsg2, &Tdm::Msg2, "msg2"),
-        Preferencia::Mensaje(txtMsg3, &Tdm::Msg3, "msg3"),
+        Preferencia::mensaje(txtMsg1, &Tdm::Msg1, "msg1"),
+        Preferencia::mensaje(txtMsg2, &Tdm::Msg2, "msg2"),
+        Preferencia::mensaje(txtMsg3, &Tdm::Msg3, "msg3"),
         Preferencia::Config(lbCamaras, &sCamara, aceptar),
         Preferencia::Config(ckEnviarXEmail, &bEnviarXEmail, aceptar),
         Preferencia::Config(txtEmailHost, &sEmailHost, aceptar),
@@ -225,7 +225,7 @@ void TfrmPreferencias::enlazar()
         Preferencia::Config(txtEmailAsunto, &sEmailAsunto, aceptar),
         Preferencia::Config(txtEmailCertificado, &sEmailCertificado, aceptar),
     };
-    ComprobarPreferencias(tabla_);
+    comprobarPreferencias(tabla_);
 }
 
 TfrmPreferencias::~TfrmPreferencias()
@@ -246,7 +246,7 @@ QWidget* TfrmPreferencias::paginaParametros()
     txtHExtrasDiurnas = caja("txtHExtrasDiurnas", gHed);
     // Shown only: "Cambiar rango" edits it.
     txtHExtrasDiurnas->setAccessibleName(QStringLiteral("Rango de las horas extras diurnas"));
-    CajaSoloLectura(txtHExtrasDiurnas);
+    cajaSoloLectura(txtHExtrasDiurnas);
     txtHExtrasDiurnas->setFixedWidth(110);
     btnCambiarHED = botonComando(gHed, QStringLiteral("btnCambiarHED"), QStringLiteral("Cambiar rango"));
     fila->addWidget(txtHExtrasDiurnas);
@@ -476,9 +476,9 @@ void TfrmPreferencias::FormCreate()
     pgPaginas->setCurrentIndex(0);
 
     // 2. The skins.
-    const QStringList skins = ListarSkins(RutaPrograma + QStringLiteral("Skins/"));
+    const QStringList skins = listarSkins(RutaPrograma + QStringLiteral("Skins/"));
     lbSkins->addItems(skins);
-    const int skin = IndiceSinMayusculas(skins, Skin);
+    const int skin = indiceSinMayusculas(skins, Skin);
     if (skin >= 0) lbSkins->setCurrentRow(skin);
     else lbSkins->setCurrentRow(-1);
 
@@ -486,7 +486,7 @@ void TfrmPreferencias::FormCreate()
     recargarMensajes();
 
     // 4. The cameras.
-    const QStringList camaras = ListaCamaras(terminal_.NombresCamaras());
+    const QStringList camaras = listaCamaras(terminal_.nombresCamaras());
     lbCamaras->addItems(camaras);
     lbCamaras->setCurrentRow(qMax(0, camaras.indexOf(sCamara)));
 }
@@ -510,10 +510,10 @@ void TfrmPreferencias::mostrarColor(QPushButton* b, int color)
 void TfrmPreferencias::elegirColor(int& color, QPushButton* b)
 {
     int c = color;
-    if (!Msg().elegirColor(this, c)) return;
+    if (!msg().elegirColor(this, c)) return;
     color = c;
     mostrarColor(b, color);
-    terminal_.RepintarFondo();
+    terminal_.repintarFondo();
 }
 
 void TfrmPreferencias::btnColorDesdeClick() { elegirColor(ColorDesde, btnColorDesde); }
@@ -522,7 +522,7 @@ void TfrmPreferencias::btnColorHastaClick() { elegirColor(ColorHasta, btnColorHa
 
 void TfrmPreferencias::btnLoadLogoClick()
 {
-    const QString ruta = Msg().elegirArchivo(this, QStringLiteral("Imagen de fondo"), kFiltroLogo);
+    const QString ruta = msg().elegirArchivo(this, QStringLiteral("Imagen de fondo"), kFiltroLogo);
     if (ruta.isEmpty()) return;
     LogoFile = ruta;
     txtLogoFIle->setText(LogoFile);
@@ -551,10 +551,10 @@ void TfrmPreferencias::btnCambiarHEDClick()
 {
     TfrmModTurno f(this, QStringLiteral("Modificar horas extras diurnas"));
     f.CargarTurno(txtHExtrasDiurnas->text());
-    EjecutarModal(f);
+    ejecutarModal(f);
     if (!f.Aceptado) return;
-    const QTime e = f.Entrada();
-    const QTime s = f.Salida();
+    const QTime e = f.entrada();
+    const QTime s = f.salida();
     const QString texto = DosDigitos(e.hour()) + QLatin1Char(':') + DosDigitos(e.minute()) + QLatin1Char('-') +
                           DosDigitos(s.hour()) + QLatin1Char(':') + DosDigitos(s.minute());
     txtHExtrasDiurnas->setText(texto);
@@ -563,7 +563,7 @@ void TfrmPreferencias::btnCambiarHEDClick()
 
 void TfrmPreferencias::recargarMensajes()
 {
-    Comando([this] {
+    comando([this] {
         dm->qryMensajes.abrir();
         grdMensajes->recargar();
     });
@@ -571,9 +571,9 @@ void TfrmPreferencias::recargarMensajes()
 
 void TfrmPreferencias::btnAddMensajeClick()
 {
-    Comando([this] {
+    comando([this] {
         TfrmAddMensaje f(this);
-        EjecutarModal(f);
+        ejecutarModal(f);
         if (f.Aceptado) recargarMensajes();
     });
 }
@@ -582,8 +582,8 @@ void TfrmPreferencias::btnDelMensajeClick()
 {
     Query& q = dm->qryMensajes;
     if (!q.abierta() || q.vacia()) return;
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar estos mensajes?"), QStringLiteral("Eliminar"))) return;
-    Comando([&q] {
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea eliminar estos mensajes?"), QStringLiteral("Eliminar"))) return;
+    comando([&q] {
         Transaccion t(dm->db);
         q.eliminar();
         t.confirmar();
@@ -594,7 +594,7 @@ void TfrmPreferencias::btnDelMensajeClick()
 void TfrmPreferencias::btnExcepcionesClick()
 {
     TfrmExcepciones f(terminal_, this);
-    EjecutarModal(f);
+    ejecutarModal(f);
 }
 
 void TfrmPreferencias::btnOkClick()
@@ -605,20 +605,20 @@ void TfrmPreferencias::btnOkClick()
 
     // 1 to 4: Config.ini, written once and whole, so a failure leaves the
     // file and the running values as they were.
-    const ValoresAjustes v = ValoresConfig(tabla_);
+    const ValoresAjustes v = valoresConfig(tabla_);
     const QString ruta = RutaPrograma + QLatin1String(kArchivoConfig);
-    const ArchivoAtomico::Resultado guardado = GuardarAjustes(ruta, v);
+    const ArchivoAtomico::Resultado guardado = guardarAjustes(ruta, v);
     if (!guardado) {
         Bitacora::programa().anotar(QStringLiteral("preferencias: ") + guardado.detalle);
         // The dialog stays open with every value: the user may free space and accept again.
-        MostrarMensajeBox(this,
+        mostrarMensajeBox(this,
                           QStringLiteral("No se pudo guardar la configuración en %1: %2.\r\nLas preferencias no se "
                                          "guardaron; el archivo anterior quedó como estaba.")
                               .arg(ruta, guardado.motivo),
                           QString(), Mensajes::Icono::Error);
         return;
     }
-    AplicarAjustes(v);
+    aplicarAjustes(v);
     // Stored now: a later "Cancelar" (the database refused its row) keeps them.
     for (int i = 0; i < tabla_.size(); ++i)
         if (tabla_[i].almacen == Almacen::Config && tabla_[i].toma == Toma::AlMomento) alAbrir_[i] = tabla_[i].valor();
@@ -628,7 +628,7 @@ void TfrmPreferencias::btnOkClick()
 
     // 5. The row of `otros`; the running values become what was stored ("*"
     // for an empty message).
-    if (!Comando([this] { GuardarOtros(dm->db, tabla_); })) return;
+    if (!comando([this] { guardarOtros(dm->db, tabla_); })) return;
     for (const Preferencia& p : tabla_)
         if (p.almacen == Almacen::Otros) p.asignar(p.almacenado(p.valorDelControl()));
 
@@ -646,8 +646,8 @@ void TfrmPreferencias::restaurar()
     const int desde = ColorDesde;
     const int hasta = ColorHasta;
     const QString logo = LogoFile;
-    RestaurarFoto(tabla_, alAbrir_);
-    if (ColorDesde != desde || ColorHasta != hasta) terminal_.RepintarFondo();
+    restaurarFoto(tabla_, alAbrir_);
+    if (ColorDesde != desde || ColorHasta != hasta) terminal_.repintarFondo();
     if (LogoFile != logo) terminal_.CargarLogo();
     if (pielAplicada_) terminal_.CargarSkin(Skin);
 }

@@ -11,7 +11,7 @@
 // the terminal restarts its camera from sCamara.
 //
 //     TfrmPreferencias f(terminal, conExcepciones);   // Shift+Ctrl held when chosen
-//     EjecutarModal(f);                               // f.Aceptado
+//     ejecutarModal(f);                               // f.Aceptado
 //
 // The terminal is reached only through ITerminal. The dated messages are
 // added by TfrmAddMensaje; the hidden "Excepciones" opens TfrmExcepciones.

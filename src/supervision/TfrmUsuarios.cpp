@@ -23,7 +23,7 @@ TfrmUsuarios::TfrmUsuarios(const QString& usuarioSesion, QWidget* padre)
     agregarComando(QStringLiteral("btnModificar"), QStringLiteral("Modificar"), modificar);
     // One column: let it take the grid's whole width.
     grilla()->horizontalHeader()->setStretchLastSection(true);
-    connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { Comando(modificar); });
+    connect(grilla(), &GrillaQuery::filaDobleClic, this, [=, this] { comando(modificar); });
     abrirLista();
 }
 
@@ -31,11 +31,11 @@ void TfrmUsuarios::btnEliminarClick()
 {
     if (!hayFila()) return;
     const QString usuario = query().texto(QStringLiteral("usuario"));
-    if (EsProtegido(usuario)) {
-        MostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
+    if (esProtegido(usuario)) {
+        mostrarMensajeBox(this, QStringLiteral("Este usuario no se puede eliminar"));
         return;
     }
-    if (!PreguntarSiNo(this, QStringLiteral("¿Desea eliminar al usuario?"), QStringLiteral("Eliminar"))) return;
-    Usuarios(dm->db).Eliminar(usuario, Auditor(dm->db, RelojActual(), usuarioSesion_));
+    if (!preguntarSiNo(this, QStringLiteral("¿Desea eliminar al usuario?"), QStringLiteral("Eliminar"))) return;
+    Usuarios(dm->db).eliminar(usuario, Auditor(dm->db, relojActual(), usuarioSesion_));
     recargarEnPosicion();
 }

@@ -12,9 +12,9 @@ public:
     explicit TfrmUsuarios(const QString& usuarioSesion, QWidget* padre = nullptr);
 
     // Opens the list modally (the terminal's "Usuarios" command).
-    static void Abrir(QWidget* padre, const QString& usuarioSesion) { ::Abrir<TfrmUsuarios>(padre, usuarioSesion); }
+    static void abrir(QWidget* padre, const QString& usuarioSesion) { ::abrir<TfrmUsuarios>(padre, usuarioSesion); }
 
-    static bool EsProtegido(const QString& usuario) { return Usuarios::EsProtegido(usuario); }
+    static bool esProtegido(const QString& usuario) { return Usuarios::esProtegido(usuario); }
 
     void btnEliminarClick();
 

@@ -73,7 +73,7 @@ ArchivadorFotos::Hecho ArchivadorFotos::hacer(const Trabajo& t, bool* hecho) con
         return Hecho{t.nombre, {}};
     }
     QString error;
-    const QByteArray bytes = t.imagen.isNull() ? t.jpeg : JpegCodec::Codificar(t.imagen, 90);
+    const QByteArray bytes = t.imagen.isNull() ? t.jpeg : JpegCodec::codificar(t.imagen, 90);
     if (CarpetaCapturas::crear(&error, carpeta_) && CarpetaCapturas::escribirArchivo(dir + t.nombre, bytes, &error))
         return Hecho{t.nombre, {}};
     return Hecho{t.nombre, error};

@@ -13,20 +13,20 @@ public:
 
     // (Re)starts from the setting sCamara; `vista` is the preview area
     // (pnlPantalla) the camera may draw into.
-    virtual void Iniciar(QWidget* vista) { (void)vista; }
+    virtual void iniciar(QWidget* vista) { (void)vista; }
     // Stops and lets go of the device (end of the terminal).
-    virtual void Detener() {}
+    virtual void detener() {}
     // The names of the capture devices the setting sCamara may name.
-    virtual QStringList NombresDispositivos() { return {}; }
+    virtual QStringList nombresDispositivos() { return {}; }
     // True while a device runs and frames can be grabbed.
     virtual bool CamaraActiva() const = 0;
     // The current frame as Format_RGB888; null when there is none.
-    virtual QImage CapturarFrame() = 0;
+    virtual QImage capturarFrame() = 0;
 };
 
 // No camera: never active, no frames.
 class CamaraNula : public Camara {
 public:
     bool CamaraActiva() const override { return false; }
-    QImage CapturarFrame() override { return {}; }
+    QImage capturarFrame() override { return {}; }
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool GstListo()
+bool gstListo()
 {
     static bool listo = false;
     static std::once_flag una;
@@ -29,7 +29,7 @@ struct CamaraGst::Contexto {
     int generacion;
 };
 
-QList<CamaraGst::DispositivoExtra> CamaraGst::DispositivosDelEntorno()
+QList<CamaraGst::DispositivoExtra> CamaraGst::dispositivosDelEntorno()
 {
     if (qEnvironmentVariable("TAVIX_CAMARA_PRUEBA") == QLatin1String("1")) return {{kNombrePrueba, kFuentePrueba}};
     return {};
@@ -39,7 +39,7 @@ CamaraGst::CamaraGst(const QList<DispositivoExtra>& extra, QObject* parent)
     : QObject(parent), extra_(extra), inhibidor_(new InhibidorSalvapantallas(this))
 {
     // The device list exists from the terminal's creation.
-    if (GstListo()) {
+    if (gstListo()) {
         monitor_ = gst_device_monitor_new();
         gst_device_monitor_add_filter(monitor_, "Video/Source", nullptr);
     }
@@ -47,12 +47,12 @@ CamaraGst::CamaraGst(const QList<DispositivoExtra>& extra, QObject* parent)
 
 CamaraGst::~CamaraGst()
 {
-    Detener();
+    detener();
     soltarDispositivos();
     if (monitor_) gst_object_unref(monitor_);
 }
 
-QStringList CamaraGst::NombresDispositivos()
+QStringList CamaraGst::nombresDispositivos()
 {
     leerDispositivos();
     QStringList nombres;
@@ -83,7 +83,7 @@ void CamaraGst::leerDispositivos()
     for (const DispositivoExtra& e : extra_) dispositivos_.append({e.nombre, nullptr, e.fuente});
 }
 
-void CamaraGst::Iniciar(QWidget* vista)
+void CamaraGst::iniciar(QWidget* vista)
 {
     if (vista && !pantalla_) pantalla_ = new PantallaCamara(vista);
 
@@ -99,7 +99,7 @@ void CamaraGst::Iniciar(QWidget* vista)
     // 2.
     camaraIniciada_ = false;
     detenerFlujo();
-    if (pantalla_) pantalla_->Limpiar();
+    if (pantalla_) pantalla_->limpiar();
 
     if (sCamara != QLatin1String(kSinCamara) && indiceCamara_ >= 0) {
         // 3. Build and run the pipeline.
@@ -113,15 +113,15 @@ void CamaraGst::Iniciar(QWidget* vista)
         }
     }
     // 4. Otherwise the pipeline stays stopped.
-    if (camaraIniciada_) inhibidor_->Inhibir();
-    else inhibidor_->Liberar();
+    if (camaraIniciada_) inhibidor_->inhibir();
+    else inhibidor_->liberar();
 }
 
-void CamaraGst::Detener()
+void CamaraGst::detener()
 {
     camaraIniciada_ = false;
     detenerFlujo();
-    inhibidor_->Liberar();
+    inhibidor_->liberar();
 }
 
 bool CamaraGst::CamaraActiva() const
@@ -129,7 +129,7 @@ bool CamaraGst::CamaraActiva() const
     return indiceCamara_ >= 0 && sCamara != QLatin1String(kSinCamara) && camaraIniciada_;
 }
 
-QImage CamaraGst::CapturarFrame()
+QImage CamaraGst::capturarFrame()
 {
     QMutexLocker l(&mutex_);
     return ultimo_;
@@ -137,7 +137,7 @@ QImage CamaraGst::CapturarFrame()
 
 bool CamaraGst::construir(const Dispositivo& d)
 {
-    if (!GstListo()) return false;
+    if (!gstListo()) return false;
     GstElement* fuente = nullptr;
     if (d.device) {
         fuente = gst_device_create_element(d.device, nullptr);
@@ -229,7 +229,7 @@ void CamaraGst::frameListo(const QImage& frame)
         this,
         [this] {
             avisoPendiente_ = false;
-            if (pantalla_ && pipeline_) pantalla_->Mostrar(CapturarFrame());
+            if (pantalla_ && pipeline_) pantalla_->mostrar(capturarFrame());
         },
         Qt::QueuedConnection);
 }
@@ -239,7 +239,7 @@ void CamaraGst::flujoTerminado(int generacion)
     if (!pipeline_ || !contexto_ || contexto_->generacion != generacion) return;
     const bool sinFrames = frames_ == 0;
     detenerFlujo();
-    inhibidor_->Liberar();
+    inhibidor_->liberar();
     if (sinFrames) {
         // It never delivered a frame (a device busy in another program
         // fails only once it is asked for its format): a failure to start.
@@ -271,4 +271,4 @@ void CamaraGst::detenerFlujo()
     }
 }
 
-PantallaCamara* CamaraGst::Pantalla() const { return pantalla_; }
+PantallaCamara* CamaraGst::pantalla() const { return pantalla_; }

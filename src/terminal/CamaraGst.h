@@ -14,7 +14,7 @@
 //                                          // with TAVIX_CAMARA_PRUEBA=1)
 //   TfrmMain ventana({.camara = &camara});
 //   QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&] { ventana.IniciarCamara(); });
-//   camara.NombresDispositivos();          // for the preferences' list
+//   camara.nombresDispositivos();          // for the preferences' list
 //
 // Tests add their own devices, any source a pipeline description gives:
 //   CamaraGst camara({{"Cámara de prueba", "videotestsrc is-live=true"}});
@@ -51,34 +51,34 @@ public:
     static inline const QString kNombrePrueba = QStringLiteral("Cámara de prueba");
     static inline const QString kFuentePrueba =
         QStringLiteral("videotestsrc is-live=true ! video/x-raw,width=640,height=480,framerate=30/1");
-    static QList<DispositivoExtra> DispositivosDelEntorno();
+    static QList<DispositivoExtra> dispositivosDelEntorno();
 
-    explicit CamaraGst(const QList<DispositivoExtra>& extra = DispositivosDelEntorno(), QObject* parent = nullptr);
+    explicit CamaraGst(const QList<DispositivoExtra>& extra = dispositivosDelEntorno(), QObject* parent = nullptr);
     ~CamaraGst() override;
 
     // The device names in the order IniciarCamara walks them (read afresh:
     // a webcam plugged in later shows up).
-    QStringList NombresDispositivos() override;
+    QStringList nombresDispositivos() override;
 
     // ---- Camara ----
     // IniciarCamara: the first device whose name equals sCamara runs, its
     // preview inside `vista`. "< Ninguna >" or no such device: no camera.
     // A device that cannot start sets the running sCamara to "< Ninguna >"
     // (the settings file keeps its value), silently.
-    void Iniciar(QWidget* vista) override;
-    void Detener() override;
+    void iniciar(QWidget* vista) override;
+    void detener() override;
     bool CamaraActiva() const override;
     // The latest frame as Format_RGB888 at the device's size; null until the
     // first frame arrives. Never waits for the device.
-    QImage CapturarFrame() override;
+    QImage capturarFrame() override;
 
     int IndiceCamara() const { return indiceCamara_; }
     // A pipeline is streaming (false once it ended or failed while running).
-    bool EnMarcha() const { return pipeline_ != nullptr; }
+    bool enMarcha() const { return pipeline_ != nullptr; }
     // Frames received since the last start.
-    int Frames() const { return frames_.load(); }
-    PantallaCamara* Pantalla() const;
-    const InhibidorSalvapantallas& Inhibidor() const { return *inhibidor_; }
+    int frames() const { return frames_.load(); }
+    PantallaCamara* pantalla() const;
+    const InhibidorSalvapantallas& inhibidor() const { return *inhibidor_; }
 
 signals:
     // The device started but failed before its first frame: the running

@@ -34,7 +34,7 @@ const QString CarpetaCapturas::kPatronSello = QStringLiteral("\\d{14}(?:_\\d+)?"
 
 QString CarpetaCapturas::carpeta() { return RutaPrograma + QLatin1String(kCarpetaCapturas); }
 
-QString CarpetaCapturas::ruta() { return RutaCapturas(); }
+QString CarpetaCapturas::ruta() { return rutaCapturas(); }
 
 bool CarpetaCapturas::crear(QString* error, const QString& carpetaPedida)
 {

@@ -32,7 +32,7 @@ bool EntregaCorreo::escribir(const AvisoCorreo& a, QString* error) const
     // notification whose photo is not there yet. Written again under the
     // same name after an interruption, the notification replaces itself.
     const QString dir = CarpetaCapturas::ruta();
-    const QByteArray texto = CodificarWindows1252(textoNotificacion(a.empleado, a.entrada, a.instante));
+    const QByteArray texto = codificarWindows1252(textoNotificacion(a.empleado, a.entrada, a.instante));
     return CarpetaCapturas::crear(error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".jpg"), a.foto, error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".send"), texto, error);
@@ -99,5 +99,5 @@ QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TD
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Empleado: \t") + textoDeUnaLinea(nombre) + crlf + QStringLiteral("Evento:  \t") +
            (entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")) + crlf +
-           QStringLiteral("Fecha - Hora:\t") + Formatear(QStringLiteral("dddd, dd-mmmm-yyyy - hh:MM"), instante) + crlf;
+           QStringLiteral("Fecha - Hora:\t") + formatear(QStringLiteral("dddd, dd-mmmm-yyyy - hh:MM"), instante) + crlf;
 }

@@ -9,7 +9,7 @@
 #include <atomic>
 
 namespace {
-QString NombreNuevo()
+QString nombreNuevo()
 {
     static std::atomic<int> n{0};
     return QStringLiteral("tavix-salvapantallas-%1").arg(++n);
@@ -42,13 +42,13 @@ InhibidorSalvapantallas::~InhibidorSalvapantallas()
 
 void InhibidorSalvapantallas::conectar(const QString& direccion)
 {
-    nombreConexion_ = NombreNuevo();
+    nombreConexion_ = nombreNuevo();
     const QDBusConnection c = QDBusConnection::connectToBus(direccion, nombreConexion_);
     conectado_ = c.isConnected();
     if (!conectado_) QDBusConnection::disconnectFromBus(nombreConexion_);
 }
 
-void InhibidorSalvapantallas::Inhibir()
+void InhibidorSalvapantallas::inhibir()
 {
     querido_ = true;
     if (!conectado_ || pedido_ || cookie_) return;
@@ -67,7 +67,7 @@ void InhibidorSalvapantallas::Inhibir()
     });
 }
 
-void InhibidorSalvapantallas::Liberar()
+void InhibidorSalvapantallas::liberar()
 {
     querido_ = false;
     soltarCookie();

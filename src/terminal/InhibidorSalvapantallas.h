@@ -5,8 +5,8 @@
 // answers, it does nothing; it never blocks the user-interface thread.
 //
 //   InhibidorSalvapantallas inhibidor;   // the session bus, when there is one
-//   inhibidor.Inhibir();                 // video shows
-//   inhibidor.Liberar();                 // video stopped
+//   inhibidor.inhibir();                 // video shows
+//   inhibidor.liberar();                 // video stopped
 #include <QObject>
 #include <QString>
 
@@ -24,12 +24,12 @@ public:
     InhibidorSalvapantallas(const QString& direccion, QObject* parent = nullptr);
     ~InhibidorSalvapantallas() override;
 
-    void Inhibir();
-    void Liberar();
+    void inhibir();
+    void liberar();
     // Whether inhibition is wanted (whether or not a service granted it).
-    bool Inhibido() const { return querido_; }
+    bool inhibido() const { return querido_; }
     // The service's cookie while it holds our inhibition, else 0.
-    uint Cookie() const { return cookie_; }
+    uint cookie() const { return cookie_; }
 
 private:
     void conectar(const QString& direccion);

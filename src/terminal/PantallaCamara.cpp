@@ -17,19 +17,19 @@ PantallaCamara::PantallaCamara(QWidget* parent) : QWidget(parent)
     }
 }
 
-void PantallaCamara::Mostrar(const QImage& frame)
+void PantallaCamara::mostrar(const QImage& frame)
 {
     frame_ = frame;
     update();
 }
 
-void PantallaCamara::Limpiar()
+void PantallaCamara::limpiar()
 {
     frame_ = QImage();
     update();
 }
 
-QRect PantallaCamara::RectImagen(const QSize& imagen, const QRect& area)
+QRect PantallaCamara::rectImagen(const QSize& imagen, const QRect& area)
 {
     if (imagen.isEmpty() || area.isEmpty()) return {};
     const QSize s = imagen.scaled(area.size(), Qt::KeepAspectRatio);
@@ -43,7 +43,7 @@ void PantallaCamara::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
     if (frame_.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(RectImagen(frame_.size(), rect()), frame_);
+    p.drawImage(rectImagen(frame_.size(), rect()), frame_);
 }
 
 bool PantallaCamara::eventFilter(QObject* objeto, QEvent* e)

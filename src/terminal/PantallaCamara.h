@@ -5,8 +5,8 @@
 // the user-interface thread.
 //
 //   auto* pantalla = new PantallaCamara(pnlPantalla); // fills its parent
-//   pantalla->Mostrar(frame);                         // repaints
-//   pantalla->Limpiar();                              // black again
+//   pantalla->mostrar(frame);                         // repaints
+//   pantalla->limpiar();                              // black again
 #include <QImage>
 #include <QWidget>
 
@@ -21,13 +21,13 @@ public:
     // alone it is kAncho x kAlto.
     explicit PantallaCamara(QWidget* parent = nullptr);
 
-    void Mostrar(const QImage& frame);
-    void Limpiar();
-    QImage Frame() const { return frame_; }
+    void mostrar(const QImage& frame);
+    void limpiar();
+    QImage frame() const { return frame_; }
 
     // Where a picture of size `imagen` lands inside `area`: the largest
     // rectangle of the picture's shape, centred.
-    static QRect RectImagen(const QSize& imagen, const QRect& area);
+    static QRect rectImagen(const QSize& imagen, const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

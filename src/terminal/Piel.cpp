@@ -19,7 +19,7 @@ void avisar(const QString& texto) { Bitacora::programa().avisar(QStringLiteral("
 
 } // namespace
 
-QString CarpetaPiel(const QString& nombre)
+QString carpetaPiel(const QString& nombre)
 {
     // Skin comes from Config.ini, which a person may edit: a path there would
     // read pictures from anywhere on the disk.
@@ -119,7 +119,7 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
     auto color = [&](const char* c, const char* defecto) {
         const QString clave = QString::fromLatin1(c);
         const QString valor = texto(clave, QString::fromLatin1(defecto));
-        const QColor leido = ColorDesdeEntero(TextoAColor(valor));
+        const QColor leido = colorDesdeEntero(TextoAColor(valor));
         if (presente(clave) && !esColor(valor))
             mal(clave, valor, QStringLiteral("un color r,g,b de 0 a 255"), textoDe(leido));
         return leido;
@@ -138,7 +138,7 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
     r.colorItemSelTexto = color("LBEmpsSelFontColor", "0,0,0");
     r.colorMensajes = color("MessagesBoxFontColor", "0,0,0");
     QFont f;
-    f.setFamilies(Familias(texto(QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"))));
+    f.setFamilies(familias(texto(QStringLiteral("MessagesBoxFont"), QStringLiteral("Impact"))));
     f.setPointSize(entero(QStringLiteral("MessagesBoxFontSize"), 15, 1));
     f.setBold(booleano(QStringLiteral("MessagesBoxFontB"), true));
     f.setItalic(booleano(QStringLiteral("MessagesBoxFontI"), false));
@@ -152,7 +152,7 @@ void leerColores(Piel& r, const IniFile* ini, QStringList* avisos = nullptr)
 
 } // namespace
 
-Piel LeerPiel(const QString& carpeta)
+Piel leerPiel(const QString& carpeta)
 {
     Piel r;
     if (carpeta.isEmpty()) {
@@ -196,7 +196,7 @@ Piel LeerPiel(const QString& carpeta)
     return r;
 }
 
-Piel SobrePiel(const Piel& nueva, const Piel& anterior)
+Piel sobrePiel(const Piel& nueva, const Piel& anterior)
 {
     Piel r = nueva;
     auto guardar = [](QImage& imagen, const QImage& antes) {
@@ -233,7 +233,7 @@ QImage sinFotoIncorporada()
     img.fill(QColor(226, 230, 236));
     QPainter p(&img);
     p.setPen(QColor(96, 104, 116));
-    p.setFont(Fuente(QStringLiteral("Arial"), 14, true));
+    p.setFont(fuente(QStringLiteral("Arial"), 14, true));
     p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("SIN FOTO"));
     return img;
 }
@@ -244,7 +244,7 @@ QImage fondoIncorporado()
 {
     QImage img(Disposicion::pnlMain, QImage::Format_RGB32);
     QPainter p(&img);
-    PintarGradiente(p, img.rect(), QColor(240, 244, 249), QColor(206, 216, 230));
+    pintarGradiente(p, img.rect(), QColor(240, 244, 249), QColor(206, 216, 230));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(24, 34, 48));
@@ -255,7 +255,7 @@ QImage fondoIncorporado()
 
 } // namespace
 
-Piel PielIncorporada()
+Piel pielIncorporada()
 {
     Piel r; // the colours of a skin folder without Skin.ini
     leerColores(r, nullptr);

@@ -4,7 +4,7 @@
 // the preferences dialog may read one to preview it without touching the
 // terminal.
 //
-//     const Piel piel = LeerPiel(CarpetaPiel(QStringLiteral("Tavix2")));
+//     const Piel piel = leerPiel(carpetaPiel(QStringLiteral("Tavix2")));
 //     if (!piel.fondo.isNull()) vista->setPixmap(QPixmap::fromImage(piel.fondo));
 //     etiqueta->setStyleSheet(...piel.colorPin...);
 //
@@ -56,17 +56,17 @@ struct Piel {
 // RutaPrograma + "Skins/" + name + "/". Only a folder name right under
 // "Skins/" is a skin: a name with a path in it ("/", "\\", ".", "..") or an
 // empty one gives "" (the built-in design) and says so.
-QString CarpetaPiel(const QString& nombre);
+QString carpetaPiel(const QString& nombre);
 
 // Reads the skin folder `carpeta` (ending in '/'). A missing folder gives no
 // pictures and the default colours.
-Piel LeerPiel(const QString& carpeta);
+Piel leerPiel(const QString& carpeta);
 
 // `nueva` applied over `anterior`: its colours and font, and its pictures
 // where it has them; the pictures it lacks are the earlier ones.
-Piel SobrePiel(const Piel& nueva, const Piel& anterior);
+Piel sobrePiel(const Piel& nueva, const Piel& anterior);
 
 // The design shown before any skin is applied and kept where a skin lacks a
 // picture: light pictures, so the default text colours (blue, dark blue,
 // black) read on them.
-Piel PielIncorporada();
+Piel pielIncorporada();

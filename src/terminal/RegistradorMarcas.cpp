@@ -79,7 +79,7 @@ int RegistradorMarcas::BuscarPorId(int idEmp) const
 
 TDateTime RegistradorMarcas::instante(TDateTime fecha, TDateTime hora)
 {
-    return Dia(fecha) + static_cast<double>(MsDelDia(hora)) / kMsPorDia;
+    return dia(fecha) + static_cast<double>(msDelDia(hora)) / kMsPorDia;
 }
 
 void RegistradorMarcas::informar(const QString& texto)
@@ -106,12 +106,12 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(std::optional<bool> en
                                                           const AlRegistrarMarca& enTransaccion)
 {
     Resultado r;
-    const QString sello = Formatear(QStringLiteral("yyyymmddHHMMss"), reloj_.ahora());
+    const QString sello = formatear(QStringLiteral("yyyymmddHHMMss"), reloj_.ahora());
 
     // Only a frame grabbed for this mark is filed.
     bool hayFoto = false;
     if (camara_.CamaraActiva()) {
-        QImage frame = camara_.CapturarFrame();
+        QImage frame = camara_.capturarFrame();
         if (!frame.isNull()) {
             captura_ = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
             hayFoto = true;
@@ -132,7 +132,7 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(std::optional<bool> en
     // older frame of somebody else.
     QByteArray foto;
     if (bEnviarXEmail) {
-        if (hayFoto) foto = JpegCodec::Codificar(captura_, 90);
+        if (hayFoto) foto = JpegCodec::codificar(captura_, 90);
         AvisoCorreo a;
         a.sello = entrega_.selloLibre(sello);
         a.foto = foto;
@@ -155,11 +155,11 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(std::optional<bool> en
     if (r.marca.tipo == ResultadoMarca::Tipo::Bloqueada) return r;
 
     if (hayFoto) {
-        const QString abierta = NombreFotoEntradaAbierta(idEmp);
+        const QString abierta = nombreFotoEntradaAbierta(idEmp);
         if (r.marca.tipo == ResultadoMarca::Tipo::Entrada) {
             archivador_.guardar(abierta, captura_, foto);
         } else {
-            const FotosMarca fotos = NombresFotosMarca(r.idMarca);
+            const FotosMarca fotos = nombresFotosMarca(r.idMarca);
             // After the entry photo's own write, which may still be waiting.
             archivador_.renombrar(abierta, fotos.entrada);
             archivador_.guardar(fotos.salida, captura_, foto);

@@ -6,7 +6,7 @@
 // filer, and the notification handed to the mail sender's folder.
 //
 //   RegistradorMarcas reg(dm->db, camara, reloj, cache);
-//   reg.setAlFallarArchivo([&](const QString& texto) { MostrarMensajeBox(ventana, texto); });
+//   reg.setAlFallarArchivo([&](const QString& texto) { mostrarMensajeBox(ventana, texto); });
 //   ResultadoMarca r = reg.marcarDesdeTerminal(idEmp, reloj.ahora()).marca; // the keypad
 //   reg.RegistrarMarca(false, idEmp, fecha, hora);                         // the time mark editor
 //   const auto fotos = reg.esperarFotos(); // the photos of those marks are on disk

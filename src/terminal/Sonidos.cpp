@@ -9,7 +9,7 @@ SonidosQt::SonidosQt(QObject* parent) : QObject(parent) {}
 
 SonidosQt::~SonidosQt() = default;
 
-void SonidosQt::Reproducir(const QString& ruta)
+void SonidosQt::reproducir(const QString& ruta)
 {
     // Checked at every call: a sound file put in place later is still found.
     if (!QFileInfo(ruta).isFile()) return;
@@ -24,4 +24,4 @@ void SonidosQt::Reproducir(const QString& ruta)
     efecto->play();
 }
 
-void SonidosQt::Pitido() { QApplication::beep(); }
+void SonidosQt::pitido() { QApplication::beep(); }

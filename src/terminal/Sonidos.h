@@ -11,8 +11,8 @@ class QSoundEffect;
 class Sonidos {
 public:
     virtual ~Sonidos() = default;
-    virtual void Reproducir(const QString& ruta) = 0;
-    virtual void Pitido() = 0;
+    virtual void reproducir(const QString& ruta) = 0;
+    virtual void pitido() = 0;
 };
 
 // Qt Multimedia. Each file is loaded once, on its first use, and kept.
@@ -21,8 +21,8 @@ class SonidosQt : public QObject, public Sonidos {
 public:
     explicit SonidosQt(QObject* parent = nullptr);
     ~SonidosQt() override;
-    void Reproducir(const QString& ruta) override;
-    void Pitido() override;
+    void reproducir(const QString& ruta) override;
+    void pitido() override;
 
 private:
     QHash<QString, QSoundEffect*> efectos_;

@@ -42,11 +42,11 @@ void TerminalLogica::CargarEmpleados(Query& q)
         // Bytes that are no JPEG leave the employee without photo; the rest
         // of the staff still loads.
         const QByteArray foto = q.blob(QStringLiteral("foto"));
-        if (!foto.isEmpty() && JpegCodec::EsJpeg(foto)) e.foto = foto;
+        if (!foto.isEmpty() && JpegCodec::esJpeg(foto)) e.foto = foto;
         empleados_.append(std::move(e));
     }
     q.cerrar();
-    Limpiar();
+    limpiar();
     indiceEmpleado_ = -1;
 }
 
@@ -97,7 +97,7 @@ TerminalLogica::Accion TerminalLogica::accionDeTecla(int tecla, Qt::KeyboardModi
 
 void TerminalLogica::mostrarPinActual()
 {
-    vista_.TextoPin(MostrarNumeros ? pin_ : QString(pin_.size(), QLatin1Char('*')), true);
+    vista_.textoPin(MostrarNumeros ? pin_ : QString(pin_.size(), QLatin1Char('*')), true);
 }
 
 void TerminalLogica::agregarDigito(const QString& digito)
@@ -109,31 +109,31 @@ void TerminalLogica::agregarDigito(const QString& digito)
 void TerminalLogica::LimpiarPin()
 {
     pin_.clear();
-    vista_.TextoPin(QString(), false);
+    vista_.textoPin(QString(), false);
 }
 
-void TerminalLogica::Limpiar()
+void TerminalLogica::limpiar()
 {
     LimpiarPin();
     paso_ = 0;
-    vista_.TituloMarcar(kMarcarPin);
+    vista_.tituloMarcar(kMarcarPin);
 }
 
-void TerminalLogica::SeleccionarEmpleado(const QString& pin) { vista_.SeleccionarIndice(BuscarPorPin(pin)); }
+void TerminalLogica::SeleccionarEmpleado(const QString& pin) { vista_.seleccionarIndice(BuscarPorPin(pin)); }
 
 // ---- marking ----------------------------------------------------------------
 
-QString TerminalLogica::MensajeBloqueo(TDateTime ent)
+QString TerminalLogica::mensajeBloqueo(TDateTime ent)
 {
     return QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n") +
-           Formatear(QStringLiteral("dddd, dd \"de\" mmmm \"del\" yyyy"), ent) +
+           formatear(QStringLiteral("dddd, dd \"de\" mmmm \"del\" yyyy"), ent) +
            QStringLiteral("\r\nComuníquese con el encargado de Personal para desbloquearlo.");
 }
 
 TerminalLogica::Tipo TerminalLogica::decidir(int uevento, TDateTime ent, TDateTime ahora, bool reglaActiva)
 {
     if (uevento == 0 || uevento == -1) return Tipo::Entrada;
-    return reglaActiva && Dia(ent) != Dia(ahora) ? Tipo::Bloqueada : Tipo::Salida;
+    return reglaActiva && dia(ent) != dia(ahora) ? Tipo::Bloqueada : Tipo::Salida;
 }
 
 bool TerminalLogica::entregarMarca(int i, bool* entrada)
@@ -151,7 +151,7 @@ bool TerminalLogica::entregarMarca(int i, bool* entrada)
     case Tipo::Bloqueada:
         LimpiarPin();
         SeleccionarEmpleado(e.pin);
-        vista_.AvisoBloqueo(MensajeBloqueo(r.ent));
+        vista_.avisoBloqueo(mensajeBloqueo(r.ent));
         return false;
     case Tipo::Ocupada:
         // Nothing was stored: the employee is told at once and marks again;
@@ -167,7 +167,7 @@ bool TerminalLogica::entregarMarca(int i, bool* entrada)
     return true;
 }
 
-void TerminalLogica::Marcar()
+void TerminalLogica::marcar()
 {
     // Whatever becomes of the mark, a database error included, the typed
     // digits go: left in the buffer they would become the start of the next
@@ -176,7 +176,7 @@ void TerminalLogica::Marcar()
         if (PedirCI) marcarDosPasos();
         else marcarUnPaso();
     } catch (...) {
-        Limpiar();
+        limpiar();
         throw;
     }
 }
@@ -217,15 +217,15 @@ void TerminalLogica::marcarDosPasos()
             return;
         }
         paso_ = 1;
-        vista_.TituloMarcar(kMarcarCarnet);
+        vista_.tituloMarcar(kMarcarCarnet);
         LimpiarPin();
-        vista_.Pitido();
+        vista_.pitido();
         return;
     }
 
     // Step 1: the card number of the employee found in step 0.
     if (indiceEmpleado_ < 0 || indiceEmpleado_ >= empleados_.size()) {
-        Limpiar();
+        limpiar();
         return;
     }
     const TEmpDetRec& e = empleados_[indiceEmpleado_];
@@ -237,11 +237,11 @@ void TerminalLogica::marcarDosPasos()
     const QString pin = e.pin;
     bool entrada = false;
     if (!entregarMarca(indiceEmpleado_, &entrada)) {
-        Limpiar();
+        limpiar();
         return;
     }
     SeleccionarEmpleado(pin);
-    Limpiar();
+    limpiar();
     vista_.MostrarMensaje(entrada ? kMarcoEntrada : kMarcoSalida, 1);
     LimpiarPin();
 }
@@ -255,7 +255,7 @@ QStringList TerminalLogica::textosDelDia(Query& q, TDateTime hoy, const QStringL
     q.abrir();
     QStringList textos = porDefecto;
     for (q.primero(); !q.eof(); q.siguiente()) {
-        if (Dia(q.fecha(QStringLiteral("fecha"))) == Dia(hoy)) {
+        if (dia(q.fecha(QStringLiteral("fecha"))) == dia(hoy)) {
             textos = {q.texto(QStringLiteral("msg1")), q.texto(QStringLiteral("msg2")),
                       q.texto(QStringLiteral("msg3"))};
             break;

@@ -22,16 +22,16 @@ public:
     virtual ~VistaTerminal() = default;
     // Sets the PIN label's text; with `mostrar` the PIN label also becomes the
     // visible one (in place of the message label).
-    virtual void TextoPin(const QString& texto, bool mostrar) = 0;
+    virtual void textoPin(const QString& texto, bool mostrar) = 0;
     // Blinks a message with its sound: kind 1 good, 0 and 2 bad.
     virtual void MostrarMensaje(const QString& texto, int tipo) = 0;
     // Caption of the mark button.
-    virtual void TituloMarcar(const QString& titulo) = 0;
-    virtual void Pitido() = 0;
+    virtual void tituloMarcar(const QString& titulo) = 0;
+    virtual void pitido() = 0;
     // A plain message box with the blocking rule's text.
-    virtual void AvisoBloqueo(const QString& texto) = 0;
+    virtual void avisoBloqueo(const QString& texto) = 0;
     // Selects the list item of this cache index and shows its last event.
-    virtual void SeleccionarIndice(int indice) = 0;
+    virtual void seleccionarIndice(int indice) = 0;
 };
 
 class TerminalLogica {
@@ -51,8 +51,8 @@ public:
     void setRegistrar(Registrar r) { registrar_ = std::move(r); }
 
     // ---- the cache ----
-    QList<TEmpDetRec>& Empleados() { return empleados_; }
-    const QList<TEmpDetRec>& Empleados() const { return empleados_; }
+    QList<TEmpDetRec>& empleados() { return empleados_; }
+    const QList<TEmpDetRec>& empleados() const { return empleados_; }
     // Active employees by surnames and given names, through `q`. A photo that
     // is not a readable JPEG is dropped (the employee shows no photo). Ends
     // back in step 0: a PIN accepted before the reload may name somebody else.
@@ -70,13 +70,13 @@ public:
     static Accion accionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito);
 
     void agregarDigito(const QString& digito); // btn0Click
-    void Limpiar();                            // btnSuprClick: empty PIN, step 0
+    void limpiar();                            // btnSuprClick: empty PIN, step 0
     void LimpiarPin();                         // empty PIN; the step stays
-    void Marcar();                             // btnMarcarClick
+    void marcar();                             // btnMarcarClick
     void SeleccionarEmpleado(const QString& pin);
 
-    QString Pin() const { return pin_; }
-    int Paso() const { return paso_; }
+    QString pin() const { return pin_; }
+    int paso() const { return paso_; }
     int IndiceEmpleado() const { return indiceEmpleado_; }
 
     // ---- rules ----
@@ -86,7 +86,7 @@ public:
     static Tipo decidir(int uevento, TDateTime ent, TDateTime ahora, bool reglaActiva);
     // Shown when the mark could not be stored now (the database is busy).
     static inline const QString kRepitaMarca = QStringLiteral("REPITA MARCA");
-    static QString MensajeBloqueo(TDateTime ent);
+    static QString mensajeBloqueo(TDateTime ent);
     // The three rotating texts for `hoy`: the first row of `mensajes` on that
     // day, else `porDefecto`.
     static QStringList textosDelDia(Query& q, TDateTime hoy, const QStringList& porDefecto);
@@ -112,12 +112,12 @@ private:
 // A message started while another blinks shares the ticks left.
 class Parpadeo {
 public:
-    void Iniciar(const QString& texto) { texto_ = texto; }
+    void iniciar(const QString& texto) { texto_ = texto; }
     // One tick. Returns true when the blink is over (the PIN label comes back);
     // `visible` receives the message label's text for this tick.
     bool tick(QString* visible);
-    int Contador() const { return contador_; }
-    QString Texto() const { return texto_; }
+    int contador() const { return contador_; }
+    QString texto() const { return texto_; }
 
 private:
     int contador_ = 0;
@@ -131,14 +131,14 @@ public:
     explicit DesplazamientoMensajes(int ancho = 353) : ancho_(ancho), x_(ancho) {}
 
     void setTextos(const QStringList& textos) { textos_ = textos; }
-    QStringList Textos() const { return textos_; }
+    QStringList textos() const { return textos_; }
     // One tick: moves and returns the text to draw at X(). A text that has left
     // completely at the left gives way to the next, which enters at the right.
     QString tick(const std::function<int(const QString&)>& anchoTexto);
-    void AlBorde() { x_ = ancho_; }
+    void alBorde() { x_ = ancho_; }
     int X() const { return x_; }
-    int Indice() const { return indice_; }
-    int Ancho() const { return ancho_; }
+    int indice() const { return indice_; }
+    int ancho() const { return ancho_; }
 
 private:
     int ancho_;

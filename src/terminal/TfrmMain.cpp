@@ -51,7 +51,7 @@ namespace tavix_terminal {
 
 // A skin picture drawn "transparent": the colour of its bottom-left pixel is
 // left out.
-QPixmap Transparente(const QImage& img)
+QPixmap transparente(const QImage& img)
 {
     QPixmap px = QPixmap::fromImage(img);
     if (img.isNull()) return px;
@@ -60,7 +60,7 @@ QPixmap Transparente(const QImage& img)
     return px;
 }
 
-QIcon IconoPrograma()
+QIcon iconoPrograma()
 {
     QPixmap px(64, 64);
     px.fill(Qt::transparent);
@@ -88,7 +88,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        PintarGradiente(p, rect(), ColorDesdeEntero(ColorDesde), ColorDesdeEntero(ColorHasta));
+        pintarGradiente(p, rect(), colorDesdeEntero(ColorDesde), colorDesdeEntero(ColorHasta));
     }
     void resizeEvent(QResizeEvent*) override { v_->FormResize(); }
 
@@ -99,7 +99,7 @@ private:
 // The blinking message keeps its text as its accessible name while it
 // blinks, so a screen reader says it once and not at every blink; the same
 // message twice in a row is news again.
-void NombrarMensaje(QLabel* l, const QString& texto)
+void nombrarMensaje(QLabel* l, const QString& texto)
 {
     if (l->accessibleName() != texto) {
         l->setAccessibleName(texto);
@@ -163,7 +163,7 @@ public:
         lay->setSpacing(6);
         auto texto = [&](const QString& t, int px, bool negrita) {
             auto* l = new QLabel(t, this);
-            l->setFont(Fuente(QStringLiteral("Arial"), px, negrita));
+            l->setFont(fuente(QStringLiteral("Arial"), px, negrita));
             l->setAlignment(Qt::AlignCenter);
             lay->addWidget(l);
             return l;
@@ -177,7 +177,7 @@ public:
         cerrar->setDefault(true);
         connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
         lay->addWidget(cerrar, 0, Qt::AlignHCenter);
-        CrearBanner(this, QStringLiteral("Acerca de"));
+        crearBanner(this, QStringLiteral("Acerca de"));
         setFixedSize(320, sizeHint().height());
     }
 };
@@ -201,7 +201,7 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
 {
     // Without a clock of its own the window follows the installed one, so
     // a test that installs a clock controls the terminal's "now" too.
-    reloj_ = dep.reloj ? dep.reloj : &RelojActual();
+    reloj_ = dep.reloj ? dep.reloj : &relojActual();
     if (dep.sonidos) {
         sonidos_ = dep.sonidos;
     } else {
@@ -221,19 +221,19 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
             if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(programa, argumentos, carpeta);
         };
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
-    registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->Empleados());
+    registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->empleados());
     logica_->setRegistrar([this](int id, TDateTime ahora) {
         const ResultadoMarca r = registrador_->marcarDesdeTerminal(id, ahora).marca;
         lbEmps_->viewport()->update();
         return r;
     });
     registrador_->setAlFallarArchivo(
-        [this](const QString& texto) { MostrarMensajeBox(this, texto, QString(), Mensajes::Icono::Advertencia); });
+        [this](const QString& texto) { mostrarMensajeBox(this, texto, QString(), Mensajes::Icono::Advertencia); });
 
     setObjectName(QStringLiteral("frmMain"));
-    CargarFuentes();
-    CrearControles();
-    CrearMenu();
+    cargarFuentes();
+    crearControles();
+    crearMenu();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -250,7 +250,7 @@ void TfrmMain::FormCreate()
     iniciarCorreo_(RutaPrograma + QStringLiteral("mailer"), {QStringLiteral("-run")}, RutaPrograma);
 
     // 2. The built-in pictures, shown until a skin replaces them.
-    CrearImagenesIniciales();
+    crearImagenesIniciales();
     // 3. The skin.
     CargarSkin(Skin);
     // 4.
@@ -265,12 +265,12 @@ void TfrmMain::FormCreate()
     } catch (...) {
     }
     // 8.
-    setWindowIcon(IconoPrograma());
+    setWindowIcon(iconoPrograma());
     // 9.
     ConfirmarSalida = true;
     // 10. Today's texts, the band starting at its right edge.
-    Ejecutar([this] { CargarMensajes(); });
-    desplazamiento_.AlBorde();
+    ejecutar([this] { CargarMensajes(); });
+    desplazamiento_.alBorde();
     // 11. The exception list is only kept here, for the preferences.
     excepciones_.clear();
     QFile f(RutaPrograma + QStringLiteral("tavix.sys"));
@@ -295,14 +295,14 @@ void TfrmMain::FormDestroy()
     tmrMensajesRotativos_->stop();
     LiberarEmpleados();
     excepciones_.clear();
-    if (camara_) camara_->Detener();
+    if (camara_) camara_->detener();
 }
 
-void TfrmMain::CrearImagenesIniciales()
+void TfrmMain::crearImagenesIniciales()
 {
     fotoCaja_ = QImage(Disposicion::pnlFotoEmp.size(), QImage::Format_RGB32);
     fotoCaja_.fill(Qt::black);
-    const Piel incorporada = PielIncorporada();
+    const Piel incorporada = pielIncorporada();
     for (TBitmapButton* b :
          {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
           btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_, btnMarcar_}) {
@@ -310,13 +310,13 @@ void TfrmMain::CrearImagenesIniciales()
         b->setColorHasta(incorporada.caraHasta);
         b->setGradiente(true);
     }
-    AplicarPiel(incorporada);
+    aplicarPiel(incorporada);
 }
 
 // ============================================================================
 // Controls
 
-void TfrmMain::CrearControles()
+void TfrmMain::crearControles()
 {
     fondoVentana_ = new FondoTerminal(this);
     fondoVentana_->setObjectName(QStringLiteral("frmMainFondo"));
@@ -348,7 +348,7 @@ void TfrmMain::CrearControles()
     lblVersion_->setAlignment(Qt::AlignRight);
     lblVersion_->setTransparent(true);
     lblVersion_->setShowAccelChar(false);
-    lblVersion_->setFont(Fuente(QStringLiteral("Tahoma"), 11, true));
+    lblVersion_->setFont(fuente(QStringLiteral("Tahoma"), 11, true));
     lblVersion_->setFontColor(QColor(147, 147, 147));
     lblVersion_->setShadowDeep(1);
     lblVersion_->setShadowFontColor(QColor(0, 0, 0));
@@ -364,7 +364,7 @@ void TfrmMain::CrearControles()
     lbEmps_->setObjectName(QStringLiteral("lbEmps"));
     lbEmps_->setGeometry(Disposicion::lbEmps);
     lbEmps_->setFrameShape(QFrame::NoFrame);
-    lbEmps_->setFont(Fuente(QStringLiteral("Tahoma"), 17, true));
+    lbEmps_->setFont(fuente(QStringLiteral("Tahoma"), 17, true));
     lbEmps_->setUniformItemSizes(true);
     lbEmps_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbEmps_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -381,7 +381,7 @@ void TfrmMain::CrearControles()
         l->setObjectName(QString::fromLatin1(nombre));
         l->setGeometry(lugar);
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(Fuente(QStringLiteral("Tahoma"), 25, true));
+        l->setFont(fuente(QStringLiteral("Tahoma"), 25, true));
         l->setTextFormat(Qt::PlainText);
         return l;
     };
@@ -403,7 +403,7 @@ void TfrmMain::CrearControles()
         b->setBorderWidth3d(2);
         b->setWordWrap(false);
         b->setTop2(0);
-        b->setFont(Fuente(QStringLiteral("Tahoma"), px, true));
+        b->setFont(fuente(QStringLiteral("Tahoma"), px, true));
         b->setCaption(caption);
         return b;
     };
@@ -422,7 +422,7 @@ void TfrmMain::CrearControles()
 
     btnMarcar_ = tecla(QStringLiteral("btnMarcar"), TerminalLogica::kMarcarPin, Disposicion::btnMarcar.topLeft(), 23);
     btnMarcar_->resize(Disposicion::btnMarcar.size());
-    btnMarcar_->setFont(Fuente(QStringLiteral("Impact"), 23, false));
+    btnMarcar_->setFont(fuente(QStringLiteral("Impact"), 23, false));
     btnMarcar_->setWordWrap(true);
     btnMarcar_->setTop2(24);
     connect(btnMarcar_, &TBitmapButton::clicked, this, &TfrmMain::btnMarcarClick);
@@ -434,7 +434,7 @@ void TfrmMain::CrearControles()
         l->setAlignment(Qt::AlignHCenter);
         l->setTransparent(true);
         l->setShowAccelChar(false);
-        l->setFont(Fuente(QStringLiteral("Arial"), kPixelesReloj, true));
+        l->setFont(fuente(QStringLiteral("Arial"), kPixelesReloj, true));
         l->setShadowDeep(1);
         l->setCaption(QStringLiteral("*"));
         return l;
@@ -464,7 +464,7 @@ void TfrmMain::CrearControles()
         l->setGeometry(lugar);
         l->setTransparent(true);
         l->setShowAccelChar(false);
-        l->setFont(Fuente(QStringLiteral("Arial Narrow"), 24, true));
+        l->setFont(fuente(QStringLiteral("Arial Narrow"), 24, true));
         l->setShadowDeep(0);
         l->setCaption(texto);
         return l;
@@ -529,7 +529,7 @@ void TfrmMain::CrearControles()
     resize(Disposicion::pnlMain.width(), Disposicion::pnlMain.height() + menuBar()->sizeHint().height());
 }
 
-void TfrmMain::CrearMenu()
+void TfrmMain::crearMenu()
 {
     QMenuBar* barra = menuBar();
     barra->setObjectName(QStringLiteral("mnuMain"));
@@ -597,7 +597,7 @@ void TfrmMain::showEvent(QShowEvent* e)
         // The rest of the start-up runs once the window is on the screen.
         QMetaObject::invokeMethod(this, &TfrmMain::IniciarTerminal, Qt::QueuedConnection);
     } else {
-        QMetaObject::invokeMethod(this, &TfrmMain::AvisarLogoNoValido, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TfrmMain::avisarLogoNoValido, Qt::QueuedConnection);
     }
 }
 
@@ -607,7 +607,7 @@ void TfrmMain::IniciarTerminal()
     iniciado_ = true;
     if (lbEmps_->isVisible()) lbEmps_->setFocus();
     AplicarModoVentana();
-    if (isVisible()) AvisarLogoNoValido();
+    if (isVisible()) avisarLogoNoValido();
     if (LoginPendiente) {
         LoginPendiente = false;
         const bool ok = PedirLogin ? PedirLogin(*this) : true;
@@ -622,7 +622,7 @@ void TfrmMain::IniciarTerminal()
     // The version label under the panel, right-aligned with it.
     lblVersion_->move(pnlMain_->x() + Disposicion::pnlMain.width() - lblVersion_->width(),
                       pnlMain_->y() + Disposicion::pnlMain.height());
-    Ejecutar([this] { CargarEmpleados(); });
+    ejecutar([this] { CargarEmpleados(); });
     IniciarCamara();
 }
 
@@ -676,7 +676,7 @@ void TfrmMain::FormResize()
     shMenu_->update();
 }
 
-void TfrmMain::RepintarFondo() { fondoVentana_->update(); }
+void TfrmMain::repintarFondo() { fondoVentana_->update(); }
 
 void TfrmMain::closeEvent(QCloseEvent* e)
 {
@@ -743,31 +743,31 @@ void TfrmMain::btn0Click()
     if (b) logica_->agregarDigito(b->Caption());
 }
 
-void TfrmMain::btnSuprClick() { logica_->Limpiar(); }
+void TfrmMain::btnSuprClick() { logica_->limpiar(); }
 
 void TfrmMain::btnMarcarClick()
 {
-    Ejecutar([this] { logica_->Marcar(); });
+    ejecutar([this] { logica_->marcar(); });
 }
 
 void TfrmMain::LimpiarPin() { logica_->LimpiarPin(); }
 
-QStringList TfrmMain::NombresCamaras() { return camara_->NombresDispositivos(); }
+QStringList TfrmMain::nombresCamaras() { return camara_->nombresDispositivos(); }
 
-void TfrmMain::Ejecutar(const std::function<void()>& orden)
+void TfrmMain::ejecutar(const std::function<void()>& orden)
 {
     try {
         orden();
     } catch (const DbError& e) {
-        MostrarMensajeBox(this, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
+        mostrarMensajeBox(this, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
     } catch (const std::exception& e) {
-        MostrarMensajeBox(this, QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), Mensajes::Icono::Error);
+        mostrarMensajeBox(this, QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), Mensajes::Icono::Error);
     }
 }
 
 // ---- VistaTerminal ----------------------------------------------------------
 
-void TfrmMain::TextoPin(const QString& texto, bool mostrar)
+void TfrmMain::textoPin(const QString& texto, bool mostrar)
 {
     if (mostrar) {
         lblPin_->show();
@@ -776,13 +776,13 @@ void TfrmMain::TextoPin(const QString& texto, bool mostrar)
     lblPin_->setText(texto);
 }
 
-void TfrmMain::TituloMarcar(const QString& titulo) { btnMarcar_->setCaption(titulo); }
+void TfrmMain::tituloMarcar(const QString& titulo) { btnMarcar_->setCaption(titulo); }
 
-void TfrmMain::Pitido() { sonidos_->Pitido(); }
+void TfrmMain::pitido() { sonidos_->pitido(); }
 
-void TfrmMain::AvisoBloqueo(const QString& texto) { MostrarMensajeBox(this, texto); }
+void TfrmMain::avisoBloqueo(const QString& texto) { mostrarMensajeBox(this, texto); }
 
-void TfrmMain::SeleccionarIndice(int indice)
+void TfrmMain::seleccionarIndice(int indice)
 {
     if (indice >= 0 && indice < lbEmps_->count()) {
         QSignalBlocker bloqueo(lbEmps_);
@@ -797,12 +797,12 @@ void TfrmMain::SeleccionarIndice(int indice)
 
 void TfrmMain::MostrarMensaje(const QString& texto, int tipo)
 {
-    sonidos_->Reproducir(RutaPrograma + (tipo == 1 ? QStringLiteral("bien.wav") : QStringLiteral("mal.wav")));
+    sonidos_->reproducir(RutaPrograma + (tipo == 1 ? QStringLiteral("bien.wav") : QStringLiteral("mal.wav")));
     lblPin_->hide();
     lblPin1_->show();
-    NombrarMensaje(lblPin1_, texto); // first: a named label says nothing of its blinking text
+    nombrarMensaje(lblPin1_, texto); // first: a named label says nothing of its blinking text
     lblPin1_->setText(texto);
-    parpadeo_.Iniciar(texto);
+    parpadeo_.iniciar(texto);
     if (!tmrError_->isActive()) tmrError_->start();
 }
 
@@ -825,8 +825,8 @@ void TfrmMain::CargarEmpleados()
     Query q(dm->db);
     logica_->CargarEmpleados(q);
     QStringList nombres;
-    nombres.reserve(logica_->Empleados().size());
-    for (const TEmpDetRec& e : logica_->Empleados()) nombres << e.apellidos + QLatin1Char(' ') + e.nombres;
+    nombres.reserve(logica_->empleados().size());
+    for (const TEmpDetRec& e : logica_->empleados()) nombres << e.apellidos + QLatin1Char(' ') + e.nombres;
     {
         QSignalBlocker bloqueo(lbEmps_);
         lbEmps_->clear();
@@ -844,7 +844,7 @@ void TfrmMain::LiberarEmpleados()
     logica_->LiberarEmpleados();
 }
 
-const QList<TEmpDetRec>& TfrmMain::EmpleadosActivos() const { return logica_->Empleados(); }
+const QList<TEmpDetRec>& TfrmMain::EmpleadosActivos() const { return logica_->empleados(); }
 
 int TfrmMain::BuscarPorPin(const QString& pin) const { return logica_->BuscarPorPin(pin); }
 
@@ -875,7 +875,7 @@ void TfrmMain::lbEmpsClick()
     lblUE_->setCaption(kGuiones);
     lblUEFechaHora_->setCaption(kGuiones);
     const int i = lbEmps_->currentRow();
-    const auto& emps = logica_->Empleados();
+    const auto& emps = logica_->empleados();
     if (i < 0 || i >= emps.size() || !lbEmps_->item(i)->isSelected()) {
         MostrarFoto(piel_.sinFoto);
         return;
@@ -883,19 +883,19 @@ void TfrmMain::lbEmpsClick()
     const TEmpDetRec& e = emps[i];
     const QString patron = QStringLiteral("d-mmm-yyyy - h:MM AM/PM");
     if (e.uevento == 0) {
-        lblUE_->setCaption(QStringLiteral("SALIDA - ") + NombresDias[DiaSemana(e.sal)]);
-        lblUEFechaHora_->setCaption(Formatear(patron, e.sal).toUpper());
+        lblUE_->setCaption(QStringLiteral("SALIDA - ") + NombresDias[diaSemana(e.sal)]);
+        lblUEFechaHora_->setCaption(formatear(patron, e.sal).toUpper());
     } else if (e.uevento == 1) {
-        lblUE_->setCaption(QStringLiteral("ENTRADA - ") + NombresDias[DiaSemana(e.ent)]);
-        lblUEFechaHora_->setCaption(Formatear(patron, e.ent).toUpper());
+        lblUE_->setCaption(QStringLiteral("ENTRADA - ") + NombresDias[diaSemana(e.ent)]);
+        lblUEFechaHora_->setCaption(formatear(patron, e.ent).toUpper());
     }
-    const QImage foto = e.foto.isEmpty() ? QImage() : JpegCodec::Decodificar(e.foto);
+    const QImage foto = e.foto.isEmpty() ? QImage() : JpegCodec::decodificar(e.foto);
     MostrarFoto(foto.isNull() ? piel_.sinFoto : foto);
 }
 
 void TfrmMain::lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const
 {
-    const auto& emps = logica_->Empleados();
+    const auto& emps = logica_->empleados();
     p->save();
     p->fillRect(rect, seleccionado ? piel_.colorItemSel : piel_.colorItem);
     p->setPen(seleccionado ? piel_.colorItemSelTexto : piel_.colorItemTexto);
@@ -922,14 +922,14 @@ void TfrmMain::lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool s
 // ============================================================================
 // Skin
 
-void TfrmMain::CargarSkin(const QString& nombre) { AplicarPiel(LeerPiel(CarpetaPiel(nombre))); }
+void TfrmMain::CargarSkin(const QString& nombre) { aplicarPiel(leerPiel(carpetaPiel(nombre))); }
 
-void TfrmMain::AplicarPiel(const Piel& nueva)
+void TfrmMain::aplicarPiel(const Piel& nueva)
 {
     const Piel anterior = piel_;
-    piel_ = SobrePiel(nueva, anterior);
-    if (piel_.entrada.cacheKey() != anterior.entrada.cacheKey()) iconoEntrada_ = Transparente(piel_.entrada);
-    if (piel_.salida.cacheKey() != anterior.salida.cacheKey()) iconoSalida_ = Transparente(piel_.salida);
+    piel_ = sobrePiel(nueva, anterior);
+    if (piel_.entrada.cacheKey() != anterior.entrada.cacheKey()) iconoEntrada_ = transparente(piel_.entrada);
+    if (piel_.salida.cacheKey() != anterior.salida.cacheKey()) iconoSalida_ = transparente(piel_.salida);
     imgBG_->setPixmap(QPixmap::fromImage(piel_.fondo));
     // The pieces of the background under the logo frame and the band.
     imgLogotipoBG1_->setPixmap(QPixmap::fromImage(piel_.fondo.copy(kRectLogotipo1)));
@@ -944,19 +944,19 @@ void TfrmMain::AplicarPiel(const Piel& nueva)
     }
     if (!nueva.tiraMarcar.isEmpty() && btnMarcar_->CargarBitmaps(nueva.tiraMarcar)) btnMarcar_->setGradiente(false);
 
-    AplicarColoresPiel();
+    aplicarColoresPiel();
 
-    for (TBitmapButton* b : btnDigito_) b->Repintar();
-    btnSupr_->Repintar();
-    btnAyuda_->Repintar();
-    btnMarcar_->Repintar();
+    for (TBitmapButton* b : btnDigito_) b->repintar();
+    btnSupr_->repintar();
+    btnAyuda_->repintar();
+    btnMarcar_->repintar();
     lbEmps_->hide();
     lbEmps_->show();
     imgMensajesRotativos_->update();
     lbEmpsClick();
 }
 
-void TfrmMain::AplicarColoresPiel()
+void TfrmMain::aplicarColoresPiel()
 {
     // The list control's own background (what shows below the last item).
     {
@@ -1011,14 +1011,14 @@ void TfrmMain::AplicarColoresPiel()
 void TfrmMain::tmrTimeTimer()
 {
     const TDateTime t = reloj_->ahora();
-    lblHora_->setCaption(Formatear(QStringLiteral("h:MM am/pm"), t));
-    lblDia_->setCaption(Formatear(QStringLiteral("dddd"), t));
-    lblDiaMes_->setCaption(Formatear(QStringLiteral("d-mmm"), t));
-    lblAnyo_->setCaption(Formatear(QStringLiteral("yyyy"), t));
-    for (TitLabel* l : {lblHora_, lblDia_, lblDiaMes_, lblAnyo_}) AjustarAlAncho(l, kPixelesReloj);
+    lblHora_->setCaption(formatear(QStringLiteral("h:MM am/pm"), t));
+    lblDia_->setCaption(formatear(QStringLiteral("dddd"), t));
+    lblDiaMes_->setCaption(formatear(QStringLiteral("d-mmm"), t));
+    lblAnyo_->setCaption(formatear(QStringLiteral("yyyy"), t));
+    for (TitLabel* l : {lblHora_, lblDia_, lblDiaMes_, lblAnyo_}) ajustarAlAncho(l, kPixelesReloj);
 }
 
-void TfrmMain::AjustarAlAncho(TitLabel* l, int pixeles)
+void TfrmMain::ajustarAlAncho(TitLabel* l, int pixeles)
 {
     // The design's size is a shade too wide for a few captions in the fonts
     // that stand in for Arial ("miércoles" is as wide as the label): such a
@@ -1044,7 +1044,7 @@ void TfrmMain::CargarLogo()
         // window is on the screen the box would stand alone on an empty
         // desktop: it waits for the first showing, to be centred over it.
         logoNoValido_ = QStringLiteral("Imagen no válida\r\n") + QDir::toNativeSeparators(ruta);
-        if (isVisible()) AvisarLogoNoValido();
+        if (isVisible()) avisarLogoNoValido();
     };
     if (!LogoFile.isEmpty() && QFileInfo(LogoFile).isFile()) {
         QPixmap px(LogoFile);
@@ -1067,12 +1067,12 @@ void TfrmMain::CargarLogo()
     }
 }
 
-void TfrmMain::AvisarLogoNoValido()
+void TfrmMain::avisarLogoNoValido()
 {
     if (logoNoValido_.isEmpty()) return;
     const QString texto = logoNoValido_;
     logoNoValido_.clear();
-    MostrarMensajeBox(this, texto);
+    mostrarMensajeBox(this, texto);
 }
 
 void TfrmMain::CargarMensajes()
@@ -1093,7 +1093,7 @@ void TfrmMain::tmrMensajesRotativosTimer()
 
 void TfrmMain::IniciarCamara()
 {
-    camara_->Iniciar(pnlPantalla_);
+    camara_->iniciar(pnlPantalla_);
     const bool activa = camara_->CamaraActiva();
     pnlPantalla_->setVisible(activa);
     imgLogotipo_->setVisible(!activa);

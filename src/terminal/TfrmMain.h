@@ -66,17 +66,17 @@ public:
     // Throws DbError; nothing of the mark is stored then.
     void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora,
                         const AlRegistrarMarca& enTransaccion = {}) override;
-    QString Usuario() const override { return UsuarioActual; }
+    QString usuario() const override { return UsuarioActual; }
     const QList<TEmpDetRec>& EmpleadosActivos() const override;
     QStringList& ListaExcepciones() override { return excepciones_; }
     void CargarSkin(const QString& nombre) override;
     void CargarLogo() override;
     void AplicarModoVentana() override;
-    void RepintarFondo() override;
+    void repintarFondo() override;
     void CargarMensajes() override;
     void IniciarCamara() override;
     void LimpiarPin() override;
-    QStringList NombresCamaras() override;
+    QStringList nombresCamaras() override;
 
     // ---- the terminal's own routines ----
     void LiberarEmpleados();
@@ -87,9 +87,9 @@ public:
     // kind 1 plays "bien.wav", 0 and 2 "mal.wav".
     void MostrarMensaje(const QString& texto, int tipo) override;
 
-    TerminalLogica& Logica() { return *logica_; }
+    TerminalLogica& logica() { return *logica_; }
     RegistradorMarcas& registrador() { return *registrador_; }
-    const DesplazamientoMensajes& Desplazamiento() const { return desplazamiento_; }
+    const DesplazamientoMensajes& desplazamiento() const { return desplazamiento_; }
     // The menu command with this object name ("smnuEmpleados", ...), or null.
     // The commands that open dialogs do nothing by themselves: the program's
     // start-up connects each one to its dialog (the terminal knows none).
@@ -112,23 +112,23 @@ public:
     std::function<bool(TfrmMain&)> PermiteMinimizar;
 
     // ---- the skin as applied (dialogs that preview it, tests) ----
-    QPixmap IconoEntrada() const { return iconoEntrada_; }
-    QPixmap IconoSalida() const { return iconoSalida_; }
-    QImage SinFoto() const { return piel_.sinFoto; }
-    QImage Fondo() const { return piel_.fondo; }
-    QImage TiraMensajes() const { return tiraMensajes_; }
-    QFont FuenteMensajes() const { return piel_.fuenteMensajes; }
-    QColor ColorMensajes() const { return piel_.colorMensajes; }
+    QPixmap iconoEntrada() const { return iconoEntrada_; }
+    QPixmap iconoSalida() const { return iconoSalida_; }
+    QImage sinFoto() const { return piel_.sinFoto; }
+    QImage fondo() const { return piel_.fondo; }
+    QImage tiraMensajes() const { return tiraMensajes_; }
+    QFont fuenteMensajes() const { return piel_.fuenteMensajes; }
+    QColor colorMensajes() const { return piel_.colorMensajes; }
     // lbEmps: control background, item, item text, selected item, selected text.
-    QColor ColorLista() const { return piel_.colorLista; }
-    QColor ColorItem() const { return piel_.colorItem; }
-    QColor ColorItemTexto() const { return piel_.colorItemTexto; }
-    QColor ColorItemSel() const { return piel_.colorItemSel; }
-    QColor ColorItemSelTexto() const { return piel_.colorItemSelTexto; }
+    QColor colorLista() const { return piel_.colorLista; }
+    QColor colorItem() const { return piel_.colorItem; }
+    QColor colorItemTexto() const { return piel_.colorItemTexto; }
+    QColor colorItemSel() const { return piel_.colorItemSel; }
+    QColor colorItemSelTexto() const { return piel_.colorItemSelTexto; }
     // Everything applied so far: pictures a later skin lacked are the earlier ones.
-    const Piel& PielAplicada() const { return piel_; }
+    const Piel& pielAplicada() const { return piel_; }
     // Applies a skin read elsewhere (CargarSkin reads the folder and calls it).
-    void AplicarPiel(const Piel& piel);
+    void aplicarPiel(const Piel& piel);
 
     // Draws one item of lbEmps (the list's delegate calls it).
     void lbEmpsDrawItem(QPainter* p, int indice, const QRect& rect, bool seleccionado) const;
@@ -158,29 +158,29 @@ private:
     friend class tavix_terminal::FondoTerminal;
 
     // VistaTerminal
-    void TextoPin(const QString& texto, bool mostrar) override;
-    void TituloMarcar(const QString& titulo) override;
-    void Pitido() override;
-    void AvisoBloqueo(const QString& texto) override;
-    void SeleccionarIndice(int indice) override;
+    void textoPin(const QString& texto, bool mostrar) override;
+    void tituloMarcar(const QString& titulo) override;
+    void pitido() override;
+    void avisoBloqueo(const QString& texto) override;
+    void seleccionarIndice(int indice) override;
 
     void FormCreate();
     void FormDestroy();
     void FormResize();
     void FormKeyUp(TerminalLogica::Accion accion, const QString& digito);
-    void CrearControles();
-    void CrearMenu();
-    void CrearImagenesIniciales();
+    void crearControles();
+    void crearMenu();
+    void crearImagenesIniciales();
     // Sets every colour of the applied skin on its controls.
-    void AplicarColoresPiel();
+    void aplicarColoresPiel();
     void MostrarFoto(const QImage& foto);
     // Shows the pending "Imagen no válida" of CargarLogo, if any.
-    void AvisarLogoNoValido();
+    void avisarLogoNoValido();
     // Fits a clock label's caption into its width (design size `pixeles`).
-    static void AjustarAlAncho(TitLabel* l, int pixeles);
+    static void ajustarAlAncho(TitLabel* l, int pixeles);
     static constexpr int kPixelesReloj = 19;
     // Runs a command and shows a database error as the command's end.
-    void Ejecutar(const std::function<void()>& orden);
+    void ejecutar(const std::function<void()>& orden);
 
     // dependencies
     std::unique_ptr<Sonidos> sonidosPropios_;

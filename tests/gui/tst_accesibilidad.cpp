@@ -70,7 +70,7 @@ struct Evento {
 // Records the accessibility events instead of sending them to a bus.
 QList<Evento> eventos;
 
-void Registrar(QAccessibleEvent* e)
+void registrar(QAccessibleEvent* e)
 {
     Evento ev{e->type(), e->object(), {}, {}};
     if (e->type() == QAccessible::TextUpdated) {
@@ -81,7 +81,7 @@ void Registrar(QAccessibleEvent* e)
     eventos.append(ev);
 }
 
-QList<Evento> De(QObject* o, QAccessible::Event tipo)
+QList<Evento> de(QObject* o, QAccessible::Event tipo)
 {
     QList<Evento> r;
     for (const Evento& e : eventos)
@@ -89,7 +89,7 @@ QList<Evento> De(QObject* o, QAccessible::Event tipo)
     return r;
 }
 
-QAccessibleInterface* Interfaz(QObject* o)
+QAccessibleInterface* interfaz(QObject* o)
 {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
     if (!i) qFatal("no accessible interface");
@@ -110,14 +110,14 @@ public:
 };
 
 // Names of the widgets the Tab key visits from the first one, once round.
-QStringList CadenaTab(QWidget* ventana)
+QStringList cadenaTab(QWidget* ventana)
 {
     QStringList visitados;
     QWidget* primero = QApplication::focusWidget();
     QWidget* w = primero;
     do {
         if (!w) return visitados << QStringLiteral("(sin foco)");
-        const QString n = w->objectName().isEmpty() ? Interfaz(w)->text(QAccessible::Name) : w->objectName();
+        const QString n = w->objectName().isEmpty() ? interfaz(w)->text(QAccessible::Name) : w->objectName();
         visitados << n;
         QTest::keyClick(w, Qt::Key_Tab);
         w = QApplication::focusWidget();
@@ -127,7 +127,7 @@ QStringList CadenaTab(QWidget* ventana)
 
 // Controls a keyboard user must be able to reach with Tab that cannot:
 // buttons, editable boxes, pickers and lists, shown and enabled.
-QStringList FueraDelTeclado(QWidget* ventana)
+QStringList fueraDelTeclado(QWidget* ventana)
 {
     QStringList fuera;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
@@ -142,7 +142,7 @@ QStringList FueraDelTeclado(QWidget* ventana)
             qobject_cast<QAbstractItemView*>(padre))
             continue;
         if (!(w->focusPolicy() & Qt::TabFocus))
-            fuera << (w->objectName().isEmpty() ? Interfaz(w)->text(QAccessible::Name) : w->objectName()) +
+            fuera << (w->objectName().isEmpty() ? interfaz(w)->text(QAccessible::Name) : w->objectName()) +
                          QLatin1Char('/') + QLatin1String(w->metaObject()->className());
     }
     return fuera;
@@ -152,14 +152,14 @@ QStringList FueraDelTeclado(QWidget* ventana)
 // "Tavix..." with no banner to tell it apart, an accessible description
 // other than the banner's title, controls out of the Tab chain. (The turn
 // editor has no banner but a caption of its own.)
-QStringList RevisarDialogo(QDialog* d)
+QStringList revisarDialogo(QDialog* d)
 {
     QStringList faltas;
     auto* banner = d->findChild<TitPanel*>(QLatin1String(kNombreBanner));
     if (!banner && d->windowTitle() == QLatin1String("Tavix...")) faltas << QStringLiteral("sin banner");
-    else if (banner && Interfaz(d)->text(QAccessible::Description) != banner->Caption().trimmed())
-        faltas << QStringLiteral("descripción \"%1\"").arg(Interfaz(d)->text(QAccessible::Description));
-    const QStringList fuera = FueraDelTeclado(d);
+    else if (banner && interfaz(d)->text(QAccessible::Description) != banner->Caption().trimmed())
+        faltas << QStringLiteral("descripción \"%1\"").arg(interfaz(d)->text(QAccessible::Description));
+    const QStringList fuera = fueraDelTeclado(d);
     if (!fuera.isEmpty()) faltas << QStringLiteral("fuera del tabulador ") + fuera.join(u',');
     return faltas;
 }
@@ -168,7 +168,7 @@ QStringList RevisarDialogo(QDialog* d)
 // every input control and every control that takes the focus, shown in the
 // window, without an accessible name. A read-only box that is announced as
 // editable counts too.
-QStringList SinNombre(QWidget* ventana)
+QStringList sinNombre(QWidget* ventana)
 {
     QStringList faltas;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
@@ -184,7 +184,7 @@ QStringList SinNombre(QWidget* ventana)
             qobject_cast<QAbstractItemView*>(padre) ||
             (padre && qobject_cast<QAbstractItemView*>(padre->parentWidget())))
             continue;
-        QAccessibleInterface* i = Interfaz(w);
+        QAccessibleInterface* i = interfaz(w);
         const QString quien = (w->objectName().isEmpty() ? QStringLiteral("?") : w->objectName()) + QLatin1Char('/') +
                               QLatin1String(w->metaObject()->className());
         if (i->text(QAccessible::Name).trimmed().isEmpty()) faltas << quien + QStringLiteral(" sin nombre");
@@ -226,7 +226,7 @@ public:
         d.show();
         const QString clase = QLatin1String(d.metaObject()->className());
         if (!vistos.contains(clase)) vistos << clase;
-        for (const QString& f : SinNombre(&d)) faltas << clase + QStringLiteral(": ") + f;
+        for (const QString& f : sinNombre(&d)) faltas << clase + QStringLiteral(": ") + f;
         if (explorados_.contains(clase) || profundidad_ > 6) return;
         explorados_.insert(clase);
         // Commands on "the ticked employees" or the current row need one.
@@ -303,7 +303,7 @@ void TstAccesibilidad::initTestCase()
 {
     // As when a screen reader listens, but the events come here (Qt's own
     // accessibility tests switch it on the same way).
-    QAccessible::installUpdateHandler(Registrar);
+    QAccessible::installUpdateHandler(registrar);
     QPlatformAccessibility* plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility();
     QVERIFY(plataforma);
     plataforma->setActive(true);
@@ -330,7 +330,7 @@ void TstAccesibilidad::etiquetaEsTextoConNombre()
     TitLabel l;
     l.setShowAccelChar(atajos);
     l.setCaption(caption);
-    QAccessibleInterface* i = Interfaz(&l);
+    QAccessibleInterface* i = interfaz(&l);
     QCOMPARE(i->role(), QAccessible::StaticText);
     QCOMPARE(i->text(QAccessible::Name), nombre);
     QVERIFY(i->textInterface());
@@ -349,11 +349,11 @@ void TstAccesibilidad::etiquetaAnunciaSusCambios()
     TitLabel l(QStringLiteral("8:00 am"));
     eventos.clear();
     l.setCaption(QStringLiteral("8:01 am"));
-    const auto textos = De(&l, QAccessible::TextUpdated);
+    const auto textos = de(&l, QAccessible::TextUpdated);
     QCOMPARE(textos.size(), 1);
     QCOMPARE(textos[0].quitado, QStringLiteral("8:00 am"));
     QCOMPARE(textos[0].puesto, QStringLiteral("8:01 am"));
-    QCOMPARE(De(&l, QAccessible::NameChanged).size(), 1);
+    QCOMPARE(de(&l, QAccessible::NameChanged).size(), 1);
 
     // The clock sets its caption every second: an unchanged text is no news.
     eventos.clear();
@@ -366,8 +366,8 @@ void TstAccesibilidad::panelYBanner()
     QDialog d;
     auto* lay = new QVBoxLayout(&d);
     lay->addWidget(new QLineEdit(&d));
-    TitPanel* banner = CrearBanner(&d, QStringLiteral(" Feriados"));
-    QAccessibleInterface* i = Interfaz(banner);
+    TitPanel* banner = crearBanner(&d, QStringLiteral(" Feriados"));
+    QAccessibleInterface* i = interfaz(banner);
     QCOMPARE(i->role(), QAccessible::Heading);
     QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Feriados"));
     QCOMPARE(d.accessibleDescription(), QStringLiteral("Feriados"));
@@ -375,30 +375,30 @@ void TstAccesibilidad::panelYBanner()
     QCOMPARE(i->parent()->object(), &d);
     eventos.clear();
     banner->setCaption(QStringLiteral(" Feriados 2024"));
-    QCOMPARE(Interfaz(&d)->text(QAccessible::Description), QStringLiteral("Feriados 2024"));
-    QCOMPARE(De(banner, QAccessible::NameChanged).size(), 1);
+    QCOMPARE(interfaz(&d)->text(QAccessible::Description), QStringLiteral("Feriados 2024"));
+    QCOMPARE(de(banner, QAccessible::NameChanged).size(), 1);
 
     // Any other panel is a pane, and says nothing about its window.
     QWidget w;
     TitPanel p(&w);
     p.setCaption(QStringLiteral("Datos"));
-    QCOMPARE(Interfaz(&p)->role(), QAccessible::Pane);
-    QCOMPARE(Interfaz(&p)->text(QAccessible::Name), QStringLiteral("Datos"));
+    QCOMPARE(interfaz(&p)->role(), QAccessible::Pane);
+    QCOMPARE(interfaz(&p)->text(QAccessible::Name), QStringLiteral("Datos"));
     QVERIFY(w.accessibleDescription().isEmpty());
     p.setEnabled(false);
-    QVERIFY(Interfaz(&p)->state().disabled);
+    QVERIFY(interfaz(&p)->state().disabled);
     // Named as a banner after a tool already asked: a heading from then on.
     p.setObjectName(QLatin1String(kNombreBanner));
-    QCOMPARE(Interfaz(&p)->role(), QAccessible::Heading);
+    QCOMPARE(interfaz(&p)->role(), QAccessible::Heading);
 }
 
 void TstAccesibilidad::dialogosSeDistinguenPorSuBanner()
 {
     DialogoTavix a(nullptr, QStringLiteral(" Empleados"));
     DialogoTavix b(nullptr, QStringLiteral("Usuarios"));
-    QCOMPARE(Interfaz(&a)->text(QAccessible::Name), Interfaz(&b)->text(QAccessible::Name));
-    QCOMPARE(Interfaz(&a)->text(QAccessible::Description), QStringLiteral("Empleados"));
-    QCOMPARE(Interfaz(&b)->text(QAccessible::Description), QStringLiteral("Usuarios"));
+    QCOMPARE(interfaz(&a)->text(QAccessible::Name), interfaz(&b)->text(QAccessible::Name));
+    QCOMPARE(interfaz(&a)->text(QAccessible::Description), QStringLiteral("Empleados"));
+    QCOMPARE(interfaz(&b)->text(QAccessible::Description), QStringLiteral("Usuarios"));
 }
 
 void TstAccesibilidad::botonRolEstadoYPulsar()
@@ -409,7 +409,7 @@ void TstAccesibilidad::botonRolEstadoYPulsar()
     b->setCaption(QStringLiteral("7"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QAccessibleInterface* i = Interfaz(b);
+    QAccessibleInterface* i = interfaz(b);
     QCOMPARE(i->role(), QAccessible::Button);
     QCOMPARE(i->text(QAccessible::Name), QStringLiteral("7"));
     QVERIFY(i->actionInterface());
@@ -421,19 +421,19 @@ void TstAccesibilidad::botonRolEstadoYPulsar()
     QVERIFY(i->state().pressed);
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(40, 20));
     QVERIFY(!i->state().pressed);
-    QCOMPARE(De(b, QAccessible::StateChanged).size(), 2);
+    QCOMPARE(de(b, QAccessible::StateChanged).size(), 2);
 
     // The press action is a click: one clicked, the faces back to normal.
     QSignalSpy clics(b, &TBitmapButton::clicked);
     i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(clics.size(), 1);
-    QVERIFY(!b->Presionado());
-    QVERIFY(!b->RatonEncima());
+    QVERIFY(!b->presionado());
+    QVERIFY(!b->ratonEncima());
 
     eventos.clear();
     b->setCaption(QStringLiteral("MARCAR PIN"));
     QCOMPARE(i->text(QAccessible::Name), QStringLiteral("MARCAR PIN"));
-    QCOMPARE(De(b, QAccessible::NameChanged).size(), 1);
+    QCOMPARE(de(b, QAccessible::NameChanged).size(), 1);
 }
 
 void TstAccesibilidad::botonDeshabilitadoNoSePulsa()
@@ -441,7 +441,7 @@ void TstAccesibilidad::botonDeshabilitadoNoSePulsa()
     TBitmapButton b;
     b.setCaption(QStringLiteral("1"));
     b.setEnabled(false);
-    QAccessibleInterface* i = Interfaz(&b);
+    QAccessibleInterface* i = interfaz(&b);
     QVERIFY(i->state().disabled);
     QVERIFY(!i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QSignalSpy clics(&b, &TBitmapButton::clicked);
@@ -452,13 +452,13 @@ void TstAccesibilidad::botonDeshabilitadoNoSePulsa()
 void TstAccesibilidad::grillaEsUnaTabla()
 {
     BasePrueba base;
-    Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("11"));
+    empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("11"));
     Query q(dm->db, QStringLiteral("SELECT * FROM empleados ORDER BY apellidos"));
     GrillaQuery g(q, {{QStringLiteral("apellidos"), QStringLiteral("Apellidos"), 120},
                       {QStringLiteral("codigo"), QStringLiteral("Código"), 60}});
     q.abrir();
     g.recargar();
-    QAccessibleInterface* i = Interfaz(&g);
+    QAccessibleInterface* i = interfaz(&g);
     QCOMPARE(i->role(), QAccessible::Table);
     QAccessibleTableInterface* t = i->tableInterface();
     QVERIFY(t);
@@ -479,11 +479,11 @@ void TstAccesibilidad::listaSeUsaConTeclado()
     QVERIFY(QTest::qWaitForWindowActive(&l));
     l.findChild<QWidget*>(QStringLiteral("grd"))->setFocus();
     // The toolbar's commands in their order, then the grid, and round again.
-    QCOMPARE(CadenaTab(&l), QStringList({"grd", "Agregar", "Eliminar", "Cerrar"}));
+    QCOMPARE(cadenaTab(&l), QStringList({"grd", "Agregar", "Eliminar", "Cerrar"}));
 
     // A command reached by Tab runs with the space bar.
     QWidget* w = QApplication::focusWidget();
-    while (Interfaz(w)->text(QAccessible::Name) != QLatin1String("Agregar")) {
+    while (interfaz(w)->text(QAccessible::Name) != QLatin1String("Agregar")) {
         QTest::keyClick(w, Qt::Key_Tab);
         w = QApplication::focusWidget();
     }
@@ -496,13 +496,13 @@ void TstAccesibilidad::listaSeUsaConTeclado()
 void TstAccesibilidad::asignarHorariosSeUsaConTeclado()
 {
     BasePrueba base;
-    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    RelojFijo reloj(FechaHora::codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
     TfrmAsignarHorarios d(nullptr, &reloj);
     d.show();
     QApplication::setActiveWindow(&d);
     QVERIFY(QTest::qWaitForWindowActive(&d));
     d.findChild<QWidget*>(QStringLiteral("lvEmpleados"))->setFocus();
-    QCOMPARE(CadenaTab(&d), QStringList({"lvEmpleados", "Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
+    QCOMPARE(cadenaTab(&d), QStringList({"lvEmpleados", "Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
 }
 
 // Every dialog the terminal's menu opens: told apart by its banner's title,
@@ -510,12 +510,12 @@ void TstAccesibilidad::asignarHorariosSeUsaConTeclado()
 void TstAccesibilidad::dialogosDelMenu()
 {
     BasePrueba base;
-    Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+    empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
     MensajesGuion msg; // whatever a dialog asks on opening is answered and let be
-    prueba::TerminalDePrueba terminal(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    prueba::TerminalDePrueba terminal(FechaHora::codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
     TfrmMain v(terminal.dependencias());
     v.PermisosUsuario = QStringLiteral("111111111111");
-    ConectarMenu(v);
+    conectarMenu(v);
     v.IniciarTerminal();
 
     QStringList abiertos, faltas;
@@ -535,7 +535,7 @@ void TstAccesibilidad::dialogosDelMenu()
                     return;
                 }
                 abiertos << n;
-                for (const QString& f : RevisarDialogo(d)) faltas << n + QStringLiteral(": ") + f;
+                for (const QString& f : revisarDialogo(d)) faltas << n + QStringLiteral(": ") + f;
                 d->reject();
             });
         };
@@ -556,7 +556,7 @@ void TstAccesibilidad::dialogosAbiertosDesdeOtros()
 {
     BasePrueba base;
     const int id =
-        Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+        empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
     MensajesGuion msg;
     const QList<std::pair<const char*, std::function<QDialog*()>>> dialogos = {
         {"TfrmAddEmpleado", [] { return new TfrmAddEmpleado; }},
@@ -578,7 +578,7 @@ void TstAccesibilidad::dialogosAbiertosDesdeOtros()
     for (const auto& [nombre, crear] : dialogos) {
         std::unique_ptr<QDialog> d(crear());
         d->show();
-        for (const QString& f : RevisarDialogo(d.get())) faltas << QLatin1String(nombre) + QStringLiteral(": ") + f;
+        for (const QString& f : revisarDialogo(d.get())) faltas << QLatin1String(nombre) + QStringLiteral(": ") + f;
         d->reject();
     }
     QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
@@ -590,26 +590,26 @@ void TstAccesibilidad::todoDialogoNombraSusControles()
 {
     BasePrueba base;
     const int horario =
-        prueba::Agregar(*dm, QStringLiteral("horarios"),
+        prueba::agregar(*dm, QStringLiteral("horarios"),
                         {{QStringLiteral("nombre"), "MAÑANA"}, {"LunT1", "08:00-12:00"}}, QStringLiteral("id_horario"));
     const int id =
-        Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+        empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
     Query e(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
     e.abrir();
     e.editar();
     e.asignar(QStringLiteral("id_horario"), horario);
     e.grabar();
-    prueba::Agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
-    const TDateTime lunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
-    prueba::AgregarMarca(*dm, id, lunes + 8.0 / 24, lunes + 12.0 / 24);
+    prueba::agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
+    const TDateTime lunes = FechaHora::desdeFecha(QDate(2024, 3, 4));
+    prueba::agregarMarca(*dm, id, lunes + 8.0 / 24, lunes + 12.0 / 24);
 
     MensajesGuion msg; // every question answered "No"
-    RelojFijo reloj(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    RelojFijo reloj(FechaHora::codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
     SonidosFalsos sonidos;
     CamaraFalsa camara;
     TfrmMain v(TfrmMain::Dependencias{&reloj, &sonidos, &camara});
     v.PermisosUsuario = QStringLiteral("111111111111");
-    ConectarMenu(v);
+    conectarMenu(v);
     v.IniciarTerminal();
     // The preferences as with Shift and Ctrl held: with "Excepciones".
     const auto teclas = std::exchange(TeclasPulsadas, [] { return Qt::ShiftModifier | Qt::ControlModifier; });
@@ -665,15 +665,15 @@ void TstAccesibilidad::terminalSeUsaPorElBus()
 {
     BasePrueba base;
     const int id =
-        Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
-    prueba::TerminalDePrueba terminal(FechaHora::Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+        empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("4711"));
+    prueba::TerminalDePrueba terminal(FechaHora::codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
     TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
 
     auto pulsar = [&](const char* nombre) {
         auto* b = v.findChild<TBitmapButton*>(QString::fromLatin1(nombre));
         QVERIFY2(b, nombre);
-        Interfaz(b)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        interfaz(b)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
     for (const char* tecla : {"btn4", "btn7", "btn1", "btn1"}) pulsar(tecla);
     QCOMPARE(v.findChild<QLabel*>("lblPin")->text().size(), 4);
@@ -681,24 +681,24 @@ void TstAccesibilidad::terminalSeUsaPorElBus()
     pulsar("btnMarcar");
 
     auto* mensaje = v.findChild<QLabel*>("lblPin1");
-    QCOMPARE(Interfaz(mensaje)->text(QAccessible::Name), QStringLiteral("MARCO ENTRADA"));
-    QCOMPARE(De(mensaje, QAccessible::NameChanged).size(), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE uevento = 1 AND id_emp = %1").arg(id)), 1);
+    QCOMPARE(interfaz(mensaje)->text(QAccessible::Name), QStringLiteral("MARCO ENTRADA"));
+    QCOMPARE(de(mensaje, QAccessible::NameChanged).size(), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE uevento = 1 AND id_emp = %1").arg(id)), 1);
 
     // The blink does not repeat the message to the reader.
     eventos.clear();
     for (int k = 0; k < 4; ++k) v.tmrErrorTimer();
-    QVERIFY(De(mensaje, QAccessible::NameChanged).isEmpty());
-    QCOMPARE(Interfaz(mensaje)->text(QAccessible::Name), QStringLiteral("MARCO ENTRADA"));
+    QVERIFY(de(mensaje, QAccessible::NameChanged).isEmpty());
+    QCOMPARE(interfaz(mensaje)->text(QAccessible::Name), QStringLiteral("MARCO ENTRADA"));
 
     // The last event tells its new text.
     auto* ue = v.findChild<TitLabel*>("lblUE");
     QVERIFY(ue->Caption().startsWith(QStringLiteral("ENTRADA - ")));
-    QCOMPARE(Interfaz(ue)->text(QAccessible::Name), ue->Caption());
+    QCOMPARE(interfaz(ue)->text(QAccessible::Name), ue->Caption());
 
-    QCOMPARE(Interfaz(v.findChild<QLabel*>("imgFotoEmp"))->text(QAccessible::Name),
+    QCOMPARE(interfaz(v.findChild<QLabel*>("imgFotoEmp"))->text(QAccessible::Name),
              QStringLiteral("Foto del empleado"));
-    QCOMPARE(Interfaz(v.findChild<QLabel*>("imgLogotipo"))->text(QAccessible::Name), QStringLiteral("Logotipo"));
+    QCOMPARE(interfaz(v.findChild<QLabel*>("imgLogotipo"))->text(QAccessible::Name), QStringLiteral("Logotipo"));
 }
 
 QTEST_MAIN(TstAccesibilidad)

@@ -64,13 +64,13 @@ private:
 void arrancarCopia(const prueba::CarpetaPrograma& carpeta, QProcess& proceso)
 {
     const QString exe = carpeta.archivo("Tavix4");
-    if (!QFile::exists(exe)) QVERIFY(QFile::copy(prueba::CarpetaProgramaCompilado() + "Tavix4", exe));
+    if (!QFile::exists(exe)) QVERIFY(QFile::copy(prueba::carpetaProgramaCompilado() + "Tavix4", exe));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     proceso.setProcessEnvironment(env); // the same display and runtime folder as this test
     proceso.start(exe, {});
     QVERIFY(proceso.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(InstanciaUnica::OtraEnMarcha(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(InstanciaUnica::otraEnMarcha(), 30000);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void TstArranque::missingDatabaseShowsErrorAndEnds()
     prueba::CarpetaPrograma carpeta(false);
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(!prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(codigo, 1);
     QCOMPARE(msg.registro().size(), 1);
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Error"));
@@ -134,10 +134,10 @@ void TstArranque::secondCopyEndsSilentlyAfterSettings()
     prueba::CarpetaPrograma carpeta;
     carpeta.escribirConfig("[General]\nIniciarConWindows=1\n");
     InstanciaUnica primera;
-    QVERIFY(primera.Registrar());
+    QVERIFY(primera.registrar());
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(!prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(codigo, 0);
     QCOMPARE(msg.registro().size(), 0);
     QVERIFY(dm == nullptr);
@@ -148,7 +148,7 @@ void TstArranque::secondCopyEndsSilentlyAfterSettings()
     QVERIFY(entrada.readAll().contains(QString("Exec=\"" + carpeta.ruta() + "Tavix4\"").toUtf8()));
     // the name stays taken while the first copy runs
     InstanciaUnica otra;
-    QVERIFY(!otra.Registrar());
+    QVERIFY(!otra.registrar());
 }
 
 void TstArranque::unwritableAutostartWarnsAndGoesOn()
@@ -162,7 +162,7 @@ void TstArranque::unwritableAutostartWarnsAndGoesOn()
     qputenv("XDG_CONFIG_DIRS", carpeta.archivo("no-es-carpeta").toUtf8());
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(msg.textos(), QStringList{kMsgPrivilegiosInicio});
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Informacion);
     QVERIFY(dm != nullptr);
@@ -174,7 +174,7 @@ void TstArranque::wrongKeyShowsClearMessage()
     carpeta.escribirConfig("[General]\nClaveBaseDatos=equivocada\n");
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(!prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(codigo, 1);
     QCOMPARE(msg.registro().size(), 1);
     QVERIFY(msg.ultimoTexto().contains("la clave no es correcta o el archivo está dañado"));
@@ -213,7 +213,7 @@ void TstArranque::configReadableByOthersNarrowedOnceAtStart()
     QByteArray dicho;
     {
         CapturaError error;
-        QVERIFY(PrepararArranque(carpeta.ruta(), &codigo));
+        QVERIFY(prepararArranque(carpeta.ruta(), &codigo));
         dicho = error.texto();
     }
     QCOMPARE(QFile::permissions(ruta), privado);
@@ -224,7 +224,7 @@ void TstArranque::configReadableByOthersNarrowedOnceAtStart()
     dm = nullptr;
     {
         CapturaError error;
-        QVERIFY(PrepararArranque(carpeta.ruta(), &codigo));
+        QVERIFY(prepararArranque(carpeta.ruta(), &codigo));
         dicho = error.texto();
     }
     QVERIFY2(!dicho.contains("otros usuarios"), dicho.constData()); // said once
@@ -235,7 +235,7 @@ void TstArranque::configReadableByOthersNarrowedOnceAtStart()
 // lives in a folder that only this user can enter, or start-up refuses.
 void TstArranque::instanceNameOnlyInAPrivateFolder()
 {
-    QVERIFY(InstanciaUnica::Nombre().startsWith(runtime.path() + "/TAVIX4X-"));
+    QVERIFY(InstanciaUnica::nombre().startsWith(runtime.path() + "/TAVIX4X-"));
     const QString propia = temporal.path() + QStringLiteral("/tavix-%1").arg(::geteuid());
 
     // Runtime folders that others can enter or that are not ours are passed over.
@@ -252,7 +252,7 @@ void TstArranque::instanceNameOnlyInAPrivateFolder()
         QVERIFY(::chmod(r.constData(), c.modo) == 0);
         if (c.deOtro) QVERIFY(::chown(r.constData(), 65534, 65534) == 0);
         qputenv("XDG_RUNTIME_DIR", r);
-        QVERIFY2(InstanciaUnica::Nombre().startsWith(propia + "/TAVIX4X-"), c.nombre);
+        QVERIFY2(InstanciaUnica::nombre().startsWith(propia + "/TAVIX4X-"), c.nombre);
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(propia).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
@@ -264,11 +264,11 @@ void TstArranque::instanceNameOnlyInAPrivateFolder()
     QVERIFY(QDir(propia).removeRecursively());
     QVERIFY(QDir().mkdir(propia));
     QVERIFY(::chmod(QFile::encodeName(propia).constData(), 0777) == 0);
-    QCOMPARE(InstanciaUnica::Nombre(), QString());
+    QCOMPARE(InstanciaUnica::nombre(), QString());
     prueba::CarpetaPrograma carpeta;
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(!prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(codigo, 1);
     QCOMPARE(msg.registro().size(), 1);
     QCOMPARE(msg.registro()[0].icono, Mensajes::Icono::Error);
@@ -291,7 +291,7 @@ void TstArranque::runningCopyStillAnswersAfter200Connections()
 
     sockaddr_un direccion{};
     direccion.sun_family = AF_UNIX;
-    const QByteArray nombre = QFile::encodeName(InstanciaUnica::Nombre());
+    const QByteArray nombre = QFile::encodeName(InstanciaUnica::nombre());
     QVERIFY(nombre.size() < int(sizeof direccion.sun_path));
     std::memcpy(direccion.sun_path, nombre.constData(), nombre.size());
     std::vector<int> conexiones;
@@ -305,17 +305,17 @@ void TstArranque::runningCopyStillAnswersAfter200Connections()
         ::connect(fd, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion);
         conexiones.push_back(fd);
     }
-    const bool vista = InstanciaUnica::OtraEnMarcha();
+    const bool vista = InstanciaUnica::otraEnMarcha();
     for (int fd : conexiones) ::close(fd);
     QVERIFY(vista);
     InstanciaUnica segunda;
-    QVERIFY(!segunda.Registrar());
+    QVERIFY(!segunda.registrar());
     QCOMPARE(primera.state(), QProcess::Running);
 }
 
 void TstArranque::fileChooserSpeaksSpanishAndFitsItsColumns()
 {
-    CargarTraduccionesQt(); // as start-up does
+    cargarTraduccionesQt(); // as start-up does
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("fotos"));
     QFile jpg(dir.filePath("retrato.jpg"));
@@ -323,7 +323,7 @@ void TstArranque::fileChooserSpeaksSpanishAndFitsItsColumns()
     jpg.write("\xFF\xD8\xFF\xE0");
     jpg.close();
 
-    const auto selector = CrearSelectorArchivo(nullptr, "Abrir", "All (*.jpg *.jpeg);;JPEG Image File (*.jpg)");
+    const auto selector = crearSelectorArchivo(nullptr, "Abrir", "All (*.jpg *.jpeg);;JPEG Image File (*.jpg)");
     selector->setDirectory(dir.path());
     selector->show();
     QVERIFY(QTest::qWaitForWindowExposed(selector.get()));

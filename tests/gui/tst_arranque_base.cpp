@@ -45,10 +45,10 @@ void TstArranqueBase::damagedDatabaseShowsErrorAndEnds()
     QFETCH(QString, texto);
     prueba::CarpetaPrograma carpeta;
     const QString ruta = carpeta.archivo("data.data");
-    QVERIFY(prueba::DaniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
+    QVERIFY(prueba::daniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
     prueba::MensajesGuion msg;
     int codigo = -1;
-    QVERIFY(!PrepararArranque(carpeta.ruta(), &codigo));
+    QVERIFY(!prepararArranque(carpeta.ruta(), &codigo));
     QCOMPARE(codigo, 1);
     QCOMPARE(msg.registro().size(), 1);
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Error"));

@@ -22,7 +22,7 @@
 
 namespace prueba {
 
-void Escribir(const QString& ruta, const QByteArray& datos)
+void escribir(const QString& ruta, const QByteArray& datos)
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
     QFile f(ruta);
@@ -30,7 +30,7 @@ void Escribir(const QString& ruta, const QByteArray& datos)
     f.write(datos);
 }
 
-QByteArray Leer(const QString& ruta)
+QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -68,14 +68,14 @@ private:
 };
 
 // A skin folder with every file, pictures of one pixel and a clean Skin.ini.
-void PielCompleta(const QString& carpeta)
+void pielCompleta(const QString& carpeta)
 {
     QDir().mkpath(carpeta);
     QImage img(1, 1, QImage::Format_RGB32);
     img.fill(Qt::white);
     for (const char* n : {"Ent.bmp", "Sal.bmp", "BG.bmp", "SinFoto.bmp", "BtnDigit.bmp", "Btn.bmp"})
         QVERIFY(img.save(carpeta + QLatin1String(n), "BMP"));
-    Escribir(carpeta + "Skin.ini", "[Skin]\r\nLBEmpsColor=255,255,255\r\nPinFontColor= 0 , 128 , 0\r\n"
+    escribir(carpeta + "Skin.ini", "[Skin]\r\nLBEmpsColor=255,255,255\r\nPinFontColor= 0 , 128 , 0\r\n"
                                    "MessagesBoxFontSize=12\r\nMessagesBoxFontB=0\r\n");
 }
 
@@ -130,12 +130,12 @@ void TstAvisos::configuracion()
     QFETCH(bool, pedirCI);
     prueba::CarpetaPrograma carpeta(false);
     const QString ruta = carpeta.archivo("Config.ini");
-    prueba::Escribir(ruta, contenido);
+    prueba::escribir(ruta, contenido);
     for (QString& a : avisos) a = a.arg(ruta);
-    QCOMPARE(RevisarConfiguracion(ruta), avisos);
-    LeerConfiguracionSinEfectos();
+    QCOMPARE(revisarConfiguracion(ruta), avisos);
+    leerConfiguracionSinEfectos();
     QCOMPARE(PedirCI, pedirCI);
-    QVERIFY(RevisarConfiguracion(carpeta.archivo("Otro.ini")).isEmpty()); // missing: nothing to say
+    QVERIFY(revisarConfiguracion(carpeta.archivo("Otro.ini")).isEmpty()); // missing: nothing to say
 }
 
 void TstAvisos::piel_data()
@@ -173,26 +173,26 @@ void TstAvisos::piel()
     QFETCH(QString, estropear);
     QFETCH(QStringList, avisos);
     prueba::CarpetaPrograma programa(false);
-    AbrirBitacora(programa.archivo("tavix.log"));
-    const QString carpeta = CarpetaPiel("Rota");
+    abrirBitacora(programa.archivo("tavix.log"));
+    const QString carpeta = carpetaPiel("Rota");
     QCOMPARE(carpeta, programa.archivo("Skins/Rota/"));
-    if (estropear != "carpeta") prueba::PielCompleta(carpeta);
+    if (estropear != "carpeta") prueba::pielCompleta(carpeta);
     if (estropear.startsWith('+')) { // a Skin.ini of these lines
-        prueba::Escribir(carpeta + "Skin.ini", "[Skin]\r\n" + estropear.mid(1).toUtf8());
+        prueba::escribir(carpeta + "Skin.ini", "[Skin]\r\n" + estropear.mid(1).toUtf8());
     } else if (estropear.startsWith('=')) { // a picture that is no picture
-        prueba::Escribir(carpeta + estropear.mid(1), "no es un BMP");
+        prueba::escribir(carpeta + estropear.mid(1), "no es un BMP");
     } else if (!estropear.isEmpty() && estropear != "carpeta") {
         for (const QString& n : estropear.split(' ')) QVERIFY(QFile::remove(carpeta + n));
     }
     for (QString& a : avisos) a = a.arg(carpeta);
 
-    const Piel p = LeerPiel(carpeta);
+    const Piel p = leerPiel(carpeta);
     QCOMPARE(p.avisos, avisos);
     // Said in the log too, each once.
-    const QString log = QString::fromUtf8(prueba::Leer(programa.archivo("tavix.log")));
+    const QString log = QString::fromUtf8(prueba::leer(programa.archivo("tavix.log")));
     for (const QString& a : avisos) QCOMPARE(log.count(a), 1);
     if (avisos.isEmpty()) QVERIFY(log.isEmpty());
-    AbrirBitacora(QString());
+    abrirBitacora(QString());
 }
 
 void TstAvisos::nombreDePielConRuta_data()
@@ -206,19 +206,19 @@ void TstAvisos::nombreDePielConRuta()
 {
     QFETCH(QString, nombre);
     prueba::CarpetaPrograma programa(false);
-    AbrirBitacora(programa.archivo("tavix.log"));
-    prueba::PielCompleta(programa.archivo("Fuera/"));
-    QCOMPARE(CarpetaPiel(nombre), QString());
+    abrirBitacora(programa.archivo("tavix.log"));
+    prueba::pielCompleta(programa.archivo("Fuera/"));
+    QCOMPARE(carpetaPiel(nombre), QString());
     // The built-in design's colours, nothing read from outside Skins/.
-    const Piel p = LeerPiel(CarpetaPiel(nombre));
+    const Piel p = leerPiel(carpetaPiel(nombre));
     QVERIFY(p.fondo.isNull() && p.tiraMarcar.isEmpty());
     QCOMPARE(p.colorPin, QColor(0, 255, 0));
-    const QString log = QString::fromUtf8(prueba::Leer(programa.archivo("tavix.log")));
+    const QString log = QString::fromUtf8(prueba::leer(programa.archivo("tavix.log")));
     QCOMPARE(log.count(QStringLiteral("Tavix: se ignora la piel \"%1\": debe ser el nombre de una carpeta dentro de "
                                       "%2Skins/; se usa el diseño incorporado.")
                            .arg(nombre, programa.ruta())),
              2);
-    AbrirBitacora(QString());
+    abrirBitacora(QString());
 }
 
 // Start-up says what Config.ini could not give once, on stderr and in the
@@ -238,16 +238,16 @@ void TstAvisos::dichoUnaVezAlArrancar()
     QString dicho;
     {
         prueba::CapturaError error;
-        QVERIFY(PrepararArranque(carpeta.ruta(), &codigo));
+        QVERIFY(prepararArranque(carpeta.ruta(), &codigo));
         dicho = error.texto();
     }
     QCOMPARE(XMinutos1Falta, 0);
     QCOMPARE(dicho.count(aviso), 1);
-    QCOMPARE(QString::fromUtf8(prueba::Leer(carpeta.archivo("tavix.log"))).count(aviso), 1);
+    QCOMPARE(QString::fromUtf8(prueba::leer(carpeta.archivo("tavix.log"))).count(aviso), 1);
     QCOMPARE(msg.registro().size(), 0);
     delete dm;
     dm = nullptr;
-    AbrirBitacora(QString());
+    abrirBitacora(QString());
 }
 
 QTEST_MAIN(TstAvisos)

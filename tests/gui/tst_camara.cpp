@@ -36,7 +36,7 @@ const QString kOcupada = QStringLiteral("Cámara ocupada");
 // start, one whose stream ends after three frames, one that starts but fails
 // on its streaming thread before any frame (like a webcam busy elsewhere). The odd width pads every
 // RGB row (322 x 3 = 966 bytes, 968 with padding).
-QList<CamaraGst::DispositivoExtra> Dispositivos()
+QList<CamaraGst::DispositivoExtra> dispositivos()
 {
     return {
         {CamaraGst::kNombrePrueba,
@@ -49,7 +49,7 @@ QList<CamaraGst::DispositivoExtra> Dispositivos()
     };
 }
 
-bool Rojo(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool rojo(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 
 // A stand-in for the desktop's screen saver service.
 class SalvapantallasFalso : public QObject {
@@ -107,9 +107,9 @@ void TstCamara::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
     carpeta = &base->carpeta();
-    QDir().mkpath(RutaCapturas());
-    reloj.fijar(Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
-    camara = std::make_unique<CamaraGst>(Dispositivos());
+    QDir().mkpath(rutaCapturas());
+    reloj.fijar(codificar(QDate(2024, 3, 5), QTime(8, 0, 0)));
+    camara = std::make_unique<CamaraGst>(dispositivos());
 }
 
 void TstCamara::cleanup()
@@ -141,12 +141,12 @@ bool TstCamara::corner(bool conCamara)
 
 int TstCamara::agregarEmpleado()
 {
-    return prueba::Agregar(
+    return prueba::agregar(
         *dm, "empleados",
         {{"apellidos", "BRAVO"}, {"nombres", "BEATRIZ"}, {"pin", "2468"}, {"uevento", -1}, {"activo", true}}, "id_emp");
 }
 
-QStringList TstCamara::fotos() const { return QDir(RutaCapturas()).entryList({"*.jpg"}, QDir::Files, QDir::Name); }
+QStringList TstCamara::fotos() const { return QDir(rutaCapturas()).entryList({"*.jpg"}, QDir::Files, QDir::Name); }
 
 // ---------------------------------------------------------------------------
 
@@ -165,37 +165,37 @@ void TstCamara::noCameraShowsTheLogo()
     sCamara = ajuste;
     crear();
     QVERIFY(!camara->CamaraActiva());
-    QVERIFY(!camara->EnMarcha());
+    QVERIFY(!camara->enMarcha());
     QCOMPARE(camara->IndiceCamara(), -1);
     QVERIFY(corner(false));
     // Not a failure: the running setting stays as it was.
     QCOMPARE(sCamara, ajuste);
-    QVERIFY(!camara->Inhibidor().Inhibido());
+    QVERIFY(!camara->inhibidor().inhibido());
 }
 
 void TstCamara::firstDeviceOfTheNameRunsInThePreview()
 {
-    QCOMPARE(camara->NombresDispositivos().count(CamaraGst::kNombrePrueba), 2);
+    QCOMPARE(camara->nombresDispositivos().count(CamaraGst::kNombrePrueba), 2);
     sCamara = CamaraGst::kNombrePrueba;
     crear();
     QVERIFY(camara->CamaraActiva());
-    QVERIFY(camara->EnMarcha());
-    QCOMPARE(camara->IndiceCamara(), camara->NombresDispositivos().indexOf(CamaraGst::kNombrePrueba));
+    QVERIFY(camara->enMarcha());
+    QCOMPARE(camara->IndiceCamara(), camara->nombresDispositivos().indexOf(CamaraGst::kNombrePrueba));
     QVERIFY(corner(true));
-    QVERIFY(camara->Inhibidor().Inhibido());
+    QVERIFY(camara->inhibidor().inhibido());
 
     // Frames reach the snapshot buffer and the preview inside pnlPantalla.
-    QTRY_VERIFY(!camara->CapturarFrame().isNull());
-    const QImage frame = camara->CapturarFrame();
+    QTRY_VERIFY(!camara->capturarFrame().isNull());
+    const QImage frame = camara->capturarFrame();
     QCOMPARE(frame.format(), QImage::Format_RGB888);
     QCOMPARE(frame.size(), QSize(322, 242));
     // Red: the first of the two, and every row read at its real stride.
-    for (int y : {0, 1, 2, 120, 241}) QVERIFY2(Rojo(frame.pixelColor(321, y)), qPrintable(QString::number(y)));
-    PantallaCamara* pantalla = camara->Pantalla();
+    for (int y : {0, 1, 2, 120, 241}) QVERIFY2(rojo(frame.pixelColor(321, y)), qPrintable(QString::number(y)));
+    PantallaCamara* pantalla = camara->pantalla();
     QVERIFY(pantalla);
     QCOMPARE(pantalla->parentWidget(), ventana->findChild<QWidget*>("pnlPantalla"));
     QCOMPARE(pantalla->size(), QSize(243, 180));
-    QTRY_VERIFY(!pantalla->Frame().isNull());
+    QTRY_VERIFY(!pantalla->frame().isNull());
 }
 
 void TstCamara::deviceThatCannotStartMeansNoCamera_data()
@@ -221,8 +221,8 @@ void TstCamara::deviceThatCannotStartMeansNoCamera()
     QTRY_VERIFY(corner(false));
     QVERIFY(!camara->CamaraActiva());
     QCOMPARE(camara->IndiceCamara(), -1);
-    QVERIFY(!camara->EnMarcha());
-    QVERIFY(!camara->Inhibidor().Inhibido());
+    QVERIFY(!camara->enMarcha());
+    QVERIFY(!camara->inhibidor().inhibido());
     QFile f(carpeta->archivo("Config.ini"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), config);
@@ -245,7 +245,7 @@ void TstCamara::marksFileSnapshotsOfTheFrameSize()
     const int id = agregarEmpleado();
     sCamara = CamaraGst::kNombrePrueba;
     auto* v = crear();
-    QTRY_VERIFY(!camara->CapturarFrame().isNull());
+    QTRY_VERIFY(!camara->capturarFrame().isNull());
     const TDateTime t = reloj.ahora();
     v->RegistrarMarca(true, id, t, t);
     v->RegistrarMarca(false, id, t + 0.25, t + 0.25);
@@ -257,13 +257,13 @@ void TstCamara::marksFileSnapshotsOfTheFrameSize()
     const QString n = QString::number(m.entero("id_marca"));
     QCOMPARE(fotos(), QStringList({n + "e.jpg", n + "s.jpg"}));
     for (const QString& nombre : fotos()) {
-        QFile f(RutaCapturas() + nombre);
+        QFile f(rutaCapturas() + nombre);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QImage foto = JpegCodec::Decodificar(f.readAll());
+        const QImage foto = JpegCodec::decodificar(f.readAll());
         QVERIFY2(!foto.isNull(), qPrintable(nombre));
         QCOMPARE(foto.size(), QSize(322, 242));
         for (const QPoint p : {QPoint(4, 4), QPoint(317, 1), QPoint(160, 121), QPoint(317, 237)})
-            QVERIFY2(Rojo(foto.pixelColor(p)), qPrintable(nombre));
+            QVERIFY2(rojo(foto.pixelColor(p)), qPrintable(nombre));
     }
 }
 
@@ -271,23 +271,23 @@ void TstCamara::restartWithNingunaStopsThePreview()
 {
     sCamara = CamaraGst::kNombrePrueba;
     auto* v = crear();
-    QTRY_VERIFY(camara->Frames() > 0);
+    QTRY_VERIFY(camara->frames() > 0);
     QVERIFY(corner(true));
 
     sCamara = QString(kSinCamara);
     v->IniciarCamara();
     QVERIFY(!camara->CamaraActiva());
-    QVERIFY(!camara->EnMarcha());
+    QVERIFY(!camara->enMarcha());
     QVERIFY(corner(false));
-    QVERIFY(camara->CapturarFrame().isNull());
-    QVERIFY(!camara->Inhibidor().Inhibido());
+    QVERIFY(camara->capturarFrame().isNull());
+    QVERIFY(!camara->inhibidor().inhibido());
 
     // And back on.
     sCamara = CamaraGst::kNombrePrueba;
     v->IniciarCamara();
     QVERIFY(camara->CamaraActiva());
     QVERIFY(corner(true));
-    QTRY_VERIFY(!camara->CapturarFrame().isNull());
+    QTRY_VERIFY(!camara->capturarFrame().isNull());
 }
 
 void TstCamara::streamEndingWhileRunningKeepsTheLastFrame()
@@ -296,19 +296,19 @@ void TstCamara::streamEndingWhileRunningKeepsTheLastFrame()
     const int id = agregarEmpleado();
     sCamara = kBreve;
     auto* v = crear();
-    QTRY_VERIFY(!camara->EnMarcha());
-    QCOMPARE(camara->Frames(), 3);
+    QTRY_VERIFY(!camara->enMarcha());
+    QCOMPARE(camara->frames(), 3);
     QVERIFY(camara->CamaraActiva());
     QVERIFY(corner(true));
-    QVERIFY(!camara->Inhibidor().Inhibido());
+    QVERIFY(!camara->inhibidor().inhibido());
 
     v->RegistrarMarca(true, id, reloj.ahora(), reloj.ahora());
     v->RegistrarMarca(false, id, reloj.ahora() + 0.1, reloj.ahora() + 0.1);
     v->registrador().esperarFotos();
     QCOMPARE(fotos().size(), 2);
-    QFile f(RutaCapturas() + fotos().constLast());
+    QFile f(rutaCapturas() + fotos().constLast());
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(JpegCodec::Decodificar(f.readAll()).size(), QSize(160, 120));
+    QCOMPARE(JpegCodec::decodificar(f.readAll()).size(), QSize(160, 120));
     QCOMPARE(sCamara, kBreve);
 }
 
@@ -323,25 +323,25 @@ void TstCamara::previewIsLetterBoxed()
     // leaves 44 rows, 22 on each side.
     QImage ancha(320, 180, QImage::Format_RGB888);
     ancha.fill(Qt::red);
-    pantalla.Mostrar(ancha);
+    pantalla.mostrar(ancha);
     QImage vista = pantalla.grab().toImage();
     QCOMPARE(vista.pixelColor(121, 10), QColor(Qt::black));
     QCOMPARE(vista.pixelColor(121, 170), QColor(Qt::black));
-    QVERIFY(Rojo(vista.pixelColor(121, 90)));
-    QVERIFY(Rojo(vista.pixelColor(2, 30)));
-    QCOMPARE(PantallaCamara::RectImagen(ancha.size(), pantalla.rect()), QRect(0, 22, 243, 136));
+    QVERIFY(rojo(vista.pixelColor(121, 90)));
+    QVERIFY(rojo(vista.pixelColor(2, 30)));
+    QCOMPARE(PantallaCamara::rectImagen(ancha.size(), pantalla.rect()), QRect(0, 22, 243, 136));
 
     // A tall picture gets bars left and right: 90 x 180 stays 90 wide.
     QImage alta(45, 90, QImage::Format_RGB888);
     alta.fill(Qt::red);
-    pantalla.Mostrar(alta);
+    pantalla.mostrar(alta);
     vista = pantalla.grab().toImage();
     QCOMPARE(vista.pixelColor(40, 90), QColor(Qt::black));
     QCOMPARE(vista.pixelColor(200, 90), QColor(Qt::black));
-    QVERIFY(Rojo(vista.pixelColor(121, 2)));
-    QCOMPARE(PantallaCamara::RectImagen(alta.size(), pantalla.rect()), QRect(76, 0, 90, 180));
+    QVERIFY(rojo(vista.pixelColor(121, 2)));
+    QCOMPARE(PantallaCamara::rectImagen(alta.size(), pantalla.rect()), QRect(76, 0, 90, 180));
 
-    pantalla.Limpiar();
+    pantalla.limpiar();
     QCOMPARE(pantalla.grab().toImage().pixelColor(121, 90), QColor(Qt::black));
 }
 
@@ -358,11 +358,11 @@ void TstCamara::screenSaverInhibitedOverDBus()
     {
         // A bus without the service: asked for, never granted, no harm.
         InhibidorSalvapantallas sinServicio(direccion);
-        sinServicio.Inhibir();
-        QVERIFY(sinServicio.Inhibido());
-        sinServicio.Liberar();
-        QVERIFY(!sinServicio.Inhibido());
-        QCOMPARE(sinServicio.Cookie(), 0u);
+        sinServicio.inhibir();
+        QVERIFY(sinServicio.inhibido());
+        sinServicio.liberar();
+        QVERIFY(!sinServicio.inhibido());
+        QCOMPARE(sinServicio.cookie(), 0u);
     }
 
     SalvapantallasFalso falso;
@@ -373,16 +373,16 @@ void TstCamara::screenSaverInhibitedOverDBus()
         QVERIFY(servicio.registerService(InhibidorSalvapantallas::kServicio));
 
         InhibidorSalvapantallas inhibidor(direccion);
-        inhibidor.Inhibir();
-        inhibidor.Inhibir(); // once is enough
-        QTRY_COMPARE(inhibidor.Cookie(), 42u);
+        inhibidor.inhibir();
+        inhibidor.inhibir(); // once is enough
+        QTRY_COMPARE(inhibidor.cookie(), 42u);
         QCOMPARE(falso.inhibidos, QStringList{QStringLiteral("Tavix|Vista de la cámara")});
-        inhibidor.Liberar();
+        inhibidor.liberar();
         QTRY_COMPARE(falso.liberados, QList<uint>{42});
 
         // Released before the answer came: given back as soon as it comes.
-        inhibidor.Inhibir();
-        inhibidor.Liberar();
+        inhibidor.inhibir();
+        inhibidor.liberar();
         QTRY_COMPARE(falso.liberados, QList<uint>({42, 42}));
         QCOMPARE(falso.inhibidos.size(), 2);
     }

@@ -18,12 +18,12 @@
 
 namespace {
 
-QImage Captura(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage captura(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-QColor Pixel(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
+QColor pixel(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
 
 // Bounding box of the pixels of exactly colour `c` (empty when there are none).
-QRect Tinta(const QImage& img, const QColor& c)
+QRect tintaDe(const QImage& img, const QColor& c)
 {
     const QRgb buscado = c.rgb();
     QRect caja;
@@ -34,7 +34,7 @@ QRect Tinta(const QImage& img, const QColor& c)
 }
 
 // Bold text without antialiasing, so glyphs come out in their pure colour.
-QFont LetraPrueba(int px)
+QFont letraPrueba(int px)
 {
     QFont f;
     f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
@@ -44,33 +44,33 @@ QFont LetraPrueba(int px)
     return f;
 }
 
-QPixmap Liso(QSize s, const QColor& c)
+QPixmap liso(QSize s, const QColor& c)
 {
     QPixmap p(s);
     p.fill(c);
     return p;
 }
 
-void Raton(QWidget* w, QEvent::Type tipo, QPoint pos, Qt::MouseButton boton, Qt::MouseButtons botones)
+void raton(QWidget* w, QEvent::Type tipo, QPoint pos, Qt::MouseButton boton, Qt::MouseButtons botones)
 {
     QMouseEvent e(tipo, QPointF(pos), w->mapToGlobal(QPointF(pos)), boton, botones, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void Entrar(QWidget* w)
+void entrar(QWidget* w)
 {
     QEnterEvent e(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
     QApplication::sendEvent(w, &e);
 }
 
-void Salir(QWidget* w)
+void salir(QWidget* w)
 {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
 }
 
 // One letter per pixel: the colours of a rendered image as a map.
-QStringList Mapa(const QImage& img, const QHash<QRgb, QChar>& letras)
+QStringList mapaDe(const QImage& img, const QHash<QRgb, QChar>& letras)
 {
     QStringList filas;
     for (int y = 0; y < img.height(); ++y) {
@@ -127,9 +127,9 @@ private slots:
 
 void TstControles::coloresEnteros()
 {
-    QCOMPARE(ColorDesdeEntero(13145600), QColor(0, 150, 200));
-    QCOMPARE(ColorDesdeEntero(255), QColor(255, 0, 0));
-    QCOMPARE(EnteroDesdeColor(QColor(0, 50, 150)), 9843200);
+    QCOMPARE(colorDesdeEntero(13145600), QColor(0, 150, 200));
+    QCOMPARE(colorDesdeEntero(255), QColor(255, 0, 0));
+    QCOMPARE(enteroDesdeColor(QColor(0, 50, 150)), 9843200);
     // Qt::white must not be taken for the small integer behind the enum.
     QCOMPARE(TColor(Qt::white).color(), QColor(255, 255, 255));
     QCOMPARE(TColor(kColorGris).color(), QColor(128, 128, 128));
@@ -209,10 +209,10 @@ void TstControles::gradiente()
     img.fill(Qt::magenta);
     {
         QPainter p(&img);
-        PintarGradiente(p, img.rect(), QColor(200, 10, 77), QColor(50, 240, 77));
+        pintarGradiente(p, img.rect(), QColor(200, 10, 77), QColor(50, 240, 77));
     }
-    QCOMPARE(Pixel(img, 0, fila), esperado);
-    QCOMPARE(Pixel(img, 4, fila), esperado); // across the full width
+    QCOMPARE(pixel(img, 0, fila), esperado);
+    QCOMPARE(pixel(img, 4, fila), esperado); // across the full width
 }
 
 void TstControles::gradientePlano()
@@ -221,9 +221,9 @@ void TstControles::gradientePlano()
     img.fill(Qt::magenta);
     {
         QPainter p(&img);
-        PintarGradiente(p, img.rect(), QColor(40, 90, 160), QColor(40, 90, 160));
+        pintarGradiente(p, img.rect(), QColor(40, 90, 160), QColor(40, 90, 160));
     }
-    for (int y = 0; y < img.height(); ++y) QCOMPARE(Pixel(img, 1, y), QColor(40, 90, 160));
+    for (int y = 0; y < img.height(); ++y) QCOMPARE(pixel(img, 1, y), QColor(40, 90, 160));
 }
 
 void TstControles::gradienteDelPanel()
@@ -234,12 +234,12 @@ void TstControles::gradienteDelPanel()
     p.setColorDesde(QColor(200, 10, 77));
     p.setColorHasta(QColor(50, 240, 77));
     p.setTipoRelleno(1);
-    const QImage img = Captura(&p);
-    QCOMPARE(Pixel(img, 15, 1), QColor(199, 11, 77));
-    QCOMPARE(Pixel(img, 15, 128), QColor(125, 125, 77));
+    const QImage img = captura(&p);
+    QCOMPARE(pixel(img, 15, 1), QColor(199, 11, 77));
+    QCOMPARE(pixel(img, 15, 128), QColor(125, 125, 77));
     // Any value but 0 means the gradient.
     p.setTipoRelleno(7);
-    QCOMPARE(Pixel(Captura(&p), 15, 128), QColor(125, 125, 77));
+    QCOMPARE(pixel(captura(&p), 15, 128), QColor(125, 125, 77));
 }
 
 // ---- 3-D frame ------------------------------------------------------------------
@@ -281,7 +281,7 @@ void TstControles::marco3D()
         b.setColorSombra(sombra);
         b.setBorderWidth3d(grosor);
         b.setGradiente(true);
-        img = Captura(&b);
+        img = captura(&b);
     } else {
         TitPanel p;
         p.resize(8, 7);
@@ -293,10 +293,10 @@ void TstControles::marco3D()
         p.setShadowColor(sombra);
         p.setBorderWidth3D(grosor);
         p.setTipoRelleno(relleno);
-        img = Captura(&p);
+        img = captura(&p);
     }
     const QHash<QRgb, QChar> letras = {{kNegro.rgb(), 'B'}, {luz.rgb(), 'L'}, {sombra.rgb(), 'S'}, {fondo.rgb(), '.'}};
-    QCOMPARE(Mapa(img, letras), mapa);
+    QCOMPARE(mapaDe(img, letras), mapa);
 }
 
 // ---- panel caption --------------------------------------------------------------
@@ -326,7 +326,7 @@ void TstControles::captionPanel()
     auto tinta = [&](int b, int h) {
         TitPanel p;
         p.resize(200, h);
-        p.setFont(LetraPrueba(24));
+        p.setFont(letraPrueba(24));
         p.setFontColor(kAzul);
         p.setColor(fondo);
         p.setLightColor(fondo);
@@ -335,7 +335,7 @@ void TstControles::captionPanel()
         p.setBorderWidth3D(b);
         // Blanks keep the glyph clear of the frame lines that share the inset.
         p.setCaption(alineacion == Qt::AlignLeft ? QStringLiteral("  H&") : QStringLiteral("&H  "));
-        return Tinta(Captura(&p), kAzul);
+        return tintaDe(captura(&p), kAzul);
     };
     const QRect ref = tinta(0, 40);
     const QRect r = tinta(grosor, alto);
@@ -377,32 +377,32 @@ void TstControles::carasBoton()
     QFETCH(int, clics);
     TBitmapButton b;
     b.resize(20, 20);
-    b.setBmpOut(Liso(b.size(), kRojo));
-    b.setBmpIn(Liso(b.size(), kVerde));
-    b.setBmpDown(Liso(b.size(), kAzul));
-    b.setBmpDisabled(Liso(b.size(), QColor(128, 128, 128)));
+    b.setBmpOut(liso(b.size(), kRojo));
+    b.setBmpIn(liso(b.size(), kVerde));
+    b.setBmpDown(liso(b.size(), kAzul));
+    b.setBmpDisabled(liso(b.size(), QColor(128, 128, 128)));
     b.setColorDesde(QColor(10, 20, 30));
     b.setColorHasta(QColor(10, 20, 30));
     QSignalSpy spy(&b, &TBitmapButton::clicked);
     const QPoint dentro(10, 10), fuera(30, 10);
     for (const QString& paso : pasos) {
-        if (paso == "entrar") Entrar(&b);
-        else if (paso == "salir") Salir(&b);
-        else if (paso == "pulsar") Raton(&b, QEvent::MouseButtonPress, dentro, Qt::LeftButton, Qt::LeftButton);
-        else if (paso == "dobleClic") Raton(&b, QEvent::MouseButtonDblClick, dentro, Qt::LeftButton, Qt::LeftButton);
-        else if (paso == "soltar") Raton(&b, QEvent::MouseButtonRelease, dentro, Qt::LeftButton, Qt::NoButton);
-        else if (paso == "soltarFuera") Raton(&b, QEvent::MouseButtonRelease, fuera, Qt::LeftButton, Qt::NoButton);
-        else if (paso == "moverFuera") Raton(&b, QEvent::MouseMove, fuera, Qt::NoButton, Qt::LeftButton);
-        else if (paso == "moverDentro") Raton(&b, QEvent::MouseMove, dentro, Qt::NoButton, Qt::LeftButton);
-        else if (paso == "pulsarDerecho") Raton(&b, QEvent::MouseButtonPress, dentro, Qt::RightButton, Qt::RightButton);
-        else if (paso == "soltarDerecho") Raton(&b, QEvent::MouseButtonRelease, dentro, Qt::RightButton, Qt::NoButton);
+        if (paso == "entrar") entrar(&b);
+        else if (paso == "salir") salir(&b);
+        else if (paso == "pulsar") raton(&b, QEvent::MouseButtonPress, dentro, Qt::LeftButton, Qt::LeftButton);
+        else if (paso == "dobleClic") raton(&b, QEvent::MouseButtonDblClick, dentro, Qt::LeftButton, Qt::LeftButton);
+        else if (paso == "soltar") raton(&b, QEvent::MouseButtonRelease, dentro, Qt::LeftButton, Qt::NoButton);
+        else if (paso == "soltarFuera") raton(&b, QEvent::MouseButtonRelease, fuera, Qt::LeftButton, Qt::NoButton);
+        else if (paso == "moverFuera") raton(&b, QEvent::MouseMove, fuera, Qt::NoButton, Qt::LeftButton);
+        else if (paso == "moverDentro") raton(&b, QEvent::MouseMove, dentro, Qt::NoButton, Qt::LeftButton);
+        else if (paso == "pulsarDerecho") raton(&b, QEvent::MouseButtonPress, dentro, Qt::RightButton, Qt::RightButton);
+        else if (paso == "soltarDerecho") raton(&b, QEvent::MouseButtonRelease, dentro, Qt::RightButton, Qt::NoButton);
         else if (paso == "deshabilitar") b.setEnabled(false);
         else if (paso == "gradiente") {
             b.setBorderWidth3d(0);
             b.setGradiente(true);
         } else QFAIL(qPrintable("paso desconocido " + paso));
     }
-    QCOMPARE(Pixel(Captura(&b), 10, 10), cara);
+    QCOMPARE(pixel(captura(&b), 10, 10), cara);
     QCOMPARE(spy.count(), clics);
 }
 
@@ -438,8 +438,8 @@ void TstControles::captionBoton()
         b.resize(100, 70);
         for (auto set : {&TBitmapButton::setBmpOut, &TBitmapButton::setBmpIn, &TBitmapButton::setBmpDown,
                          &TBitmapButton::setBmpDisabled})
-            (b.*set)(Liso(b.size(), kBlanco));
-        b.setFont(LetraPrueba(30));
+            (b.*set)(liso(b.size(), kBlanco));
+        b.setFont(letraPrueba(30));
         b.setCaption(QStringLiteral("H"));
         b.setFontColor(kAzul);
         b.setShadowFontColor(kRojo);
@@ -447,7 +447,7 @@ void TstControles::captionBoton()
     };
     TBitmapButton ref;
     preparar(ref);
-    const QRect tintaRef = Tinta(Captura(&ref), kAzul);
+    const QRect tintaRef = tintaDe(captura(&ref), kAzul);
     QVERIFY(!tintaRef.isEmpty());
 
     TBitmapButton b;
@@ -455,11 +455,11 @@ void TstControles::captionBoton()
     b.setShadow(sombra);
     b.setTop2(top2);
     b.setEnabled(habilitado);
-    if (pulsado) Raton(&b, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    const QImage img = Captura(&b);
-    const QRect texto = Tinta(img, color);
+    if (pulsado) raton(&b, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    const QImage img = captura(&b);
+    const QRect texto = tintaDe(img, color);
     QCOMPARE(texto, tintaRef.translated(desplazamiento));
-    const QRect tintaSombra = Tinta(img, kRojo);
+    const QRect tintaSombra = tintaDe(img, kRojo);
     if (conSombra) QCOMPARE(tintaSombra, texto.translated(1, 1));
     else QVERIFY(tintaSombra.isEmpty());
 }
@@ -470,19 +470,19 @@ void TstControles::captionBotonConSaltos()
     auto tinta = [](int top2, bool saltos, bool pulsado) {
         TBitmapButton b;
         b.resize(96, 102);
-        b.setBmpOut(Liso(b.size(), kBlanco));
-        b.setBmpDown(Liso(b.size(), kBlanco));
-        b.setFont(LetraPrueba(16));
+        b.setBmpOut(liso(b.size(), kBlanco));
+        b.setBmpDown(liso(b.size(), kBlanco));
+        b.setFont(letraPrueba(16));
         b.setFontColor(kAzul);
         b.setShadow(true);
         b.setShadowFontColor(kAzul);
         b.setWordWrap(saltos);
         b.setTop2(top2);
         b.setCaption(QStringLiteral("MARCAR PIN"));
-        if (pulsado) Raton(&b, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-        return Tinta(Captura(&b), kAzul);
+        if (pulsado) raton(&b, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        return tintaDe(captura(&b), kAzul);
     };
-    const QFontMetrics fm(LetraPrueba(16));
+    const QFontMetrics fm(letraPrueba(16));
     const QRect arriba = tinta(0, true, false);
     QVERIFY(arriba.top() < fm.ascent());    // from the top, not centred
     QVERIFY(arriba.height() > fm.height()); // two lines
@@ -501,11 +501,11 @@ void TstControles::cargarBitmaps()
     QVERIFY(dir.isValid());
     TBitmapButton b;
     b.resize(6, 8);
-    b.setBmpOut(Liso(b.size(), QColor(1, 2, 3)));
+    b.setBmpOut(liso(b.size(), QColor(1, 2, 3)));
     QVERIFY(!b.CargarBitmaps(dir.filePath("no_existe.bmp")));
     QCOMPARE(b.BmpOut().toImage().pixelColor(0, 0), QColor(1, 2, 3));
     QVERIFY(b.BmpIn().isNull());
-    QCOMPARE(Pixel(Captura(&b), 3, 3), QColor(1, 2, 3));
+    QCOMPARE(pixel(captura(&b), 3, 3), QColor(1, 2, 3));
 
     // A strip of four 6 x 8 faces, plus 5 extra columns the button must ignore.
     const QColor colores[4] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200), QColor(90, 90, 90)};
@@ -524,7 +524,7 @@ void TstControles::cargarBitmaps()
         QCOMPARE(caras[k].toImage().pixelColor(5, 7), colores[k]);
     }
     QCOMPARE(b.BmpIn().toImage().pixelColor(0, 1), kNegro);
-    QCOMPARE(Pixel(Captura(&b), 3, 3), colores[0]);
+    QCOMPARE(pixel(captura(&b), 3, 3), colores[0]);
 
     // Not a picture: refused like a missing file.
     const QString falso = dir.filePath("falso.bmp");
@@ -557,20 +557,20 @@ void TstControles::sombraEtiqueta()
     TitLabel l;
     l.resize(80, 40);
     l.setColor(kBlanco);
-    l.setFont(LetraPrueba(24));
+    l.setFont(letraPrueba(24));
     l.setFontColor(kAzul);
     l.setShadowFontColor(kRojo);
     l.setCaption(QStringLiteral("  H"));
     l.setShadowDeep(profundidad);
     l.setEnabled(habilitada);
-    const QImage img = Captura(&l);
-    const QRect sombra = Tinta(img, kRojo);
+    const QImage img = captura(&l);
+    const QRect sombra = tintaDe(img, kRojo);
     if (!habilitada) {
         QVERIFY(sombra.isEmpty());
-        QVERIFY(Tinta(img, kAzul).isEmpty());
+        QVERIFY(tintaDe(img, kAzul).isEmpty());
         return;
     }
-    const QRect texto = Tinta(img, kAzul);
+    const QRect texto = tintaDe(img, kAzul);
     QVERIFY(!texto.isEmpty());
     if (conSombra) QCOMPARE(sombra, texto.translated(profundidad, profundidad));
     else QVERIFY(sombra.isEmpty());
@@ -593,15 +593,15 @@ void TstControles::layoutEtiqueta()
         TitLabel l;
         l.resize(120, 81);
         l.setColor(kBlanco);
-        l.setFont(LetraPrueba(20));
+        l.setFont(letraPrueba(20));
         l.setFontColor(kAzul);
         l.setCaption(QStringLiteral("Hora"));
         l.setLayout(TitLabel::TTextLayout(lay));
-        return Tinta(Captura(&l), kAzul);
+        return tintaDe(captura(&l), kAzul);
     };
-    const int libre = 81 - QFontMetrics(LetraPrueba(20)).height();
+    const int libre = 81 - QFontMetrics(letraPrueba(20)).height();
     const QRect arriba = tinta(TitLabel::tlTop);
-    QVERIFY(arriba.top() < QFontMetrics(LetraPrueba(20)).ascent());
+    QVERIFY(arriba.top() < QFontMetrics(letraPrueba(20)).ascent());
     const int esperado = bajada == 0 ? 0 : bajada == 1 ? libre / 2 : libre;
     QCOMPARE(tinta(layout), arriba.translated(0, esperado));
 }
@@ -616,12 +616,12 @@ void TstControles::fondoEtiqueta()
     padre.setAutoFillBackground(true);
     TitLabel l(&padre);
     l.move(10, 10);
-    QCOMPARE(Pixel(Captura(&padre), 12, 12), kVerde); // takes the parent's colour
+    QCOMPARE(pixel(captura(&padre), 12, 12), kVerde); // takes the parent's colour
     l.setColor(kAzul);
     QVERIFY(!l.ParentColor());
-    QCOMPARE(Pixel(Captura(&padre), 12, 12), kAzul);
+    QCOMPARE(pixel(captura(&padre), 12, 12), kAzul);
     l.setTransparent(true);
-    QCOMPARE(Pixel(Captura(&padre), 12, 12), kVerde);
+    QCOMPARE(pixel(captura(&padre), 12, 12), kVerde);
 }
 
 void TstControles::autoSizeEtiqueta_data()
@@ -641,11 +641,11 @@ void TstControles::autoSizeEtiqueta()
     padre.resize(400, 100);
     TitLabel l(&padre);
     l.setGeometry(150, 10, 65, 17);
-    l.setFont(LetraPrueba(16));
+    l.setFont(letraPrueba(16));
     l.setAlignment(Qt::Alignment(alineacion));
     l.setCaption(QStringLiteral("Ultimo evento: &Entrada"));
     QCOMPARE(l.size(), QSize(65, 17)); // nothing moves until AutoSize is on
-    const QFontMetrics fm(LetraPrueba(16));
+    const QFontMetrics fm(letraPrueba(16));
     const int ancho = fm.size(Qt::TextShowMnemonic, QStringLiteral("Ultimo evento: &Entrada")).width();
 
     l.setAutoSize(true);
@@ -658,8 +658,8 @@ void TstControles::autoSizeEtiqueta()
     QCOMPARE(derechaFija ? l.geometry().right() : l.x(), borde);
 
     l.setCaption(QStringLiteral("Hora"));
-    l.setFont(LetraPrueba(30));
-    const QFontMetrics grande(LetraPrueba(30));
+    l.setFont(letraPrueba(30));
+    const QFontMetrics grande(letraPrueba(30));
     QCOMPARE(l.size(), grande.size(Qt::TextShowMnemonic, QStringLiteral("Hora")));
     QCOMPARE(derechaFija ? l.geometry().right() : l.x(), borde);
 }
@@ -713,10 +713,10 @@ void TstControles::bannerConLayout()
     lay->addWidget(campo);
     lay->addStretch();
     const int margenArriba = lay->contentsMargins().top();
-    TitPanel* banner = CrearBanner(&dlg, QStringLiteral("Login"));
+    TitPanel* banner = crearBanner(&dlg, QStringLiteral("Login"));
     QCOMPARE(dlg.findChild<TitPanel*>(kNombreBanner), banner);
     QCOMPARE(banner->Caption(), QStringLiteral(" Login"));
-    QCOMPARE(CrearBanner(new QWidget(&dlg), QStringLiteral(" Empleados"))->Caption(), QStringLiteral(" Empleados"));
+    QCOMPARE(crearBanner(new QWidget(&dlg), QStringLiteral(" Empleados"))->Caption(), QStringLiteral(" Empleados"));
 
     QCOMPARE(banner->Align(), TitPanel::alTop);
     QCOMPARE(banner->Alignement(), Qt::AlignLeft);
@@ -725,8 +725,8 @@ void TstControles::bannerConLayout()
     QVERIFY(banner->font().bold());
     QCOMPARE(banner->font().pixelSize(), 21);
     QCOMPARE(banner->TipoRelleno(), 1);
-    QCOMPARE(EnteroDesdeColor(banner->ColorDesde()), 13145600);
-    QCOMPARE(EnteroDesdeColor(banner->ColorHasta()), 9843200);
+    QCOMPARE(enteroDesdeColor(banner->ColorDesde()), 13145600);
+    QCOMPARE(enteroDesdeColor(banner->ColorHasta()), 9843200);
 
     dlg.resize(300, 200);
     dlg.show();
@@ -736,21 +736,21 @@ void TstControles::bannerConLayout()
     dlg.resize(420, 200);
     QTRY_COMPARE(banner->geometry(), QRect(0, 0, 420, 40));
 
-    const QImage img = Captura(banner);
-    QCOMPARE(Pixel(img, 0, 0), kNegro);                   // outline
-    QCOMPARE(Pixel(img, 200, 1), kBlanco);                // light line
-    QCOMPARE(Pixel(img, 418, 20), QColor(128, 128, 128)); // shadow line
-    QCOMPARE(Pixel(img, 200, 38), QColor(128, 128, 128));
+    const QImage img = captura(banner);
+    QCOMPARE(pixel(img, 0, 0), kNegro);                   // outline
+    QCOMPARE(pixel(img, 200, 1), kBlanco);                // light line
+    QCOMPARE(pixel(img, 418, 20), QColor(128, 128, 128)); // shadow line
+    QCOMPARE(pixel(img, 200, 38), QColor(128, 128, 128));
     // Row 2 is band 15: green 150 - round(15*100/255), blue 200 - round(15*50/255).
-    QCOMPARE(Pixel(img, 200, 2), QColor(0, 144, 197));
-    QVERIFY(!Tinta(img.copy(0, 0, 150, 40), kBlanco).isEmpty()); // the white caption on the left
+    QCOMPARE(pixel(img, 200, 2), QColor(0, 144, 197));
+    QVERIFY(!tintaDe(img.copy(0, 0, 150, 40), kBlanco).isEmpty()); // the white caption on the left
 }
 
 void TstControles::bannerSinLayout()
 {
     QDialog dlg;
     dlg.resize(250, 150);
-    TitPanel* banner = CrearBanner(&dlg, QStringLiteral("Agregar feriado"));
+    TitPanel* banner = crearBanner(&dlg, QStringLiteral("Agregar feriado"));
     QCOMPARE(banner->geometry(), QRect(0, 0, 250, 40));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));

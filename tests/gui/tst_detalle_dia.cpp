@@ -61,8 +61,8 @@ void foto(int idMarca, bool entrada, QColor fondo)
     p.drawEllipse(QPointF(160, 95), 38, 44);
     p.drawRoundedRect(QRectF(95, 150, 130, 120), 50, 50);
     p.end();
-    const FotosMarca n = NombresFotosMarca(idMarca);
-    QVERIFY(JpegCodec::Guardar(img, RutaCapturas() + (entrada ? n.entrada : n.salida)));
+    const FotosMarca n = nombresFotosMarca(idMarca);
+    QVERIFY(JpegCodec::guardar(img, rutaCapturas() + (entrada ? n.entrada : n.salida)));
 }
 
 // Colour inside a cell's photo rectangle (its background, near the top
@@ -71,7 +71,7 @@ QPair<QColor, QColor> enFoto(TfrmRepEmpMarcasDiaFoto& f, int fila, int columna)
 {
     const QImage img = f.grdMarcas->viewport()->grab().toImage();
     const QRect r =
-        TfrmRepEmpMarcasDiaFoto::RectanguloFoto(f.grdMarcas->visualRect(f.grdMarcas->model()->index(fila, columna)));
+        TfrmRepEmpMarcasDiaFoto::rectanguloFoto(f.grdMarcas->visualRect(f.grdMarcas->model()->index(fila, columna)));
     return {img.pixelColor(r.topLeft() + QPoint(8, 8)), img.pixelColor(r.left(), r.center().y())};
 }
 
@@ -122,15 +122,15 @@ void TstDetalleDia::initTestCase()
 {
     base_ = std::make_unique<prueba::BasePrueba>();
     dm->Empresa = QStringLiteral("Acme S.A.");
-    d_ = prueba::CrearDiaDetalle();
+    d_ = prueba::crearDiaDetalle();
     reloj_.fijar(QDateTime(QDate(2024, 3, 7), QTime(9, 15)));
     instalado_ = std::make_unique<RelojInstalado>(reloj_);
-    QVERIFY(QDir().mkpath(RutaCapturas()));
+    QVERIFY(QDir().mkpath(rutaCapturas()));
     // m3 has both photos, m2 only its entry, m4 an entry file that is no JPEG.
     foto(d_.m3, true, kRojo);
     foto(d_.m3, false, kAzul);
     foto(d_.m2, true, kVerde);
-    QFile roto(RutaCapturas() + NombresFotosMarca(d_.m4).entrada);
+    QFile roto(rutaCapturas() + nombresFotosMarca(d_.m4).entrada);
     QVERIFY(roto.open(QIODevice::WriteOnly));
     roto.write("no es una foto");
     roto.close();
@@ -227,7 +227,7 @@ void TstDetalleDia::fotosDelDia()
     QCOMPARE(f.fotos().lecturas(), leidas);
     f.btnVer->click();
     QVERIFY(parecido(enFoto(f, 1, Sal).first, kAzul));
-    QFile::remove(RutaCapturas() + NombresFotosMarca(d_.m2).salida);
+    QFile::remove(rutaCapturas() + nombresFotosMarca(d_.m2).salida);
 
     // An employee with no marks that day.
     elegirEmpleado(f.grdEmpleados, 1);
@@ -255,7 +255,7 @@ void TstDetalleDia::estadoDeEmpleados()
     };
     const TDateTime jue = d_.jueves;
     terminal.activos = {rec(d_.garcia, "GARCIA", "ANA", 0, jue - 1 + 0.33, jue - 1 + 0.73),
-                        rec(d_.lopez, "LOPEZ", "LUIS", 1, jue + FechaHora::DesdeHora(8, 1), jue - 1 + 0.75)};
+                        rec(d_.lopez, "LOPEZ", "LUIS", 1, jue + FechaHora::desdeHora(8, 1), jue - 1 + 0.75)};
     TfrmListadoEstadoEmpleados f(terminal);
     QCOMPARE(f.banner()->Caption(), QStringLiteral(" Listado del estado de los empleados de un día"));
     QCOMPARE(f.dtpDia->date(), QDate(2024, 3, 7));
@@ -264,7 +264,7 @@ void TstDetalleDia::estadoDeEmpleados()
 
     // Before "Ver": one empty line, printed as such.
     f.btnImprimir->click();
-    QCOMPARE(LeerReporte(dm->db, 2), (QList<QStringList>{{"", ""}}));
+    QCOMPARE(leerReporte(dm->db, 2), (QList<QStringList>{{"", ""}}));
     QCOMPARE(impresora.disenos.last().filas, (QList<QStringList>{{"", ""}}));
     QCOMPARE(impresora.disenos.last().lineas[0].valor, QStringLiteral("jue, 07/mar/2024"));
 
@@ -285,7 +285,7 @@ void TstDetalleDia::estadoDeEmpleados()
     QCOMPARE(lineas(f.grd), (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"},
                                                 {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"}}));
     f.btnImprimir->click();
-    QCOMPARE(LeerReporte(dm->db, 3), (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00", ""},
+    QCOMPARE(leerReporte(dm->db, 3), (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00", ""},
                                                          {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE", ""}}));
     QCOMPARE(impresora.previas, (QList<bool>{false, false}));
     QCOMPARE(msg.registro().size(), 0);

@@ -38,7 +38,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using prueba::Contar;
+using prueba::contar;
 using prueba::DialogosGuion;
 using prueba::MensajesGuion;
 
@@ -58,13 +58,13 @@ public:
     int primera = 0, segunda = 0, guardados = 0, descartes = 0;
 
 protected:
-    QList<Validacion> Validaciones() override
+    QList<Validacion> validaciones() override
     {
         return {{[this] { return ++primera, txt->text().isEmpty(); }, QStringLiteral("Vacío"), txt},
                 {[this] { return ++segunda, txt->text() == QLatin1String("x"); }, QStringLiteral("Equis"), txt}};
     }
-    void Guardar() override { ++guardados; }
-    void Descartar() override { ++descartes; }
+    void guardar() override { ++guardados; }
+    void descartar() override { ++descartes; }
 };
 
 // A calendar on `permisos` whose day-and-reason dialog is a scripted answer.
@@ -84,7 +84,7 @@ public:
     int pedidos = 0;
 
 protected:
-    bool PedirDia(TDateTime& fecha, QString& motivo) override
+    bool pedirDia(TDateTime& fecha, QString& motivo) override
     {
         ++pedidos;
         if (respuestas.isEmpty()) return false;
@@ -126,8 +126,8 @@ void TstDialogos::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
     terminal = prueba::TerminalFalso();
-    uno = prueba::Empleado(QStringLiteral("UNO"), QStringLiteral("X"), QStringLiteral("U1"), QStringLiteral("1"));
-    dos = prueba::Empleado(QStringLiteral("DOS"), QStringLiteral("X"), QStringLiteral("D1"), QStringLiteral("2"));
+    uno = prueba::empleado(QStringLiteral("UNO"), QStringLiteral("X"), QStringLiteral("U1"), QStringLiteral("1"));
+    dos = prueba::empleado(QStringLiteral("DOS"), QStringLiteral("X"), QStringLiteral("D1"), QStringLiteral("2"));
 }
 
 void TstDialogos::cleanup() { base.reset(); }
@@ -170,7 +170,7 @@ void TstDialogos::aspectoComun()
     for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != b && w->isVisible()) QVERIFY2(w->y() >= kAltoBanner, qPrintable(w->objectName()));
 
-    if (auto* e = qobject_cast<DialogoEdicion*>(d.get())) e->Cancelar();
+    if (auto* e = qobject_cast<DialogoEdicion*>(d.get())) e->cancelar();
 }
 
 void TstDialogos::listaCierraPorCualquierVia_data()
@@ -313,10 +313,10 @@ void TstDialogos::comprobaciones()
     QLineEdit caja;
     // The PIN "1" belongs to UNO. Looked up ignoring case; with the stored
     // value in upper case as `inicial`, only a real change is looked up.
-    prueba::Empleado(QStringLiteral("TRES"), QStringLiteral("X"), QStringLiteral("T1"), QStringLiteral("ab"));
-    const Validacion nuevo = Unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"));
+    prueba::empleado(QStringLiteral("TRES"), QStringLiteral("X"), QStringLiteral("T1"), QStringLiteral("ab"));
+    const Validacion nuevo = unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"));
     const Validacion propio =
-        Unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"), QStringLiteral("AB"));
+        unico(QStringLiteral("empleados"), QStringLiteral("pin"), &caja, QStringLiteral("m"), QStringLiteral("AB"));
     const QList<std::tuple<QString, bool, bool>> casos = {
         // typed, fails when adding, fails when modifying the "ab" record
         {QStringLiteral("AB"), true, false},
@@ -329,10 +329,10 @@ void TstDialogos::comprobaciones()
         QVERIFY2(propio.falla() == alModificar, qPrintable(texto));
     }
     caja.clear();
-    QVERIFY(Requerido(&caja, QString()).falla());
+    QVERIFY(requerido(&caja, QString()).falla());
 
     QDateEdit desde, hasta;
-    const Validacion rango = RangoFechas(&desde, &hasta, QStringLiteral("r"));
+    const Validacion rango = rangoFechas(&desde, &hasta, QStringLiteral("r"));
     desde.setDate(QDate(2024, 3, 5));
     hasta.setDate(QDate(2024, 3, 5));
     QVERIFY(!rango.falla());
@@ -340,7 +340,7 @@ void TstDialogos::comprobaciones()
     QVERIFY(rango.falla());
     QCOMPARE(rango.foco, &desde);
 
-    const Validacion turno = TextoTurno(&caja, QStringLiteral("t"));
+    const Validacion turno = textoTurno(&caja, QStringLiteral("t"));
     for (const char* bueno : {"", "06:00-22:00", "00:00-00:00"}) {
         caja.setText(QLatin1String(bueno));
         QVERIFY2(!turno.falla(), bueno);
@@ -357,11 +357,11 @@ void TstDialogos::comprobaciones()
 // keep theirs, and so do the rotating messages.
 void TstDialogos::blancosAlrededorNoCuentan()
 {
-    const int tarde = prueba::Agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "TARDE"}},
+    const int tarde = prueba::agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "TARDE"}},
                                       QStringLiteral("id_horario"));
-    prueba::Agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "NOCHE"}});
-    prueba::Agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
-    prueba::Agregar(*dm, QStringLiteral("usuarios"), {{QStringLiteral("usuario"), "ana"}, {"flags", "1"}});
+    prueba::agregar(*dm, QStringLiteral("horarios"), {{QStringLiteral("nombre"), "NOCHE"}});
+    prueba::agregar(*dm, QStringLiteral("feriados"), {{QStringLiteral("nombre"), "Navidad"}, {"fecha", 45651.0}});
+    prueba::agregar(*dm, QStringLiteral("usuarios"), {{QStringLiteral("usuario"), "ana"}, {"flags", "1"}});
 
     struct Caso {
         const char* nombre;
@@ -448,22 +448,22 @@ void TstDialogos::blancosAlrededorNoCuentan()
         msg.responder(true); // the question, when it comes to that
         std::unique_ptr<DialogoEdicion> d(c.crear());
         d->show();
-        for (const auto& [caja, texto] : c.tecleado) prueba::Teclear(*d, caja, texto);
+        for (const auto& [caja, texto] : c.tecleado) prueba::teclear(*d, caja, texto);
         d->botonAceptar()->click();
         if (!c.refusal.isEmpty()) {
             QVERIFY2(msg.textos() == QStringList{c.refusal}, c.nombre);
             QVERIFY2(!d->Aceptado, c.nombre);
-            d->Cancelar();
+            d->cancelar();
         } else {
             QVERIFY2(d->Aceptado, qPrintable(QString::fromUtf8(c.nombre) + QLatin1Char(' ') + msg.textos().join('|')));
-            QVERIFY2(Contar(c.guardado) == 1, c.nombre);
+            QVERIFY2(contar(c.guardado) == 1, c.nombre);
         }
     }
     // The password is stored with its blanks: only " x " opens it.
     Query q(dm->db, QStringLiteral("SELECT * FROM usuarios WHERE usuario = 'eva'"));
     q.abrir();
-    QVERIFY(Claves::Verificar(QStringLiteral(" x "), q.texto(QStringLiteral("clave"))));
-    QVERIFY(!Claves::Verificar(QStringLiteral("x"), q.texto(QStringLiteral("clave"))));
+    QVERIFY(Claves::verificar(QStringLiteral(" x "), q.texto(QStringLiteral("clave"))));
+    QVERIFY(!Claves::verificar(QStringLiteral("x"), q.texto(QStringLiteral("clave"))));
 }
 
 // The record is read once on opening; if someone deletes it meanwhile the
@@ -484,12 +484,12 @@ void TstDialogos::registroBorradoAlGuardar()
     QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?", "El registro ya no existe."}));
     QVERIFY(f.isVisible());
     QVERIFY(!f.Aceptado);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 1);
-    f.Cancelar();
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 1);
+    f.cancelar();
 
     // Opening on a record that is gone is an error of the opening command.
     msg.limpiar();
-    QVERIFY(!Abrir<TfrmModEmpleado>(nullptr, QVariant(uno)));
+    QVERIFY(!abrir<TfrmModEmpleado>(nullptr, QVariant(uno)));
     QCOMPARE(msg.textos(), QStringList({"El registro ya no existe."}));
 }
 
@@ -504,7 +504,7 @@ void TstDialogos::dialogosAnidadosPorElGuion()
     dialogos.responder<TfrmAddEmpleado>([&](TfrmAddEmpleado& f) {
         // A dialog of its own, opened the way any dialog opens another.
         TfrmModEmpleado m(dos, &f);
-        QCOMPARE(EjecutarModal(m), int(QDialog::Accepted));
+        QCOMPARE(ejecutarModal(m), int(QDialog::Accepted));
         QVERIFY(m.Aceptado);
         anidado = m.txtNombres->text();
     });
@@ -513,25 +513,25 @@ void TstDialogos::dialogosAnidadosPorElGuion()
         m.botonAceptar()->click();
     });
     msg.responder(true);
-    prueba::Pulsar(l, "btnAgregar");
+    prueba::pulsar(l, "btnAgregar");
     QCOMPARE(anidado, QStringLiteral("ANIDADO"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'ANIDADO'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'ANIDADO'")), 1);
     QCOMPARE(dialogos.abiertos(), 2);
     QCOMPARE(dialogos.inesperados(), 0);
 
     // No script left: the dialog is rejected, nothing is added.
     QTest::ignoreMessage(QtWarningMsg, "diálogo no previsto: TfrmAddEmpleado");
-    prueba::Pulsar(l, "btnAgregar");
+    prueba::pulsar(l, "btnAgregar");
     QCOMPARE(dialogos.inesperados(), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 2);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 2);
     QCOMPARE(msg.inesperados(), 0);
 }
 
 void TstDialogos::calendarioPorEmpleado()
 {
-    const TDateTime martes = FechaHora::Codificar(QDate(2024, 3, 5), QTime(15, 45));
-    const TDateTime lunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
-    prueba::FilaDeEmpleado(QStringLiteral("permisos"), dos, FechaHora::Dia(martes));
+    const TDateTime martes = FechaHora::codificar(QDate(2024, 3, 5), QTime(15, 45));
+    const TDateTime lunes = FechaHora::desdeFecha(QDate(2024, 3, 4));
+    prueba::filaDeEmpleado(QStringLiteral("permisos"), dos, FechaHora::dia(martes));
     MensajesGuion msg;
 
     CalendarioPrueba c(uno);
@@ -545,12 +545,12 @@ void TstDialogos::calendarioPorEmpleado()
 
     c.respuestas = {{martes, QStringLiteral("médico")},
                     {lunes, QStringLiteral("trámite")},
-                    {FechaHora::DesdeFecha(QDate(2024, 3, 5)), QStringLiteral("otra vez")}};
+                    {FechaHora::desdeFecha(QDate(2024, 3, 5)), QStringLiteral("otra vez")}};
     for (int i = 0; i < 3; ++i) c.btnAgregarClick();
     // The day at midnight; the same day again is refused; the other
     // employee's permission on that day did not count.
     QCOMPARE(msg.textos(), QStringList({"Ya hay un permiso para este día"}));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1 AND fecha = 45356").arg(uno)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1 AND fecha = 45356").arg(uno)), 1);
     QCOMPARE(c.barra()->texto(0), QStringLiteral(" 2 permiso(s)"));
     QCOMPARE(c.query().texto(QStringLiteral("motivo")), QStringLiteral("trámite")); // the day just added
 
@@ -567,7 +567,7 @@ void TstDialogos::calendarioPorEmpleado()
     c.btnBorrarTodoClick();
     QCOMPARE(msg.ultimoTexto(), QStringLiteral("¿Desea borrar todos los permisos del empleado?"));
     QCOMPARE(c.barra()->texto(0), QStringLiteral(" 0 permiso(s)"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos")), 1); // the other employee's
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM permisos")), 1); // the other employee's
     QCOMPARE(msg.inesperados(), 0);
 }
 

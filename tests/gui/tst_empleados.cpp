@@ -27,12 +27,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-using prueba::Contar;
+using prueba::contar;
 using prueba::DialogosGuion;
-using prueba::Hijo;
+using prueba::hijo;
 using prueba::MensajesGuion;
-using prueba::Pulsar;
-using prueba::Teclear;
+using prueba::pulsar;
+using prueba::teclear;
 
 namespace {
 
@@ -56,43 +56,43 @@ public:
     QList<int> marcados;
 
     // Types the PIN on the keypad and presses the mark button.
-    bool Marca(const QString& pin)
+    bool marca(const QString& pin)
     {
         const qsizetype antes = marcados.size();
-        logica.Limpiar();
+        logica.limpiar();
         for (QChar c : pin) logica.agregarDigito(QString(c));
-        logica.Marcar();
+        logica.marcar();
         return marcados.size() > antes;
     }
-    const QList<TEmpDetRec>& EmpleadosActivos() const override { return logica.Empleados(); }
+    const QList<TEmpDetRec>& EmpleadosActivos() const override { return logica.empleados(); }
     void LimpiarPin() override { logica.LimpiarPin(); }
 
-    void TextoPin(const QString&, bool) override {}
+    void textoPin(const QString&, bool) override {}
     void MostrarMensaje(const QString&, int) override {}
-    void TituloMarcar(const QString&) override {}
-    void Pitido() override {}
-    void AvisoBloqueo(const QString&) override {}
-    void SeleccionarIndice(int) override {}
+    void tituloMarcar(const QString&) override {}
+    void pitido() override {}
+    void avisoBloqueo(const QString&) override {}
+    void seleccionarIndice(int) override {}
 };
 
-int NuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
+int nuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
                   bool activo = true)
 {
-    return prueba::Empleado(apellidos, nombres, codigo, pin, activo);
+    return prueba::empleado(apellidos, nombres, codigo, pin, activo);
 }
 
-void TeclearFicha(FichaEmpleado& f, const QString& apellidos, const QString& nombres, const QString& codigo,
+void teclearFicha(FichaEmpleado& f, const QString& apellidos, const QString& nombres, const QString& codigo,
                   const QString& pin)
 {
-    Teclear(f, "txtApellidos", apellidos);
-    Teclear(f, "txtNombres", nombres);
-    Teclear(f, "txtCodigo", codigo);
-    Teclear(f, "txtPin", pin);
+    teclear(f, "txtApellidos", apellidos);
+    teclear(f, "txtNombres", nombres);
+    teclear(f, "txtCodigo", codigo);
+    teclear(f, "txtPin", pin);
 }
 
-QString FilaActual(TfrmEmpleados& l)
+QString filaActual(TfrmEmpleados& l)
 {
-    auto* grd = Hijo<QTableView>(l, "grd");
+    auto* grd = hijo<QTableView>(l, "grd");
     const int fila = grd->currentIndex().row();
     if (fila < 0 || fila != l.query().posicion()) return QStringLiteral("<desincronizada>");
     return grd->model()->index(fila, 0).data().toString() + QLatin1Char(' ') +
@@ -100,9 +100,9 @@ QString FilaActual(TfrmEmpleados& l)
            grd->model()->index(fila, 2).data().toString();
 }
 
-QString Cantidad(TfrmEmpleados& l) { return Hijo<QLabel>(l, "pnlEstado1")->text(); }
+QString cantidad(TfrmEmpleados& l) { return hijo<QLabel>(l, "pnlEstado1")->text(); }
 
-QString ArchivoJpeg(const QTemporaryDir& dir, const QString& nombre, QSize tam)
+QString archivoJpeg(const QTemporaryDir& dir, const QString& nombre, QSize tam)
 {
     QImage img(tam, QImage::Format_RGB888);
     img.fill(Qt::white);
@@ -112,7 +112,7 @@ QString ArchivoJpeg(const QTemporaryDir& dir, const QString& nombre, QSize tam)
     const QString ruta = dir.filePath(nombre);
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
-    f.write(JpegCodec::Codificar(img, 95));
+    f.write(JpegCodec::codificar(img, 95));
     return ruta;
 }
 
@@ -167,15 +167,15 @@ void TstEmpleados::cleanup()
 
 void TstEmpleados::listaMuestraColumnasComandosYCantidad()
 {
-    NuevoEmpleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("1"));
-    NuevoEmpleado(QStringLiteral("ACOSTA"), QStringLiteral("EVA"), QStringLiteral("A1"), QStringLiteral("2"));
+    nuevoEmpleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("1"));
+    nuevoEmpleado(QStringLiteral("ACOSTA"), QStringLiteral("EVA"), QStringLiteral("A1"), QStringLiteral("2"));
     TfrmEmpleados l(terminal());
 
     QStringList comandos;
-    for (QAction* a : Hijo<QToolBar>(l, "tbComandos")->actions()) comandos << a->text();
+    for (QAction* a : hijo<QToolBar>(l, "tbComandos")->actions()) comandos << a->text();
     QCOMPARE(comandos, QStringList({"Agregar", "Eliminar", "Modificar", "Permisos", "Trab. fuera", "Cerrar"}));
 
-    auto* grd = Hijo<QTableView>(l, "grd");
+    auto* grd = hijo<QTableView>(l, "grd");
     QStringList titulos;
     QList<int> anchos;
     for (int c = 0; c < grd->model()->columnCount(); ++c) {
@@ -189,8 +189,8 @@ void TstEmpleados::listaMuestraColumnasComandosYCantidad()
     QCOMPARE(grd->selectionBehavior(), QAbstractItemView::SelectRows);
 
     // List order is by surname; the first row is current.
-    QCOMPARE(FilaActual(l), QStringLiteral("2 ACOSTA EVA"));
-    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+    QCOMPARE(filaActual(l), QStringLiteral("2 ACOSTA EVA"));
+    QCOMPARE(cantidad(l), QStringLiteral(" 2 empleado(s)"));
 }
 
 void TstEmpleados::cajasSiguenSuColumna_data()
@@ -217,12 +217,12 @@ void TstEmpleados::cajasSiguenSuColumna()
     QFETCH(bool, mayusculas);
     TfrmAddEmpleado f;
     f.show();
-    QLineEdit* e = caja.isEmpty() ? f.cbPais->lineEdit() : Hijo<QLineEdit>(f, qPrintable(caja));
+    QLineEdit* e = caja.isEmpty() ? f.cbPais->lineEdit() : hijo<QLineEdit>(f, qPrintable(caja));
     QTest::keyClicks(e, QStringLiteral("ab"));
     e->insert(QStringLiteral("ñ") + QString(200, QLatin1Char('z'))); // as pasted
     QCOMPARE(e->text().size(), ancho);
     QCOMPARE(e->text().left(3), mayusculas ? QStringLiteral("ABÑ") : QStringLiteral("abñ"));
-    f.Cancelar();
+    f.cancelar();
 }
 
 // Each row types the four required boxes into the add or modify dialog; the
@@ -309,10 +309,10 @@ void TstEmpleados::validacionesEnOrden()
     QFETCH(QString, mensaje);
     QFETCH(QString, foco);
 
-    NuevoEmpleado(QStringLiteral("VIEJO"), QStringLiteral("INACTIVO"), QStringLiteral("C1"), QStringLiteral("77a"),
+    nuevoEmpleado(QStringLiteral("VIEJO"), QStringLiteral("INACTIVO"), QStringLiteral("C1"), QStringLiteral("77a"),
                   false);
     const int otro =
-        NuevoEmpleado(QStringLiteral("OTRO"), QStringLiteral("EMPLEADO"), QStringLiteral("C2"), QStringLiteral("5"));
+        nuevoEmpleado(QStringLiteral("OTRO"), QStringLiteral("EMPLEADO"), QStringLiteral("C2"), QStringLiteral("5"));
 
     MensajesGuion msg;
     std::unique_ptr<FichaEmpleado> f;
@@ -320,10 +320,10 @@ void TstEmpleados::validacionesEnOrden()
     else f = std::make_unique<TfrmAddEmpleado>();
     f->show();
     f->tabs->setCurrentIndex(1); // the check must bring "Info 1." back
-    TeclearFicha(*f, apellidos, nombres, codigo, pin);
-    Teclear(*f, "txtEmail", QStringLiteral("a@b.c"));
+    teclearFicha(*f, apellidos, nombres, codigo, pin);
+    teclear(*f, "txtEmail", QStringLiteral("a@b.c"));
 
-    Hijo<QPushButton>(*f, "btnAceptar")->click();
+    hijo<QPushButton>(*f, "btnAceptar")->click();
 
     QCOMPARE(msg.textos(), QStringList({mensaje}));
     QCOMPARE(msg.registro().first().tipo, QStringLiteral("mostrar"));
@@ -331,20 +331,20 @@ void TstEmpleados::validacionesEnOrden()
     QVERIFY(f->isVisible());
     QVERIFY(!f->Aceptado);
     QCOMPARE(f->tabs->currentIndex(), 0);
-    QCOMPARE(f->focusWidget(), Hijo<QWidget>(*f, qPrintable(foco)));
+    QCOMPARE(f->focusWidget(), hijo<QWidget>(*f, qPrintable(foco)));
     // Everything typed is kept, in upper case where the box asks for it.
     QCOMPARE(f->txtApellidos->text(), apellidos.toUpper());
     QCOMPARE(f->txtCodigo->text(), codigo.toUpper());
     QCOMPARE(f->txtPin->text(), pin);
     QCOMPARE(f->txtEmail->text(), QStringLiteral("a@b.c"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 2);
-    f->Cancelar();
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 2);
+    f->cancelar();
 }
 
 void TstEmpleados::modificarSinTocarPinNiCodigoNoLosBusca()
 {
     const int id =
-        NuevoEmpleado(QStringLiteral("ROCA"), QStringLiteral("JUAN"), QStringLiteral("R1"), QStringLiteral("ab12"));
+        nuevoEmpleado(QStringLiteral("ROCA"), QStringLiteral("JUAN"), QStringLiteral("R1"), QStringLiteral("ab12"));
 
     MensajesGuion msg;
     msg.responder(true);
@@ -353,23 +353,23 @@ void TstEmpleados::modificarSinTocarPinNiCodigoNoLosBusca()
     QCOMPARE(f.CodigoInicial, QStringLiteral("R1"));
     f.show();
     // The same PIN in other letters would find the record itself if looked up.
-    Teclear(f, "txtPin", QStringLiteral("AB12"));
-    Teclear(f, "txtNombres", QStringLiteral("juan jose"));
+    teclear(f, "txtPin", QStringLiteral("AB12"));
+    teclear(f, "txtNombres", QStringLiteral("juan jose"));
     f.btnFotoMenos->click();
-    Hijo<QPushButton>(f, "btnAceptar")->click();
+    hijo<QPushButton>(f, "btnAceptar")->click();
 
     QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?"}));
     QCOMPARE(msg.registro().first().titulo, QStringLiteral("Modificar"));
     QVERIFY(f.Aceptado);
     QVERIFY(f.PuedeCerrar);
     QVERIFY(!f.isVisible());
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE pin = 'AB12' AND nombres = 'JUAN JOSE'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE pin = 'AB12' AND nombres = 'JUAN JOSE'")), 1);
 }
 
 void TstEmpleados::agregarGuardaYColocaLaFila()
 {
-    NuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
-    NuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
+    nuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    nuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
     TfrmEmpleados l(terminal());
     MensajesGuion msg;
     msg.responder(false); // first question: No, the dialog stays as it was
@@ -380,8 +380,8 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Agregar empleado"));
         f.show();
         QCOMPARE(f.focusWidget(), f.txtApellidos);
-        TeclearFicha(f, QStringLiteral("perez"), QStringLiteral("zoe"), QStringLiteral("p2"), QStringLiteral("3x"));
-        Teclear(f, "txtCI", QStringLiteral("v-123"));
+        teclearFicha(f, QStringLiteral("perez"), QStringLiteral("zoe"), QStringLiteral("p2"), QStringLiteral("3x"));
+        teclear(f, "txtCI", QStringLiteral("v-123"));
         f.ckActivo->setChecked(true);
         f.txtNotas->setPlainText(QStringLiteral("línea 1\nlínea 2"));
         QTest::keyClick(f.txtPin, Qt::Key_Return); // Enter is "Aceptar"
@@ -390,7 +390,7 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
         QTest::keyClick(f.txtPin, Qt::Key_Enter);
         QVERIFY(!f.isVisible());
     });
-    Pulsar(l, "btnAgregar");
+    pulsar(l, "btnAgregar");
     QCOMPARE(dialogos.abiertos(), 1);
 
     QCOMPARE(msg.textos(), QStringList({"¿Desea agregar el empleado?", "¿Desea agregar el empleado?"}));
@@ -408,8 +408,8 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
     QVERIFY(q.esNulo(QStringLiteral("foto")));
 
     // The first PEREZ in list order is current, not the new one.
-    QCOMPARE(FilaActual(l), QStringLiteral("1 PEREZ ANA"));
-    QCOMPARE(Cantidad(l), QStringLiteral(" 3 empleado(s)"));
+    QCOMPARE(filaActual(l), QStringLiteral("1 PEREZ ANA"));
+    QCOMPARE(cantidad(l), QStringLiteral(" 3 empleado(s)"));
     QCOMPARE(dm->qryEmpleados.estado(), Query::Estado::Navegar);
 }
 
@@ -417,37 +417,37 @@ void TstEmpleados::agregarGuardaYColocaLaFila()
 // the employee that was current, not an empty row.
 void TstEmpleados::listaSinFilaEnBlancoTrasAgregar()
 {
-    NuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    nuevoEmpleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     const int id =
-        NuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
+        nuevoEmpleado(QStringLiteral("ALVAREZ"), QStringLiteral("ROSA"), QStringLiteral("A1"), QStringLiteral("2"));
     TfrmEmpleados l(terminal());
     l.show();
     const QString actual = QStringLiteral("%1 ALVAREZ ROSA").arg(id);
-    QCOMPARE(FilaActual(l), actual);
+    QCOMPARE(filaActual(l), actual);
     MensajesGuion msg;
     DialogosGuion dialogos;
     QString detras;
     dialogos.responder<TfrmAddEmpleado>([&](TfrmAddEmpleado& f) {
         f.show();
-        TeclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("9"));
-        detras = FilaActual(l);
+        teclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("9"));
+        detras = filaActual(l);
         f.botonCancelar()->click();
     });
-    Pulsar(l, "btnAgregar");
+    pulsar(l, "btnAgregar");
     QCOMPARE(detras, actual);
-    QCOMPARE(FilaActual(l), actual);
-    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
+    QCOMPARE(filaActual(l), actual);
+    QCOMPARE(cantidad(l), QStringLiteral(" 2 empleado(s)"));
     QCOMPARE(msg.registro().size(), 0);
 }
 
 void TstEmpleados::modificarPorDobleClicColocaLaFila()
 {
-    NuevoEmpleado(QStringLiteral("MORA"), QStringLiteral("BETO"), QStringLiteral("M1"), QStringLiteral("1"));
-    NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("ANA"), QStringLiteral("S1"), QStringLiteral("2"));
-    NuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("CARLA"), QStringLiteral("S2"), QStringLiteral("3"));
+    nuevoEmpleado(QStringLiteral("MORA"), QStringLiteral("BETO"), QStringLiteral("M1"), QStringLiteral("1"));
+    nuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("ANA"), QStringLiteral("S1"), QStringLiteral("2"));
+    nuevoEmpleado(QStringLiteral("SOSA"), QStringLiteral("CARLA"), QStringLiteral("S2"), QStringLiteral("3"));
     TfrmEmpleados l(terminal());
     l.show();
-    auto* grd = Hijo<QTableView>(l, "grd");
+    auto* grd = hijo<QTableView>(l, "grd");
     MensajesGuion msg;
     msg.responder(true);
 
@@ -456,8 +456,8 @@ void TstEmpleados::modificarPorDobleClicColocaLaFila()
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Modificar empleado"));
         QCOMPARE(f.txtApellidos->text(), QStringLiteral("MORA"));
         QCOMPARE(f.txtCodigo->text(), QStringLiteral("M1"));
-        Teclear(f, "txtApellidos", QStringLiteral("sosa"));
-        Teclear(f, "txtNombres", QStringLiteral("zulema"));
+        teclear(f, "txtApellidos", QStringLiteral("sosa"));
+        teclear(f, "txtNombres", QStringLiteral("zulema"));
         f.botonAceptar()->click();
     });
     // Double click on the MORA row, which is the first one.
@@ -468,13 +468,13 @@ void TstEmpleados::modificarPorDobleClicColocaLaFila()
     QCOMPARE(dialogos.abiertos(), 1);
     QCOMPARE(msg.textos(), QStringList({"¿Desea modificar al empleado?"}));
     // SOSA ANA, SOSA CARLA, SOSA ZULEMA: the first SOSA is current.
-    QCOMPARE(FilaActual(l), QStringLiteral("2 SOSA ANA"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE apellidos = 'SOSA'")), 3);
+    QCOMPARE(filaActual(l), QStringLiteral("2 SOSA ANA"));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE apellidos = 'SOSA'")), 3);
 }
 
 void TstEmpleados::paisNuevoSeAgregaUnaSolaVez()
 {
-    const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
+    const int paises = contar(QStringLiteral("SELECT * FROM paises"));
     MensajesGuion msg;
     const QStringList tecleados = {"uruguay", "narnia", "Narnia", ""};
     for (int i = 0; i < tecleados.size(); ++i) {
@@ -482,73 +482,73 @@ void TstEmpleados::paisNuevoSeAgregaUnaSolaVez()
         TfrmAddEmpleado f;
         f.show();
         QVERIFY(f.cbPais->count() >= paises);
-        TeclearFicha(f, QStringLiteral("GIL"), QStringLiteral("EMP %1").arg(i), QStringLiteral("G%1").arg(i),
+        teclearFicha(f, QStringLiteral("GIL"), QStringLiteral("EMP %1").arg(i), QStringLiteral("G%1").arg(i),
                      QString::number(100 + i));
         f.cbPais->lineEdit()->clear();
         QTest::keyClicks(f.cbPais->lineEdit(), tecleados[i]);
         f.botonAceptar()->click();
         QVERIFY2(f.Aceptado, qPrintable(msg.textos().join('|')));
     }
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises")), paises + 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'NARNIA'")), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE pais = 'URUGUAY'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM paises")), paises + 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'NARNIA'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE pais = 'URUGUAY'")), 1);
 
     // The new country is offered next time.
     TfrmAddEmpleado f;
     QVERIFY(f.cbPais->findText(QStringLiteral("NARNIA")) >= 0);
-    f.Cancelar();
+    f.cancelar();
 }
 
 void TstEmpleados::eliminarRechazaConMarcasYBorraHorariosEspeciales()
 {
     const int conMarcas =
-        NuevoEmpleado(QStringLiteral("ARIAS"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
+        nuevoEmpleado(QStringLiteral("ARIAS"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
     const int sinMarcas =
-        NuevoEmpleado(QStringLiteral("BRAVO"), QStringLiteral("DOS"), QStringLiteral("B1"), QStringLiteral("2"));
+        nuevoEmpleado(QStringLiteral("BRAVO"), QStringLiteral("DOS"), QStringLiteral("B1"), QStringLiteral("2"));
     const int otro =
-        NuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
-    prueba::FilaDeEmpleado(QStringLiteral("marcas"), conMarcas);
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), otro);
-    prueba::FilaDeEmpleado(QStringLiteral("permisos"), sinMarcas);
-    prueba::FilaDeEmpleado(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
+        nuevoEmpleado(QStringLiteral("CRUZ"), QStringLiteral("TRES"), QStringLiteral("C1"), QStringLiteral("3"));
+    prueba::filaDeEmpleado(QStringLiteral("marcas"), conMarcas);
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), sinMarcas);
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), otro);
+    prueba::filaDeEmpleado(QStringLiteral("permisos"), sinMarcas);
+    prueba::filaDeEmpleado(QStringLiteral("diasTrabajadosFuera"), sinMarcas);
 
     TfrmEmpleados l(terminal());
     MensajesGuion msg;
-    Pulsar(l, "btnEliminar"); // ARIAS is current
+    pulsar(l, "btnEliminar"); // ARIAS is current
     QCOMPARE(msg.textos(),
              QStringList({"No puede borrar esta empleado porque tiene marcajes.\r\n"
                           "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" y al boton \"Borrar Todo.\""}));
     QCOMPARE(msg.registro().first().tipo, QStringLiteral("mostrar"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 3);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 3);
 
     msg.limpiar();
     l.query().localizar(QStringLiteral("id_emp"), sinMarcas);
     l.grilla()->mostrarFilaActual();
     msg.responder(false);
-    Pulsar(l, "btnEliminar");
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 3);
+    pulsar(l, "btnEliminar");
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 3);
     msg.responder(true);
-    Pulsar(l, "btnEliminar");
+    pulsar(l, "btnEliminar");
 
     QCOMPARE(msg.textos(), QStringList({"¿Desea eliminar al empleado?", "¿Desea eliminar al empleado?"}));
     QCOMPARE(msg.registro().first().titulo, QStringLiteral("Eliminar"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(sinMarcas)), 0);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(sinMarcas)), 0);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(sinMarcas)), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(sinMarcas)), 1);
-    QCOMPARE(Cantidad(l), QStringLiteral(" 2 empleado(s)"));
-    QCOMPARE(FilaActual(l).left(2), QStringLiteral("%1 ").arg(otro));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(sinMarcas)), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(sinMarcas)), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(sinMarcas)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(sinMarcas)), 1);
+    QCOMPARE(cantidad(l), QStringLiteral(" 2 empleado(s)"));
+    QCOMPARE(filaActual(l).left(2), QStringLiteral("%1 ").arg(otro));
 }
 
 void TstEmpleados::eliminarEsUnaSolaTransaccion()
 {
     const int id =
-        NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
+        nuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), id);
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), id);
     dm->db.ejecutar(QStringLiteral(
         "CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"));
 
@@ -556,16 +556,16 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
     l.show();
     MensajesGuion msg;
     msg.responder(true);
-    Pulsar(l, "btnEliminar");
+    pulsar(l, "btnEliminar");
 
     QCOMPARE(msg.registro().size(), 2);
     // Spanish only: the engine's words are for the log.
     QCOMPARE(msg.registro().last().texto, QStringLiteral("Los datos no cumplen una regla de la base de datos."));
     QVERIFY(l.isVisible());
     // The special schedules went back with the employee's row.
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
-    QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
-    QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp")), 2);
+    QCOMPARE(cantidad(l), QStringLiteral(" 1 empleado(s)"));
+    QCOMPARE(filaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
 }
 
 void TstEmpleados::eliminarRechazaLaMarcaGuardadaDuranteLaPregunta()
@@ -577,29 +577,29 @@ void TstEmpleados::eliminarRechazaLaMarcaGuardadaDuranteLaPregunta()
         int idEmp = -1;
         bool preguntar(QWidget* w, const QString& texto, const QString& titulo) override
         {
-            prueba::FilaDeEmpleado(QStringLiteral("marcas"), idEmp);
+            prueba::filaDeEmpleado(QStringLiteral("marcas"), idEmp);
             return MensajesGuion::preguntar(w, texto, titulo);
         }
     };
     const int id =
-        NuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
-    prueba::FilaDeEmpleado(QStringLiteral("horariosEsp"), id);
+        nuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
+    prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), id);
 
     TfrmEmpleados l(terminal());
     MarcaAlPreguntar msg;
     msg.idEmp = id;
     msg.responder(true);
-    Pulsar(l, "btnEliminar");
+    pulsar(l, "btnEliminar");
 
     QCOMPARE(msg.textos(),
              QStringList({"¿Desea eliminar al empleado?",
                           "No puede borrar esta empleado porque tiene marcajes.\r\n"
                           "Para borrar todos sus marcajes vaya al \"Editor de tiempos\" y al boton \"Borrar Todo.\""}));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM auditoria")), 0);
-    QCOMPARE(Cantidad(l), QStringLiteral(" 1 empleado(s)"));
-    QCOMPARE(FilaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM auditoria")), 0);
+    QCOMPARE(cantidad(l), QStringLiteral(" 1 empleado(s)"));
+    QCOMPARE(filaActual(l), QStringLiteral("%1 DIAZ UNO").arg(id));
 }
 
 void TstEmpleados::listaVaciaNoHaceNada()
@@ -609,17 +609,17 @@ void TstEmpleados::listaVaciaNoHaceNada()
     bool calendario = false;
     l.AbrirPermisos = l.AbrirTrabFuera = [&](int, const QString&) { calendario = true; };
     DialogosGuion dialogos;
-    for (const char* c : {"btnEliminar", "btnModificar", "btnPermisos", "btnTrabFuera"}) Pulsar(l, c);
+    for (const char* c : {"btnEliminar", "btnModificar", "btnPermisos", "btnTrabFuera"}) pulsar(l, c);
     QCOMPARE(dialogos.abiertos(), 0);
     QCOMPARE(msg.registro().size(), 0);
     QVERIFY(!calendario);
-    QCOMPARE(Cantidad(l), QStringLiteral(" 0 empleado(s)"));
+    QCOMPARE(cantidad(l), QStringLiteral(" 0 empleado(s)"));
 }
 
 void TstEmpleados::calendariosRecibenIdYEncabezado()
 {
-    NuevoEmpleado(QStringLiteral("ABAD"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
-    const int id = NuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"),
+    nuevoEmpleado(QStringLiteral("ABAD"), QStringLiteral("UNO"), QStringLiteral("A1"), QStringLiteral("1"));
+    const int id = nuevoEmpleado(QStringLiteral("DE LA O"), QStringLiteral("ANA MARIA"), QStringLiteral("D1"),
                                  QStringLiteral("2"));
     TfrmEmpleados l(terminal());
     l.show();
@@ -627,10 +627,10 @@ void TstEmpleados::calendariosRecibenIdYEncabezado()
     l.AbrirPermisos = [&](int i, const QString& e) { permisos.append({i, e}); };
     l.AbrirTrabFuera = [&](int i, const QString& e) { fuera.append({i, e}); };
 
-    auto* grd = Hijo<QTableView>(l, "grd");
+    auto* grd = hijo<QTableView>(l, "grd");
     QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(1, 1)).center());
-    Pulsar(l, "btnPermisos");
-    Pulsar(l, "btnTrabFuera");
+    pulsar(l, "btnPermisos");
+    pulsar(l, "btnTrabFuera");
 
     const QList<QPair<int, QString>> esperado = {{id, QStringLiteral("\"DE LA O ANA MARIA\"")}};
     QCOMPARE(permisos, esperado);
@@ -640,15 +640,15 @@ void TstEmpleados::calendariosRecibenIdYEncabezado()
 void TstEmpleados::cancelarAgregarNoDejaRastro()
 {
     QTemporaryDir dir;
-    const QString jpg = ArchivoJpeg(dir, QStringLiteral("cara.jpg"), QSize(200, 200));
-    const int paises = Contar(QStringLiteral("SELECT * FROM paises"));
+    const QString jpg = archivoJpeg(dir, QStringLiteral("cara.jpg"), QSize(200, 200));
+    const int paises = contar(QStringLiteral("SELECT * FROM paises"));
     MensajesGuion msg;
 
     for (bool escape : {false, true}) {
         msg.responder(jpg);
         TfrmAddEmpleado f;
         f.show();
-        TeclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("1"));
+        teclearFicha(f, QStringLiteral("NUEVO"), QStringLiteral("X"), QStringLiteral("N1"), QStringLiteral("1"));
         QTest::keyClicks(f.cbPais->lineEdit(), QStringLiteral("ATLANTIDA"));
         f.btnFotoMas->click();
         QVERIFY(!f.foto().isEmpty());
@@ -663,8 +663,8 @@ void TstEmpleados::cancelarAgregarNoDejaRastro()
         QVERIFY(!f.Aceptado);
         QVERIFY(f.PuedeCerrar);
     }
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 0);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises")), paises);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM paises")), paises);
     QCOMPARE(msg.inesperados(), 0);
 }
 
@@ -684,7 +684,7 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     dm->db.ejecutar(QStringLiteral(
         "CREATE TRIGGER sin_paises BEFORE INSERT ON paises BEGIN SELECT RAISE(ABORT, 'tabla de países llena'); END"));
     const int id =
-        NuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
+        nuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
     MensajesGuion msg;
     msg.responder(true);
     msg.responder(true);
@@ -693,7 +693,7 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     if (modificar) f = std::make_unique<TfrmModEmpleado>(id);
     else f = std::make_unique<TfrmAddEmpleado>();
     f->show();
-    TeclearFicha(*f, QStringLiteral("LOPEZ"), QStringLiteral("NUEVA"), QStringLiteral("L9"), QStringLiteral("9"));
+    teclearFicha(*f, QStringLiteral("LOPEZ"), QStringLiteral("NUEVA"), QStringLiteral("L9"), QStringLiteral("9"));
     f->cbPais->setEditText(QStringLiteral("ATLANTIDA"));
     f->botonAceptar()->click();
 
@@ -704,21 +704,21 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     QVERIFY(f->isVisible());
     QVERIFY(!f->Aceptado);
     QCOMPARE(f->txtNombres->text(), QStringLiteral("NUEVA"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA'")), 0);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA'")), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 1);
 
     dm->db.ejecutar(QStringLiteral("DROP TRIGGER sin_paises"));
     f->botonAceptar()->click();
     QVERIFY(f->Aceptado);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA' AND pais = 'ATLANTIDA'")), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados")), modificar ? 1 : 2);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'ATLANTIDA'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA' AND pais = 'ATLANTIDA'")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), modificar ? 1 : 2);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'ATLANTIDA'")), 1);
 }
 
 void TstEmpleados::fotoSeAjustaA115YSeMuestra()
 {
     QTemporaryDir dir;
-    const QString ancha = ArchivoJpeg(dir, QStringLiteral("ancha.jpeg"), QSize(460, 230));
+    const QString ancha = archivoJpeg(dir, QStringLiteral("ancha.jpeg"), QSize(460, 230));
     MensajesGuion msg;
     msg.responder(QString()); // chooser cancelled: nothing changes
     msg.responder(ancha);
@@ -736,20 +736,20 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
                  QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
 
         // Stored: the whole picture stretched onto 115 x 115.
-        const QImage guardada = JpegCodec::Decodificar(f.foto());
+        const QImage guardada = JpegCodec::decodificar(f.foto());
         QCOMPARE(guardada.size(), QSize(115, 115));
         QVERIFY(QColor(guardada.pixel(20, 57)).red() > 200 && QColor(guardada.pixel(20, 57)).green() < 60);
         QVERIFY(QColor(guardada.pixel(95, 57)).green() > 200);
         // Shown: the chosen file, scaled down keeping its proportions.
         QCOMPARE(f.imgFoto->pixmap().size(), QSize(115, 57));
 
-        TeclearFicha(f, QStringLiteral("FOTO"), QStringLiteral("CON"), QStringLiteral("F1"), QStringLiteral("1"));
+        teclearFicha(f, QStringLiteral("FOTO"), QStringLiteral("CON"), QStringLiteral("F1"), QStringLiteral("1"));
         f.botonAceptar()->click();
         QVERIFY(f.Aceptado);
     }
     Query q(dm->db, QStringLiteral("SELECT * FROM empleados"));
     q.abrir();
-    QCOMPARE(JpegCodec::Decodificar(q.blob(QStringLiteral("foto"))).size(), QSize(115, 115));
+    QCOMPARE(JpegCodec::decodificar(q.blob(QStringLiteral("foto"))).size(), QSize(115, 115));
 
     // On opening, the modify dialog shows the stored photo; "-" and
     // "Cancelar" leave the stored one alone.
@@ -760,9 +760,9 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
         QVERIFY(f.foto().isEmpty());
         QVERIFY(f.imgFoto->pixmap().isNull());
         QCOMPARE(f.imgFoto->text(), QStringLiteral("115x115"));
-        f.Cancelar();
+        f.cancelar();
     }
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE foto IS NOT NULL")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE foto IS NOT NULL")), 1);
     QCOMPARE(msg.inesperados(), 0);
 }
 
@@ -771,16 +771,16 @@ void TstEmpleados::fotoSeAjustaA115YSeMuestra()
 void TstEmpleados::fotoQueNoEsJpegSeRechazaYSeConserva()
 {
     QTemporaryDir dir;
-    const QString jpg = ArchivoJpeg(dir, QStringLiteral("buena.jpg"), QSize(50, 50));
+    const QString jpg = archivoJpeg(dir, QStringLiteral("buena.jpg"), QSize(50, 50));
     const QString png = dir.filePath(QStringLiteral("mala.jpg"));
     QImage(40, 40, QImage::Format_RGB32).save(png, "PNG");
     const QString noJpeg = QStringLiteral("El archivo no es una imagen JPEG válida.");
 
     // A stored photo that cannot be decoded: empty box, record untouched.
     const int raro =
-        NuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
+        nuevoEmpleado(QStringLiteral("RARO"), QStringLiteral("UNO"), QStringLiteral("R1"), QStringLiteral("1"));
     const int conFoto =
-        NuevoEmpleado(QStringLiteral("CON"), QStringLiteral("FOTO"), QStringLiteral("C1"), QStringLiteral("2"));
+        nuevoEmpleado(QStringLiteral("CON"), QStringLiteral("FOTO"), QStringLiteral("C1"), QStringLiteral("2"));
     auto fotoDe = [](int id) {
         Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id));
         q.abrir();
@@ -803,7 +803,7 @@ void TstEmpleados::fotoQueNoEsJpegSeRechazaYSeConserva()
         f.btnFotoMas->click(); // a PNG behind a .jpg name
         f.btnFotoMas->click(); // gone from the disk
         QCOMPARE(f.foto(), QByteArray("no es una foto"));
-        f.Cancelar();
+        f.cancelar();
     }
     QCOMPARE(msg.textos().size(), 4);
     QCOMPARE(msg.textos()[1], noJpeg);
@@ -837,9 +837,9 @@ void TstEmpleados::fotoQueNoEsJpegSeRechazaYSeConserva()
 
 void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
 {
-    NuevoEmpleado(QStringLiteral("VEGA"), QStringLiteral("ANA"), QStringLiteral("V1"), QStringLiteral("4321"), false);
+    nuevoEmpleado(QStringLiteral("VEGA"), QStringLiteral("ANA"), QStringLiteral("V1"), QStringLiteral("4321"), false);
     terminal().CargarEmpleados();
-    QVERIFY(!terminal().Marca(QStringLiteral("4321")));
+    QVERIFY(!terminal().marca(QStringLiteral("4321")));
     terminal().recargas = 0;
 
     TfrmEmpleados l(terminal());
@@ -855,21 +855,21 @@ void TstEmpleados::empleadoActivadoMarcaAlCerrarLaLista()
     });
     dialogos.responder<TfrmAddEmpleado>([](TfrmAddEmpleado& a) {
         QVERIFY(!a.ckActivo->isChecked());
-        TeclearFicha(a, QStringLiteral("NUEVO"), QStringLiteral("SIN TILDE"), QStringLiteral("N1"),
+        teclearFicha(a, QStringLiteral("NUEVO"), QStringLiteral("SIN TILDE"), QStringLiteral("N1"),
                      QStringLiteral("555"));
         a.botonAceptar()->click();
     });
-    Pulsar(l, "btnModificar");
-    Pulsar(l, "btnAgregar");
+    pulsar(l, "btnModificar");
+    pulsar(l, "btnAgregar");
     // The terminal learns nothing until the list closes.
     QCOMPARE(terminal().recargas, 0);
-    QVERIFY(!terminal().Marca(QStringLiteral("4321")));
+    QVERIFY(!terminal().marca(QStringLiteral("4321")));
 
-    Pulsar(l, "btnCerrar");
+    pulsar(l, "btnCerrar");
     QVERIFY(!l.isVisible());
     QCOMPARE(terminal().recargas, 1);
-    QVERIFY(terminal().Marca(QStringLiteral("4321")));
-    QVERIFY(!terminal().Marca(QStringLiteral("555"))); // listed, but not allowed to mark
+    QVERIFY(terminal().marca(QStringLiteral("4321")));
+    QVERIFY(!terminal().marca(QStringLiteral("555"))); // listed, but not allowed to mark
     QVERIFY(!dm->qryEmpleados.abierta());
 }
 

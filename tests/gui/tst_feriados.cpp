@@ -33,7 +33,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-using prueba::Contar;
+using prueba::contar;
 using prueba::DialogosGuion;
 using prueba::MensajesGuion;
 
@@ -42,11 +42,11 @@ namespace {
 // Wednesday 12 March 2025, mid-morning.
 const QDate kHoy(2025, 3, 12);
 
-TDateTime dia(const QDate& d) { return FechaHora::DesdeFecha(d); }
+TDateTime dia(const QDate& d) { return FechaHora::desdeFecha(d); }
 
 void feriado(const QString& nombre, TDateTime fecha)
 {
-    prueba::Agregar(*dm, QStringLiteral("feriados"),
+    prueba::agregar(*dm, QStringLiteral("feriados"),
                     {{QStringLiteral("nombre"), nombre}, {QStringLiteral("fecha"), fecha}});
 }
 
@@ -117,7 +117,7 @@ private slots:
 
 private:
     std::unique_ptr<prueba::BasePrueba> base;
-    RelojFijo reloj{FechaHora::Codificar(kHoy, QTime(10, 30))};
+    RelojFijo reloj{FechaHora::codificar(kHoy, QTime(10, 30))};
     std::unique_ptr<RelojInstalado> instalado;
     int uno = 0, dos = 0;
 };
@@ -126,8 +126,8 @@ void TstFeriados::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
     instalado = std::make_unique<RelojInstalado>(reloj);
-    uno = prueba::Empleado(QStringLiteral("UNO"), QStringLiteral("ANA"), QStringLiteral("U1"), QStringLiteral("1"));
-    dos = prueba::Empleado(QStringLiteral("DOS"), QStringLiteral("BETO"), QStringLiteral("D1"), QStringLiteral("2"));
+    uno = prueba::empleado(QStringLiteral("UNO"), QStringLiteral("ANA"), QStringLiteral("U1"), QStringLiteral("1"));
+    dos = prueba::empleado(QStringLiteral("DOS"), QStringLiteral("BETO"), QStringLiteral("D1"), QStringLiteral("2"));
 }
 
 void TstFeriados::cleanup()
@@ -163,7 +163,7 @@ void TstFeriados::agregarFeriadoComprueba()
     QFETCH(QDate, fecha);
     QFETCH(QString, mensaje);
     QFETCH(QString, foco);
-    feriado(QStringLiteral("Navidad"), FechaHora::Codificar(QDate(2025, 12, 25), QTime(10, 30)));
+    feriado(QStringLiteral("Navidad"), FechaHora::codificar(QDate(2025, 12, 25), QTime(10, 30)));
     feriado(QStringLiteral("Día del Trabajo"), dia(QDate(2025, 5, 1)));
 
     MensajesGuion msg;
@@ -181,8 +181,8 @@ void TstFeriados::agregarFeriadoComprueba()
         QVERIFY2(tieneFoco(f, foco), qPrintable(f.focusWidget() ? f.focusWidget()->objectName() : "nada"));
         QVERIFY(f.isVisible() && !f.Aceptado);
         QCOMPARE(f.txtNombre->text(), nombre); // kept as typed
-        QCOMPARE(Contar(QStringLiteral("SELECT * FROM feriados")), 2);
-        f.Cancelar();
+        QCOMPARE(contar(QStringLiteral("SELECT * FROM feriados")), 2);
+        f.cancelar();
     } else {
         QCOMPARE(msg.textos(), QStringList{"¿Desea agregar el feriado?"});
         QCOMPARE(msg.registro().first().titulo, QStringLiteral("Agregar"));
@@ -211,7 +211,7 @@ void TstFeriados::feriadoPendienteSeDescarta()
     msg.responder(false); // "¿Desea agregar el feriado?"
     TfrmAddFeriado f;
     f.show();
-    prueba::Teclear(f, "txtNombre", QStringLiteral("Carnaval"));
+    prueba::teclear(f, "txtNombre", QStringLiteral("Carnaval"));
     f.botonAceptar()->click();
     QVERIFY(f.isVisible()); // "No" keeps it open with the name
     QCOMPARE(f.txtNombre->text(), QStringLiteral("Carnaval"));
@@ -222,7 +222,7 @@ void TstFeriados::feriadoPendienteSeDescarta()
     QVERIFY(!f.isVisible());
     QVERIFY(!f.Aceptado);
     QCOMPARE(f.result(), int(QDialog::Rejected));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM feriados")), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM feriados")), 0);
     QCOMPARE(msg.textos(), QStringList{"¿Desea agregar el feriado?"});
 }
 
@@ -249,8 +249,8 @@ void TstFeriados::listaDeFeriados()
     captura(l, QStringLiteral("lista"));
 
     // Cancelled: nothing changes. Accepted: the list shows it and stands on it.
-    dialogos.responder<TfrmAddFeriado>([](TfrmAddFeriado& f) { f.Cancelar(); });
-    prueba::Pulsar(l, "btnAgregar");
+    dialogos.responder<TfrmAddFeriado>([](TfrmAddFeriado& f) { f.cancelar(); });
+    prueba::pulsar(l, "btnAgregar");
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 2 feriado(s)"));
     msg.responder(true);
     dialogos.responder<TfrmAddFeriado>([](TfrmAddFeriado& f) {
@@ -260,7 +260,7 @@ void TstFeriados::listaDeFeriados()
         captura(f, QStringLiteral("agregar"));
         f.botonAceptar()->click();
     });
-    prueba::Pulsar(l, "btnAgregar");
+    prueba::pulsar(l, "btnAgregar");
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 3 feriado(s)"));
     QCOMPARE(celda(l, 1, 0), QStringLiteral("sáb, 08-mar-2025"));
     QCOMPARE(l.query().texto(QStringLiteral("nombre")), QStringLiteral("Día de la Mujer"));
@@ -269,21 +269,21 @@ void TstFeriados::listaDeFeriados()
     msg.limpiar();
     msg.responder(false);
     msg.responder(true);
-    prueba::Pulsar(l, "btnEliminar");
+    prueba::pulsar(l, "btnEliminar");
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 3 feriado(s)"));
-    prueba::Pulsar(l, "btnEliminar");
+    prueba::pulsar(l, "btnEliminar");
     QCOMPARE(msg.textos(), QStringList({"¿Desea eliminar este feriado?", "¿Desea eliminar este feriado?"}));
     QCOMPARE(msg.registro().last().titulo, QStringLiteral("Eliminar"));
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 2 feriado(s)"));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM feriados WHERE nombre = 'Día de la Mujer'")), 0);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM feriados WHERE nombre = 'Día de la Mujer'")), 0);
 
     // An empty list asks nothing.
     msg.responder(true);
     msg.responder(true);
-    prueba::Pulsar(l, "btnEliminar");
-    prueba::Pulsar(l, "btnEliminar");
+    prueba::pulsar(l, "btnEliminar");
+    prueba::pulsar(l, "btnEliminar");
     msg.limpiar();
-    prueba::Pulsar(l, "btnEliminar");
+    prueba::pulsar(l, "btnEliminar");
     QVERIFY(msg.registro().isEmpty());
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 0 feriado(s)"));
     QCOMPARE(msg.inesperados() + dialogos.inesperados(), 0);
@@ -327,7 +327,7 @@ void TstFeriados::calendarioDelEmpleado()
     QFETCH(QString, borrarTodo);
     const QDate martes(2025, 3, 11);
     // The other employee already has that Tuesday.
-    prueba::FilaDeEmpleado(tabla, dos, dia(martes));
+    prueba::filaDeEmpleado(tabla, dos, dia(martes));
     MensajesGuion msg;
     DialogosGuion dialogos;
 
@@ -367,12 +367,12 @@ void TstFeriados::calendarioDelEmpleado()
             QVERIFY(f.isVisible() && tieneFoco(f, QStringLiteral("txtMotivo")));
             if (!permisos) captura(f, QStringLiteral("agregar-dia-fuera"));
             f.dtpFecha->setDateTime(QDateTime(martes, QTime(15, 45)));
-            QCOMPARE(f.Fecha(), FechaHora::Codificar(martes, QTime(15, 45))); // the picker keeps the hour
-            prueba::Teclear(f, "txtMotivo", QString(60, QLatin1Char('m')));
+            QCOMPARE(f.fecha(), FechaHora::codificar(martes, QTime(15, 45))); // the picker keeps the hour
+            prueba::teclear(f, "txtMotivo", QString(60, QLatin1Char('m')));
             f.botonAceptar()->click();
             QVERIFY(f.Aceptado);
         });
-        prueba::Pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
         QCOMPARE(c.barra()->texto(0), QStringLiteral(" 1") + cantidad);
         QCOMPARE(celda(c, 0, 0), QStringLiteral("mar, 11-mar-2025"));
         QCOMPARE(celda(c, 0, 1), QString(50, QLatin1Char('m')));
@@ -380,15 +380,15 @@ void TstFeriados::calendarioDelEmpleado()
         // The same day again, at another hour: refused, nothing written.
         msg.limpiar();
         responder(QDateTime(martes, QTime(8, 0)), QStringLiteral("otra vez"));
-        prueba::Pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
         QCOMPARE(msg.textos(), QStringList{repetido});
         QCOMPARE(c.barra()->texto(0), QStringLiteral(" 1") + cantidad);
 
         // Cancelled: nothing; then a later day becomes the current row.
-        dialogos.responder<TfrmAddPermiso>([](TfrmAddPermiso& f) { f.Cancelar(); });
-        prueba::Pulsar(c, "btnAgregar");
+        dialogos.responder<TfrmAddPermiso>([](TfrmAddPermiso& f) { f.cancelar(); });
+        prueba::pulsar(c, "btnAgregar");
         responder(QDateTime(QDate(2025, 3, 14), QTime(0, 0)), QStringLiteral("trámite"));
-        prueba::Pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
         QCOMPARE(c.barra()->texto(0), QStringLiteral(" 2") + cantidad);
         QCOMPARE(c.query().texto(QStringLiteral("motivo")), QStringLiteral("trámite"));
         captura(c, permisos ? QStringLiteral("permisos") : QStringLiteral("dias-fuera"));
@@ -413,7 +413,7 @@ void TstFeriados::calendarioDelEmpleado()
         msg.limpiar();
         c.btnBorrarClick();
         QVERIFY(msg.registro().isEmpty());
-        prueba::FilaDeEmpleado(tabla, uno, dia(QDate(2025, 3, 20)));
+        prueba::filaDeEmpleado(tabla, uno, dia(QDate(2025, 3, 20)));
         c.CargarLista();
         QCOMPARE(c.barra()->texto(0), QStringLiteral(" 1") + cantidad);
 
@@ -422,18 +422,18 @@ void TstFeriados::calendarioDelEmpleado()
         QCOMPARE(msg.ultimoTexto(), borrarTodo);
         QCOMPARE(msg.registro().last().titulo, QStringLiteral("Eliminar"));
         QCOMPARE(c.barra()->texto(0), QStringLiteral(" 0") + cantidad);
-        prueba::Pulsar(c, "btnCerrar");
+        prueba::pulsar(c, "btnCerrar");
     });
 
-    if (permisos) CalendarioEmpleado::Abrir<TfrmPermisos>(nullptr, uno, QStringLiteral("\"UNO ANA\""));
-    else CalendarioEmpleado::Abrir<TfrmDiasTrabFuera>(nullptr, uno, QStringLiteral("\"UNO ANA\""));
+    if (permisos) CalendarioEmpleado::abrir<TfrmPermisos>(nullptr, uno, QStringLiteral("\"UNO ANA\""));
+    else CalendarioEmpleado::abrir<TfrmDiasTrabFuera>(nullptr, uno, QStringLiteral("\"UNO ANA\""));
 
     QCOMPARE(dialogos.sinUsar(), 0);
     QCOMPARE(dialogos.inesperados(), 0);
     QCOMPARE(msg.inesperados(), 0);
     // The other employee's row is untouched.
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM %1").arg(tabla)), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM %1 WHERE id_emp = %2").arg(tabla).arg(dos)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM %1").arg(tabla)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM %1 WHERE id_emp = %2").arg(tabla).arg(dos)), 1);
 }
 
 void TstFeriados::calculoDelDiaDesdeLosDialogos()
@@ -443,7 +443,7 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
     QVariantMap h{{QStringLiteral("nombre"), QStringLiteral("OFICINA")}};
     for (const char* d : {"Lun", "Mar", "Mie", "Jue", "Vie"})
         h.insert(QString::fromLatin1(d) + QStringLiteral("T1"), QStringLiteral("08:00-16:00"));
-    const int horario = prueba::Agregar(*dm, QStringLiteral("horarios"), h, QStringLiteral("id_horario"));
+    const int horario = prueba::agregar(*dm, QStringLiteral("horarios"), h, QStringLiteral("id_horario"));
     {
         Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = :id"));
         q.parametro(QStringLiteral("id"), uno);
@@ -468,13 +468,13 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
     // A holiday on Monday, through the holidays list.
     msg.responder(true);
     dialogos.responder<TfrmAddFeriado>([&](TfrmAddFeriado& f) {
-        prueba::Teclear(f, "txtNombre", QStringLiteral("Carnaval"));
+        prueba::teclear(f, "txtNombre", QStringLiteral("Carnaval"));
         f.dtpFecha->setDate(lunes);
         f.botonAceptar()->click();
     });
     {
         TfrmFeriados l;
-        prueba::Pulsar(l, "btnAgregar");
+        prueba::pulsar(l, "btnAgregar");
     }
 
     // From the employees list as the program wires it: a permission on
@@ -483,7 +483,7 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
         for (int d : desplazamientos)
             dialogos.responder<TfrmAddPermiso>([=](TfrmAddPermiso& f) {
                 f.dtpFecha->setDate(lunes.addDays(d));
-                prueba::Teclear(f, "txtMotivo", QStringLiteral("motivo"));
+                prueba::teclear(f, "txtMotivo", QStringLiteral("motivo"));
                 f.botonAceptar()->click();
             });
     };
@@ -491,32 +491,32 @@ void TstFeriados::calculoDelDiaDesdeLosDialogos()
     dialogos.responder<TfrmPermisos>([&](TfrmPermisos& c) {
         c.show();
         abiertos << c.lblEmpleado->text();
-        prueba::Pulsar(c, "btnAgregar");
-        prueba::Pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
     });
     dias({1, 3});
     dialogos.responder<TfrmDiasTrabFuera>([&](TfrmDiasTrabFuera& c) {
         c.show();
         abiertos << c.lblEmpleado->text();
-        prueba::Pulsar(c, "btnAgregar");
-        prueba::Pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
+        prueba::pulsar(c, "btnAgregar");
     });
     dias({2, 3});
     prueba::TerminalFalso terminal;
     {
         TfrmEmpleados l(terminal);
-        ConectarCalendarios(l);
+        conectarCalendarios(l);
         QVERIFY(l.query().localizar(QStringLiteral("id_emp"), uno));
-        prueba::Pulsar(l, "btnPermisos");
-        prueba::Pulsar(l, "btnTrabFuera");
+        prueba::pulsar(l, "btnPermisos");
+        prueba::pulsar(l, "btnTrabFuera");
     }
     QCOMPARE(abiertos, (QStringList{"\"UNO ANA\"", "\"UNO ANA\""}));
     QCOMPARE(dialogos.sinUsar(), 0);
     QCOMPARE(dialogos.inesperados(), 0);
     QCOMPARE(msg.inesperados(), 0);
     // Both kinds on Thursday are stored.
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(uno)), 2);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(uno)), 2);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(uno)), 2);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(uno)), 2);
 
     // The holiday is no day to work and no absence; the permission is an
     // absence with permission; a day outside is credited with its 8 hours,
@@ -530,7 +530,7 @@ void TstFeriados::menuAbreLosFeriados()
     Fullscreen = false;
     prueba::TerminalDePrueba terminal(reloj.ahora());
     TfrmMain v(terminal.dependencias());
-    ConectarMenu(v);
+    conectarMenu(v);
     DialogosGuion dialogos;
     QStringList vistos;
     dialogos.responder<TfrmFeriados>([&](TfrmFeriados& l) { vistos << l.banner()->Caption() << l.barra()->texto(0); });

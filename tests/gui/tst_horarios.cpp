@@ -38,11 +38,11 @@
 
 using prueba::DialogosGuion;
 using prueba::MensajesGuion;
-using prueba::Pulsar;
+using prueba::pulsar;
 
 namespace {
 
-template <typename T> T* Hijo(QObject& padre, const QString& nombre)
+template <typename T> T* hijo(QObject& padre, const QString& nombre)
 {
     T* w = padre.findChild<T*>(nombre);
     if (!w) qFatal("no se encontró %s", qPrintable(nombre));
@@ -50,7 +50,7 @@ template <typename T> T* Hijo(QObject& padre, const QString& nombre)
 }
 
 // A box greyed as the schedule dialogs grey an empty turn.
-bool Gris(const CajaTurno* c)
+bool gris(const CajaTurno* c)
 {
     const QPalette& p = c->palette();
     const QColor cara = p.color(QPalette::Active, QPalette::Button);
@@ -58,7 +58,7 @@ bool Gris(const CajaTurno* c)
            p.color(QPalette::Disabled, QPalette::Text) == cara;
 }
 
-QStringList Textos(TfrmModJornada& f)
+QStringList textos(TfrmModJornada& f)
 {
     QStringList t;
     for (int k = 1; k <= 4; ++k) t << f.caja(k)->text();
@@ -67,17 +67,17 @@ QStringList Textos(TfrmModJornada& f)
 
 // Answers the next turn editor with the given times, or cancels it when
 // `turno` is empty.
-void ResponderTurno(DialogosGuion& g, const QString& turno, QString* recibido = nullptr)
+void responderTurno(DialogosGuion& g, const QString& turno, QString* recibido = nullptr)
 {
     g.responder<TfrmModTurno>([turno, recibido](TfrmModTurno& t) {
-        if (recibido) *recibido = t.Turno();
+        if (recibido) *recibido = t.turno();
         if (turno.isEmpty()) {
             t.reject();
             return;
         }
         t.dtpEntrada->setTime(QTime::fromString(turno.left(5), QStringLiteral("HH:mm")));
         t.dtpSalida->setTime(QTime::fromString(turno.mid(6, 5), QStringLiteral("HH:mm")));
-        Hijo<QPushButton>(t, QStringLiteral("btnAceptar"))->click();
+        hijo<QPushButton>(t, QStringLiteral("btnAceptar"))->click();
     });
 }
 
@@ -86,25 +86,25 @@ int Horario(const QString& nombre, const QVariantMap& turnos = {})
 {
     QVariantMap campos = turnos;
     campos.insert(QStringLiteral("nombre"), nombre);
-    return prueba::Agregar(*dm, QStringLiteral("horarios"), campos, QStringLiteral("id_horario"));
+    return prueba::agregar(*dm, QStringLiteral("horarios"), campos, QStringLiteral("id_horario"));
 }
 
 // One value of the first row the statement returns.
-QVariant Valor(const QString& sql, const QString& columna)
+QVariant valor(const QString& sql, const QString& columna)
 {
     Query q(dm->db, sql);
     q.abrir();
     return q.vacia() ? QVariant() : q.valor(columna);
 }
 
-int HorarioDe(int idEmp)
+int horarioDe(int idEmp)
 {
-    return Valor(QStringLiteral("SELECT id_horario FROM empleados WHERE id_emp = %1").arg(idEmp),
+    return valor(QStringLiteral("SELECT id_horario FROM empleados WHERE id_emp = %1").arg(idEmp),
                  QStringLiteral("id_horario"))
         .toInt();
 }
 
-void AsignarHorario(int idEmp, int idHorario)
+void asignarHorario(int idEmp, int idHorario)
 {
     Query q(dm->db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(idEmp));
     q.abrir();
@@ -113,31 +113,31 @@ void AsignarHorario(int idEmp, int idHorario)
     q.grabar();
 }
 
-int Especial(int idEmp, const QDate& desde, const QDate& hasta, int idHorario)
+int horarioEspecial(int idEmp, const QDate& desde, const QDate& hasta, int idHorario)
 {
-    return prueba::Agregar(*dm, QStringLiteral("horariosEsp"),
+    return prueba::agregar(*dm, QStringLiteral("horariosEsp"),
                            {{QStringLiteral("id_emp"), idEmp},
-                            {QStringLiteral("desde"), FechaHora::DesdeFecha(desde)},
-                            {QStringLiteral("hasta"), FechaHora::DesdeFecha(hasta)},
+                            {QStringLiteral("desde"), FechaHora::desdeFecha(desde)},
+                            {QStringLiteral("hasta"), FechaHora::desdeFecha(hasta)},
                             {QStringLiteral("id_horario"), idHorario}},
                            QStringLiteral("id_horarioEsp"));
 }
 
 // The ranges of an employee, "dd/MM-dd/MM" each, by start.
-QStringList Rangos(int idEmp)
+QStringList rangos(int idEmp)
 {
     Query q(dm->db, QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = :e ORDER BY desde"));
     q.parametro(QStringLiteral("e"), idEmp);
     q.abrir();
     QStringList r;
     for (q.primero(); !q.eof(); q.siguiente())
-        r << FechaHora::AFecha(q.real(QStringLiteral("desde"))).toString(QStringLiteral("dd/MM")) + QLatin1Char('-') +
-                 FechaHora::AFecha(q.real(QStringLiteral("hasta"))).toString(QStringLiteral("dd/MM"));
+        r << FechaHora::aFecha(q.real(QStringLiteral("desde"))).toString(QStringLiteral("dd/MM")) + QLatin1Char('-') +
+                 FechaHora::aFecha(q.real(QStringLiteral("hasta"))).toString(QStringLiteral("dd/MM"));
     return r;
 }
 
 // The grid of the list on the row whose column shows `texto`.
-void IrAFila(GrillaQuery* grd, int columna, const QString& texto)
+void irAFila(GrillaQuery* grd, int columna, const QString& texto)
 {
     for (int i = 0; i < grd->model()->rowCount(); ++i) {
         if (grd->model()->index(i, columna).data().toString() == texto) {
@@ -148,20 +148,20 @@ void IrAFila(GrillaQuery* grd, int columna, const QString& texto)
     qFatal("no hay fila %s", qPrintable(texto));
 }
 
-QStringList Comandos(QObject& d)
+QStringList comandos(QObject& d)
 {
     QStringList r;
-    for (QAction* a : Hijo<QToolBar>(d, QStringLiteral("tbComandos"))->actions()) r << a->text();
+    for (QAction* a : hijo<QToolBar>(d, QStringLiteral("tbComandos"))->actions()) r << a->text();
     return r;
 }
 
 // Answers the day editor of the next "Editar" with the turns of the day.
-void ResponderJornada(DialogosGuion& g, const QStringList& turnos, bool aceptar = true)
+void responderJornada(DialogosGuion& g, const QStringList& turnos, bool aceptar = true)
 {
     g.responder<TfrmModJornada>([turnos, aceptar](TfrmModJornada& j) {
         j.setCantidad(turnos.size());
         for (int k = 1; k <= turnos.size(); ++k) j.caja(k)->setText(turnos[k - 1]);
-        Hijo<QPushButton>(j, QString::fromLatin1(aceptar ? "btnAceptar" : "btnCancelar"))->click();
+        hijo<QPushButton>(j, QString::fromLatin1(aceptar ? "btnAceptar" : "btnCancelar"))->click();
     });
 }
 
@@ -232,18 +232,18 @@ void TstHorarios::turnoCargaYRechaza()
     QVERIFY(!f.findChild<QWidget*>(QStringLiteral("pnlTitulo")));
     QCOMPARE(f.dtpEntrada->displayFormat(), QStringLiteral("HH:mm"));
     f.CargarTurno(QString());
-    QCOMPARE(f.Entrada(), QTime(0, 0));
-    QCOMPARE(f.Salida(), QTime(0, 0));
+    QCOMPARE(f.entrada(), QTime(0, 0));
+    QCOMPARE(f.salida(), QTime(0, 0));
     f.CargarTurno(entrada + QLatin1Char('-') + salida);
-    QCOMPARE(f.Entrada().toString(QStringLiteral("HH:mm")), entrada);
-    QCOMPARE(f.Salida().toString(QStringLiteral("HH:mm")), salida);
+    QCOMPARE(f.entrada().toString(QStringLiteral("HH:mm")), entrada);
+    QCOMPARE(f.salida().toString(QStringLiteral("HH:mm")), salida);
     f.show();
     f.dtpSalida->setFocus();
-    Hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
     QCOMPARE(f.Aceptado, acepta);
     if (acepta) {
         QVERIFY(msg.registro().isEmpty());
-        QCOMPARE(f.Turno(), entrada + QLatin1Char('-') + salida);
+        QCOMPARE(f.turno(), entrada + QLatin1Char('-') + salida);
         QCOMPARE(f.result(), int(QDialog::Accepted));
     } else {
         QCOMPARE(msg.textos(), QStringList{"La Entrada no puede ser mayor o igual a la Salida"});
@@ -260,7 +260,7 @@ void TstHorarios::turnoConOtroTitulo()
     QCOMPARE(f.windowTitle(), QStringLiteral("Modificar horas extras diurnas"));
     f.CargarTurno(QStringLiteral("08:00-20:00"));
     f.show();
-    Hijo<QPushButton>(f, QStringLiteral("btnCancelar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnCancelar"))->click();
     QVERIFY(!f.Aceptado);
     QVERIFY(!f.isVisible());
 }
@@ -269,21 +269,21 @@ void TstHorarios::jornadaMuestraYCuentaTurnos()
 {
     TfrmModJornada f;
     QCOMPARE(f.banner()->Caption(), QStringLiteral(" Modificar turnos del dia"));
-    f.CargarDia(QStringLiteral("Miércoles"), {"08:00-12:00", "14:00-18:30", "", ""});
-    QCOMPARE(Hijo<QGroupBox>(f, QStringLiteral("gbDia"))->title(), QStringLiteral("Miércoles"));
-    QCOMPARE(f.Cantidad(), 2);
-    QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("08:30"));
-    QVERIFY(!Gris(f.caja(1)) && !Gris(f.caja(2)));
-    QVERIFY(Gris(f.caja(3)) && Gris(f.caja(4)));
+    f.cargarDia(QStringLiteral("Miércoles"), {"08:00-12:00", "14:00-18:30", "", ""});
+    QCOMPARE(hijo<QGroupBox>(f, QStringLiteral("gbDia"))->title(), QStringLiteral("Miércoles"));
+    QCOMPARE(f.cantidad(), 2);
+    QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("08:30"));
+    QVERIFY(!gris(f.caja(1)) && !gris(f.caja(2)));
+    QVERIFY(gris(f.caja(3)) && gris(f.caja(4)));
     QCOMPARE(f.caja(1)->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(f.caja(1)->isReadOnly());
     QVERIFY(f.caja(1)->font().bold());
     QVERIFY(QFontInfo(f.caja(1)->font()).fixedPitch());
 
     // A gap written by other means: the count is 4 and every box is in use.
-    f.CargarDia(QStringLiteral("Lunes"), {"", "09:00-10:00", "", ""});
-    QCOMPARE(f.Cantidad(), 4);
-    QCOMPARE(Textos(f), QStringList({"", "09:00-10:00", "", ""}));
+    f.cargarDia(QStringLiteral("Lunes"), {"", "09:00-10:00", "", ""});
+    QCOMPARE(f.cantidad(), 4);
+    QCOMPARE(textos(f), QStringList({"", "09:00-10:00", "", ""}));
     for (int k = 1; k <= 4; ++k) QVERIFY(f.caja(k)->isEnabled());
 }
 
@@ -291,23 +291,23 @@ void TstHorarios::jornadaCantidadGrisaYVacia()
 {
     MensajesGuion msg;
     TfrmModJornada f;
-    f.CargarDia(QStringLiteral("Lunes"), {"06:00-07:00", "08:00-12:00", "13:00-15:00", ""});
+    f.cargarDia(QStringLiteral("Lunes"), {"06:00-07:00", "08:00-12:00", "13:00-15:00", ""});
     f.show();
-    auto* n = Hijo<QSpinBox>(f, QStringLiteral("txtCantidad"));
+    auto* n = hijo<QSpinBox>(f, QStringLiteral("txtCantidad"));
     QCOMPARE(n->minimum(), 0);
     QCOMPARE(n->maximum(), 4);
 
     n->setValue(1);
-    QCOMPARE(Textos(f), QStringList({"06:00-07:00", "", "", ""}));
-    QVERIFY(Gris(f.caja(2)) && Gris(f.caja(3)));
-    QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("01:00"));
+    QCOMPARE(textos(f), QStringList({"06:00-07:00", "", "", ""}));
+    QVERIFY(gris(f.caja(2)) && gris(f.caja(3)));
+    QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("01:00"));
 
     // Raised again, the turns come back empty and must be configured.
     n->setValue(3);
-    QCOMPARE(Textos(f), QStringList({"06:00-07:00", "", "", ""}));
-    QVERIFY(f.caja(2)->isEnabled() && !Gris(f.caja(3)));
-    QVERIFY(Gris(f.caja(4)));
-    Hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
+    QCOMPARE(textos(f), QStringList({"06:00-07:00", "", "", ""}));
+    QVERIFY(f.caja(2)->isEnabled() && !gris(f.caja(3)));
+    QVERIFY(gris(f.caja(4)));
+    hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
     QCOMPARE(msg.textos(), QStringList{"Configure la hora de Entrada y Salida del Turno 2"});
     QCOMPARE(f.focusWidget(), f.caja(2));
     QVERIFY(!f.Aceptado);
@@ -315,10 +315,10 @@ void TstHorarios::jornadaCantidadGrisaYVacia()
     // Count 0: a day off.
     msg.limpiar();
     n->setValue(0);
-    QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("00:00"));
-    Hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
+    QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("00:00"));
+    hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
     QVERIFY(f.Aceptado);
-    QCOMPARE(f.Turnos(), QStringList({"", "", "", ""}));
+    QCOMPARE(f.turnos(), QStringList({"", "", "", ""}));
     QCOMPARE(msg.inesperados(), 0);
 }
 
@@ -326,20 +326,20 @@ void TstHorarios::jornadaClicAbreElEditorDeTurno()
 {
     MensajesGuion msg;
     TfrmModJornada f;
-    f.CargarDia(QStringLiteral("Lunes"), {"08:00-12:00", "", "", ""});
+    f.cargarDia(QStringLiteral("Lunes"), {"08:00-12:00", "", "", ""});
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
     DialogosGuion g;
     QString recibido;
-    ResponderTurno(g, QStringLiteral("07:30-12:00"), &recibido);
+    responderTurno(g, QStringLiteral("07:30-12:00"), &recibido);
     QTest::mouseClick(f.caja(1), Qt::LeftButton);
     QCOMPARE(recibido, QStringLiteral("08:00-12:00"));
     QCOMPARE(f.caja(1)->text(), QStringLiteral("07:30-12:00"));
-    QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("04:30"));
+    QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("04:30"));
 
     // Cancelled: nothing changes.
-    ResponderTurno(g, QString());
+    responderTurno(g, QString());
     QTest::mouseClick(f.caja(1), Qt::LeftButton);
     QCOMPARE(f.caja(1)->text(), QStringLiteral("07:30-12:00"));
 
@@ -350,11 +350,11 @@ void TstHorarios::jornadaClicAbreElEditorDeTurno()
 
     // A new box starts from 00:00-00:00 in the turn editor.
     f.setCantidad(2);
-    ResponderTurno(g, QStringLiteral("13:00-17:15"), &recibido);
+    responderTurno(g, QStringLiteral("13:00-17:15"), &recibido);
     QTest::mouseClick(f.caja(2), Qt::LeftButton);
     QCOMPARE(recibido, QStringLiteral("00:00-00:00"));
     QCOMPARE(f.caja(2)->text(), QStringLiteral("13:00-17:15"));
-    QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("08:45"));
+    QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotal"))->text(), QStringLiteral("08:45"));
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(g.inesperados(), 0);
 }
@@ -388,15 +388,15 @@ void TstHorarios::jornadaAceptarRevisaEnOrden()
     QFETCH(int, foco);
     MensajesGuion msg;
     TfrmModJornada f;
-    f.CargarDia(QStringLiteral("Lunes"), turnos);
+    f.cargarDia(QStringLiteral("Lunes"), turnos);
     f.setCantidad(cantidad);
     for (int k = 1; k <= cantidad; ++k) f.caja(k)->setText(turnos[k - 1]);
     f.show();
-    Hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnAceptar"))->click();
     if (mensaje.isEmpty()) {
         QVERIFY(msg.registro().isEmpty());
         QVERIFY(f.Aceptado);
-        QCOMPARE(f.Turnos(), turnos);
+        QCOMPARE(f.turnos(), turnos);
     } else {
         QCOMPARE(msg.textos(), QStringList{mensaje});
         QCOMPARE(f.focusWidget(), f.caja(foco));
@@ -415,19 +415,19 @@ void TstHorarios::semanaNombresYTotales()
     for (const QString& t : dias + QStringList{"Turno 1", "Turno 2", "Turno 3", "Turno 4", "Total hrs. turno"})
         QVERIFY2(etiquetas.contains(t), qPrintable(t));
     for (int d = 0; d < 7; ++d) {
-        QCOMPARE(Hijo<QPushButton>(s, QStringLiteral("btnMod") + pre[d])->text(), QStringLiteral("Editar"));
-        QCOMPARE(Hijo<QLabel>(s, QStringLiteral("pnlTot") + pre[d])->text(), QStringLiteral("00:00"));
-        QVERIFY(Gris(Hijo<CajaTurno>(s, QStringLiteral("txt") + pre[d] + QStringLiteral("T4"))));
+        QCOMPARE(hijo<QPushButton>(s, QStringLiteral("btnMod") + pre[d])->text(), QStringLiteral("Editar"));
+        QCOMPARE(hijo<QLabel>(s, QStringLiteral("pnlTot") + pre[d])->text(), QStringLiteral("00:00"));
+        QVERIFY(gris(hijo<CajaTurno>(s, QStringLiteral("txt") + pre[d] + QStringLiteral("T4"))));
     }
-    s.MostrarDia(4, {"08:00-12:00", "13:00-17:30", "", ""});
-    QCOMPARE(Hijo<QLabel>(s, QStringLiteral("pnlTotVie"))->text(), QStringLiteral("08:30"));
-    QVERIFY(!Gris(Hijo<CajaTurno>(s, QStringLiteral("txtVieT2"))));
-    QVERIFY(Gris(Hijo<CajaTurno>(s, QStringLiteral("txtVieT3"))));
-    QCOMPARE(s.TurnosDia(4), QStringList({"08:00-12:00", "13:00-17:30", "", ""}));
+    s.mostrarDia(4, {"08:00-12:00", "13:00-17:30", "", ""});
+    QCOMPARE(hijo<QLabel>(s, QStringLiteral("pnlTotVie"))->text(), QStringLiteral("08:30"));
+    QVERIFY(!gris(hijo<CajaTurno>(s, QStringLiteral("txtVieT2"))));
+    QVERIFY(gris(hijo<CajaTurno>(s, QStringLiteral("txtVieT3"))));
+    QCOMPARE(s.turnosDia(4), QStringList({"08:00-12:00", "13:00-17:30", "", ""}));
 
     // "Editar" of Friday edits Friday through the day editor.
     QSignalSpy spy(&s, &SemanaHorario::editarDia);
-    Hijo<QPushButton>(s, QStringLiteral("btnModVie"))->click();
+    hijo<QPushButton>(s, QStringLiteral("btnModVie"))->click();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), 4);
 
@@ -441,45 +441,45 @@ void TstHorarios::listaYRechazosDeBorrado()
     const int especial = Horario(QStringLiteral("NOCHE"));
     Horario(QStringLiteral("MAÑANA"));
     const int emp =
-        prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
-    AsignarHorario(emp, usado);
-    Especial(emp, QDate(2024, 3, 4), QDate(2024, 3, 8), especial);
+        prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    asignarHorario(emp, usado);
+    horarioEspecial(emp, QDate(2024, 3, 4), QDate(2024, 3, 8), especial);
 
     MensajesGuion msg;
     TfrmHorarios l;
     l.show();
     QCOMPARE(l.banner()->Caption(), QStringLiteral(" Horarios"));
-    QCOMPARE(Comandos(l), QStringList({"Agregar", "Eliminar", "Modificar", "Ver", "Cerrar"}));
+    QCOMPARE(comandos(l), QStringList({"Agregar", "Eliminar", "Modificar", "Ver", "Cerrar"}));
     auto* grd = l.grilla();
     QCOMPARE(grd->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
     QCOMPARE(grd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
     QCOMPARE(grd->model()->index(0, 1).data().toString(), QStringLiteral("MAÑANA"));
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 3 horario(s)"));
 
-    IrAFila(grd, 1, QStringLiteral("TARDE"));
-    Pulsar(l, "btnEliminar");
-    IrAFila(grd, 1, QStringLiteral("NOCHE"));
-    Pulsar(l, "btnEliminar");
+    irAFila(grd, 1, QStringLiteral("TARDE"));
+    pulsar(l, "btnEliminar");
+    irAFila(grd, 1, QStringLiteral("NOCHE"));
+    pulsar(l, "btnEliminar");
     QCOMPARE(msg.textos(), QStringList({"No puede borrar este horario porque esta asignado a algún empleado",
                                         "No puede borrar este horario porque esta asignado a algún empleado\r\n"
                                         "como \"Horario especial\""}));
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios")), 3);
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios")), 3);
 
     msg.limpiar();
-    IrAFila(grd, 1, QStringLiteral("MAÑANA"));
+    irAFila(grd, 1, QStringLiteral("MAÑANA"));
     msg.responder(false);
-    Pulsar(l, "btnEliminar");
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios")), 3);
+    pulsar(l, "btnEliminar");
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios")), 3);
     msg.responder(true);
-    Pulsar(l, "btnEliminar");
+    pulsar(l, "btnEliminar");
     QCOMPARE(msg.registro().size(), 2);
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Eliminar"));
     QCOMPARE(msg.registro()[0].texto, QStringLiteral("¿Desea eliminar el horario?"));
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA'")), 0);
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA'")), 0);
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 2 horario(s)"));
     QCOMPARE(msg.inesperados(), 0);
 
-    Pulsar(l, "btnCerrar");
+    pulsar(l, "btnCerrar");
     QVERIFY(!dm->qryHorarios.abierta());
 }
 
@@ -492,7 +492,7 @@ void TstHorarios::agregarRevisaYGuarda()
     g.responder<TfrmAddHorario>([&](TfrmAddHorario& f) {
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Agregar nuevo horario"));
         for (const char* p : {"pnlTotLun", "pnlTotDom"})
-            QCOMPARE(Hijo<QLabel>(f, QLatin1String(p))->text(), QStringLiteral("00:00"));
+            QCOMPARE(hijo<QLabel>(f, QLatin1String(p))->text(), QStringLiteral("00:00"));
         QVERIFY(!f.semana->caja(0, 1)->isEnabled());
         f.show();
         f.botonAceptar()->click();
@@ -503,34 +503,34 @@ void TstHorarios::agregarRevisaYGuarda()
         f.botonAceptar()->click();
         QCOMPARE(msg.ultimoTexto(), QStringLiteral("El nombre del horario ya existe ingrese otro"));
 
-        prueba::Teclear(f, "txtNombre", QStringLiteral("oficina"));
-        ResponderJornada(g, {"08:00-12:00", "14:00-18:30"});
-        Hijo<QPushButton>(f, QStringLiteral("btnModMie"))->click();
-        QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotMie"))->text(), QStringLiteral("08:30"));
+        prueba::teclear(f, "txtNombre", QStringLiteral("oficina"));
+        responderJornada(g, {"08:00-12:00", "14:00-18:30"});
+        hijo<QPushButton>(f, QStringLiteral("btnModMie"))->click();
+        QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotMie"))->text(), QStringLiteral("08:30"));
         QVERIFY(f.semana->caja(2, 2)->isEnabled());
         QVERIFY(!f.semana->caja(2, 3)->isEnabled());
         // A cancelled day editor changes nothing.
-        ResponderJornada(g, {"09:00-10:00"}, false);
-        Hijo<QPushButton>(f, QStringLiteral("btnModMie"))->click();
-        QCOMPARE(f.semana->TurnosDia(2), QStringList({"08:00-12:00", "14:00-18:30", "", ""}));
+        responderJornada(g, {"09:00-10:00"}, false);
+        hijo<QPushButton>(f, QStringLiteral("btnModMie"))->click();
+        QCOMPARE(f.semana->turnosDia(2), QStringList({"08:00-12:00", "14:00-18:30", "", ""}));
 
         msg.responder(false);
         f.botonAceptar()->click();
         QVERIFY(f.isVisible());
-        QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios")), 1);
+        QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios")), 1);
         msg.responder(true);
         f.botonAceptar()->click();
     });
-    Pulsar(l, "btnAgregar");
+    pulsar(l, "btnAgregar");
     QCOMPARE(msg.registro().last().titulo, QStringLiteral("Agregar"));
     QCOMPARE(msg.registro().last().texto, QStringLiteral("¿Desea agregar el horario?"));
     QCOMPARE(l.query().texto(QStringLiteral("nombre")), QStringLiteral("OFICINA"));
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 2 horario(s)"));
     const QString sql = QStringLiteral("SELECT * FROM horarios WHERE nombre = 'OFICINA'");
-    QCOMPARE(Valor(sql, QStringLiteral("MieT1")).toString(), QStringLiteral("08:00-12:00"));
-    QCOMPARE(Valor(sql, QStringLiteral("MieT2")).toString(), QStringLiteral("14:00-18:30"));
-    QVERIFY(Valor(sql, QStringLiteral("MieT3")).toString().isEmpty());
-    QVERIFY(Valor(sql, QStringLiteral("LunT1")).toString().isEmpty());
+    QCOMPARE(valor(sql, QStringLiteral("MieT1")).toString(), QStringLiteral("08:00-12:00"));
+    QCOMPARE(valor(sql, QStringLiteral("MieT2")).toString(), QStringLiteral("14:00-18:30"));
+    QVERIFY(valor(sql, QStringLiteral("MieT3")).toString().isEmpty());
+    QVERIFY(valor(sql, QStringLiteral("LunT1")).toString().isEmpty());
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(g.inesperados(), 0);
 }
@@ -543,16 +543,16 @@ void TstHorarios::modificarNombres()
     MensajesGuion msg;
     DialogosGuion g;
     TfrmHorarios l;
-    IrAFila(l.grilla(), 1, QStringLiteral("Mañana"));
+    irAFila(l.grilla(), 1, QStringLiteral("Mañana"));
     g.responder<TfrmModHorario>([&](TfrmModHorario& f) {
         QCOMPARE(f.banner()->Caption(), QStringLiteral(" Modificar horario"));
         QCOMPARE(f.NombreInicial, QStringLiteral("MAÑANA"));
-        QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotLun"))->text(), QStringLiteral("04:00"));
+        QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotLun"))->text(), QStringLiteral("04:00"));
         f.show();
-        prueba::Teclear(f, "txtNombre", QString());
+        prueba::teclear(f, "txtNombre", QString());
         f.botonAceptar()->click();
         QCOMPARE(msg.ultimoTexto(), QStringLiteral("Ingrese el nombre del horario"));
-        prueba::Teclear(f, "txtNombre", QStringLiteral("tarde"));
+        prueba::teclear(f, "txtNombre", QStringLiteral("tarde"));
         f.botonAceptar()->click();
         QCOMPARE(msg.ultimoTexto(), QStringLiteral("El horario ya existe ingrese otro"));
         QCOMPARE(f.focusWidget(), f.txtNombre);
@@ -561,10 +561,10 @@ void TstHorarios::modificarNombres()
         msg.responder(true);
         f.botonAceptar()->click();
     });
-    Pulsar(l, "btnModificar");
+    pulsar(l, "btnModificar");
     QCOMPARE(msg.registro().last().titulo, QStringLiteral("Modificar"));
     QCOMPARE(msg.registro().last().texto, QStringLiteral("¿Desea modificar el horario?"));
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA' COLLATE BINARY")), 1);
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA' COLLATE BINARY")), 1);
     QCOMPARE(l.query().texto(QStringLiteral("nombre")), QStringLiteral("MAÑANA"));
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(g.inesperados(), 0);
@@ -578,24 +578,24 @@ void TstHorarios::modificarCanceladoNoGuarda()
     DialogosGuion g;
     TfrmHorarios l;
     g.responder<TfrmModHorario>([&](TfrmModHorario& f) {
-        ResponderJornada(g, {});
-        Hijo<QPushButton>(f, QStringLiteral("btnModLun"))->click();
-        ResponderJornada(g, {"07:00-09:00", "10:00-11:00"});
-        Hijo<QPushButton>(f, QStringLiteral("btnModMar"))->click();
-        ResponderJornada(g, {"13:00-14:00"});
-        Hijo<QPushButton>(f, QStringLiteral("btnModDom"))->click();
-        QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotLun"))->text(), QStringLiteral("00:00"));
-        QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotMar"))->text(), QStringLiteral("03:00"));
-        prueba::Teclear(f, "txtNombre", QStringLiteral("OTRO"));
+        responderJornada(g, {});
+        hijo<QPushButton>(f, QStringLiteral("btnModLun"))->click();
+        responderJornada(g, {"07:00-09:00", "10:00-11:00"});
+        hijo<QPushButton>(f, QStringLiteral("btnModMar"))->click();
+        responderJornada(g, {"13:00-14:00"});
+        hijo<QPushButton>(f, QStringLiteral("btnModDom"))->click();
+        QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotLun"))->text(), QStringLiteral("00:00"));
+        QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotMar"))->text(), QStringLiteral("03:00"));
+        prueba::teclear(f, "txtNombre", QStringLiteral("OTRO"));
         f.botonCancelar()->click();
     });
-    Pulsar(l, "btnModificar");
+    pulsar(l, "btnModificar");
     const QString sql = QStringLiteral("SELECT * FROM horarios WHERE id_horario = %1").arg(id);
-    QCOMPARE(Valor(sql, QStringLiteral("nombre")).toString(), QStringLiteral("OFICINA"));
-    QCOMPARE(Valor(sql, QStringLiteral("LunT1")).toString(), QStringLiteral("08:00-12:00"));
-    QCOMPARE(Valor(sql, QStringLiteral("MarT1")).toString(), QStringLiteral("08:00-12:00"));
-    QVERIFY(Valor(sql, QStringLiteral("MarT2")).toString().isEmpty());
-    QVERIFY(Valor(sql, QStringLiteral("DomT1")).toString().isEmpty());
+    QCOMPARE(valor(sql, QStringLiteral("nombre")).toString(), QStringLiteral("OFICINA"));
+    QCOMPARE(valor(sql, QStringLiteral("LunT1")).toString(), QStringLiteral("08:00-12:00"));
+    QCOMPARE(valor(sql, QStringLiteral("MarT1")).toString(), QStringLiteral("08:00-12:00"));
+    QVERIFY(valor(sql, QStringLiteral("MarT2")).toString().isEmpty());
+    QVERIFY(valor(sql, QStringLiteral("DomT1")).toString().isEmpty());
     QVERIFY(msg.registro().isEmpty());
     QCOMPARE(g.inesperados(), 0);
 }
@@ -614,9 +614,9 @@ void TstHorarios::verBloqueado()
         QVERIFY(f.botonAceptar()->isHidden());
         QCOMPARE(f.botonCancelar()->text(), QStringLiteral("Cerrar"));
         QVERIFY(f.txtNombre->isReadOnly());
-        QVERIFY(!Hijo<QPushButton>(f, QStringLiteral("btnModVie"))->isEnabled());
-        QCOMPARE(f.semana->TurnosDia(4), QStringList({"08:00-12:00", "13:00-17:00", "", ""}));
-        QCOMPARE(Hijo<QLabel>(f, QStringLiteral("pnlTotVie"))->text(), QStringLiteral("08:00"));
+        QVERIFY(!hijo<QPushButton>(f, QStringLiteral("btnModVie"))->isEnabled());
+        QCOMPARE(f.semana->turnosDia(4), QStringList({"08:00-12:00", "13:00-17:00", "", ""}));
+        QCOMPARE(hijo<QLabel>(f, QStringLiteral("pnlTotVie"))->text(), QStringLiteral("08:00"));
         f.close();
         QVERIFY(!f.isVisible());
     });
@@ -632,18 +632,18 @@ void TstHorarios::asignarYQuitar()
     const int manana = Horario(QStringLiteral("MAÑANA"));
     const int tarde = Horario(QStringLiteral("TARDE"));
     const int ana =
-        prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+        prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     const int beto =
-        prueba::Empleado(QStringLiteral("ALVAREZ"), QStringLiteral("BETO"), QStringLiteral("A1"), QStringLiteral("2"));
+        prueba::empleado(QStringLiteral("ALVAREZ"), QStringLiteral("BETO"), QStringLiteral("A1"), QStringLiteral("2"));
     const int caro =
-        prueba::Empleado(QStringLiteral("ZAPATA"), QStringLiteral("CARO"), QStringLiteral("Z1"), QStringLiteral("3"));
-    AsignarHorario(beto, manana);
+        prueba::empleado(QStringLiteral("ZAPATA"), QStringLiteral("CARO"), QStringLiteral("Z1"), QStringLiteral("3"));
+    asignarHorario(beto, manana);
 
     MensajesGuion msg;
     DialogosGuion g;
     TfrmAsignarHorarios f;
     QCOMPARE(f.banner()->Caption(), QStringLiteral(" Asignar horarios"));
-    QCOMPARE(Comandos(f), QStringList({"Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
+    QCOMPARE(comandos(f), QStringList({"Asignar", "Quitar", "Horarios esp.", "Horarios", "Cerrar"}));
     QTreeWidget* lv = f.lvEmpleados;
     QCOMPARE(lv->headerItem()->text(0), QStringLiteral("ID"));
     QCOMPARE(lv->headerItem()->text(1), QStringLiteral("Empleado"));
@@ -654,8 +654,8 @@ void TstHorarios::asignarYQuitar()
     QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("MAÑANA"));
     QCOMPARE(lv->topLevelItem(1)->text(2), QString());
 
-    Pulsar(f, "btnAsignar");
-    Pulsar(f, "btnQuitar");
+    pulsar(f, "btnAsignar");
+    pulsar(f, "btnQuitar");
     QCOMPARE(msg.textos(), QStringList({"Marque la casilla de algun empleado", "Marque la casilla de algun empleado"}));
     QCOMPARE(g.abiertos(), 0);
 
@@ -666,19 +666,19 @@ void TstHorarios::asignarYQuitar()
     for (int i = 0; i < 3; ++i) QCOMPARE(lv->topLevelItem(i)->checkState(0), Qt::Checked);
     g.responder<TfrmAsignarHorario2>([&](TfrmAsignarHorario2& p) {
         QCOMPARE(p.banner()->Caption(), QStringLiteral(" Asignar horario"));
-        IrAFila(p.vista->grilla(), 1, QStringLiteral("TARDE"));
-        Hijo<QPushButton>(p, QStringLiteral("btnAceptar"))->click();
+        irAFila(p.vista->grilla(), 1, QStringLiteral("TARDE"));
+        hijo<QPushButton>(p, QStringLiteral("btnAceptar"))->click();
     });
-    Pulsar(f, "btnAsignar");
-    for (int id : {ana, beto, caro}) QCOMPARE(HorarioDe(id), tarde);
+    pulsar(f, "btnAsignar");
+    for (int id : {ana, beto, caro}) QCOMPARE(horarioDe(id), tarde);
     for (int i = 0; i < 3; ++i) QCOMPARE(lv->topLevelItem(i)->text(2), QStringLiteral("TARDE"));
     QVERIFY(!dm->qryHorarios.abierta());
     QVERIFY(!dm->NotificarHorario);
 
     // A cancelled pick changes nothing.
     g.responder<TfrmAsignarHorario2>([](TfrmAsignarHorario2& p) { p.reject(); });
-    Pulsar(f, "btnAsignar");
-    QCOMPARE(HorarioDe(ana), tarde);
+    pulsar(f, "btnAsignar");
+    QCOMPARE(horarioDe(ana), tarde);
 
     // Second click: unticked; then only Zapata and Perez are ticked.
     emit lv->header()->sectionClicked(0);
@@ -689,33 +689,33 @@ void TstHorarios::asignarYQuitar()
     QCOMPARE(f.BuscarMarcado(beto), -1);
     msg.limpiar();
     msg.responder(false);
-    Pulsar(f, "btnQuitar");
-    QCOMPARE(HorarioDe(caro), tarde);
+    pulsar(f, "btnQuitar");
+    QCOMPARE(horarioDe(caro), tarde);
     msg.responder(true);
-    Pulsar(f, "btnQuitar");
+    pulsar(f, "btnQuitar");
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Quitar horario"));
     QCOMPARE(msg.registro()[0].texto, QStringLiteral("¿Desea quitar el horario de los empleados marcados?"));
-    QCOMPARE(HorarioDe(caro), -1);
-    QCOMPARE(HorarioDe(ana), -1);
-    QCOMPARE(HorarioDe(beto), tarde);
+    QCOMPARE(horarioDe(caro), -1);
+    QCOMPARE(horarioDe(ana), -1);
+    QCOMPARE(horarioDe(beto), tarde);
     QCOMPARE(lv->topLevelItem(2)->text(2), QString());
     QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("TARDE"));
     // Taking it from someone who has none leaves -1 and an empty text.
     msg.responder(true);
-    Pulsar(f, "btnQuitar");
-    QCOMPARE(HorarioDe(caro), -1);
+    pulsar(f, "btnQuitar");
+    QCOMPARE(horarioDe(caro), -1);
     QCOMPARE(lv->topLevelItem(2)->text(2), QString());
 
     // "Horarios esp." of the highlighted row, ticked or not.
     lv->setCurrentItem(lv->topLevelItem(0));
     g.responder<TfrmHorariosEsp>([&](TfrmHorariosEsp& e) {
         QCOMPARE(e.IdEmp, beto);
-        QCOMPARE(Hijo<QLabel>(e, QStringLiteral("lblEncabezado"))->text(), QStringLiteral("\"ALVAREZ BETO\""));
+        QCOMPARE(hijo<QLabel>(e, QStringLiteral("lblEncabezado"))->text(), QStringLiteral("\"ALVAREZ BETO\""));
         e.reject();
     });
-    Pulsar(f, "btnHorariosEsp");
+    pulsar(f, "btnHorariosEsp");
     g.responder<TfrmHorarios>([](TfrmHorarios& h) { h.reject(); });
-    Pulsar(f, "btnHorarios");
+    pulsar(f, "btnHorarios");
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(g.inesperados(), 0);
     QCOMPARE(g.sinUsar(), 0);
@@ -723,12 +723,12 @@ void TstHorarios::asignarYQuitar()
 
 void TstHorarios::asignarSinHorarios()
 {
-    prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     MensajesGuion msg;
     DialogosGuion g;
     TfrmAsignarHorarios f;
     f.lvEmpleados->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    Pulsar(f, "btnAsignar");
+    pulsar(f, "btnAsignar");
     QCOMPARE(msg.textos(), QStringList{"No hay horarios para asignar"});
     QVERIFY(!dm->qryHorarios.abierta());
 
@@ -767,17 +767,17 @@ void TstHorarios::especialesConflictos()
     const int h1 = Horario(QStringLiteral("MAÑANA"));
     Horario(QStringLiteral("TARDE"));
     const int ana =
-        prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+        prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     const int otro =
-        prueba::Empleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("2"));
-    Especial(ana, QDate(2024, 3, 10), QDate(2024, 3, 15), h1);
-    Especial(ana, QDate(2024, 3, 20), QDate(2024, 3, 22), h1);
+        prueba::empleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("2"));
+    horarioEspecial(ana, QDate(2024, 3, 10), QDate(2024, 3, 15), h1);
+    horarioEspecial(ana, QDate(2024, 3, 20), QDate(2024, 3, 22), h1);
     // Other employees' ranges never conflict.
-    Especial(otro, QDate(2024, 3, 1), QDate(2024, 3, 31), h1);
+    horarioEspecial(otro, QDate(2024, 3, 1), QDate(2024, 3, 31), h1);
 
     MensajesGuion msg;
     DialogosGuion g;
-    RelojFijo reloj(FechaHora::DesdeFecha(QDate(2024, 3, 1)));
+    RelojFijo reloj(FechaHora::desdeFecha(QDate(2024, 3, 1)));
     TfrmHorariosEsp f(nullptr, &reloj);
     f.IdEmp = ana;
     f.CargarLista();
@@ -786,21 +786,21 @@ void TstHorarios::especialesConflictos()
         QCOMPARE(a.dtpHasta->date(), QDate(2024, 3, 1));
         a.dtpDesde->setDate(QDate(2024, 3, desde));
         a.dtpHasta->setDate(QDate(2024, 3, hasta));
-        IrAFila(a.vista->grilla(), 1, QStringLiteral("TARDE"));
-        Hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
+        irAFila(a.vista->grilla(), 1, QStringLiteral("TARDE"));
+        hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
     });
-    Hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
     QStringList esperados{"10/03-15/03", "20/03-22/03"};
     if (mensaje.isEmpty()) {
         QVERIFY(msg.registro().isEmpty());
         esperados.insert(
             1, QStringLiteral("%1/03-%2/03").arg(desde, 2, 10, QLatin1Char('0')).arg(hasta, 2, 10, QLatin1Char('0')));
-        QCOMPARE(Rangos(ana), esperados);
-        QCOMPARE(Hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 3 horario(s)"));
+        QCOMPARE(rangos(ana), esperados);
+        QCOMPARE(hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 3 horario(s)"));
         QCOMPARE(f.grilla()->model()->index(1, 2).data().toString(), QStringLiteral("TARDE"));
     } else {
         QCOMPARE(msg.textos(), QStringList{mensaje});
-        QCOMPARE(Rangos(ana), esperados);
+        QCOMPARE(rangos(ana), esperados);
     }
     QVERIFY(!dm->qryHorarios.abierta());
     QCOMPARE(g.inesperados(), 0);
@@ -810,15 +810,15 @@ void TstHorarios::especialesAgregarBorrar()
 {
     const int h1 = Horario(QStringLiteral("MAÑANA"));
     const int ana =
-        prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+        prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
     const int otro =
-        prueba::Empleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("2"));
-    Especial(ana, QDate(2024, 3, 20), QDate(2024, 3, 22), h1);
-    Especial(otro, QDate(2024, 3, 1), QDate(2024, 3, 2), h1);
+        prueba::empleado(QStringLiteral("ZAPATA"), QStringLiteral("LUIS"), QStringLiteral("Z1"), QStringLiteral("2"));
+    horarioEspecial(ana, QDate(2024, 3, 20), QDate(2024, 3, 22), h1);
+    horarioEspecial(otro, QDate(2024, 3, 1), QDate(2024, 3, 2), h1);
 
     MensajesGuion msg;
     DialogosGuion g;
-    RelojFijo reloj(FechaHora::DesdeFecha(QDate(2024, 3, 6)));
+    RelojFijo reloj(FechaHora::desdeFecha(QDate(2024, 3, 6)));
     TfrmHorariosEsp f(nullptr, &reloj);
     f.IdEmp = ana;
     f.setEncabezado(QStringLiteral("\"PEREZ ANA\""));
@@ -827,8 +827,8 @@ void TstHorarios::especialesAgregarBorrar()
     QCOMPARE(f.grilla()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Desde"));
     QCOMPARE(f.grilla()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Horario"));
     QCOMPARE(f.grilla()->model()->index(0, 0).data().toString(),
-             FechaHora::Formatear(QStringLiteral("ddd, dd-mmm-yyyy"), FechaHora::DesdeFecha(QDate(2024, 3, 20))));
-    QCOMPARE(Hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 1 horario(s)"));
+             FechaHora::formatear(QStringLiteral("ddd, dd-mmm-yyyy"), FechaHora::desdeFecha(QDate(2024, 3, 20))));
+    QCOMPARE(hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 1 horario(s)"));
 
     // "Hasta:" before "Desde:" is refused in the add dialog itself; the same
     // day for both is one day.
@@ -837,45 +837,45 @@ void TstHorarios::especialesAgregarBorrar()
         QCOMPARE(a.dtpDesde->displayFormat(), QStringLiteral("ddd, dd-MMM-yyyy"));
         a.show();
         a.dtpDesde->setDate(QDate(2024, 3, 7));
-        Hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
+        hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
         QCOMPARE(msg.ultimoTexto(), QStringLiteral("La fecha de Inicio no puede ser mayor o igual al Final"));
         QCOMPARE(a.focusWidget(), a.dtpDesde);
         QVERIFY(!a.Aceptado);
         a.dtpHasta->setDate(QDate(2024, 3, 7));
-        Hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
+        hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
     });
-    Hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
-    QCOMPARE(Rangos(ana), QStringList({"07/03-07/03", "20/03-22/03"}));
+    hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
+    QCOMPARE(rangos(ana), QStringList({"07/03-07/03", "20/03-22/03"}));
     const QString sql = QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1 ORDER BY desde").arg(ana);
-    QCOMPARE(Valor(sql, QStringLiteral("desde")).toDouble(), FechaHora::DesdeFecha(QDate(2024, 3, 7)));
-    QCOMPARE(Valor(sql, QStringLiteral("hasta")).toDouble(), FechaHora::DesdeFecha(QDate(2024, 3, 7)));
-    QCOMPARE(Valor(sql, QStringLiteral("id_horario")).toInt(), h1);
-    QCOMPARE(Hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 2 horario(s)"));
+    QCOMPARE(valor(sql, QStringLiteral("desde")).toDouble(), FechaHora::desdeFecha(QDate(2024, 3, 7)));
+    QCOMPARE(valor(sql, QStringLiteral("hasta")).toDouble(), FechaHora::desdeFecha(QDate(2024, 3, 7)));
+    QCOMPARE(valor(sql, QStringLiteral("id_horario")).toInt(), h1);
+    QCOMPARE(hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 2 horario(s)"));
 
     // "Borrar" the current row (the second), after its question.
     msg.limpiar();
     f.grilla()->setCurrentIndex(f.grilla()->model()->index(1, 0));
     msg.responder(false);
-    Hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
-    QCOMPARE(Rangos(ana).size(), 2);
+    hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
+    QCOMPARE(rangos(ana).size(), 2);
     msg.responder(true);
-    Hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
     QCOMPARE(msg.registro()[1].titulo, QStringLiteral("Eliminar"));
     QCOMPARE(msg.registro()[1].texto, QStringLiteral("¿Desea borrar este horario especial?"));
-    QCOMPARE(Rangos(ana), QStringList{"07/03-07/03"});
-    QCOMPARE(Hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 1 horario(s)"));
+    QCOMPARE(rangos(ana), QStringList{"07/03-07/03"});
+    QCOMPARE(hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 1 horario(s)"));
 
     msg.limpiar();
     msg.responder(true);
-    Hijo<QPushButton>(f, QStringLiteral("btnBorrarTodo"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnBorrarTodo"))->click();
     QCOMPARE(msg.registro()[0].titulo, QStringLiteral("Eliminar"));
     QCOMPARE(msg.registro()[0].texto, QStringLiteral("¿Desea borrar todos los horarios especiales del empleado?"));
-    QVERIFY(Rangos(ana).isEmpty());
-    QCOMPARE(Rangos(otro).size(), 1);
-    QCOMPARE(Hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 0 horario(s)"));
+    QVERIFY(rangos(ana).isEmpty());
+    QCOMPARE(rangos(otro).size(), 1);
+    QCOMPARE(hijo<BarraEstado>(f, QStringLiteral("stbEstado"))->texto(0), QStringLiteral(" 0 horario(s)"));
     // An empty list asks nothing.
-    Hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
-    Hijo<QPushButton>(f, QStringLiteral("btnBorrarTodo"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnBorrar"))->click();
+    hijo<QPushButton>(f, QStringLiteral("btnBorrarTodo"))->click();
     QCOMPARE(msg.registro().size(), 1);
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(g.inesperados(), 0);
@@ -893,15 +893,15 @@ void TstHorarios::vistaSigueLaGrilla()
         p.show();
         SemanaHorario* s = p.vista->semana();
         QVERIFY(!s->findChild<QPushButton*>());
-        QCOMPARE(s->TurnosDia(0), QStringList({"08:00-12:00", "13:00-17:30", "", ""}));
+        QCOMPARE(s->turnosDia(0), QStringList({"08:00-12:00", "13:00-17:30", "", ""}));
         QCOMPARE(s->total(0)->text(), QStringLiteral("08:30"));
         QVERIFY(!s->caja(5, 1)->isEnabled());
 
-        IrAFila(p.vista->grilla(), 1, QStringLiteral("B NOCHE"));
-        QCOMPARE(s->TurnosDia(0), QStringList({"", "", "", ""}));
+        irAFila(p.vista->grilla(), 1, QStringLiteral("B NOCHE"));
+        QCOMPARE(s->turnosDia(0), QStringList({"", "", "", ""}));
         QVERIFY(!s->caja(0, 1)->isEnabled());
         QCOMPARE(s->total(0)->text(), QStringLiteral("00:00"));
-        QCOMPARE(s->TurnosDia(5), QStringList({"18:00-23:00", "", "", ""}));
+        QCOMPARE(s->turnosDia(5), QStringList({"18:00-23:00", "", "", ""}));
         QVERIFY(s->caja(5, 1)->isEnabled());
         QCOMPARE(s->total(5)->text(), QStringLiteral("05:00"));
     }
@@ -913,10 +913,10 @@ void TstHorarios::vistaSigueLaGrilla()
 
 // tavix-cli totales of the employee over Monday 4 and Tuesday 5 March 2024,
 // as "HNT FSP".
-static QString TotalesCli(const prueba::BasePrueba& base)
+static QString totalesCli(const prueba::BasePrueba& base)
 {
     QProcess p;
-    p.start(prueba::CarpetaProgramaCompilado() + QStringLiteral("tavix-cli"),
+    p.start(prueba::carpetaProgramaCompilado() + QStringLiteral("tavix-cli"),
             {QStringLiteral("--carpeta"), const_cast<prueba::BasePrueba&>(base).carpeta().ruta(),
              QStringLiteral("totales"), QStringLiteral("--desde"), QStringLiteral("2024-03-04"),
              QStringLiteral("--hasta"), QStringLiteral("2024-03-05"), QStringLiteral("--csv")});
@@ -933,23 +933,23 @@ static QString TotalesCli(const prueba::BasePrueba& base)
 void TstHorarios::totalesCambianConHorarioEspecial()
 {
     QVariantMap semana;
-    for (int d = 0; d < 7; ++d) semana.insert(ColumnaTurno(d, 1), QStringLiteral("08:00-12:00"));
+    for (int d = 0; d < 7; ++d) semana.insert(columnaTurno(d, 1), QStringLiteral("08:00-12:00"));
     const int usual = Horario(QStringLiteral("MAÑANA"), semana);
     Horario(QStringLiteral("LIBRE")); // every day off
     const int ana =
-        prueba::Empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
-    AsignarHorario(ana, usual);
+        prueba::empleado(QStringLiteral("PEREZ"), QStringLiteral("ANA"), QStringLiteral("P1"), QStringLiteral("1"));
+    asignarHorario(ana, usual);
     // Monday worked from 08:00 to 12:00; Tuesday absent.
-    const TDateTime lunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
-    prueba::Agregar(*dm, QStringLiteral("marcas"),
+    const TDateTime lunes = FechaHora::desdeFecha(QDate(2024, 3, 4));
+    prueba::agregar(*dm, QStringLiteral("marcas"),
                     {{QStringLiteral("id_emp"), ana},
                      {QStringLiteral("ent"), lunes},
-                     {QStringLiteral("hent"), FechaHora::DesdeHora(8, 0)},
+                     {QStringLiteral("hent"), FechaHora::desdeHora(8, 0)},
                      {QStringLiteral("sal"), lunes},
-                     {QStringLiteral("hsal"), FechaHora::DesdeHora(12, 0)},
+                     {QStringLiteral("hsal"), FechaHora::desdeHora(12, 0)},
                      {QStringLiteral("editado"), false}});
     // 4 hours worked, 4 not worked (Tuesday), one absence without permission.
-    QCOMPARE(TotalesCli(*base), QStringLiteral("04:00 04:00 1"));
+    QCOMPARE(totalesCli(*base), QStringLiteral("04:00 04:00 1"));
 
     MensajesGuion msg;
     DialogosGuion g;
@@ -959,13 +959,13 @@ void TstHorarios::totalesCambianConHorarioEspecial()
     g.responder<TfrmAddHorarioEsp>([](TfrmAddHorarioEsp& a) {
         a.dtpDesde->setDate(QDate(2024, 3, 5));
         a.dtpHasta->setDate(QDate(2024, 3, 5));
-        IrAFila(a.vista->grilla(), 1, QStringLiteral("LIBRE"));
-        Hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
+        irAFila(a.vista->grilla(), 1, QStringLiteral("LIBRE"));
+        hijo<QPushButton>(a, QStringLiteral("btnAceptar"))->click();
     });
-    Hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
-    QCOMPARE(Rangos(ana), QStringList{"05/03-05/03"});
+    hijo<QPushButton>(f, QStringLiteral("btnAgregar"))->click();
+    QCOMPARE(rangos(ana), QStringList{"05/03-05/03"});
     // Tuesday is now a day off: nothing was due, so nothing is missing.
-    QCOMPARE(TotalesCli(*base), QStringLiteral("04:00 00:00 0"));
+    QCOMPARE(totalesCli(*base), QStringLiteral("04:00 00:00 0"));
     QVERIFY(msg.registro().isEmpty());
 }
 

@@ -29,9 +29,9 @@ DisenoPaginas variosEmpleados(int n)
     for (int i = 1; i <= n; ++i)
         filas.append({QString::number(i), QStringLiteral("Empleado %1").arg(i), "22", "22", "0", "0", "0", "176:00",
                       "00:00", "00:00", "00:00", "0", "0", "00:00"});
-    const TDateTime desde = FechaHora::DesdeFecha(QDate(2024, 3, 4));
-    return DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
-                                  DocumentoTotalesEmpleados({}, desde, desde + 21), filas);
+    const TDateTime desde = FechaHora::desdeFecha(QDate(2024, 3, 4));
+    return disenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
+                                  documentoTotalesEmpleados({}, desde, desde + 21), filas);
 }
 
 int paginasPdf(const QString& ruta)
@@ -97,7 +97,7 @@ void TstImpresion::imprimeEnLaColaPredeterminada()
     const DisenoPaginas d = variosEmpleados(120);
     QTemporaryDir dir;
     QPdfWriter referencia(dir.filePath(QStringLiteral("r.pdf")));
-    const int esperadas = ImprimirPaginas(referencia, d);
+    const int esperadas = imprimirPaginas(referencia, d);
     QVERIFY(esperadas >= 3);
 
     const QString carpeta = QDir::homePath() + QStringLiteral("/PDF");

@@ -61,7 +61,7 @@ void captura(QWidget& w, const QString& nombre)
     w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 
-TDateTime dia(const QDate& d) { return FechaHora::DesdeFecha(d); }
+TDateTime dia(const QDate& d) { return FechaHora::desdeFecha(d); }
 
 // Every heading and cell of the grid is shown whole: an item view draws a
 // text inside its cell less a margin of the focus frame's width plus one
@@ -121,9 +121,9 @@ void TstListados::initTestCase()
     d.Empresa = QStringLiteral("Acme S.A.");
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
-    int horario = prueba::Agregar(d, "horarios", h, "id_horario");
+    int horario = prueba::agregar(d, "horarios", h, "id_horario");
     auto empleado = [&](const QString& ap, const QString& nom, const QString& cod) {
-        return prueba::Agregar(d, "empleados",
+        return prueba::agregar(d, "empleados",
                                {{"apellidos", ap},
                                 {"nombres", nom},
                                 {"codigo", cod},
@@ -143,29 +143,29 @@ void TstListados::initTestCase()
         ocho.insert(QString(n) + "T1", "08:00-16:00");
         roto.insert(QString(n) + "T1", "08:00-1600");
     }
-    horario = prueba::Agregar(d, "horarios", ocho, "id_horario");
+    horario = prueba::agregar(d, "horarios", ocho, "id_horario");
     const int ruiz = empleado(QStringLiteral("Ruiz"), QStringLiteral("Eva"), QStringLiteral("R1"));
-    horario = prueba::Agregar(d, "horarios", roto, "id_horario");
+    horario = prueba::agregar(d, "horarios", roto, "id_horario");
     empleado(QStringLiteral("Soto"), QStringLiteral("Juan"), QStringLiteral("S1"));
     for (int i = 0; i < 22; ++i) {
-        const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
-        prueba::Agregar(d, "marcas",
+        const TDateTime f = FechaHora::desdeFecha(kLunes.addDays(i));
+        prueba::agregar(d, "marcas",
                         {{"id_emp", ruiz},
                          {"ent", f},
-                         {"hent", FechaHora::DesdeHora(8, 0)},
+                         {"hent", FechaHora::desdeHora(8, 0)},
                          {"sal", f},
-                         {"hsal", FechaHora::DesdeHora(16, 0)},
+                         {"hsal", FechaHora::desdeHora(16, 0)},
                          {"editado", false}});
     }
     // García: 40 minutes late on the first two days.
     for (int i = 0; i < 2; ++i) {
-        const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(i));
-        prueba::Agregar(d, "marcas",
+        const TDateTime f = FechaHora::desdeFecha(kLunes.addDays(i));
+        prueba::agregar(d, "marcas",
                         {{"id_emp", garcia_},
                          {"ent", f},
-                         {"hent", FechaHora::DesdeHora(8, 40)},
+                         {"hent", FechaHora::desdeHora(8, 40)},
                          {"sal", f},
-                         {"hsal", FechaHora::DesdeHora(12, 0)},
+                         {"hsal", FechaHora::desdeHora(12, 0)},
                          {"editado", false}});
     }
 }
@@ -180,14 +180,14 @@ void TstListados::sinEmpleadosActivosNoAbre()
 {
     prueba::DialogosGuion dialogos;
     prueba::TerminalFalso terminal;
-    TfrmSelEmpleadosReporte::Abrir(nullptr, terminal);
-    TfrmSelEmpleado::Abrir(nullptr, terminal);
+    TfrmSelEmpleadosReporte::abrir(nullptr, terminal);
+    TfrmSelEmpleado::abrir(nullptr, terminal);
     QCOMPARE(dialogos.abiertos(), 0);
     terminal.activos.append(TEmpDetRec{});
     dialogos.responder<TfrmSelEmpleadosReporte>([](TfrmSelEmpleadosReporte&) {});
     dialogos.responder<TfrmSelEmpleado>([](TfrmSelEmpleado&) {});
-    TfrmSelEmpleadosReporte::Abrir(nullptr, terminal);
-    TfrmSelEmpleado::Abrir(nullptr, terminal);
+    TfrmSelEmpleadosReporte::abrir(nullptr, terminal);
+    TfrmSelEmpleado::abrir(nullptr, terminal);
     QCOMPARE(dialogos.abiertos(), 2);
     QCOMPARE(dialogos.inesperados(), 0);
 }
@@ -210,7 +210,7 @@ void TstListados::busquedaPorApellido()
                                {"_a", {}},
                                {"x' or '1'='1", {}}};
     for (const Caso& c : casos) {
-        prueba::Teclear(f, "txtBuscar", c.texto);
+        prueba::teclear(f, "txtBuscar", c.texto);
         f.btnBuscar->click();
         QStringList r = apellidos(f);
         QStringList e = c.esperados;
@@ -219,7 +219,7 @@ void TstListados::busquedaPorApellido()
         QVERIFY2(r == e, qPrintable(c.texto + ": " + r.join(',')));
     }
     // Enter in the box searches too; an empty box leaves the list alone.
-    prueba::Teclear(f, "txtBuscar", QStringLiteral("Ve"));
+    prueba::teclear(f, "txtBuscar", QStringLiteral("Ve"));
     QTest::keyClick(f.txtBuscar, Qt::Key_Return);
     QCOMPARE(apellidos(f), QStringList{"Vega"});
     f.txtBuscar->clear();
@@ -228,7 +228,7 @@ void TstListados::busquedaPorApellido()
     f.btnVerTodos->click();
     QCOMPARE(f.qryEmps.cantidad(), 5);
     // A search that found nobody: "Ver" does nothing.
-    prueba::Teclear(f, "txtBuscar", QStringLiteral("Zz"));
+    prueba::teclear(f, "txtBuscar", QStringLiteral("Zz"));
     f.btnBuscar->click();
     prueba::DialogosGuion dialogos;
     f.btnVer->click();
@@ -245,7 +245,7 @@ void TstListados::diarioConConversionImprimeYExporta()
     prueba::ImpresoraFalsa impresora;
     QTemporaryDir dir;
     TfrmSelEmpleado f;
-    prueba::Teclear(f, "txtBuscar", QStringLiteral("Gar"));
+    prueba::teclear(f, "txtBuscar", QStringLiteral("Gar"));
     f.btnBuscar->click();
     f.dtpDesde->setDate(kLunes);
     f.dtpHasta->setDate(kLunes.addDays(1));
@@ -255,7 +255,7 @@ void TstListados::diarioConConversionImprimeYExporta()
         visto = true;
         captura(r, QStringLiteral("TfrmReporteEmpleado"));
         QCOMPARE(r.lblEmp->text(), QStringLiteral("García Ana"));
-        QCOMPARE(r.lblDesde->text(), FechaHora::Formatear("ddd, dd-mmm-yyyy", FechaHora::DesdeFecha(kLunes)));
+        QCOMPARE(r.lblDesde->text(), FechaHora::formatear("ddd, dd-mmm-yyyy", FechaHora::desdeFecha(kLunes)));
         QCOMPARE(r.grd->model()->rowCount(), 4); // two days, totals, conversion
         // 40 + 40 minutes late: the totals keep 01:20, the next row turns
         // 60 of them into one absence and leaves 00:20.
@@ -268,10 +268,10 @@ void TstListados::diarioConConversionImprimeYExporta()
         r.btnImprimir->click();
         QCOMPARE(impresora.disenos.size(), 2);
         QCOMPARE(impresora.previas, QList<bool>({true, true}));
-        const QList<QStringList> tabla = LeerReporte(dm->db, 14);
+        const QList<QStringList> tabla = leerReporte(dm->db, 14);
         QCOMPARE(tabla.size(), 4);
         QCOMPARE(tabla[2][0], QStringLiteral("***TOTALES***"));
-        QCOMPARE(impresora.disenos[1].filas, LeerReporte(dm->db, 12));
+        QCOMPARE(impresora.disenos[1].filas, leerReporte(dm->db, 12));
         QCOMPARE(impresora.disenos[1].empresa, QStringLiteral("Acme S.A."));
         QCOMPARE(impresora.disenos[1].lineas[1].valor, QStringLiteral("García Ana"));
 
@@ -338,7 +338,7 @@ void TstListados::variosEmpleadosConRangosPropios()
     QTreeWidgetItem* vega = nullptr;
     for (int i = 0; i < 5; ++i) {
         QTreeWidgetItem* it = f.lv->topLevelItem(i);
-        QCOMPARE(TfrmSelEmpleadosReporte::Desde(it), kLunes);
+        QCOMPARE(TfrmSelEmpleadosReporte::desde(it), kLunes);
         QCOMPARE(it->text(TfrmSelEmpleadosReporte::ColHasta), kLunes.addDays(1).toString("dd/MM/yyyy"));
         if (it->data(0, Qt::UserRole).toInt() == garcia_) garcia = it;
         if (it->data(0, Qt::UserRole).toInt() == vega_) vega = it;
@@ -365,7 +365,7 @@ void TstListados::variosEmpleadosConRangosPropios()
         c.btnAceptar->click();
     });
     f.ToolButton3->click();
-    QCOMPARE(TfrmSelEmpleadosReporte::Desde(garcia), kLunes.addDays(-10));
+    QCOMPARE(TfrmSelEmpleadosReporte::desde(garcia), kLunes.addDays(-10));
     QCOMPARE(garcia->text(TfrmSelEmpleadosReporte::ColHasta), kLunes.addDays(10).toString("dd/MM/yyyy"));
     f.lv->setCurrentItem(vega);
     dialogos.responder<TfrmCambiarDesdeHasta>([&](TfrmCambiarDesdeHasta& c) {
@@ -380,7 +380,7 @@ void TstListados::variosEmpleadosConRangosPropios()
         c.btnCancelar->click();
     });
     f.ToolButton3->click();
-    QCOMPARE(TfrmSelEmpleadosReporte::Desde(vega), kLunes.addDays(5));
+    QCOMPARE(TfrmSelEmpleadosReporte::desde(vega), kLunes.addDays(5));
 
     bool visto = false;
     dialogos.responder<TfrmListarReporteEmpleados>([&](TfrmListarReporteEmpleados& r) {
@@ -393,7 +393,7 @@ void TstListados::variosEmpleadosConRangosPropios()
         QCOMPARE(fila(r.grd, 1), QStringList({"V1", " Vega Luis", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
                                               "00:00", "0", "0", "00:00"}));
         r.btnImprimir->click();
-        const QList<QStringList> tabla = LeerReporte(dm->db, 14);
+        const QList<QStringList> tabla = leerReporte(dm->db, 14);
         QCOMPARE(tabla.size(), 2);
         QCOMPARE(tabla[0][1], QStringLiteral("García Ana")); // without the screen's leading blank
         QCOMPARE(impresora.previas, QList<bool>{false});
@@ -416,13 +416,13 @@ void TstListados::variosSinMarcarYReglasDeFechas()
     // individual range is reset.
     f.dtpHasta->setDate(kLunes);
     f.dtpDesde->setDate(kLunes);
-    TfrmSelEmpleadosReporte::FijarRango(f.lv->topLevelItem(0), kLunes.addDays(-3), kLunes.addDays(-2));
+    TfrmSelEmpleadosReporte::fijarRango(f.lv->topLevelItem(0), kLunes.addDays(-3), kLunes.addDays(-2));
     f.dtpDesde->setDate(kLunes.addDays(3));
     QCOMPARE(f.dtpHasta->date(), kLunes.addDays(3));
-    QCOMPARE(TfrmSelEmpleadosReporte::Desde(f.lv->topLevelItem(0)), kLunes.addDays(3));
+    QCOMPARE(TfrmSelEmpleadosReporte::desde(f.lv->topLevelItem(0)), kLunes.addDays(3));
     f.dtpHasta->setDate(kLunes.addDays(1));
     QCOMPARE(f.dtpDesde->date(), kLunes.addDays(1));
-    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(f.lv->topLevelItem(4)), kLunes.addDays(1));
+    QCOMPARE(TfrmSelEmpleadosReporte::hasta(f.lv->topLevelItem(4)), kLunes.addDays(1));
 
     // The "ID" heading ticks every row, then clears them; other headings do nothing.
     auto marcados = [&] {
@@ -442,7 +442,7 @@ void TstListados::sumasPasanDe24Horas()
 {
     prueba::DialogosGuion dialogos;
     TfrmSelEmpleado f;
-    prueba::Teclear(f, "txtBuscar", QStringLiteral("Ruiz"));
+    prueba::teclear(f, "txtBuscar", QStringLiteral("Ruiz"));
     f.btnBuscar->click();
     f.dtpDesde->setDate(kLunes);
     f.dtpHasta->setDate(kLunes.addDays(21));
@@ -459,7 +459,7 @@ void TstListados::turnoMalformadoTerminaElCalculo()
     prueba::MensajesGuion msg;
     prueba::DialogosGuion dialogos;
     TfrmSelEmpleado f;
-    prueba::Teclear(f, "txtBuscar", QStringLiteral("Soto"));
+    prueba::teclear(f, "txtBuscar", QStringLiteral("Soto"));
     f.btnBuscar->click();
     f.btnVer->click();
     QCOMPARE(dialogos.abiertos(), 0);
@@ -485,7 +485,7 @@ void TstListados::columnasCrecenConSuContenido()
     anio.totales.HED = THora{3160, 30};
     anio.totales.HRET = THora{12, 5};
     TReporteItemN corto{QStringLiteral("E2"), QStringLiteral("Bravo Eva"), {}};
-    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({anio, corto}, dia(kLunes), dia(kLunes.addDays(364))));
+    TfrmListarReporteEmpleados v(documentoTotalesEmpleados({anio, corto}, dia(kLunes), dia(kLunes.addDays(364))));
     cabenEnteras(v.grd, {58, 249, 26, 26, 26, 26, 26, 41, 41, 41, 41, 25, 25, 41});
     // Columns whose texts fit keep their width.
     QCOMPARE(v.grd->columnWidth(0), 58);
@@ -501,7 +501,7 @@ void TstListados::columnasCrecenConSuContenido()
         rep.totales.agregar(d);
     }
     TfrmReporteEmpleado r(
-        DocumentoTotalesDiarios(rep, QStringLiteral("Ruiz Eva"), dia(kLunes), dia(kLunes.addDays(21))));
+        documentoTotalesDiarios(rep, QStringLiteral("Ruiz Eva"), dia(kLunes), dia(kLunes.addDays(21))));
     QCOMPARE(fila(r.grd, 22)[6], QStringLiteral("176:00"));
     cabenEnteras(r.grd, {175, 46, 46, 46, 46, 46, 46, 46, 46, 46, 46, 46});
     QCOMPARE(r.grd->columnWidth(0), 175);
@@ -515,17 +515,17 @@ void TstListados::exportarProponeNombreYCarpeta()
     qputenv("HOME", casa.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")).toUtf8());
     QVERIFY(QDir(casa.path()).mkpath(QStringLiteral("Documents")));
-    OlvidarCarpetaExportar();
+    olvidarCarpetaExportar();
     const auto restaurar = qScopeGuard([&] {
         qputenv("HOME", home);
         qputenv("XDG_CONFIG_HOME", config);
-        OlvidarCarpetaExportar();
+        olvidarCarpetaExportar();
     });
 
     prueba::MensajesGuion msg;
     QTemporaryDir dir;
     TReporteItemN ana{QStringLiteral("E1"), QStringLiteral("Zapata Ana"), {}};
-    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({ana}, dia(kLunes), dia(kLunes.addDays(27))));
+    TfrmListarReporteEmpleados v(documentoTotalesEmpleados({ana}, dia(kLunes), dia(kLunes.addDays(27))));
 
     // "totales.csv" typed under the PDF filter is a CSV named so.
     const QString csv = dir.filePath(QStringLiteral("totales.csv"));
@@ -603,11 +603,11 @@ void TstListados::destinoElegido()
     QFETCH(QString, filtro);
     QFETCH(QString, archivo);
     QFETCH(bool, pdf);
-    const std::optional<DestinoExportar> d = DestinoElegido(ruta, filtro);
+    const std::optional<DestinoExportar> d = ::destinoElegido(ruta, filtro);
     QVERIFY(d);
     QCOMPARE(d->ruta, archivo);
     QCOMPARE(d->pdf, pdf);
-    QVERIFY(!DestinoElegido(QString(), FiltroPdf)); // cancelled
+    QVERIFY(!::destinoElegido(QString(), FiltroPdf)); // cancelled
 }
 
 void TstListados::relojInstalado()
@@ -619,26 +619,26 @@ void TstListados::relojInstalado()
     TfrmSelEmpleadosReporte v;
     QCOMPARE(v.dtpDesde->date(), QDate(2031, 7, 15));
     QCOMPARE(v.dtpHasta->date(), QDate(2031, 7, 15));
-    QCOMPARE(TfrmSelEmpleadosReporte::Hasta(v.lv->topLevelItem(0)), QDate(2031, 7, 15));
+    QCOMPARE(TfrmSelEmpleadosReporte::hasta(v.lv->topLevelItem(0)), QDate(2031, 7, 15));
     TfrmSelEmpleado s;
     QCOMPARE(s.dtpDesde->date(), QDate(2031, 7, 15));
 
     // The print's date and time.
     prueba::ImpresoraFalsa impresora;
-    TfrmListarReporteEmpleados r(DocumentoTotalesEmpleados({}, dia(kLunes), dia(kLunes)));
+    TfrmListarReporteEmpleados r(documentoTotalesEmpleados({}, dia(kLunes), dia(kLunes)));
     r.btnImprimir->click();
     QCOMPARE(impresora.disenos.size(), 1);
     QCOMPARE(impresora.disenos[0].fecha,
-             FechaHora::Formatear("ddd", dia(QDate(2031, 7, 15))) + QStringLiteral(", 15/jul/2031 - 10:05 AM"));
+             FechaHora::formatear("ddd", dia(QDate(2031, 7, 15))) + QStringLiteral(", 15/jul/2031 - 10:05 AM"));
 }
 
 void TstListados::nombresEnUnaLinea()
 {
     TReporteItemN raro{QStringLiteral("E1"), QStringLiteral("Zapata\nAna"), {}};
-    TfrmListarReporteEmpleados v(DocumentoTotalesEmpleados({raro}, dia(kLunes), dia(kLunes)));
+    TfrmListarReporteEmpleados v(documentoTotalesEmpleados({raro}, dia(kLunes), dia(kLunes)));
     QCOMPARE(fila(v.grd, 0)[1], QStringLiteral(" Zapata Ana"));
     ReporteDiario rep;
-    TfrmReporteEmpleado r(DocumentoTotalesDiarios(rep, QStringLiteral("Zapata\r\nAna"), dia(kLunes), dia(kLunes)));
+    TfrmReporteEmpleado r(documentoTotalesDiarios(rep, QStringLiteral("Zapata\r\nAna"), dia(kLunes), dia(kLunes)));
     QCOMPARE(r.lblEmp->text(), QStringLiteral("Zapata  Ana"));
     // The banner of every dialog.
     DialogoTavix d(nullptr, QStringLiteral("Uno\nDos\tTres"));

@@ -33,7 +33,7 @@ const QString kClaveLarga = QString(60, QLatin1Char('x')) + QStringLiteral("ÑAN
 
 // Answers the login dialog by typing a name and a password and pressing
 // "Aceptar"; a dialog still open after that is cancelled. No name: cancel.
-MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
+MostrarLoginFn teclear(const QString& usuario, const QString& clave)
 {
     return [usuario, clave](TfrmLogin& d) -> int {
         d.show();
@@ -51,16 +51,16 @@ MostrarLoginFn Teclear(const QString& usuario, const QString& clave)
 // `mostrar` answers its login dialogs.
 struct Terminal {
     prueba::TerminalDePrueba falsos;
-    MostrarLoginFn mostrar = Teclear({}, {});
+    MostrarLoginFn mostrar = teclear({}, {});
     std::unique_ptr<TfrmMain> v;
 
     Terminal()
     {
         v = std::make_unique<TfrmMain>(falsos.dependencias());
-        ConectarSesion(*v, [this](TfrmLogin& d) { return mostrar(d); });
+        conectarSesion(*v, [this](TfrmLogin& d) { return mostrar(d); });
     }
 
-    QList<QAction*> guardados() { return AccionesConPermiso(v.get()); }
+    QList<QAction*> guardados() { return accionesConPermiso(v.get()); }
     // Enabled state of the thirteen guarded items as "1"/"0", in rights order.
     QString estadoMenu()
     {
@@ -121,7 +121,7 @@ void TstLogin::initTestCase()
     for (const auto& u : usuarios) {
         q.agregar();
         q.asignar(QStringLiteral("usuario"), u.first);
-        q.asignar(QStringLiteral("clave"), u.first == QLatin1String("largo") ? Claves::Hash(kClaveLarga) : hash);
+        q.asignar(QStringLiteral("clave"), u.first == QLatin1String("largo") ? Claves::hash(kClaveLarga) : hash);
         q.asignar(QStringLiteral("flags"), u.second);
         q.grabar();
     }
@@ -217,7 +217,7 @@ void TstLogin::validar()
     QCOMPARE(d.isVisible(), !entra);
     QCOMPARE(d.result(), entra ? int(QDialog::Accepted) : 0);
     QCOMPARE(d.Permisos(), permisos);
-    QCOMPARE(d.Usuario(), usuario);
+    QCOMPARE(d.usuario(), usuario);
     if (!entra) QCOMPARE(d.focusWidget(), d.txtUsuario());
     // A failed login says nothing.
     QVERIFY(guion.registro().isEmpty());
@@ -259,7 +259,7 @@ void TstLogin::loginAutomatico()
             // The attempt is posted once the dialog is shown.
             QCoreApplication::processEvents();
             visto = !d.isVisible()          ? QStringLiteral("entra")
-                    : d.IntentoAutomatico() ? QStringLiteral("falla")
+                    : d.intentoAutomatico() ? QStringLiteral("falla")
                                             : QStringLiteral("nada");
             nombre = d.txtUsuario()->text();
             clave = d.txtClave()->text();
@@ -453,7 +453,7 @@ void TstLogin::usuarioSinMinimizarNiSalir()
 {
     prueba::MensajesGuion guion;
     Terminal t;
-    t.mostrar = Teclear(QStringLiteral("portero"), QStringLiteral("admin"));
+    t.mostrar = teclear(QStringLiteral("portero"), QStringLiteral("admin"));
     t.arrancar();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("portero"));
     QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111001"));
@@ -470,7 +470,7 @@ void TstLogin::usuarioSinMinimizarNiSalir()
     QVERIFY(guion.registro().isEmpty());
 
     // Once someone allowed to is logged in, both minimize.
-    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("admin"));
     t.v->accion(QStringLiteral("smnuCambiarUsuario"))->trigger();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("admin"));
     t.v->smnuMinimizarClick();
@@ -488,7 +488,7 @@ void TstLogin::loginInicialCancelado()
     int dialogos = 0;
     t.mostrar = [&dialogos](TfrmLogin& d) -> int {
         ++dialogos;
-        return Teclear({}, {})(d);
+        return teclear({}, {})(d);
     };
     t.v->show();
     QTRY_VERIFY(!t.v->isVisible());
@@ -503,20 +503,20 @@ void TstLogin::cambiarUsuario()
 {
     prueba::MensajesGuion guion;
     Terminal t;
-    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("admin"));
     t.arrancar();
     QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111111"));
     QAction* cambiar = t.v->accion(QStringLiteral("smnuCambiarUsuario"));
 
     // Another user: the menu follows the new rights.
-    t.mostrar = Teclear(QStringLiteral("jefe"), QStringLiteral("admin"));
+    t.mostrar = teclear(QStringLiteral("jefe"), QStringLiteral("admin"));
     cambiar->trigger();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("jefe"));
     QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
 
     // A change that fails (wrong password, then cancelled) keeps the menu,
     // but nothing is allowed any more: no minimizing, closing without a question.
-    t.mostrar = Teclear(QStringLiteral("admin"), QStringLiteral("otra"));
+    t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("otra"));
     cambiar->trigger();
     QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
     QCOMPARE(t.v->PermisosUsuario, QString());

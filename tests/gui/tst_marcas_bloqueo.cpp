@@ -26,7 +26,7 @@ namespace {
 
 using prueba::SonidosFalsos;
 
-TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(10, 0, 0)); }
+TDateTime martes() { return codificar(QDate(2024, 3, 5), QTime(10, 0, 0)); }
 
 const QString kEntrada = QStringLiteral("MARCO ENTRADA");
 const QString kSalida = QStringLiteral("MARCO SALIDA");
@@ -69,8 +69,8 @@ void TstMarcasBloqueo::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
     carpeta = &base->carpeta();
-    QDir().mkpath(RutaCapturas());
-    reloj.fijar(Martes());
+    QDir().mkpath(rutaCapturas());
+    reloj.fijar(martes());
     sonidos = SonidosFalsos();
 }
 
@@ -83,7 +83,7 @@ void TstMarcasBloqueo::cleanup()
 int TstMarcasBloqueo::agregar(const QString& apellidos, const QString& pin, int uevento, TDateTime ent,
                               const QString& ci)
 {
-    return prueba::Agregar(*dm, "empleados",
+    return prueba::agregar(*dm, "empleados",
                            {{"apellidos", apellidos},
                             {"nombres", "N"},
                             {"pin", pin},
@@ -147,8 +147,8 @@ void TstMarcasBloqueo::failedMarkDoesNotPrefixTheNextPin()
     if (pedirCI) QTest::keyClick(ventana.get(), Qt::Key_Return); // empty card number matches
     QCOMPARE(msg.registro().size(), 1);
     QVERIFY(msg.registro()[0].texto.contains("Los datos no cumplen una regla de la base de datos."));
-    QVERIFY(ventana->Logica().Pin().isEmpty());
-    QCOMPARE(ventana->Logica().Paso(), 0);
+    QVERIFY(ventana->logica().pin().isEmpty());
+    QCOMPARE(ventana->logica().paso(), 0);
 
     escribir("3");
     QTest::keyClick(ventana.get(), Qt::Key_Return);
@@ -186,14 +186,14 @@ void TstMarcasBloqueo::decisionFollowsTheStoredRow()
     QFETCH(int, pares);
     QFETCH(int, uDespues);
     bBloquearEntrada = regla;
-    const TDateTime entCache = Martes() - 0.2;
+    const TDateTime entCache = martes() - 0.2;
     const int id = agregar("ESPINOSA", "7", uCache, entCache);
     prueba::MensajesGuion msg;
     crear();
     QCOMPARE(ventana->EmpleadosActivos()[0].uevento, uCache);
 
     // Another program changes the employee behind the terminal's back.
-    const TDateTime entGuardada = Martes() - entGuardadaHace;
+    const TDateTime entGuardada = martes() - entGuardadaHace;
     {
         Database otra;
         otra.abrir(carpeta->archivo("data.data"), ClaveBaseDatos);
@@ -203,15 +203,15 @@ void TstMarcasBloqueo::decisionFollowsTheStoredRow()
         q.editar();
         q.asignar("uevento", uGuardado);
         if (uGuardado == 1) q.asignar("ent", entGuardada);
-        else q.asignar("sal", Martes() - 0.05);
+        else q.asignar("sal", martes() - 0.05);
         q.grabar();
         if (uGuardado == 0) {
             Query m(otra, "SELECT * FROM marcas WHERE id_marca = -1");
             m.abrir();
             m.agregar();
-            m.asignar("ent", double(Dia(entCache)));
-            m.asignar("hent", double(MsDelDia(entCache)) / kMsPorDia);
-            m.asignar("sal", double(Dia(Martes())));
+            m.asignar("ent", double(dia(entCache)));
+            m.asignar("hent", double(msDelDia(entCache)) / kMsPorDia);
+            m.asignar("sal", double(dia(martes())));
             m.asignar("hsal", 0.4);
             m.asignar("id_emp", id);
             m.asignar("editado", false);
@@ -225,14 +225,14 @@ void TstMarcasBloqueo::decisionFollowsTheStoredRow()
     QTest::keyClick(ventana.get(), Qt::Key_Return);
     if (esperado.isEmpty()) {
         QCOMPARE(msg.registro().size(), 1);
-        QVERIFY(msg.registro()[0].texto.contains(Formatear("dddd, dd \"de\" mmmm \"del\" yyyy", entGuardada)));
+        QVERIFY(msg.registro()[0].texto.contains(formatear("dddd, dd \"de\" mmmm \"del\" yyyy", entGuardada)));
     } else {
         QCOMPARE(mensaje(), esperado);
         QVERIFY(msg.registro().isEmpty());
     }
     QCOMPARE(marcas(id) - paresAntes, pares);
     QCOMPARE(empleado(id)["uevento"].toInt(), uDespues);
-    if (esperado == kEntrada) QCOMPARE(empleado(id)["ent"].toDouble(), Martes());
+    if (esperado == kEntrada) QCOMPARE(empleado(id)["ent"].toDouble(), martes());
     if (esperado == kSalida) {
         // The pair starts at the entry the other program stored.
         Query m(dm->db, QStringLiteral("SELECT * FROM marcas WHERE id_emp = %1").arg(id));
@@ -242,7 +242,7 @@ void TstMarcasBloqueo::decisionFollowsTheStoredRow()
     // The cache now follows the stored row.
     QCOMPARE(ventana->EmpleadosActivos()[0].uevento, uDespues);
     if (uDespues == 1) QCOMPARE(ventana->EmpleadosActivos()[0].ent, empleado(id)["ent"].toDouble());
-    QVERIFY(ventana->Logica().Pin().isEmpty());
+    QVERIFY(ventana->logica().pin().isEmpty());
 }
 
 void TstMarcasBloqueo::writeLockHeldEightSeconds()

@@ -54,7 +54,7 @@ void cuandoAparezca(std::function<void(T&)> accion, std::shared_ptr<bool> sigue 
     });
 }
 
-void Teclear(QWidget& d, const char* caja, const QString& texto)
+void teclear(QWidget& d, const char* caja, const QString& texto)
 {
     auto* e = d.findChild<QLineEdit*>(QLatin1String(caja));
     QVERIFY2(e, caja);
@@ -63,7 +63,7 @@ void Teclear(QWidget& d, const char* caja, const QString& texto)
 }
 
 // The login dialog answered with a name and a password.
-MostrarLoginFn Entrar(const QString& usuario, const QString& clave)
+MostrarLoginFn entrar(const QString& usuario, const QString& clave)
 {
     return [usuario, clave](TfrmLogin& d) -> int {
         d.show();
@@ -100,7 +100,7 @@ void TstMenu::initTestCase()
 {
     Fullscreen = false;
     base_ = std::make_unique<prueba::BasePrueba>();
-    terminal_.reloj.fijar(FechaHora::Codificar(QDate(2025, 3, 12), QTime(9, 0)));
+    terminal_.reloj.fijar(FechaHora::codificar(QDate(2025, 3, 12), QTime(9, 0)));
     // Two supervisors with admin's password (its hash copied): one may see
     // the employees (position 3), the other may not.
     Query q(dm->db, QStringLiteral("select * from usuarios"));
@@ -114,7 +114,7 @@ void TstMenu::initTestCase()
         q.asignar(QStringLiteral("flags"), QString::fromLatin1(flags));
         q.grabar();
     }
-    prueba::Agregar(*dm, QStringLiteral("empleados"),
+    prueba::agregar(*dm, QStringLiteral("empleados"),
                     {{QStringLiteral("apellidos"), QStringLiteral("ARIAS")},
                      {QStringLiteral("nombres"), QStringLiteral("ANA")},
                      {QStringLiteral("pin"), QStringLiteral("11")},
@@ -127,8 +127,8 @@ void TstMenu::cleanup() { v_.reset(); }
 void TstMenu::arrancar(const QString& usuario)
 {
     v_ = std::make_unique<TfrmMain>(terminal_.dependencias());
-    ConectarSesion(*v_, Entrar(usuario, QStringLiteral("admin")));
-    ConectarMenu(*v_);
+    conectarSesion(*v_, entrar(usuario, QStringLiteral("admin")));
+    conectarMenu(*v_);
     v_->show();
     QTRY_VERIFY_WITH_TIMEOUT(!v_->LoginPendiente, 5000);
 }
@@ -149,10 +149,10 @@ void TstMenu::empleadosDesdeElMenuAgregaUnEmpleado()
         vistos << lista.banner()->Caption();
         cuandoAparezca<TfrmAddEmpleado>([&vistos](TfrmAddEmpleado& f) {
             vistos << f.banner()->Caption();
-            Teclear(f, "txtApellidos", QStringLiteral("nunez"));
-            Teclear(f, "txtNombres", QStringLiteral("zoe"));
-            Teclear(f, "txtCodigo", QStringLiteral("N1"));
-            Teclear(f, "txtPin", QStringLiteral("22"));
+            teclear(f, "txtApellidos", QStringLiteral("nunez"));
+            teclear(f, "txtNombres", QStringLiteral("zoe"));
+            teclear(f, "txtCodigo", QStringLiteral("N1"));
+            teclear(f, "txtPin", QStringLiteral("22"));
             f.findChild<QCheckBox*>(QStringLiteral("ckActivo"))->setChecked(true);
             QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
         });

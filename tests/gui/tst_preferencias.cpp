@@ -51,7 +51,7 @@ struct FilaOtros {
     bool sumar = false;
 };
 
-FilaOtros LeerOtrosDeBase()
+FilaOtros leerOtrosDeBase()
 {
     Query q(dm->db, "select * from otros");
     q.abrir();
@@ -59,19 +59,19 @@ FilaOtros LeerOtrosDeBase()
             q.entero("tolerancia"), q.booleano("SumarHorasFCP")};
 }
 
-QString LeerConfig(const QString& seccion, const QString& clave)
+QString leerConfig(const QString& seccion, const QString& clave)
 {
     return IniFile(RutaPrograma + "Config.ini").leerTexto(seccion, clave, "<falta>");
 }
 
-QStringList Textos(const QListWidget* l)
+QStringList textos(const QListWidget* l)
 {
     QStringList r;
     for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
     return r;
 }
 
-void Escribir(QSpinBox* caja, const QString& texto)
+void escribir(QSpinBox* caja, const QString& texto)
 {
     caja->setFocus();
     caja->selectAll();
@@ -126,7 +126,7 @@ void TstPreferencias::initTestCase()
 void TstPreferencias::init()
 {
     base_ = std::make_unique<prueba::BasePrueba>();
-    ValoresPorDefecto();
+    valoresPorDefecto();
 }
 
 void TstPreferencias::cleanup() { base_.reset(); }
@@ -148,25 +148,25 @@ void TstPreferencias::aceptarGuardaCadaValor()
     f.ckPedirCI->setChecked(true);
     f.ckIniciarConWindows->setChecked(true);
     f.ckIniciarConUsuario->setChecked(true);
-    prueba::Teclear(f, "txtUsuarioNombreDef", "jefe");
-    prueba::Teclear(f, "txtUsuarioPasswordDef", "s3creta");
+    prueba::teclear(f, "txtUsuarioNombreDef", "jefe");
+    prueba::teclear(f, "txtUsuarioPasswordDef", "s3creta");
     f.txtEmpresa->setText("Panadería Sol"); // typed keys are ASCII only
-    Escribir(f.txtMinTolerancia, "7");
-    Escribir(f.txtXMinutos1Falta, "45");
+    escribir(f.txtMinTolerancia, "7");
+    escribir(f.txtXMinutos1Falta, "45");
     f.ckMostrarNumeros->setChecked(true);
     f.ckBloquearEntrada->setChecked(true);
     f.ckFullscreen->setChecked(false);
-    prueba::Teclear(f, "txtMsg1", "Bienvenidos");
-    prueba::Teclear(f, "txtMsg2", "");
+    prueba::teclear(f, "txtMsg1", "Bienvenidos");
+    prueba::teclear(f, "txtMsg2", "");
     f.txtMsg3->setText("Hasta mañana");
     f.ckEnviarXEmail->setChecked(true);
-    prueba::Teclear(f, "txtEmailHost", "correo.sol.com");
-    prueba::Teclear(f, "txtEmailUsuario", "reloj@sol.com");
-    prueba::Teclear(f, "txtEmailPassword", "clave mail");
-    prueba::Teclear(f, "txtEmailPuerto", "587");
-    prueba::Teclear(f, "txtEmailDestino", "rrhh@sol.com");
-    prueba::Teclear(f, "txtEmailAsunto", "Marcas");
-    prueba::Teclear(f, "txtEmailCertificado", "correo-ca.pem");
+    prueba::teclear(f, "txtEmailHost", "correo.sol.com");
+    prueba::teclear(f, "txtEmailUsuario", "reloj@sol.com");
+    prueba::teclear(f, "txtEmailPassword", "clave mail");
+    prueba::teclear(f, "txtEmailPuerto", "587");
+    prueba::teclear(f, "txtEmailDestino", "rrhh@sol.com");
+    prueba::teclear(f, "txtEmailAsunto", "Marcas");
+    prueba::teclear(f, "txtEmailCertificado", "correo-ca.pem");
     msg.responder(0x0000FF); // red, for "Desde"
     f.btnColorDesdeClick();
 
@@ -198,17 +198,17 @@ void TstPreferencias::aceptarGuardaCadaValor()
     };
     for (const auto& [clave, valor] : config) {
         const QString seccion = QString(clave).startsWith("Color") ? "Interface" : "General";
-        QCOMPARE(LeerConfig(seccion, clave), QString::fromUtf8(valor));
+        QCOMPARE(leerConfig(seccion, clave), QString::fromUtf8(valor));
     }
-    QCOMPARE(LeerConfig("Interface", "Skin"), QStringLiteral("Tavix2"));
+    QCOMPARE(leerConfig("Interface", "Skin"), QStringLiteral("Tavix2"));
     // Holds passwords: the owner alone may read it.
     QCOMPARE(QFile(RutaPrograma + "Config.ini").permissions() & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
-    QVERIFY(QFile::exists(RutaAutoarranque()));
+    QVERIFY(QFile::exists(rutaAutoarranque()));
     QVERIFY(MostrarNumeros && bBloquearEntrada && PedirCI && !Fullscreen);
     QCOMPARE(sEmailPuerto, QStringLiteral("587"));
 
-    const FilaOtros o = LeerOtrosDeBase();
+    const FilaOtros o = leerOtrosDeBase();
     QCOMPARE(o.empresa, QStringLiteral("Panadería Sol"));
     QCOMPARE(o.tolerancia, 7);
     QVERIFY(o.sumar);
@@ -226,7 +226,7 @@ void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
 {
     prueba::TerminalFalso terminal;
     prueba::MensajesGuion msg;
-    const FilaOtros antes = LeerOtrosDeBase();
+    const FilaOtros antes = leerOtrosDeBase();
     const int colorAntes = ColorDesde;
     const QString hextrasAntes = HorasExtrasDiurnas;
     {
@@ -237,14 +237,14 @@ void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
             t.btnAceptarClick();
         });
         TfrmPreferencias f(terminal);
-        Escribir(f.txtMinTolerancia, "12");
+        escribir(f.txtMinTolerancia, "12");
         QCOMPARE(dm->Tolerancia, 12); // taken at once
-        prueba::Teclear(f, "txtEmpresa", "Otra");
+        prueba::teclear(f, "txtEmpresa", "Otra");
         QCOMPARE(dm->Empresa, QStringLiteral("Otra"));
         f.ckPedirCI->setChecked(true);
-        Escribir(f.txtXMinutos1Falta, "90");
+        escribir(f.txtXMinutos1Falta, "90");
         f.ckFullscreen->setChecked(false);
-        prueba::Teclear(f, "txtMsg1", "cambiado");
+        prueba::teclear(f, "txtMsg1", "cambiado");
         msg.responder(0x00FF00);
         f.btnColorDesdeClick();
         QCOMPARE(ColorDesde, 0x00FF00);
@@ -254,7 +254,7 @@ void TstPreferencias::cancelarDevuelveLoTomadoAlMomento()
         QVERIFY(!f.Aceptado);
     }
     // Nothing stored...
-    const FilaOtros o = LeerOtrosDeBase();
+    const FilaOtros o = leerOtrosDeBase();
     QCOMPARE(o.tolerancia, antes.tolerancia);
     QCOMPARE(o.empresa, antes.empresa);
     QCOMPARE(o.hextras, antes.hextras);
@@ -284,14 +284,14 @@ void TstPreferencias::aceptarSinPoderGuardarQuedaAbierto()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(antes);
     }
-    const FilaOtros otros = LeerOtrosDeBase();
+    const FilaOtros otros = leerOtrosDeBase();
     prueba::TerminalFalso terminal;
     prueba::MensajesGuion msg;
     TfrmPreferencias f(terminal);
     f.show();
     f.ckMostrarNumeros->setChecked(true);
-    prueba::Teclear(f, "txtEmailPassword", "nueva");
-    prueba::Teclear(f, "txtEmpresa", "Otra");
+    prueba::teclear(f, "txtEmailPassword", "nueva");
+    prueba::teclear(f, "txtEmpresa", "Otra");
     {
         ArchivoAtomico::FalloInyectado fallo(ArchivoAtomico::Paso::Escribir);
         f.btnOk->click();
@@ -305,14 +305,14 @@ void TstPreferencias::aceptarSinPoderGuardarQuedaAbierto()
     QFile config(ruta);
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.readAll(), antes);
-    QCOMPARE(LeerOtrosDeBase().empresa, otros.empresa);
+    QCOMPARE(leerOtrosDeBase().empresa, otros.empresa);
     QVERIFY(!MostrarNumeros);
     QVERIFY(!terminal.llamadas.contains("AplicarModoVentana"));
 
     // Space again: the same dialog accepts.
     f.btnOk->click();
     QVERIFY(f.Aceptado);
-    QCOMPARE(LeerConfig("General", "sEmailPassword"), QStringLiteral("nueva"));
+    QCOMPARE(leerConfig("General", "sEmailPassword"), QStringLiteral("nueva"));
     QCOMPARE(msg.inesperados(), 0);
 }
 
@@ -327,11 +327,11 @@ void TstPreferencias::tablaMalEnlazadaNoAbre_data()
     QTest::addColumn<Preferencia>("entrada");
     QTest::addColumn<bool>("valida");
     QTest::newRow("clave de Config.ini") << Preferencia::Config(&linea, &sEmailHost, Toma::AlAceptar) << true;
-    QTest::newRow("columna de otros") << Preferencia::Otros(&casilla, &Tdm::SumarHorasFCP, "SumarHorasFCP",
+    QTest::newRow("columna de otros") << Preferencia::otros(&casilla, &Tdm::SumarHorasFCP, "SumarHorasFCP",
                                                             Toma::AlMomento)
                                       << true;
     QTest::newRow("variable sin clave") << Preferencia::Config(&linea, &sinClave, Toma::AlAceptar) << false;
-    QTest::newRow("columna mal escrita") << Preferencia::Otros(&linea, &Tdm::Empresa, "empresas", Toma::AlMomento)
+    QTest::newRow("columna mal escrita") << Preferencia::otros(&linea, &Tdm::Empresa, "empresas", Toma::AlMomento)
                                          << false;
     QTest::newRow("casilla con un texto") << Preferencia::Config(&casilla, &sEmailHost, Toma::AlAceptar) << false;
     QTest::newRow("línea con un número") << Preferencia::Config(&linea, &XMinutos1Falta, Toma::AlMomento) << false;
@@ -343,7 +343,7 @@ void TstPreferencias::tablaMalEnlazadaNoAbre()
     QFETCH(bool, valida);
     bool lanzada = false;
     try {
-        ComprobarPreferencias({entrada});
+        comprobarPreferencias({entrada});
     } catch (const std::logic_error&) {
         lanzada = true;
     }
@@ -383,7 +383,7 @@ void TstPreferencias::cajasNumericas()
     f.show();
     auto* s = f.findChild<QSpinBox*>(caja);
     s->setValue(3);
-    Escribir(s, texto);
+    escribir(s, texto);
     QCOMPARE(s->value(), valor);
     QCOMPARE(s->text(), QString::number(valor));
 }
@@ -403,7 +403,7 @@ void TstPreferencias::pielesYAplicar()
     prueba::TerminalFalso terminal;
     {
         TfrmPreferencias f(terminal);
-        QCOMPARE(Textos(f.lbSkins), QStringList({"azul", "Tavix2", "Verde"}));
+        QCOMPARE(textos(f.lbSkins), QStringList({"azul", "Tavix2", "Verde"}));
         QCOMPARE(f.lbSkins->currentItem()->text(), QStringLiteral("Tavix2"));
         f.lbSkins->setCurrentRow(2);
         f.btnAplicarSkin->click();
@@ -441,7 +441,7 @@ void TstPreferencias::logoElegidoYQuitado()
     QVERIFY(LogoFile.isEmpty() && f.txtLogoFIle->text().isEmpty());
     QCOMPARE(terminal.llamadas, QStringList({"CargarLogo", "CargarLogo"}));
     f.btnOk->click();
-    QCOMPARE(LeerConfig("Interface", "LogoFile"), QString());
+    QCOMPARE(leerConfig("Interface", "LogoFile"), QString());
 }
 
 void TstPreferencias::camaras()
@@ -451,17 +451,17 @@ void TstPreferencias::camaras()
         prueba::TerminalFalso terminal;
         sCamara = "Vieja";
         TfrmPreferencias f(terminal);
-        QCOMPARE(Textos(f.lbCamaras), QStringList({"< Ninguna >"}));
+        QCOMPARE(textos(f.lbCamaras), QStringList({"< Ninguna >"}));
         QCOMPARE(f.lbCamaras->currentRow(), 0);
         f.btnOk->click();
         QCOMPARE(sCamara, QStringLiteral("< Ninguna >"));
-        QCOMPARE(LeerConfig("General", "sCamara"), QStringLiteral("< Ninguna >"));
+        QCOMPARE(leerConfig("General", "sCamara"), QStringLiteral("< Ninguna >"));
     }
     prueba::TerminalFalso terminal;
     terminal.camaras = {"Webcam USB", "Cámara HD", "alfa"};
     sCamara = "Webcam USB";
     TfrmPreferencias f(terminal);
-    QCOMPARE(Textos(f.lbCamaras), QStringList({"< Ninguna >", "alfa", "Cámara HD", "Webcam USB"}));
+    QCOMPARE(textos(f.lbCamaras), QStringList({"< Ninguna >", "alfa", "Cámara HD", "Webcam USB"}));
     QCOMPARE(f.lbCamaras->currentItem()->text(), QStringLiteral("Webcam USB"));
     // Chosen, but only taken by "Aceptar".
     f.lbCamaras->setCurrentRow(2);
@@ -474,9 +474,9 @@ void TstPreferencias::mensajesFechados()
 {
     // A day with messages stored with a time of day.
     const QDate dia(2026, 3, 4);
-    prueba::Agregar(*dm, "mensajes",
-                    {{"fecha", FechaHora::DesdeFecha(dia) + 0.5}, {"msg1", "a"}, {"msg2", "b"}, {"msg3", "c"}});
-    RelojFijo reloj(FechaHora::DesdeFecha(dia) + 0.25);
+    prueba::agregar(*dm, "mensajes",
+                    {{"fecha", FechaHora::desdeFecha(dia) + 0.5}, {"msg1", "a"}, {"msg2", "b"}, {"msg3", "c"}});
+    RelojFijo reloj(FechaHora::desdeFecha(dia) + 0.25);
     RelojInstalado instalado(reloj);
     prueba::TerminalFalso terminal;
     prueba::MensajesGuion msg;
@@ -504,7 +504,7 @@ void TstPreferencias::mensajesFechados()
     Query q(dm->db, "select * from mensajes order by fecha");
     q.abrir();
     q.ultimo();
-    QCOMPARE(q.fecha("fecha"), FechaHora::DesdeFecha(dia.addDays(1)));
+    QCOMPARE(q.fecha("fecha"), FechaHora::desdeFecha(dia.addDays(1)));
     QCOMPARE(q.texto("msg1"), QStringLiteral("Feliz día"));
     QCOMPARE(q.texto("msg2"), QStringLiteral("*"));
     QCOMPARE(q.texto("msg3"), QStringLiteral("*"));
@@ -513,12 +513,12 @@ void TstPreferencias::mensajesFechados()
     f.grdMensajes->selectRow(0);
     msg.responder(false);
     f.btnDelMensaje->click();
-    QCOMPARE(prueba::Contar("select * from mensajes"), 2);
+    QCOMPARE(prueba::contar("select * from mensajes"), 2);
     QCOMPARE(msg.registro().last().titulo, QStringLiteral("Eliminar"));
     QCOMPARE(msg.registro().last().texto, QStringLiteral("¿Desea eliminar estos mensajes?"));
     msg.responder(true);
     f.btnDelMensaje->click();
-    QCOMPARE(prueba::Contar("select * from mensajes"), 1);
+    QCOMPARE(prueba::contar("select * from mensajes"), 1);
     QCOMPARE(f.grdMensajes->model()->rowCount(), 1);
     QCOMPARE(msg.inesperados(), 0);
     QCOMPARE(dialogos.inesperados(), 0);
@@ -544,7 +544,7 @@ void TstPreferencias::excepciones()
         f.btnAgregar->click();
         msg.responder(QString()); // cancelled: nothing
         f.btnAgregar->click();
-        QCOMPARE(Textos(f.lbExcepciones), QStringList({"A1", "B2", "C3"}));
+        QCOMPARE(textos(f.lbExcepciones), QStringList({"A1", "B2", "C3"}));
         f.lbExcepciones->setCurrentRow(1);
         f.btnEliminar->click();
         // Still only in the dialog.
@@ -561,10 +561,10 @@ void TstPreferencias::excepciones()
 void TstPreferencias::botonExcepcionesSoloConShiftCtrl()
 {
     // From the menu, with the keys the command was chosen with.
-    prueba::TerminalDePrueba terminal(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
+    prueba::TerminalDePrueba terminal(FechaHora::desdeFecha(QDate(2026, 3, 4)));
     TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
-    ConectarMenu(v);
+    conectarMenu(v);
 
     const QList<std::pair<Qt::KeyboardModifiers, bool>> casos = {
         {Qt::NoModifier, false},
@@ -591,7 +591,7 @@ void TstPreferencias::botonExcepcionesSoloConShiftCtrl()
 
 void TstPreferencias::mostrarNumerosEnLaTerminal()
 {
-    prueba::TerminalDePrueba terminal(FechaHora::DesdeFecha(QDate(2026, 3, 4)));
+    prueba::TerminalDePrueba terminal(FechaHora::desdeFecha(QDate(2026, 3, 4)));
     TfrmMain v(terminal.dependencias());
     v.IniciarTerminal();
     auto* pin = v.findChild<QLabel*>("lblPin");
@@ -605,9 +605,9 @@ void TstPreferencias::mostrarNumerosEnLaTerminal()
         f.btnOk->click();
         QVERIFY(f.Aceptado);
     }
-    QCOMPARE(LeerConfig("General", "MostrarNumeros"), QStringLiteral("1"));
+    QCOMPARE(leerConfig("General", "MostrarNumeros"), QStringLiteral("1"));
     // The PIN typed before is gone; what is typed now shows its digits.
-    QCOMPARE(v.Logica().Pin(), QString());
+    QCOMPARE(v.logica().pin(), QString());
     QTest::keyClick(&v, Qt::Key_4);
     QTest::keyClick(&v, Qt::Key_2);
     QCOMPARE(pin->text(), QStringLiteral("42"));
@@ -619,8 +619,8 @@ void TstPreferencias::rangoHorasExtrasCambiaLosTotales()
     // of overtime before the turn.
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
-    const int horario = prueba::Agregar(*dm, "horarios", h, "id_horario");
-    const int emp = prueba::Agregar(*dm, "empleados",
+    const int horario = prueba::agregar(*dm, "horarios", h, "id_horario");
+    const int emp = prueba::agregar(*dm, "empleados",
                                     {{"apellidos", "Ruiz"},
                                      {"nombres", "Eva"},
                                      {"codigo", "R1"},
@@ -629,17 +629,17 @@ void TstPreferencias::rangoHorasExtrasCambiaLosTotales()
                                      {"uevento", -1},
                                      {"activo", true}},
                                     "id_emp");
-    const TDateTime dia = FechaHora::DesdeFecha(QDate(2024, 3, 4));
-    prueba::Agregar(*dm, "marcas",
+    const TDateTime dia = FechaHora::desdeFecha(QDate(2024, 3, 4));
+    prueba::agregar(*dm, "marcas",
                     {{"id_emp", emp},
                      {"ent", dia},
-                     {"hent", FechaHora::DesdeHora(7, 0)},
+                     {"hent", FechaHora::desdeHora(7, 0)},
                      {"sal", dia},
-                     {"hsal", FechaHora::DesdeHora(12, 0)},
+                     {"hsal", FechaHora::desdeHora(12, 0)},
                      {"editado", false}});
     auto totales = [] {
         QProcess p;
-        p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
+        p.start(prueba::carpetaProgramaCompilado() + "tavix-cli",
                 {"--carpeta", RutaPrograma, "totales", "--desde", "2024-03-04", "--hasta", "2024-03-04", "--csv"});
         if (!p.waitForFinished(60000)) qFatal("tavix-cli no terminó");
         const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
@@ -655,7 +655,7 @@ void TstPreferencias::rangoHorasExtrasCambiaLosTotales()
     QString caption, inicial;
     dialogos.responder<TfrmModTurno>([&](TfrmModTurno& t) {
         caption = t.windowTitle();
-        inicial = t.Turno();
+        inicial = t.turno();
         t.dtpEntrada->setTime(QTime(7, 30));
         t.dtpSalida->setTime(QTime(21, 5));
         t.btnAceptarClick();
@@ -667,7 +667,7 @@ void TstPreferencias::rangoHorasExtrasCambiaLosTotales()
     QCOMPARE(f.txtHExtrasDiurnas->text(), QStringLiteral("07:30-21:05"));
     QCOMPARE(HorasExtrasDiurnas, QStringLiteral("07:30-21:05"));
     f.btnOk->click();
-    QCOMPARE(LeerOtrosDeBase().hextras, QStringLiteral("07:30-21:05"));
+    QCOMPARE(leerOtrosDeBase().hextras, QStringLiteral("07:30-21:05"));
     // 07:00-07:30 now falls outside the window: night overtime.
     QCOMPARE(totales(), QStringLiteral("00:30 00:30"));
 }
@@ -680,8 +680,8 @@ void TstPreferencias::paginasEnPantalla()
     Skin = "Tavix2";
     QDir().mkpath(RutaPrograma + "Skins/Tavix2");
     QFile(RutaPrograma + "Skins/Tavix2/Skin.ini").open(QIODevice::WriteOnly);
-    prueba::Agregar(*dm, "mensajes",
-                    {{"fecha", FechaHora::DesdeFecha(QDate(2026, 3, 4))},
+    prueba::agregar(*dm, "mensajes",
+                    {{"fecha", FechaHora::desdeFecha(QDate(2026, 3, 4))},
                      {"msg1", "Feliz aniversario"},
                      {"msg2", "*"},
                      {"msg3", "*"}});

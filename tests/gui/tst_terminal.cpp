@@ -37,17 +37,17 @@ using prueba::CamaraFalsa;
 using prueba::SonidosFalsos;
 
 // What the fake camera sees: a small dark green frame.
-QImage FrameVerde()
+QImage frameVerde()
 {
     QImage img(32, 24, QImage::Format_RGB888);
     img.fill(Qt::darkGreen);
     return img;
 }
 
-TDateTime Martes() { return Codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
+TDateTime martes() { return codificar(QDate(2024, 3, 5), QTime(8, 0, 0)); }
 
 // Rows of the image that hold a pixel other than `fondo` (from column `desde`).
-int FilasConTinta(const QImage& img, const QColor& fondo, int desde = 0)
+int filasConTinta(const QImage& img, const QColor& fondo, int desde = 0)
 {
     int filas = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -60,7 +60,7 @@ int FilasConTinta(const QImage& img, const QColor& fondo, int desde = 0)
 }
 
 // Sum of the darkness of the text drawn black on white: heavier strokes, more ink.
-qint64 Tinta(const QFont& f, const QString& texto)
+qint64 tinta(const QFont& f, const QString& texto)
 {
     const QFontMetrics fm(f);
     QImage img(fm.horizontalAdvance(texto) + 20, fm.height() + 20, QImage::Format_RGB32);
@@ -77,7 +77,7 @@ qint64 Tinta(const QFont& f, const QString& texto)
 }
 
 // Contrast ratio of two colours (1 to 21), as accessibility guides measure it.
-double Contraste(const QColor& a, const QColor& b)
+double contraste(const QColor& a, const QColor& b)
 {
     auto luz = [](const QColor& c) {
         auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -87,11 +87,11 @@ double Contraste(const QColor& a, const QColor& b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QByteArray Foto(const QColor& color)
+QByteArray foto(const QColor& color)
 {
     QImage img(115, 115, QImage::Format_RGB32);
     img.fill(color);
-    return JpegCodec::Codificar(img, 90);
+    return JpegCodec::codificar(img, 90);
 }
 
 } // namespace
@@ -157,17 +157,17 @@ void TstTerminal::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
     carpeta = &base->carpeta();
-    const QString compilado = prueba::CarpetaProgramaCompilado();
+    const QString compilado = prueba::carpetaProgramaCompilado();
     QDir().mkpath(carpeta->archivo("Skins"));
-    QDir().mkpath(RutaCapturas());
+    QDir().mkpath(rutaCapturas());
     for (const char* piel : {"Tavix2", "Grafito"})
         QFile::link(compilado + "Skins/" + piel, carpeta->archivo(QStringLiteral("Skins/") + piel));
     for (const char* f : {"bien.wav", "mal.wav", "Logo.bmp"}) QFile::link(compilado + f, carpeta->archivo(f));
     Skin = QStringLiteral("Tavix2");
-    reloj.fijar(Martes());
+    reloj.fijar(martes());
     sonidos = SonidosFalsos();
     camara = CamaraFalsa();
-    camara.frame = FrameVerde();
+    camara.frame = frameVerde();
 }
 
 void TstTerminal::cleanup()
@@ -256,7 +256,7 @@ void TstTerminal::fontsNeverFallToDingbats()
     crear();
     const QString marcar = QFontInfo(control<TBitmapButton>("btnMarcar")->font()).family();
     QVERIFY2(marcar == "Impact" || marcar == "Liberation Sans Narrow", qPrintable(marcar));
-    const QString mensajes = QFontInfo(ventana->FuenteMensajes()).family();
+    const QString mensajes = QFontInfo(ventana->fuenteMensajes()).family();
     QVERIFY2(!mensajes.startsWith("D05") && !mensajes.contains("Ding"), qPrintable(mensajes));
     QCOMPARE(control<QListWidget>("lbEmps")->font().pixelSize(), 17);
     QVERIFY(control<QListWidget>("lbEmps")->font().bold());
@@ -275,10 +275,10 @@ void TstTerminal::digitsButtonsAndKeys()
     QTest::mouseClick(control<TBitmapButton>("btn2"), Qt::LeftButton);
     QTest::keyClick(v, Qt::Key_3);
     QTest::keyClick(control<QListWidget>("lbEmps"), Qt::Key_4, Qt::KeypadModifier);
-    QCOMPARE(v->Logica().Pin(), QStringLiteral("1234"));
+    QCOMPARE(v->logica().pin(), QStringLiteral("1234"));
     QCOMPARE(pin->text(), QStringLiteral("****"));
     escribir(v, "567890123456"); // 16 digits in all
-    QCOMPARE(v->Logica().Pin(), QStringLiteral("123456789012345"));
+    QCOMPARE(v->logica().pin(), QStringLiteral("123456789012345"));
     QCOMPARE(pin->text(), QString(15, '*'));
 
     MostrarNumeros = true;
@@ -288,7 +288,7 @@ void TstTerminal::digitsButtonsAndKeys()
     // keys that are no terminal keys do nothing
     QTest::keyClick(v, Qt::Key_A);
     QTest::keyClick(v, Qt::Key_Period);
-    QCOMPARE(v->Logica().Pin(), QStringLiteral("0042"));
+    QCOMPARE(v->logica().pin(), QStringLiteral("0042"));
 }
 
 void TstTerminal::clearKeysAndButtons_data()
@@ -318,9 +318,9 @@ void TstTerminal::clearKeysAndButtons()
     escribir(v, "123");
     if (boton.isEmpty()) QTest::keyClick(v, Qt::Key(tecla), teclado ? Qt::KeypadModifier : Qt::NoModifier);
     else QTest::mouseClick(ventana->findChild<TBitmapButton*>(boton), Qt::LeftButton);
-    QVERIFY(v->Logica().Pin().isEmpty()); // the whole PIN, not one digit
+    QVERIFY(v->logica().pin().isEmpty()); // the whole PIN, not one digit
     QVERIFY(control<QLabel>("lblPin")->text().isEmpty());
-    QCOMPARE(v->Logica().Paso(), 0);
+    QCOMPARE(v->logica().paso(), 0);
     QCOMPARE(control<TBitmapButton>("btnMarcar")->Caption(), QStringLiteral("MARCAR PIN"));
 }
 
@@ -338,7 +338,7 @@ void TstTerminal::enterWithoutItsPressDoesNotMark()
 void TstTerminal::entryThenExitThroughTheWindow()
 {
     agregar("ZAPATA", "ZOE", "9");
-    const int id = agregar("BRAVO", "BEATRIZ", "2468", 0, Martes() - 3, Martes() - 2.5);
+    const int id = agregar("BRAVO", "BEATRIZ", "2468", 0, martes() - 3, martes() - 2.5);
     auto* v = crear();
     auto* lista = control<QListWidget>("lbEmps");
     QCOMPARE(lista->count(), 2);
@@ -356,7 +356,7 @@ void TstTerminal::entryThenExitThroughTheWindow()
     QCOMPARE(control<TitLabel>("lblUEFechaHora")->Caption(), QStringLiteral("5-MAR-2024 - 8:00 AM"));
     QCOMPARE(v->EmpleadosActivos()[0].uevento, 1);
 
-    reloj.fijar(Codificar(QDate(2024, 3, 5), QTime(17, 31, 20)));
+    reloj.fijar(codificar(QDate(2024, 3, 5), QTime(17, 31, 20)));
     escribir(v, "2468");
     QTest::mouseClick(control<TBitmapButton>("btnMarcar"), Qt::LeftButton);
     QCOMPARE(control<QLabel>("lblPin1")->text(), QStringLiteral("MARCO SALIDA"));
@@ -367,12 +367,12 @@ void TstTerminal::entryThenExitThroughTheWindow()
     m.abrir();
     QCOMPARE(m.cantidad(), 1);
     QCOMPARE(m.entero("id_emp"), id);
-    QCOMPARE(AFecha(m.real("ent")), QDate(2024, 3, 5));
-    QCOMPARE(AHora(m.real("hent")), QTime(8, 0));
-    QCOMPARE(AFecha(m.real("sal")), QDate(2024, 3, 5));
-    QCOMPARE(AHora(m.real("hsal")), QTime(17, 31, 20));
+    QCOMPARE(aFecha(m.real("ent")), QDate(2024, 3, 5));
+    QCOMPARE(aHora(m.real("hent")), QTime(8, 0));
+    QCOMPARE(aFecha(m.real("sal")), QDate(2024, 3, 5));
+    QCOMPARE(aHora(m.real("hsal")), QTime(17, 31, 20));
     QCOMPARE(m.booleano("editado"), false);
-    QVERIFY(v->Logica().Pin().isEmpty());
+    QVERIFY(v->logica().pin().isEmpty());
 }
 
 void TstTerminal::blinkShowsAtOnceAndEndsAfterNineTicks()
@@ -415,21 +415,21 @@ void TstTerminal::soundsByKindAndMissingFiles()
     // The real player: a missing file, a file that is no sound and a real one
     // all return at once.
     SonidosQt qt;
-    qt.Reproducir(carpeta->archivo("no-existe.wav"));
+    qt.reproducir(carpeta->archivo("no-existe.wav"));
     QFile basura(carpeta->archivo("basura.wav"));
     QVERIFY(basura.open(QIODevice::WriteOnly));
     basura.write("esto no es un wav");
     basura.close();
-    qt.Reproducir(basura.fileName());
-    qt.Reproducir(carpeta->archivo("bien.wav"));
-    qt.Reproducir(carpeta->archivo("bien.wav"));
+    qt.reproducir(basura.fileName());
+    qt.reproducir(carpeta->archivo("bien.wav"));
+    qt.reproducir(carpeta->archivo("bien.wav"));
     QFile::remove(carpeta->archivo("mal.wav"));
-    qt.Reproducir(carpeta->archivo("mal.wav"));
+    qt.reproducir(carpeta->archivo("mal.wav"));
 }
 
 void TstTerminal::blockingRuleShowsTheBox()
 {
-    agregar("CASTRO", "CARLA", "55", 1, Martes() - 1 + 0.05);
+    agregar("CASTRO", "CARLA", "55", 1, martes() - 1 + 0.05);
     bBloquearEntrada = true;
     prueba::MensajesGuion msg;
     auto* v = crear();
@@ -466,7 +466,7 @@ void TstTerminal::twoStepsAndReloadReturnsToStepZero()
     QCOMPARE(sonidos.pitidos, 1);
     // A reload while the card number is awaited starts over.
     v->CargarEmpleados();
-    QCOMPARE(v->Logica().Paso(), 0);
+    QCOMPARE(v->logica().paso(), 0);
     QCOMPARE(marcar->Caption(), QStringLiteral("MARCAR PIN"));
 
     escribir(v, "31");
@@ -479,10 +479,10 @@ void TstTerminal::twoStepsAndReloadReturnsToStepZero()
 
 void TstTerminal::lastEventTextsAndPhotos()
 {
-    const TDateTime sal = Codificar(QDate(2007, 3, 5), QTime(20, 5));
-    agregar("ARIAS", "ANA", "1", 0, sal - 0.5, sal, Foto(QColor(250, 10, 10)));
+    const TDateTime sal = codificar(QDate(2007, 3, 5), QTime(20, 5));
+    agregar("ARIAS", "ANA", "1", 0, sal - 0.5, sal, foto(QColor(250, 10, 10)));
     agregar("BARCO", "BETO", "2", -1, 0, 0, QByteArray("no es un jpeg"));
-    agregar("CUEVAS", "CELIA", "3", 1, Codificar(QDate(2024, 12, 1), QTime(0, 7)), 0, Foto(QColor(10, 10, 250)));
+    agregar("CUEVAS", "CELIA", "3", 1, codificar(QDate(2024, 12, 1), QTime(0, 7)), 0, foto(QColor(10, 10, 250)));
     agregar("DEL RIO", "DANI", "4", 1, 0, 0, {}, {}, false); // inactive: not loaded
     auto* v = crear();
     auto* lista = control<QListWidget>("lbEmps");
@@ -492,7 +492,7 @@ void TstTerminal::lastEventTextsAndPhotos()
     QCOMPARE(lista->count(), 3); // the bad photo stops nothing
     QCOMPARE(ue->Caption(), QString(30, '-'));
     auto color = [&] { return foto->pixmap().toImage().pixelColor(57, 57); };
-    const QColor sinFoto = ventana->SinFoto().pixelColor(57, 57);
+    const QColor sinFoto = ventana->sinFoto().pixelColor(57, 57);
     QCOMPARE(color(), sinFoto);
 
     lista->setCurrentRow(0);
@@ -517,7 +517,7 @@ void TstTerminal::lastEventTextsAndPhotos()
 
 void TstTerminal::listDrawsSkinColoursAndIcons()
 {
-    agregar("ADENTRO", "ALBA", "1", 1, Martes());
+    agregar("ADENTRO", "ALBA", "1", 1, martes());
     agregar("AFUERA", "BRUNO", "2", 0);
     agregar("NUNCA", "CARMEN MARIA DE LOS ANGELES DEL SOCORRO", "3", -1);
     auto* v = crear();
@@ -528,21 +528,21 @@ void TstTerminal::listDrawsSkinColoursAndIcons()
         v->lbEmpsDrawItem(&p, i, img.rect(), sel);
     };
     dibujar(0, false);
-    QCOMPARE(img.pixelColor(350, 10), v->ColorItem());
-    const QImage ent = v->IconoEntrada().toImage();
-    const QImage sal = v->IconoSalida().toImage();
+    QCOMPARE(img.pixelColor(350, 10), v->colorItem());
+    const QImage ent = v->iconoEntrada().toImage();
+    const QImage sal = v->iconoSalida().toImage();
     // The icon sits 3 px in and 1 px down, its transparent corner shows the item.
     QCOMPARE(img.pixelColor(3 + 8, 1 + 8), ent.pixelColor(8, 8));
-    QCOMPARE(img.pixelColor(3, 1 + ent.height() - 1), v->ColorItem());
+    QCOMPARE(img.pixelColor(3, 1 + ent.height() - 1), v->colorItem());
     dibujar(1, true);
-    QCOMPARE(img.pixelColor(350, 10), v->ColorItemSel());
+    QCOMPARE(img.pixelColor(350, 10), v->colorItemSel());
     QCOMPARE(img.pixelColor(3 + 8, 1 + 8), sal.pixelColor(8, 8));
     dibujar(2, false); // never marked: the exit icon
     QCOMPARE(img.pixelColor(3 + 8, 1 + 8), sal.pixelColor(8, 8));
     // Tavix2's colours
-    QCOMPARE(v->ColorItemSel(), QColor(0, 122, 244));
-    QCOMPARE(v->ColorItemSelTexto(), QColor(255, 255, 255));
-    QCOMPARE(control<QListWidget>("lbEmps")->palette().color(QPalette::Base), v->ColorLista());
+    QCOMPARE(v->colorItemSel(), QColor(0, 122, 244));
+    QCOMPARE(v->colorItemSelTexto(), QColor(255, 255, 255));
+    QCOMPARE(control<QListWidget>("lbEmps")->palette().color(QPalette::Base), v->colorLista());
 }
 
 void TstTerminal::accentedCapitalsFitTheRow()
@@ -563,14 +563,14 @@ void TstTerminal::accentedCapitalsFitTheRow()
         }
         // ...and the same text with room all round: every row of ink must be there.
         QImage libre(355, 80, QImage::Format_RGB32);
-        libre.fill(v->ColorItem());
+        libre.fill(v->colorItem());
         {
             QPainter p(&libre);
             p.setFont(fuente);
-            p.setPen(v->ColorItemTexto());
+            p.setPen(v->colorItemTexto());
             p.drawText(22, 50, texto);
         }
-        QCOMPARE(FilasConTinta(fila, v->ColorItem(), 22), FilasConTinta(libre, v->ColorItem(), 22));
+        QCOMPARE(filasConTinta(fila, v->colorItem(), 22), filasConTinta(libre, v->colorItem(), 22));
     }
 }
 
@@ -592,7 +592,7 @@ void TstTerminal::boldFontsLookBold()
         normal.setBold(false);
         const QString texto = QStringLiteral("PÉREZ 0123456789 X?");
         // A bold face puts down clearly more ink than the regular one.
-        const double razon = double(Tinta(negrita, texto)) / double(Tinta(normal, texto));
+        const double razon = double(tinta(negrita, texto)) / double(tinta(normal, texto));
         QVERIFY2(razon > 1.25, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(nombre)).arg(razon)));
     }
 }
@@ -601,10 +601,10 @@ void TstTerminal::builtInDesignReadsWithDefaultColours()
 {
     Skin = QStringLiteral("NoExiste"); // no folder: the built-in pictures and every default colour
     auto* v = crear();
-    const QImage fondo = v->Fondo();
+    const QImage fondo = v->fondo();
     QStringList ilegibles;
     auto legible = [&](const QColor& texto, const QColor& detras, const char* donde) {
-        const double c = Contraste(texto, detras);
+        const double c = contraste(texto, detras);
         if (c < 4.5) ilegibles << QStringLiteral("%1: %2").arg(QLatin1String(donde)).arg(c, 0, 'f', 2);
     };
     // The defaults of a skin without Skin.ini: clock and keys (0,0,100), the
@@ -619,7 +619,7 @@ void TstTerminal::builtInDesignReadsWithDefaultColours()
         for (const QPoint& pt : {r.topLeft(), r.center(), r.bottomRight()})
             legible(QColor(0, 0, 255), fondo.pixelColor(pt), n);
     }
-    const QImage tira = v->TiraMensajes();
+    const QImage tira = v->tiraMensajes();
     for (const QPoint& pt : {QPoint(0, 0), QPoint(176, 24), QPoint(352, 47)})
         legible(Qt::black, tira.pixelColor(pt), "mensajes");
     // The keys' faces, as drawn.
@@ -634,7 +634,7 @@ void TstTerminal::builtInDesignReadsWithDefaultColours()
 
 void TstTerminal::clockFitsWednesday()
 {
-    reloj.fijar(Codificar(QDate(2025, 3, 12), QTime(10, 55)));
+    reloj.fijar(codificar(QDate(2025, 3, 12), QTime(10, 55)));
     auto* v = crear();
     v->tmrTimeTimer();
     QCOMPARE(control<TitLabel>("lblDia")->Caption(), QStringLiteral("miércoles"));
@@ -682,9 +682,9 @@ void TstTerminal::skinWithoutMarkStripKeepsThePrevious()
     QVERIFY(tecla->BmpOut().toImage() != teclaTavix2);
     QCOMPARE(marcar->FontColor(), QColor(200, 100, 50));
     // LBEmpsColor is read twice: present, it colours the control and the items.
-    QCOMPARE(v->ColorLista(), QColor(1, 2, 3));
-    QCOMPARE(v->ColorItem(), QColor(1, 2, 3));
-    QVERIFY(!QFontInfo(v->FuenteMensajes()).family().startsWith("D05"));
+    QCOMPARE(v->colorLista(), QColor(1, 2, 3));
+    QCOMPARE(v->colorItem(), QColor(1, 2, 3));
+    QVERIFY(!QFontInfo(v->fuenteMensajes()).family().startsWith("D05"));
 }
 
 void TstTerminal::skinIniMissingGivesDefaults()
@@ -692,11 +692,11 @@ void TstTerminal::skinIniMissingGivesDefaults()
     auto* v = crear();
     QDir().mkpath(carpeta->archivo("Skins/Vacia"));
     v->CargarSkin("Vacia");
-    QCOMPARE(v->ColorLista(), QColor(255, 255, 255));
-    QCOMPARE(v->ColorItem(), QColor(0, 0, 0));
-    QCOMPARE(v->ColorItemTexto(), QColor(0, 255, 0));
-    QCOMPARE(v->ColorItemSel(), QColor(0, 255, 0));
-    QCOMPARE(v->ColorItemSelTexto(), QColor(0, 0, 0));
+    QCOMPARE(v->colorLista(), QColor(255, 255, 255));
+    QCOMPARE(v->colorItem(), QColor(0, 0, 0));
+    QCOMPARE(v->colorItemTexto(), QColor(0, 255, 0));
+    QCOMPARE(v->colorItemSel(), QColor(0, 255, 0));
+    QCOMPARE(v->colorItemSelTexto(), QColor(0, 0, 0));
     QCOMPARE(control<TBitmapButton>("btn7")->FontColor(), QColor(0, 0, 100));
     QCOMPARE(control<TitLabel>("lblHora")->FontColor(), QColor(0, 0, 100));
     QCOMPARE(control<TBitmapButton>("btnMarcar")->FontColor(), QColor(0, 100, 0));
@@ -704,9 +704,9 @@ void TstTerminal::skinIniMissingGivesDefaults()
     QCOMPARE(control<QLabel>("lblPin1")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     QCOMPARE(control<TitLabel>("lblUECaption")->FontColor(), QColor(0, 255, 0));
     QCOMPARE(control<TitLabel>("lblUE")->FontColor(), QColor(0, 0, 255));
-    QCOMPARE(v->ColorMensajes(), QColor(0, 0, 0));
-    QCOMPARE(v->FuenteMensajes().pointSize(), 15);
-    QVERIFY(v->FuenteMensajes().bold());
+    QCOMPARE(v->colorMensajes(), QColor(0, 0, 0));
+    QCOMPARE(v->fuenteMensajes().pointSize(), 15);
+    QVERIFY(v->fuenteMensajes().bold());
     // the pictures of the previous skin stay
     QVERIFY(!control<TBitmapButton>("btnMarcar")->BmpOut().isNull());
 }
@@ -714,9 +714,9 @@ void TstTerminal::skinIniMissingGivesDefaults()
 void TstTerminal::skinReadForAPreviewLeavesTheTerminal()
 {
     auto* v = crear();
-    const QColor tavix2 = v->ColorItemSel();
-    const QImage fondoTavix2 = v->Fondo();
-    const Piel grafito = LeerPiel(CarpetaPiel(QStringLiteral("Grafito")));
+    const QColor tavix2 = v->colorItemSel();
+    const QImage fondoTavix2 = v->fondo();
+    const Piel grafito = leerPiel(carpetaPiel(QStringLiteral("Grafito")));
     // What the preferences would preview: the folder's pictures and Skin.ini.
     QCOMPARE(grafito.fondo, QImage(carpeta->archivo("Skins/Grafito/BG.bmp")).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(grafito.tiraMarcar, carpeta->archivo("Skins/Grafito/Btn.bmp"));
@@ -728,11 +728,11 @@ void TstTerminal::skinReadForAPreviewLeavesTheTerminal()
     QVERIFY(m.hasMatch());
     QCOMPARE(grafito.colorItemSel, QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()));
     // Reading it changed nothing on the terminal; applying it does.
-    QCOMPARE(v->ColorItemSel(), tavix2);
-    QCOMPARE(v->Fondo(), fondoTavix2);
-    v->AplicarPiel(grafito);
-    QCOMPARE(v->ColorItemSel(), grafito.colorItemSel);
-    QCOMPARE(v->Fondo(), grafito.fondo);
+    QCOMPARE(v->colorItemSel(), tavix2);
+    QCOMPARE(v->fondo(), fondoTavix2);
+    v->aplicarPiel(grafito);
+    QCOMPARE(v->colorItemSel(), grafito.colorItemSel);
+    QCOMPARE(v->fondo(), grafito.fondo);
 }
 
 void TstTerminal::todaysMessagesOrDefaults()
@@ -745,12 +745,12 @@ void TstTerminal::todaysMessagesOrDefaults()
         q.asignar("msg2", "dos");
         q.asignar("msg3", "*");
         q.grabar();
-        dm->LeerOtros();
+        dm->leerOtros();
         Query m(dm->db, "SELECT * FROM mensajes");
         m.abrir();
         for (double dia : {-1.0, 0.0}) {
             m.agregar();
-            m.asignar("fecha", Dia(Martes()) + dia + 0.5);
+            m.asignar("fecha", FechaHora::dia(martes()) + dia + 0.5);
             m.asignar("msg1", dia == 0 ? "hoy 1" : "ayer 1");
             m.asignar("msg2", "2");
             m.asignar("msg3", "3");
@@ -758,23 +758,23 @@ void TstTerminal::todaysMessagesOrDefaults()
         }
     }
     auto* v = crear();
-    QCOMPARE(v->Desplazamiento().Textos(), (QStringList{"hoy 1", "2", "3"}));
+    QCOMPARE(v->desplazamiento().textos(), (QStringList{"hoy 1", "2", "3"}));
     reloj.avanzar(1);
     v->CargarMensajes();
-    QCOMPARE(v->Desplazamiento().Textos(), (QStringList{"uno", "dos", "*"}));
+    QCOMPARE(v->desplazamiento().textos(), (QStringList{"uno", "dos", "*"}));
 }
 
 void TstTerminal::bandScrollsSevenPixelsATick()
 {
     auto* v = crear();
-    const int x0 = v->Desplazamiento().X();
+    const int x0 = v->desplazamiento().X();
     QCOMPARE(x0, 353);
     QVERIFY(ventana->findChild<QTimer*>("tmrMensajesRotativos")->isActive());
     v->tmrMensajesRotativosTimer();
     v->tmrMensajesRotativosTimer();
-    QCOMPARE(v->Desplazamiento().X(), 353 - 14);
+    QCOMPARE(v->desplazamiento().X(), 353 - 14);
     // the strip under the band is the background's piece
-    QCOMPARE(v->TiraMensajes(), v->Fondo().copy(31, 428, 353, 48));
+    QCOMPARE(v->tiraMensajes(), v->fondo().copy(31, 428, 353, 48));
 }
 
 void TstTerminal::clockStartsWithAsterisks()
@@ -783,7 +783,7 @@ void TstTerminal::clockStartsWithAsterisks()
     for (const char* n : {"lblHora", "lblDia", "lblDiaMes", "lblAnyo"})
         QCOMPARE(ventana->findChild<TitLabel*>(n)->Caption(), QStringLiteral("*"));
     QVERIFY(ventana->findChild<QTimer*>("tmrTime")->isActive());
-    reloj.fijar(Codificar(QDate(2024, 9, 1), QTime(20, 5)));
+    reloj.fijar(codificar(QDate(2024, 9, 1), QTime(20, 5)));
     v->tmrTimeTimer();
     QCOMPARE(control<TitLabel>("lblHora")->Caption(), QStringLiteral("8:05 pm"));
     QCOMPARE(control<TitLabel>("lblDia")->Caption(), QStringLiteral("domingo"));
@@ -836,7 +836,7 @@ void TstTerminal::unreadableLogo()
 
 void TstTerminal::databaseErrorEndsTheMark()
 {
-    agregar("ESPINOSA", "EVA", "8", 1, Martes() - 0.1);
+    agregar("ESPINOSA", "EVA", "8", 1, martes() - 0.1);
     prueba::MensajesGuion msg;
     auto* v = crear();
     dm->db.ejecutar(
@@ -987,7 +987,7 @@ void TstTerminal::gradientAroundThePanel()
     }
     QCOMPARE(grises.size(), 256);
     ColorDesde = ColorHasta = 0x3399CC; // one flat colour
-    ventana->RepintarFondo();
+    ventana->repintarFondo();
     const QImage plano = fondo->grab().toImage();
     QCOMPARE(plano.pixelColor(0, 0), plano.pixelColor(0, h - 1));
     QCOMPARE(plano.pixelColor(0, 0), QColor(0xCC, 0x99, 0x33));

@@ -34,7 +34,7 @@ struct FilaUsuario {
 };
 
 // The row of exactly that name (letter case included).
-FilaUsuario Leer(const QString& usuario)
+FilaUsuario leer(const QString& usuario)
 {
     Query q(dm->db, QStringLiteral("select * from usuarios"));
     q.abrir();
@@ -44,7 +44,7 @@ FilaUsuario Leer(const QString& usuario)
     return {};
 }
 
-QString Foco(QWidget& d) { return d.focusWidget() ? d.focusWidget()->objectName() : QString(); }
+QString focoDe(QWidget& d) { return d.focusWidget() ? d.focusWidget()->objectName() : QString(); }
 
 } // namespace
 
@@ -74,7 +74,7 @@ private:
 void TstUsuarios::initTestCase()
 {
     base_ = std::make_unique<prueba::BasePrueba>();
-    hashAdmin_ = Leer(QStringLiteral("admin")).clave;
+    hashAdmin_ = leer(QStringLiteral("admin")).clave;
     QVERIFY(!hashAdmin_.isEmpty());
 }
 
@@ -250,22 +250,22 @@ void TstUsuarios::agregar()
     if (respuesta.isValid()) esperados << QStringLiteral("¿Desea agregar el usuario?");
     QCOMPARE(guion.textos(), esperados);
     if (respuesta.isValid()) QCOMPARE(guion.registro().last().titulo, QStringLiteral("Agregar"));
-    if (!foco.isEmpty()) QCOMPARE(Foco(d), foco);
+    if (!foco.isEmpty()) QCOMPARE(focoDe(d), foco);
     QCOMPARE(d.Aceptado, aceptado);
     QCOMPARE(d.isVisible(), !aceptado);
     if (!aceptado) {
         d.botonCancelar()->click();
-        QCOMPARE(Leer(usuario).existe, usuario == QLatin1String("pepe"));
-        QCOMPARE(Leer(QStringLiteral("nuevo")).existe, false);
+        QCOMPARE(leer(usuario).existe, usuario == QLatin1String("pepe"));
+        QCOMPARE(leer(QStringLiteral("nuevo")).existe, false);
         return;
     }
-    const FilaUsuario f = Leer(usuario);
+    const FilaUsuario f = leer(usuario);
     QVERIFY(f.existe);
     QCOMPARE(f.flags, flags);
     // Only a salted hash is stored.
     QVERIFY(f.clave != clave);
     QVERIFY(f.clave.startsWith(QLatin1String("$argon2id$")));
-    QVERIFY(Claves::Verificar(clave, f.clave));
+    QVERIFY(Claves::verificar(clave, f.clave));
 }
 
 void TstUsuarios::modificar_data()
@@ -311,7 +311,7 @@ void TstUsuarios::modificar()
     QFETCH(bool, aceptado);
     prueba::MensajesGuion guion;
     if (respuesta.isValid()) guion.responder(respuesta);
-    const FilaUsuario antes = Leer(usuario);
+    const FilaUsuario antes = leer(usuario);
 
     TfrmModUsuario d(usuario);
     d.show();
@@ -328,17 +328,17 @@ void TstUsuarios::modificar()
     if (respuesta.isValid()) esperados << QStringLiteral("¿Desea modificar al empleado?");
     QCOMPARE(guion.textos(), esperados);
     if (respuesta.isValid()) QCOMPARE(guion.registro().last().titulo, QStringLiteral("Modificar"));
-    if (!foco.isEmpty()) QCOMPARE(Foco(d), foco);
+    if (!foco.isEmpty()) QCOMPARE(focoDe(d), foco);
     QCOMPARE(d.Aceptado, aceptado);
     if (!aceptado) {
         d.botonCancelar()->click();
-        const FilaUsuario despues = Leer(usuario);
+        const FilaUsuario despues = leer(usuario);
         QVERIFY(despues.existe);
         QCOMPARE(despues.clave, antes.clave);
         return;
     }
-    if (nombre != usuario) QVERIFY(!Leer(usuario).existe);
-    const FilaUsuario f = Leer(nombre);
+    if (nombre != usuario) QVERIFY(!leer(usuario).existe);
+    const FilaUsuario f = leer(nombre);
     QVERIFY(f.existe);
     // The rights shown on opening are saved back unchanged.
     QCOMPARE(f.flags, antes.flags);
@@ -346,8 +346,8 @@ void TstUsuarios::modificar()
         QCOMPARE(f.clave, antes.clave); // the old password stays
     } else {
         QVERIFY(f.clave != antes.clave);
-        QVERIFY(Claves::Verificar(clave, f.clave));
-        QVERIFY(!Claves::Verificar(QStringLiteral("admin"), f.clave));
+        QVERIFY(Claves::verificar(clave, f.clave));
+        QVERIFY(!Claves::verificar(QStringLiteral("admin"), f.clave));
     }
 }
 
@@ -398,9 +398,9 @@ void TstUsuarios::lista()
     guion.responder(false);
     guion.responder(true);
     l.findChild<QAction*>(QStringLiteral("btnEliminar"))->trigger();
-    QVERIFY(Leer(QStringLiteral("renombrado")).existe);
+    QVERIFY(leer(QStringLiteral("renombrado")).existe);
     l.findChild<QAction*>(QStringLiteral("btnEliminar"))->trigger();
-    QVERIFY(!Leer(QStringLiteral("renombrado")).existe);
+    QVERIFY(!leer(QStringLiteral("renombrado")).existe);
     QCOMPARE(guion.registro().last().texto, QStringLiteral("¿Desea eliminar al usuario?"));
     QCOMPARE(guion.registro().last().titulo, QStringLiteral("Eliminar"));
     QCOMPARE(l.barra()->texto(0), QStringLiteral(" 3 usuario(s)"));
@@ -430,7 +430,7 @@ void TstUsuarios::adminProtegido()
     QVERIFY(seleccionar(QStringLiteral("admin")));
     eliminar->trigger();
     QCOMPARE(guion.textos(), QStringList{QStringLiteral("Este usuario no se puede eliminar")});
-    QVERIFY(Leer(QStringLiteral("admin")).existe);
+    QVERIFY(leer(QStringLiteral("admin")).existe);
     bool nombreBloqueado = false;
     QColor fondo, cara;
     prueba::DialogosGuion dialogos;
@@ -453,8 +453,8 @@ void TstUsuarios::adminProtegido()
     guion.responder(true);
     eliminar->trigger();
     QCOMPARE(guion.textos(), QStringList{QStringLiteral("¿Desea eliminar al usuario?")});
-    QVERIFY(!Leer(QStringLiteral("Admin")).existe);
-    QVERIFY(Leer(QStringLiteral("admin")).existe);
+    QVERIFY(!leer(QStringLiteral("Admin")).existe);
+    QVERIFY(leer(QStringLiteral("admin")).existe);
     QCOMPARE(guion.inesperados(), 0);
 }
 

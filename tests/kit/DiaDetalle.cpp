@@ -19,12 +19,12 @@ int horario(const QString& nombre, const QString& t1, const QString& t2 = QStrin
         h.insert(QString::fromLatin1(d) + "T2", t2);
     }
     h.insert(mas);
-    return Agregar(*dm, QStringLiteral("horarios"), h, QStringLiteral("id_horario"));
+    return agregar(*dm, QStringLiteral("horarios"), h, QStringLiteral("id_horario"));
 }
 
 int empleado(const QString& ap, const QString& nom, int idHorario, bool activo)
 {
-    return Agregar(*dm, QStringLiteral("empleados"),
+    return agregar(*dm, QStringLiteral("empleados"),
                    {{"apellidos", ap},
                     {"nombres", nom},
                     {"codigo", ap.left(2)},
@@ -37,32 +37,32 @@ int empleado(const QString& ap, const QString& nom, int idHorario, bool activo)
 
 void especial(int idEmp, QDate desde, QDate hasta, int idHorario)
 {
-    Agregar(*dm, QStringLiteral("horariosEsp"),
+    agregar(*dm, QStringLiteral("horariosEsp"),
             {{"id_emp", idEmp},
-             {"desde", FechaHora::DesdeFecha(desde)},
-             {"hasta", FechaHora::DesdeFecha(hasta)},
+             {"desde", FechaHora::desdeFecha(desde)},
+             {"hasta", FechaHora::desdeFecha(hasta)},
              {"id_horario", idHorario}});
 }
 
 int marca(int idEmp, QDate ent, QTime hent, QDate sal, QTime hsal, bool editado = false)
 {
-    return Agregar(*dm, QStringLiteral("marcas"),
+    return agregar(*dm, QStringLiteral("marcas"),
                    {{"id_emp", idEmp},
-                    {"ent", FechaHora::DesdeFecha(ent)},
-                    {"hent", FechaHora::DesdeHora(hent.hour(), hent.minute())},
-                    {"sal", FechaHora::DesdeFecha(sal)},
-                    {"hsal", FechaHora::DesdeHora(hsal.hour(), hsal.minute())},
+                    {"ent", FechaHora::desdeFecha(ent)},
+                    {"hent", FechaHora::desdeHora(hent.hour(), hent.minute())},
+                    {"sal", FechaHora::desdeFecha(sal)},
+                    {"hsal", FechaHora::desdeHora(hsal.hour(), hsal.minute())},
                     {"editado", editado}},
                    QStringLiteral("id_marca"));
 }
 
 } // namespace
 
-DiaDetalle CrearDiaDetalle()
+DiaDetalle crearDiaDetalle()
 {
     DiaDetalle d;
     const QDate mie(2024, 3, 6), jue(2024, 3, 7), vie(2024, 3, 8);
-    d.jueves = FechaHora::DesdeFecha(jue);
+    d.jueves = FechaHora::desdeFecha(jue);
     d.propio = horario(QStringLiteral("PROPIO"), QStringLiteral("08:00-12:00"), QStringLiteral("13:00-17:00"),
                        {{"JueT4", "21:00-22:00"}});
     d.noche = horario(QStringLiteral("NOCHE"), QStringLiteral("20:00-23:00"));

@@ -4,7 +4,7 @@
 // Thursday 7 March, including night marks across midnight.
 //
 //     prueba::BasePrueba base;
-//     const prueba::DiaDetalle d = prueba::CrearDiaDetalle();
+//     const prueba::DiaDetalle d = prueba::crearDiaDetalle();
 //     d.garcia;                 // id_emp
 //     d.jueves;                 // 7 March 2024 as a day number
 #include "shared/FechaHora.h"
@@ -33,6 +33,6 @@ struct DiaDetalle {
 };
 
 // Builds the rows on the global data module `dm`.
-DiaDetalle CrearDiaDetalle();
+DiaDetalle crearDiaDetalle();
 
 } // namespace prueba

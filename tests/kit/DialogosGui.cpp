@@ -6,9 +6,9 @@
 
 namespace prueba {
 
-DialogosGuion::DialogosGuion() : anterior_(InstalarEjecutorModal([this](QDialog& d) { return ejecutar(d); })) {}
+DialogosGuion::DialogosGuion() : anterior_(instalarEjecutorModal([this](QDialog& d) { return ejecutar(d); })) {}
 
-DialogosGuion::~DialogosGuion() { InstalarEjecutorModal(anterior_); }
+DialogosGuion::~DialogosGuion() { instalarEjecutorModal(anterior_); }
 
 int DialogosGuion::ejecutar(QDialog& d)
 {
@@ -28,13 +28,13 @@ int DialogosGuion::ejecutar(QDialog& d)
     return d.result();
 }
 
-void Teclear(const QObject& dialogo, const char* caja, const QString& texto)
+void teclear(const QObject& dialogo, const char* caja, const QString& texto)
 {
-    auto* e = Hijo<QLineEdit>(dialogo, caja);
+    auto* e = hijo<QLineEdit>(dialogo, caja);
     e->clear();
     QTest::keyClicks(e, texto);
 }
 
-void Pulsar(const QObject& dialogo, const char* accion) { Hijo<QAction>(dialogo, accion)->trigger(); }
+void pulsar(const QObject& dialogo, const char* accion) { hijo<QAction>(dialogo, accion)->trigger(); }
 
 } // namespace prueba

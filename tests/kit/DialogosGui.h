@@ -5,10 +5,10 @@
 //
 //     prueba::DialogosGuion dialogos;             // installed until it goes out of scope
 //     dialogos.responder<TfrmAddEmpleado>([](TfrmAddEmpleado& f) {
-//         prueba::Teclear(f, "txtApellidos", "PEREZ");
+//         prueba::teclear(f, "txtApellidos", "PEREZ");
 //         f.botonAceptar()->click();
 //     });
-//     prueba::Pulsar(lista, "btnAgregar");        // runs the scripted dialog
+//     prueba::pulsar(lista, "btnAgregar");        // runs the scripted dialog
 //     QCOMPARE(dialogos.inesperados(), 0);
 //
 // A dialog still open after its script is rejected. A dialog with no script
@@ -60,7 +60,7 @@ private:
 };
 
 // The child of that object name; the test stops (qFatal) when there is none.
-template <typename T> T* Hijo(const QObject& padre, const char* nombre)
+template <typename T> T* hijo(const QObject& padre, const char* nombre)
 {
     T* w = padre.findChild<T*>(QLatin1String(nombre));
     if (!w) qFatal("no se encontró %s", nombre);
@@ -68,8 +68,8 @@ template <typename T> T* Hijo(const QObject& padre, const char* nombre)
 }
 
 // Clears the line edit of that name and types the text into it.
-void Teclear(const QObject& dialogo, const char* caja, const QString& texto);
+void teclear(const QObject& dialogo, const char* caja, const QString& texto);
 // Triggers the action (toolbar command) of that name.
-void Pulsar(const QObject& dialogo, const char* accion);
+void pulsar(const QObject& dialogo, const char* accion);
 
 } // namespace prueba

@@ -43,22 +43,22 @@ public:
         ++recargas;
         if (alCargarEmpleados) alCargarEmpleados();
     }
-    QString usuario = QStringLiteral("prueba");
+    QString nombreUsuario = QStringLiteral("prueba");
     void RegistrarMarca(bool entrada, int idEmp, TDateTime fecha, TDateTime hora, const AlRegistrarMarca& = {}) override
     {
         marcas.append({entrada, idEmp, fecha, hora});
     }
-    QString Usuario() const override { return usuario; }
+    QString usuario() const override { return nombreUsuario; }
     const QList<TEmpDetRec>& EmpleadosActivos() const override { return activos; }
     QStringList& ListaExcepciones() override { return excepciones; }
     void CargarSkin(const QString& nombre) override { llamadas << QStringLiteral("CargarSkin ") + nombre; }
     void CargarLogo() override { llamadas << QStringLiteral("CargarLogo"); }
     void AplicarModoVentana() override { llamadas << QStringLiteral("AplicarModoVentana"); }
-    void RepintarFondo() override { llamadas << QStringLiteral("RepintarFondo"); }
+    void repintarFondo() override { llamadas << QStringLiteral("RepintarFondo"); }
     void CargarMensajes() override { llamadas << QStringLiteral("CargarMensajes"); }
     void IniciarCamara() override { llamadas << QStringLiteral("IniciarCamara"); }
     void LimpiarPin() override { llamadas << QStringLiteral("LimpiarPin"); }
-    QStringList NombresCamaras() override { return camaras; }
+    QStringList nombresCamaras() override { return camaras; }
 };
 
 // A camera whose state and frame the test sets; counts its starts.
@@ -67,9 +67,9 @@ public:
     bool activa = false;
     int iniciada = 0;
     QImage frame;
-    void Iniciar(QWidget*) override { ++iniciada; }
+    void iniciar(QWidget*) override { ++iniciada; }
     bool CamaraActiva() const override { return activa; }
-    QImage CapturarFrame() override { return frame; }
+    QImage capturarFrame() override { return frame; }
 };
 
 // Sounds that play nothing: the file names played, and the beeps.
@@ -77,8 +77,8 @@ class SonidosFalsos : public Sonidos {
 public:
     QStringList reproducidos;
     int pitidos = 0;
-    void Reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
-    void Pitido() override { ++pitidos; }
+    void reproducir(const QString& ruta) override { reproducidos << QFileInfo(ruta).fileName(); }
+    void pitido() override { ++pitidos; }
 };
 
 } // namespace prueba

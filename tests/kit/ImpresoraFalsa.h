@@ -5,7 +5,7 @@
 // reports it prints, which bring the printer seam).
 //
 //     prueba::ImpresoraFalsa impresora;
-//     prueba::Pulsar(ventana, "btnImprimir");
+//     prueba::pulsar(ventana, "btnImprimir");
 //     QCOMPARE(impresora.disenos.size(), 1);
 //     QVERIFY(!impresora.previas.first());
 #include "listados/Impresora.h"
@@ -16,8 +16,8 @@ namespace prueba {
 
 class ImpresoraFalsa : public Impresora {
 public:
-    ImpresoraFalsa() : anterior_(InstalarImpresora(this)) {}
-    ~ImpresoraFalsa() override { InstalarImpresora(anterior_); }
+    ImpresoraFalsa() : anterior_(instalarImpresora(this)) {}
+    ~ImpresoraFalsa() override { instalarImpresora(anterior_); }
     ImpresoraFalsa(const ImpresoraFalsa&) = delete;
     ImpresoraFalsa& operator=(const ImpresoraFalsa&) = delete;
 

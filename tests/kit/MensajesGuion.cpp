@@ -2,9 +2,9 @@
 
 namespace prueba {
 
-MensajesGuion::MensajesGuion() : anterior_(InstalarMensajes(this)) {}
+MensajesGuion::MensajesGuion() : anterior_(instalarMensajes(this)) {}
 
-MensajesGuion::~MensajesGuion() { InstalarMensajes(anterior_); }
+MensajesGuion::~MensajesGuion() { instalarMensajes(anterior_); }
 
 QStringList MensajesGuion::textos() const
 {

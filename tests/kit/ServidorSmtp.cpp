@@ -128,11 +128,11 @@ bool ServidorSmtp::esperarCorreos(int n, int ms) const
     return true;
 }
 
-bool CopiarMailer(const QString& carpeta)
+bool copiarMailer(const QString& carpeta)
 {
     const QString destino = carpeta + QStringLiteral("mailer");
     QFile::remove(destino);
-    return QFile::copy(CarpetaProgramaCompilado() + QStringLiteral("mailer"), destino);
+    return QFile::copy(carpetaProgramaCompilado() + QStringLiteral("mailer"), destino);
 }
 
 } // namespace prueba

@@ -7,7 +7,7 @@
 //     prueba::ServidorSmtp smtp;                // STARTTLS; ServidorSmtp(true): implicit TLS
 //     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
 //     carpeta.escribirConfig(smtp.config());    // Config.ini that points at it
-//     prueba::CopiarMailer(carpeta.ruta());
+//     prueba::copiarMailer(carpeta.ruta());
 //     QVERIFY(smtp.esperarCorreos(1));
 //     QCOMPARE(smtp.correos().at(0)["subject"].toString(), ...);
 #include <QJsonObject>
@@ -69,6 +69,6 @@ private:
 };
 
 // Copies the built `mailer` into the program folder `carpeta`.
-bool CopiarMailer(const QString& carpeta);
+bool copiarMailer(const QString& carpeta);
 
 } // namespace prueba

@@ -14,10 +14,10 @@ namespace prueba {
 namespace {
 // Every test linked with the kit hashes passwords at the lowest cost: a fresh
 // database per fixture would otherwise pay a real Argon2id hash each time.
-const bool hashBarato = (Claves::HashBaratoParaPruebas(), true);
+const bool hashBarato = (Claves::hashBaratoParaPruebas(), true);
 } // namespace
 
-int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave)
+int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave)
 {
     Query q(d.db, QStringLiteral("SELECT * FROM %1").arg(tabla));
     q.abrir();
@@ -27,25 +27,25 @@ int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QStri
     return clave.isEmpty() ? 0 : q.entero(clave);
 }
 
-int AgregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado)
+int agregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado)
 {
-    return Agregar(d, QStringLiteral("marcas"),
+    return agregar(d, QStringLiteral("marcas"),
                    {{"id_emp", idEmp},
-                    {"ent", double(FechaHora::Dia(entrada))},
-                    {"hent", entrada - FechaHora::Dia(entrada)},
-                    {"sal", double(FechaHora::Dia(salida))},
-                    {"hsal", salida - FechaHora::Dia(salida)},
+                    {"ent", double(FechaHora::dia(entrada))},
+                    {"hent", entrada - FechaHora::dia(entrada)},
+                    {"sal", double(FechaHora::dia(salida))},
+                    {"hsal", salida - FechaHora::dia(salida)},
                     {"editado", editado}},
                    QStringLiteral("id_marca"));
 }
 
-QString CarpetaProgramaCompilado() { return QStringLiteral(TAVIX_PROGRAMA_DIR "/"); }
+QString carpetaProgramaCompilado() { return QStringLiteral(TAVIX_PROGRAMA_DIR "/"); }
 
 CarpetaPrograma::CarpetaPrograma(bool conBase) : dir_(std::make_unique<QTemporaryDir>())
 {
     RutaPrograma = ruta();
-    ValoresPorDefecto();
-    if (conBase) CrearBaseNueva(archivo(QStringLiteral("data.data")), ClaveBaseDatos, QStringLiteral("admin"));
+    valoresPorDefecto();
+    if (conBase) crearBaseNueva(archivo(QStringLiteral("data.data")), ClaveBaseDatos, QStringLiteral("admin"));
 }
 
 QString CarpetaPrograma::ruta() const { return dir_->path() + QLatin1Char('/'); }
@@ -67,9 +67,9 @@ BasePrueba::~BasePrueba()
     if (dm == tdm_.get()) dm = nullptr;
 }
 
-int Empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin, bool activo)
+int empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin, bool activo)
 {
-    return Agregar(*dm, QStringLiteral("empleados"),
+    return agregar(*dm, QStringLiteral("empleados"),
                    {{QStringLiteral("apellidos"), apellidos},
                     {QStringLiteral("nombres"), nombres},
                     {QStringLiteral("codigo"), codigo},
@@ -80,7 +80,7 @@ int Empleado(const QString& apellidos, const QString& nombres, const QString& co
                    QStringLiteral("id_emp"));
 }
 
-void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha)
+void filaDeEmpleado(const QString& tabla, int idEmp, double fecha)
 {
     Query q(dm->db, QStringLiteral("SELECT * FROM ") + tabla);
     q.abrir();
@@ -91,14 +91,14 @@ void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha)
     q.grabar();
 }
 
-int Contar(const QString& sql)
+int contar(const QString& sql)
 {
     Query q(dm->db, sql);
     q.abrir();
     return q.cantidad();
 }
 
-bool DaniarBase(const QString& ruta, const QStringList& sentencias)
+bool daniarBase(const QString& ruta, const QStringList& sentencias)
 {
     if (sentencias.isEmpty()) {
         QFile f(ruta);

@@ -4,8 +4,8 @@
 // on it, and row builders.
 //
 //     prueba::BasePrueba base;                       // folder + database + dm
-//     const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-//     QCOMPARE(prueba::Contar("SELECT * FROM empleados"), 1);
+//     const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+//     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
 #include "shared/FechaHora.h"
 
 #include <QString>
@@ -20,13 +20,13 @@ namespace prueba {
 
 // Appends one row to the table through a query and returns the value of
 // `clave` (the new key) when one is named.
-int Agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString());
+int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave = QString());
 // A stored mark as the recorder writes it, each instant's day and time of
 // day in columns of their own. Returns its id_marca.
-int AgregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado = false);
+int agregarMarca(Tdm& d, int idEmp, TDateTime entrada, TDateTime salida, bool editado = false);
 
 // Folder of the built program (Tavix4, tavix-cli, skins, sounds).
-QString CarpetaProgramaCompilado();
+QString carpetaProgramaCompilado();
 
 // A temporary program folder. With `conBase` it holds a new data.data (admin
 // password "admin") and RutaPrograma points at it; settings are the defaults.
@@ -57,19 +57,19 @@ private:
 
 // Row builders on the global data module `dm`.
 // An employee with no schedule and no last event; returns its id_emp.
-int Empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
+int empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
              bool activo = true);
 // A row of a table that hangs from an employee (marcas, horariosEsp,
 // permisos, diasTrabajadosFuera), on the day `fecha`.
-void FilaDeEmpleado(const QString& tabla, int idEmp, double fecha = 40000.0);
+void filaDeEmpleado(const QString& tabla, int idEmp, double fecha = 40000.0);
 // Rows returned by the statement.
-int Contar(const QString& sql);
+int contar(const QString& sql);
 
 // Damages the database file at `ruta` as a crash, a bad copy or an older or
 // newer program would: with no statements it is cut to 0 bytes, otherwise the
 // statements run on it in order. False when the file could not be damaged.
 //
-//     QVERIFY(prueba::DaniarBase(carpeta.archivo("data.data"), {"DROP TABLE marcas"}));
-bool DaniarBase(const QString& ruta, const QStringList& sentencias = {});
+//     QVERIFY(prueba::daniarBase(carpeta.archivo("data.data"), {"DROP TABLE marcas"}));
+bool daniarBase(const QString& ruta, const QStringList& sentencias = {});
 
 } // namespace prueba

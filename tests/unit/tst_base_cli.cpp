@@ -26,7 +26,7 @@ Salida correr(const QString& carpeta, const QStringList& args, const QByteArray&
 {
     QProcess p;
     const QStringList todo =
-        prefijo + QStringList{prueba::CarpetaProgramaCompilado() + "tavix-cli", "--carpeta", carpeta} + args;
+        prefijo + QStringList{prueba::carpetaProgramaCompilado() + "tavix-cli", "--carpeta", carpeta} + args;
     p.start(todo.first(), todo.mid(1));
     if (!p.waitForStarted()) qFatal("tavix-cli no arrancó");
     p.write(entrada);
@@ -99,7 +99,7 @@ void TstBaseCli::crearBaseChecksThePassword()
     db.abrir(ruta, ClaveBaseDatos, Apertura::SoloLectura);
     Query u(db, "select * from usuarios");
     u.abrir();
-    QVERIFY(Claves::Verificar(clave, u.texto("clave")));
+    QVERIFY(Claves::verificar(clave, u.texto("clave")));
 }
 
 void TstBaseCli::reportRefusesADamagedDatabase_data()
@@ -118,7 +118,7 @@ void TstBaseCli::reportRefusesADamagedDatabase()
     QFETCH(QString, error);
     prueba::CarpetaPrograma carpeta;
     const QString ruta = carpeta.archivo("data.data");
-    QVERIFY(prueba::DaniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
+    QVERIFY(prueba::daniarBase(ruta, danio.isEmpty() ? QStringList() : QStringList{danio}));
     const QByteArray antes = contenido(ruta);
     const Salida s = correr(carpeta.ruta(), kTotales);
     QCOMPARE(s.codigo, 1);

@@ -13,7 +13,7 @@ const QDate kDia(2024, 3, 5); // a Tuesday
 
 TDateTime enDia(const QString& hhmm, int dias = 0)
 {
-    return FechaHora::Codificar(kDia.addDays(dias), QTime::fromString(hhmm, QStringLiteral("HH:mm")));
+    return FechaHora::codificar(kDia.addDays(dias), QTime::fromString(hhmm, QStringLiteral("HH:mm")));
 }
 
 // "08:05-12:00" is a pair of kDia; a '+' after the exit puts it on the next
@@ -64,12 +64,12 @@ int agregarHorario(Tdm& d, const QString& nombre, const QStringList& turnos)
     QVariantMap c{{"nombre", nombre}};
     for (const char* dia : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"})
         for (int t = 0; t < turnos.size(); ++t) c.insert(QStringLiteral("%1T%2").arg(dia).arg(t + 1), turnos[t]);
-    return prueba::Agregar(d, "horarios", c, "id_horario");
+    return prueba::agregar(d, "horarios", c, "id_horario");
 }
 
 int agregarEmpleado(Tdm& d, const QString& apellidos, const QString& codigo, int id_horario)
 {
-    return prueba::Agregar(d, "empleados",
+    return prueba::agregar(d, "empleados",
                            {{"apellidos", apellidos},
                             {"nombres", "Ana"},
                             {"codigo", codigo},
@@ -83,12 +83,12 @@ int agregarEmpleado(Tdm& d, const QString& apellidos, const QString& codigo, int
 void agregarMarca(Tdm& d, int id_emp, const QDate& dia, const QString& ent, const QString& sal)
 {
     const QTime e = QTime::fromString(ent, "HH:mm"), s = QTime::fromString(sal, "HH:mm");
-    prueba::Agregar(d, "marcas",
+    prueba::agregar(d, "marcas",
                     {{"id_emp", id_emp},
-                     {"ent", FechaHora::DesdeFecha(dia)},
-                     {"hent", FechaHora::DesdeHora(e.hour(), e.minute())},
-                     {"sal", FechaHora::DesdeFecha(dia)},
-                     {"hsal", FechaHora::DesdeHora(s.hour(), s.minute())},
+                     {"ent", FechaHora::desdeFecha(dia)},
+                     {"hent", FechaHora::desdeHora(e.hour(), e.minute())},
+                     {"sal", FechaHora::desdeFecha(dia)},
+                     {"hsal", FechaHora::desdeHora(s.hour(), s.minute())},
                      {"editado", false}});
 }
 
@@ -203,7 +203,7 @@ void TstCalculo::ejemploTurno()
     for (int d = 0; d < 7; ++d) tablas.Horarios[0].turnos[d * 4] = "08:00-12:00";
     tablas.HorariosEmpleados.append({1, 1});
     tablas.Marcas.append(par(pares));
-    tablas.Indexar();
+    tablas.indexar();
     const CalculoDia calculo(tablas, 10, kVentana);
 
     ResultadoDia res;
@@ -510,7 +510,7 @@ void TstCalculo::calcularDia()
     QFETCH(QString, ventana);
 
     TablasCalculo t;
-    const int hoy = FechaHora::Dia(enDia("00:00"));
+    const int hoy = FechaHora::dia(enDia("00:00"));
     THorarioRec h;
     h.id_horario = 7;
     const QStringList lista = turnos.split(',', Qt::SkipEmptyParts);
@@ -525,7 +525,7 @@ void TstCalculo::calcularDia()
     for (const QString& p : pares.split(',', Qt::SkipEmptyParts)) t.Marcas.append(par(p));
     // Another employee's pair on the same day changes nothing.
     t.Marcas.append(par("03:00-23:00*", 2));
-    t.Indexar();
+    t.indexar();
 
     const ResultadoDia r = CalculoDia(t, tolerancia, ventana).CalcularDia(1, enDia("13:45"), cosas.contains("sumar"));
     QTEST(hora(r.HT), "ht");
@@ -540,7 +540,7 @@ void TstCalculo::procesarMarcasConTextos()
 {
     TablasCalculo t;
     for (const char* p : {"08:05-12:00", "14:20-18:00*"}) t.Marcas.append(par(p));
-    t.Indexar();
+    t.indexar();
     const CalculoDia calculo(t, 10, kVentana);
     TJornadaRec j;
     j.turnos[0] = "08:00-12:00";
@@ -574,8 +574,8 @@ void TstCalculo::turnoMalformado()
     h.turnos[2 * 4 + 0] = "08:00-12:00"; // Wednesday
     t.Horarios.append(h);
     t.HorariosEmpleados.append({1, 1});
-    t.Feriados.append(FechaHora::Dia(enDia("00:00", 7)));
-    t.Indexar();
+    t.Feriados.append(FechaHora::dia(enDia("00:00", 7)));
+    t.indexar();
     const CalculoDia calculo(t, 0, kVentana);
 
     // The next Wednesday is computed; Tuesday fails, on a holiday too, and
@@ -602,7 +602,7 @@ void TstCalculo::ventanaMalformada()
     t.Marcas.append(par("08:00-12:00"));
     t.Marcas.append(par("08:00-13:00", 2));
     t.HorariosEmpleados.append({2, 1});
-    t.Indexar();
+    t.indexar();
     const CalculoDia calculo(t, 0, "06:00-2200");
     // Without overtime the window is never needed.
     QCOMPARE(hora(calculo.CalcularDia(1, enDia("00:00"), false).HT), QString("04:00"));
@@ -635,7 +635,7 @@ void TstCalculo::convertirRetrasos()
 {
     QFETCH(int, minutos);
     QFETCH(int, x);
-    const RetrasosConvertidos c = ConvertirRetrasos(HoraDeMinutos(minutos), x);
+    const RetrasosConvertidos c = ::convertirRetrasos(horaDeMinutos(minutos), x);
     QTEST(c.faltas, "faltas");
     QTEST(hora(c.resto), "resto");
 }
@@ -652,20 +652,20 @@ void TstCalculo::totalesDeVariosEmpleados()
     // permission on Thursday and an edited pair with overtime on Friday.
     agregarMarca(datos, ana, lunes, "08:50", "12:00");
     agregarMarca(datos, ana, lunes.addDays(1), "08:50", "12:00");
-    prueba::Agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}});
-    prueba::Agregar(datos, "marcas",
+    prueba::agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::desdeFecha(lunes.addDays(3))}});
+    prueba::agregar(datos, "marcas",
                     {{"id_emp", ana},
-                     {"ent", FechaHora::DesdeFecha(lunes.addDays(4))},
-                     {"hent", FechaHora::DesdeHora(8, 0)},
-                     {"sal", FechaHora::DesdeFecha(lunes.addDays(4))},
-                     {"hsal", FechaHora::DesdeHora(23, 0)},
+                     {"ent", FechaHora::desdeFecha(lunes.addDays(4))},
+                     {"hent", FechaHora::desdeHora(8, 0)},
+                     {"sal", FechaHora::desdeFecha(lunes.addDays(4))},
+                     {"hsal", FechaHora::desdeHora(23, 0)},
                      {"editado", true}});
     // Beto works outside on Monday and marks exactly every other day.
-    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::DesdeFecha(lunes)}});
+    prueba::agregar(datos, "diasTrabajadosFuera", {{"id_emp", beto}, {"fecha", FechaHora::desdeFecha(lunes)}});
     for (int d = 1; d < 7; ++d) agregarMarca(datos, beto, lunes.addDays(d), "08:00", "12:00");
 
-    const QList<TDateTime> dias = ListarFechas(FechaHora::DesdeFecha(lunes), FechaHora::DesdeFecha(lunes.addDays(4)));
-    QList<EmpleadoReporte> emps = EmpleadosReporte(datos.db, dias.first(), dias.last());
+    const QList<TDateTime> dias = ListarFechas(FechaHora::desdeFecha(lunes), FechaHora::desdeFecha(lunes.addDays(4)));
+    QList<EmpleadoReporte> emps = empleadosReporte(datos.db, dias.first(), dias.last());
     QCOMPARE(emps.size(), 2);
     QCOMPARE(emps[0].nombre, QString("Alvarez Ana")); // by surnames
     QCOMPARE(emps[0].codigo, QString("A1"));
@@ -675,27 +675,27 @@ void TstCalculo::totalesDeVariosEmpleados()
                                "20:00", "00:00",       "00:00", "00:00", "0", "0", "00:00"};
     const QStringList ana5 = {"Z1",    "Zapata Ana", "5",     "3",     "1", "1", "0",
                               "10:20", "05:40",      "10:00", "01:00", "2", "1", "01:40"};
-    QList<TReporteItemN> items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
+    QList<TReporteItemN> items = calcularTotalesEmpleados(datos.db, dias, emps, p);
     QCOMPARE(items.size(), 2);
     QCOMPARE(textos(items[0]), beto5);
     QCOMPARE(textos(items[1]), ana5);
 
     // 100 minutes late, an absence every 30: FSP grows by 3, 10 minutes left.
     p.xMinutos1Falta = 30;
-    items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
+    items = calcularTotalesEmpleados(datos.db, dias, emps, p);
     QCOMPARE(items[1].totales.FSP, 4);
     QCOMPARE(hora(items[1].totales.HRET), QString("00:10"));
     QCOMPARE(items[0].totales.FSP, 0);
 
     // Individual ranges only narrow the report's: Beto's reaches past it,
     // Ana's lies outside it and gives a line of zeros.
-    emps[0].desde = FechaHora::DesdeFecha(lunes.addDays(3)) + 0.75;
-    emps[0].hasta = FechaHora::DesdeFecha(lunes.addDays(30));
-    emps[1].desde = FechaHora::DesdeFecha(lunes.addDays(10));
-    emps[1].hasta = FechaHora::DesdeFecha(lunes.addDays(12));
+    emps[0].desde = FechaHora::desdeFecha(lunes.addDays(3)) + 0.75;
+    emps[0].hasta = FechaHora::desdeFecha(lunes.addDays(30));
+    emps[1].desde = FechaHora::desdeFecha(lunes.addDays(10));
+    emps[1].hasta = FechaHora::desdeFecha(lunes.addDays(12));
     p.xMinutos1Falta = 0;
     p.sumarHorasFCP = true;
-    items = CalcularTotalesEmpleados(datos.db, dias, emps, p);
+    items = calcularTotalesEmpleados(datos.db, dias, emps, p);
     QCOMPARE(textos(items[0]), QStringList({"A1", "Alvarez Ana", "2", "2", "0", "0", "0", "08:00", "00:00", "00:00",
                                             "00:00", "0", "0", "00:00"}));
     QCOMPARE(textos(items[1]), QStringList({"Z1", "Zapata Ana", "0", "0", "0", "0", "0", "00:00", "00:00", "00:00",
@@ -711,16 +711,16 @@ void TstCalculo::totalesDiarios()
     const QDate lunes(2024, 3, 4);
     agregarMarca(datos, ana, lunes, "08:40", "16:00");
     agregarMarca(datos, ana, lunes.addDays(1), "08:40", "16:00");
-    prueba::Agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::DesdeFecha(lunes.addDays(2))}});
-    prueba::Agregar(datos, "feriados", {{"fecha", FechaHora::DesdeFecha(lunes.addDays(3))}, {"nombre", "Fiesta"}});
+    prueba::agregar(datos, "permisos", {{"id_emp", ana}, {"fecha", FechaHora::desdeFecha(lunes.addDays(2))}});
+    prueba::agregar(datos, "feriados", {{"fecha", FechaHora::desdeFecha(lunes.addDays(3))}, {"nombre", "Fiesta"}});
 
-    const TDateTime desde = FechaHora::DesdeFecha(lunes), hasta = FechaHora::DesdeFecha(lunes.addDays(4));
+    const TDateTime desde = FechaHora::desdeFecha(lunes), hasta = FechaHora::desdeFecha(lunes.addDays(4));
     ParametrosReporte p;
     p.sumarHorasFCP = true;
     p.xMinutos1Falta = 60;
     // Days outside desde..hasta are not calculated.
     const QList<TDateTime> dias = ListarFechas(desde - 1, hasta + 1);
-    const ReporteDiario rep = CalcularTotalesDiarios(datos.db, dias, ana, desde, hasta, p);
+    const ReporteDiario rep = calcularTotalesDiarios(datos.db, dias, ana, desde, hasta, p);
     QCOMPARE(rep.dias.size(), 5);
     QCOMPARE(rep.dias[0].dia, desde);
     auto dia = [&](int i) {
@@ -743,7 +743,7 @@ void TstCalculo::totalesDiarios()
     QCOMPARE(hora(rep.conversion.resto), QString("00:20"));
 
     // One day, without conversion.
-    const ReporteDiario uno = CalcularTotalesDiarios(datos.db, ListarFechas(hasta, hasta), ana, hasta, hasta, {});
+    const ReporteDiario uno = calcularTotalesDiarios(datos.db, ListarFechas(hasta, hasta), ana, hasta, hasta, {});
     QCOMPARE(uno.dias.size(), 1);
     QVERIFY(!uno.conConversion);
 }
@@ -756,9 +756,9 @@ void TstCalculo::turnoMalformadoEnReporte()
     const int ana = agregarEmpleado(datos, "Zapata", "Z1", h);
     agregarMarca(datos, ana, QDate(2024, 3, 4), "08:00", "12:00");
     const QList<TDateTime> dias =
-        ListarFechas(FechaHora::DesdeFecha(QDate(2024, 3, 4)), FechaHora::DesdeFecha(QDate(2024, 3, 5)));
+        ListarFechas(FechaHora::desdeFecha(QDate(2024, 3, 4)), FechaHora::desdeFecha(QDate(2024, 3, 5)));
     try {
-        CalcularTotalesEmpleados(datos.db, dias, EmpleadosReporte(datos.db, dias.first(), dias.last()), {});
+        calcularTotalesEmpleados(datos.db, dias, empleadosReporte(datos.db, dias.first(), dias.last()), {});
         QFAIL("no se rechazó el turno");
     } catch (const TurnoNoValido& e) {
         QCOMPARE(e.mensaje(), QString("El turno '13:00-99:00' no es válido."));
@@ -766,7 +766,7 @@ void TstCalculo::turnoMalformadoEnReporte()
     // A malformed turn is no database error: whoever shows database errors
     // does not take it for one.
     try {
-        CalcularTotalesDiarios(datos.db, dias, ana, dias.first(), dias.last(), {});
+        calcularTotalesDiarios(datos.db, dias, ana, dias.first(), dias.last(), {});
         QFAIL("no se rechazó el turno");
     } catch (const DbError&) {
         QFAIL("un turno mal escrito no es un error de la base");

@@ -18,17 +18,17 @@ const QDate kLunes(2024, 3, 4);
 
 void marca(Tdm& d, int emp, int dia, QTime ent, QTime sal)
 {
-    const TDateTime f = FechaHora::DesdeFecha(kLunes.addDays(dia));
-    prueba::Agregar(d, "marcas",
+    const TDateTime f = FechaHora::desdeFecha(kLunes.addDays(dia));
+    prueba::agregar(d, "marcas",
                     {{"id_emp", emp},
                      {"ent", f},
-                     {"hent", FechaHora::DesdeHora(ent.hour(), ent.minute())},
+                     {"hent", FechaHora::desdeHora(ent.hour(), ent.minute())},
                      {"sal", f},
-                     {"hsal", FechaHora::DesdeHora(sal.hour(), sal.minute())},
+                     {"hsal", FechaHora::desdeHora(sal.hour(), sal.minute())},
                      {"editado", false}});
 }
 
-QString dia(int n) { return FechaHora::Formatear("ddd, dd-mmm-yyyy", FechaHora::DesdeFecha(kLunes.addDays(n))); }
+QString dia(int n) { return FechaHora::formatear("ddd, dd-mmm-yyyy", FechaHora::desdeFecha(kLunes.addDays(n))); }
 
 } // namespace
 
@@ -60,7 +60,7 @@ Salida TstCliReportes::correr(const QStringList& args, const QString& carpeta, c
 {
     QProcess p;
     if (!salida.isEmpty()) p.setStandardOutputFile(salida);
-    p.start(prueba::CarpetaProgramaCompilado() + "tavix-cli",
+    p.start(prueba::carpetaProgramaCompilado() + "tavix-cli",
             QStringList{"--carpeta", carpeta.isEmpty() ? carpeta_->ruta() : carpeta} + args);
     if (!p.waitForFinished(60000)) qFatal("tavix-cli no terminó");
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -74,9 +74,9 @@ void TstCliReportes::initTestCase()
     Tdm d(carpeta_->archivo("data.data"), ClaveBaseDatos);
     QVariantMap h{{"nombre", "Mañana"}};
     for (const char* n : {"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"}) h.insert(QString(n) + "T1", "08:00-12:00");
-    const int horario = prueba::Agregar(d, "horarios", h, "id_horario");
+    const int horario = prueba::agregar(d, "horarios", h, "id_horario");
     auto empleado = [&](const QString& ap, const QString& nom, const QString& cod, int hor, bool activo) {
-        return prueba::Agregar(d, "empleados",
+        return prueba::agregar(d, "empleados",
                                {{"apellidos", ap},
                                 {"nombres", nom},
                                 {"codigo", cod},
@@ -163,7 +163,7 @@ void TstCliReportes::nombreConSaltoDeLinea()
     prueba::CarpetaPrograma otra;
     {
         Tdm d(otra.archivo("data.data"), ClaveBaseDatos);
-        prueba::Agregar(d, "empleados",
+        prueba::agregar(d, "empleados",
                         {{"apellidos", "Ríos\nX9"},
                          {"nombres", "Luis\tEva"},
                          {"codigo", "R1"},
@@ -238,7 +238,7 @@ void TstCliReportes::turnoMalformado()
 {
     {
         Tdm d(carpeta_->archivo("data.data"), ClaveBaseDatos);
-        const int roto = prueba::Agregar(d, "horarios", {{"nombre", "Roto"}, {"MarT1", "08:00-1200"}}, "id_horario");
+        const int roto = prueba::agregar(d, "horarios", {{"nombre", "Roto"}, {"MarT1", "08:00-1200"}}, "id_horario");
         Query q(d.db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(mora_));
         q.abrir();
         q.asignar("id_horario", roto);

@@ -40,7 +40,7 @@ public:
     }
 };
 
-void Escribir(const QString& ruta, const QByteArray& b)
+void escribir(const QString& ruta, const QByteArray& b)
 {
     QDir().mkpath(QFileInfo(ruta).path());
     QFile f(ruta);
@@ -48,7 +48,7 @@ void Escribir(const QString& ruta, const QByteArray& b)
     f.write(b);
 }
 
-QByteArray Leer(const QString& ruta)
+QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -58,16 +58,16 @@ QByteArray Leer(const QString& ruta)
 const QByteArray kFoto("\xFF\xD8\xFF\xE0 foto \xFF\xD9");
 
 // The three lines of a notification for `empleado` (Windows-1252).
-QByteArray Texto(const QByteArray& empleado)
+QByteArray texto(const QByteArray& empleado)
 {
     return "Empleado: \t" + empleado + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n";
 }
 
 // A notification as the terminal leaves it: text in Windows-1252, then its photo.
-void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
+void aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
 {
-    Escribir(caps + sello + ".jpg", foto);
-    Escribir(caps + sello + ".send", texto);
+    escribir(caps + sello + ".jpg", foto);
+    escribir(caps + sello + ".send", texto);
 }
 
 const QString kConfig = QStringLiteral("[General]\r\nsEmailHost=mail.empresa.bo\r\nsEmailPuerto=587\r\n"
@@ -185,9 +185,9 @@ void TstColaCorreo::pendientesEnOrdenDeSello()
     for (const char* n :
          {"20260304080000_10.send", "20260304080000_2.send", "20260304080000.send", "20260304075959.send",
           ".20260304070000.send.tmp", "20260304070000.jpg", "notas.send", "2026030408000.send"})
-        Escribir(caps + n, "x");
+        escribir(caps + n, "x");
     QStringList sellos;
-    for (const Notificacion& n : NotificacionesPendientes(caps)) sellos << n.sello;
+    for (const Notificacion& n : notificacionesPendientes(caps)) sellos << n.sello;
     QCOMPARE(sellos, (QStringList{"20260304075959", "20260304080000", "20260304080000_2", "20260304080000_10"}));
 }
 
@@ -221,7 +221,7 @@ void TstColaCorreo::textoDeAviso()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, motivo);
     QString dicho;
-    const QString texto = TextoDeAviso(bytes, &dicho);
+    const QString texto = ::textoDeAviso(bytes, &dicho);
     if (motivo.isEmpty()) {
         QVERIFY2(!texto.isEmpty(), qPrintable(dicho));
         QVERIFY(texto.endsWith("\r\n"));
@@ -234,11 +234,11 @@ void TstColaCorreo::textoDeAviso()
 // A photo is sent only whole: both its first and its last marker.
 void TstColaCorreo::fotoJpegEntera()
 {
-    QVERIFY(EsJpeg(kFoto));
-    QVERIFY(!EsJpeg(kFoto.chopped(1)));         // cut short
-    QVERIFY(!EsJpeg("\xFF\xD8 foto \xFF\xD9")); // no marker after the start of image
-    QVERIFY(!EsJpeg("GIF89a\x01\xFF\xD9"));
-    QVERIFY(!EsJpeg(QByteArray()));
+    QVERIFY(esJpeg(kFoto));
+    QVERIFY(!esJpeg(kFoto.chopped(1)));         // cut short
+    QVERIFY(!esJpeg("\xFF\xD8 foto \xFF\xD9")); // no marker after the start of image
+    QVERIFY(!esJpeg("GIF89a\x01\xFF\xD9"));
+    QVERIFY(!esJpeg(QByteArray()));
 }
 
 // A mail tried again carries the Message-ID of the first try; another
@@ -248,7 +248,7 @@ void TstColaCorreo::reintentoConElMismoId()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", Texto("UNO"));
+    aviso(caps, "20260304080000", texto("UNO"));
     EnviadorFalso smtp;
     smtp.fallo = [&](const Correo&) { return smtp.intentos == 1 ? QStringLiteral("sin respuesta") : QString(); };
     Bitacora registro(caps + "mailer.log");
@@ -257,7 +257,7 @@ void TstColaCorreo::reintentoConElMismoId()
     QCOMPARE(cola.procesar(), 1);
     QThread::msleep(5);
     QCOMPARE(cola.procesar(), -1);
-    Aviso(caps, "20260304080000", Texto("DOS"));
+    aviso(caps, "20260304080000", texto("DOS"));
     QCOMPARE(cola.procesar(), -1);
     QCOMPARE(smtp.ids.size(), 3);
     QVERIFY(smtp.ids[0].startsWith("20260304080000."));
@@ -272,11 +272,11 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080500", Texto("TERCERO"));
-    Aviso(caps, "20260304080000",
-          Texto("PE\xD1"
+    aviso(caps, "20260304080500", texto("TERCERO"));
+    aviso(caps, "20260304080000",
+          texto("PE\xD1"
                 "A JOS\xC9"));
-    Aviso(caps, "20260304080100", Texto("SEGUNDO"), "");
+    aviso(caps, "20260304080100", texto("SEGUNDO"), "");
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo& c) { return c.cuerpo.contains("TERCERO") ? QStringLiteral("caído") : QString(); };
     Bitacora registro(caps + "mailer.log");
@@ -295,18 +295,18 @@ void TstColaCorreo::enviaEnOrdenYArchiva()
         QVERIFY2(!QFile::exists(caps + n), n);
         QVERIFY2(QFile::exists(caps + "enviados/" + n), n);
     }
-    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), kFoto);
+    QCOMPARE(leer(caps + "enviados/20260304080000.jpg"), kFoto);
     QVERIFY(QFile::exists(caps + "20260304080500.send"));
     QVERIFY(QFile::exists(caps + "20260304080500.jpg"));
     QCOMPARE(QFile::permissions(caps + "enviados") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 
     // Retried when due; then nothing is left.
-    const RelojFijo despues(FechaHora::DesdeQDateTime(QDateTime::currentDateTime().addSecs(61)));
+    const RelojFijo despues(FechaHora::desdeQDateTime(QDateTime::currentDateTime().addSecs(61)));
     const RelojInstalado instalado(despues);
     smtp.fallo = nullptr;
     QCOMPARE(cola.procesar(), -1);
     QCOMPARE(smtp.correos.size(), 3);
-    QCOMPARE(NotificacionesPendientes(caps).size(), 0);
+    QCOMPARE(notificacionesPendientes(caps).size(), 0);
     QCOMPARE(cola.procesar(), -1);
     QCOMPARE(smtp.intentos, 4);
 }
@@ -318,12 +318,12 @@ void TstColaCorreo::esperasCrecenHastaUnaHora()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", Texto("UNO"));
+    aviso(caps, "20260304080000", texto("UNO"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo&) { return QStringLiteral("caído"); };
     Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
-    RelojFijo reloj(FechaHora::Codificar(QDate(2026, 3, 4), QTime(8, 0)));
+    RelojFijo reloj(FechaHora::codificar(QDate(2026, 3, 4), QTime(8, 0)));
     const RelojInstalado instalado(reloj);
 
     const QList<int> minutos{1, 2, 4, 8, 16, 32, 60, 60};
@@ -337,7 +337,7 @@ void TstColaCorreo::esperasCrecenHastaUnaHora()
     }
     smtp.fallo = nullptr;
     QCOMPARE(cola.procesar(), -1);
-    Aviso(caps, "20260304090000", Texto("DOS"));
+    aviso(caps, "20260304090000", texto("DOS"));
     smtp.fallo = [](const Correo&) { return QStringLiteral("caído"); };
     QCOMPARE(cola.procesar(), 60000);
 }
@@ -348,7 +348,7 @@ void TstColaCorreo::cambioDeAjustesReintentaEnSeguida()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", Texto("UNO"));
+    aviso(caps, "20260304080000", texto("UNO"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo&) { return QStringLiteral("rechazado"); };
     Bitacora registro(caps + "mailer.log");
@@ -371,8 +371,8 @@ void TstColaCorreo::registroSinPasswordYRotado()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(kConfig);
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", Texto("UNO"));
-    Aviso(caps, "20260304080100", Texto("DOS"));
+    aviso(caps, "20260304080000", texto("UNO"));
+    aviso(caps, "20260304080100", texto("DOS"));
     EnviadorFalso smtp;
     smtp.fallo = [](const Correo& c) {
         return c.cuerpo.contains("DOS") ? QStringLiteral("535 AUTH failed for Pw-7731-secreta") : QString();
@@ -380,7 +380,7 @@ void TstColaCorreo::registroSinPasswordYRotado()
     Bitacora registro(caps + "mailer.log");
     ColaCorreo cola(carpeta.ruta(), smtp, registro);
     cola.procesar();
-    const QString log = QString::fromUtf8(Leer(caps + "mailer.log"));
+    const QString log = QString::fromUtf8(leer(caps + "mailer.log"));
     QVERIFY2(log.contains("enviado 20260304080000 a rrhh@empresa.bo"), qPrintable(log));
     QVERIFY2(log.contains("NO ENVIADO 20260304080100: 535 AUTH failed for ********"), qPrintable(log));
     QVERIFY(!log.contains("Pw-7731-secreta"));
@@ -391,8 +391,8 @@ void TstColaCorreo::registroSinPasswordYRotado()
     for (const char* n : {"chico.log", "chico.log.1", "chico.log.2", "chico.log.3"})
         QVERIFY2(QFile::exists(caps + n), n);
     QVERIFY(!QFile::exists(caps + "chico.log.4"));
-    QVERIFY(Leer(caps + "chico.log").size() < 200);
-    QVERIFY(Leer(caps + "chico.log").contains("línea 29"));
+    QVERIFY(leer(caps + "chico.log").size() < 200);
+    QVERIFY(leer(caps + "chico.log").contains("línea 29"));
 }
 
 // The terminal may give a stamp again once the first has left caps/; the
@@ -401,27 +401,27 @@ void TstColaCorreo::archivoNoPisaEvidencia()
 {
     QTemporaryDir d;
     const QString caps = d.path() + "/";
-    Escribir(caps + "enviados/20260304080000.send", "viejo");
-    Escribir(caps + "enviados/20260304080000.jpg", "foto vieja");
-    Aviso(caps, "20260304080000", "nuevo", "foto nueva");
+    escribir(caps + "enviados/20260304080000.send", "viejo");
+    escribir(caps + "enviados/20260304080000.jpg", "foto vieja");
+    aviso(caps, "20260304080000", "nuevo", "foto nueva");
     QString error;
-    QVERIFY(ArchivarEnviada(NotificacionesPendientes(caps).at(0), &error));
+    QVERIFY(archivarEnviada(notificacionesPendientes(caps).at(0), &error));
     QCOMPARE(error, QString());
-    QCOMPARE(Leer(caps + "enviados/20260304080000.send"), QByteArray("viejo"));
-    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), QByteArray("foto vieja"));
-    QCOMPARE(Leer(caps + "enviados/20260304080000-2.send"), QByteArray("nuevo"));
-    QCOMPARE(Leer(caps + "enviados/20260304080000-2.jpg"), QByteArray("foto nueva"));
+    QCOMPARE(leer(caps + "enviados/20260304080000.send"), QByteArray("viejo"));
+    QCOMPARE(leer(caps + "enviados/20260304080000.jpg"), QByteArray("foto vieja"));
+    QCOMPARE(leer(caps + "enviados/20260304080000-2.send"), QByteArray("nuevo"));
+    QCOMPARE(leer(caps + "enviados/20260304080000-2.jpg"), QByteArray("foto nueva"));
 }
 
 // ASCII subjects go as they are; others as UTF-8 encoded words of at most 75
 // characters that give the subject back; a line break cannot start a header.
 void TstColaCorreo::asuntoCodificado()
 {
-    QCOMPARE(EnviadorSmtp::CodificarAsunto("Marcas del dia"), QByteArray("Marcas del dia"));
-    QCOMPARE(EnviadorSmtp::CodificarAsunto("Marcas\r\nBcc: x@y"), QByteArray("Marcas  Bcc: x@y"));
-    QCOMPARE(EnviadorSmtp::CodificarAsunto("Marcación"), QByteArray("=?UTF-8?B?TWFyY2FjacOzbg==?="));
+    QCOMPARE(EnviadorSmtp::codificarAsunto("Marcas del dia"), QByteArray("Marcas del dia"));
+    QCOMPARE(EnviadorSmtp::codificarAsunto("Marcas\r\nBcc: x@y"), QByteArray("Marcas  Bcc: x@y"));
+    QCOMPARE(EnviadorSmtp::codificarAsunto("Marcación"), QByteArray("=?UTF-8?B?TWFyY2FjacOzbg==?="));
     const QString largo = QString("Aviso de marcación ñandú 😀 ").repeated(6);
-    const QByteArray c = EnviadorSmtp::CodificarAsunto(largo);
+    const QByteArray c = EnviadorSmtp::codificarAsunto(largo);
     QString vuelta;
     for (const QByteArray& palabra : c.split('\n')) {
         const QByteArray p = palabra.trimmed();
@@ -440,7 +440,7 @@ void TstColaCorreo::purgaSoloLoViejoEnviado()
     const QString caps = d.path() + "/";
     const QDateTime ahora(QDate(2026, 3, 20), QTime(12, 0));
     auto conFecha = [&](const QString& ruta, const QDateTime& t) {
-        Escribir(ruta, "x");
+        escribir(ruta, "x");
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(t, QFileDevice::FileModificationTime));
@@ -449,7 +449,7 @@ void TstColaCorreo::purgaSoloLoViejoEnviado()
     conFecha(caps + "enviados/20260301080000.jpg", ahora.addDays(-11));
     conFecha(caps + "enviados/20260311080000.send", ahora.addDays(-9));
     conFecha(caps + "20260301070000.send", ahora.addDays(-30));
-    QCOMPARE(PurgarEnviados(caps, 10, ahora), 2);
+    QCOMPARE(purgarEnviados(caps, 10, ahora), 2);
     QVERIFY(!QFile::exists(caps + "enviados/20260301080000.send"));
     QVERIFY(QFile::exists(caps + "enviados/20260311080000.send"));
     QVERIFY(QFile::exists(caps + "20260301070000.send"));

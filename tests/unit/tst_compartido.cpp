@@ -32,7 +32,7 @@ private slots:
 void TstCompartido::defaultsWithoutConfigIni()
 {
     prueba::CarpetaPrograma carpeta(false);
-    LeerConfiguracionSinEfectos();
+    leerConfiguracionSinEfectos();
     QCOMPARE(ColorDesde, 16022016);
     QCOMPARE(ColorHasta, 3939840);
     QCOMPARE(Skin, QStringLiteral("Tavix2"));
@@ -53,7 +53,7 @@ void TstCompartido::brokenValuesGiveDefaults()
     carpeta.escribirConfig(QStringLiteral("[interface]\r\nColorDesde=abc\r\nSkin=Grafito\r\n"
                                           "[General]\r\nFullscreen=no\r\nXMinutos1Falta=15\r\nPedirCI=2\r\n"
                                           "MostrarNumeros=\r\nsCamara=< Ninguna >\r\n"));
-    LeerConfiguracionSinEfectos();
+    leerConfiguracionSinEfectos();
     QCOMPARE(ColorDesde, 16022016);            // not a number: default
     QCOMPARE(Skin, QStringLiteral("Grafito")); // section names ignore case
     QVERIFY(Fullscreen);                       // not a number: default
@@ -70,11 +70,11 @@ void TstCompartido::rewriteKeepsUnknownKeysAndIsOwnerOnly()
                                           "[Propia]\r\nClave=valor con = signo\r\n"));
     QFile::setPermissions(carpeta.archivo(QStringLiteral("Config.ini")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    LeerConfiguracionSinEfectos();
+    leerConfiguracionSinEfectos();
     QVERIFY(Preview);
     sEmailPassword = QStringLiteral("nueva");
     Skin = QStringLiteral("Otra");
-    QVERIFY(GuardarConfiguracion());
+    QVERIFY(guardarConfiguracion());
 
     const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
     QCOMPARE(QFile::permissions(ruta) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -144,16 +144,16 @@ void TstCompartido::everyKeyInItsSectionAndKind()
     const QString otra = seccion == QLatin1String("General") ? QStringLiteral("Interface") : QStringLiteral("General");
 
     carpeta.escribirConfig(QStringLiteral("[%1]\r\n%2=%3\r\n").arg(otra, clave, texto));
-    LeerConfiguracionSinEfectos();
-    QCOMPARE(BuscarAjuste(clave)->valor(), defecto);
+    leerConfiguracionSinEfectos();
+    QCOMPARE(buscarAjuste(clave)->valor(), defecto);
 
     carpeta.escribirConfig(QStringLiteral("[%1]\r\n%2=%3\r\n").arg(seccion, clave, texto));
-    LeerConfiguracionSinEfectos();
-    QCOMPARE(BuscarAjuste(clave)->valor(), valor);
-    QCOMPARE(LeerAjustes(ruta).value(clave), valor);
+    leerConfiguracionSinEfectos();
+    QCOMPARE(buscarAjuste(clave)->valor(), valor);
+    QCOMPARE(leerAjustes(ruta).value(clave), valor);
 
     QFile::remove(ruta);
-    QVERIFY(GuardarConfiguracion());
+    QVERIFY(guardarConfiguracion());
     QCOMPARE(IniFile(ruta).leerTexto(seccion, clave, QStringLiteral("?")), texto);
     QCOMPARE(IniFile(ruta).leerTexto(otra, clave, QStringLiteral("?")), QStringLiteral("?"));
 }
@@ -164,25 +164,25 @@ void TstCompartido::snapshotRestoresAndValueSetsWriteOnlyTheirKeys()
 {
     prueba::CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(QStringLiteral("[General]\r\nPreview=7\r\nPedirCI=0\r\nOtra=x\r\n"));
-    LeerConfiguracionSinEfectos();
-    const ValoresAjustes antes = AjustesActuales();
+    leerConfiguracionSinEfectos();
+    const ValoresAjustes antes = ajustesActuales();
 
     PedirCI = true;
     Skin = QStringLiteral("Grafito");
     XMinutos1Falta = 30;
-    AplicarAjustes(antes);
+    aplicarAjustes(antes);
     QVERIFY(!PedirCI);
     QCOMPARE(Skin, QStringLiteral("Tavix2"));
     QCOMPARE(XMinutos1Falta, 0);
 
     // A partial set touches only its keys; a name that is no key is ignored.
-    AplicarAjustes({{QStringLiteral("XMinutos1Falta"), 20}, {QStringLiteral("NoExiste"), 1}});
+    aplicarAjustes({{QStringLiteral("XMinutos1Falta"), 20}, {QStringLiteral("NoExiste"), 1}});
     QCOMPARE(XMinutos1Falta, 20);
     QVERIFY(Preview);
 
     const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
     QVERIFY(
-        GuardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}, {QStringLiteral("Skin"), QStringLiteral("Gris")}}));
+        guardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}, {QStringLiteral("Skin"), QStringLiteral("Gris")}}));
     QFile f(ruta);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(),
@@ -190,7 +190,7 @@ void TstCompartido::snapshotRestoresAndValueSetsWriteOnlyTheirKeys()
     QCOMPARE(QFile::permissions(ruta) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Reading a file into a set leaves the running values alone.
-    QCOMPARE(LeerAjustes(ruta).value(QStringLiteral("Skin")), QVariant(QStringLiteral("Gris")));
+    QCOMPARE(leerAjustes(ruta).value(QStringLiteral("Skin")), QVariant(QStringLiteral("Gris")));
     QCOMPARE(Skin, QStringLiteral("Tavix2"));
 }
 
@@ -199,44 +199,44 @@ void TstCompartido::snapshotRestoresAndValueSetsWriteOnlyTheirKeys()
 void TstCompartido::configReadableByOthersIsNarrowed()
 {
     prueba::CarpetaPrograma carpeta(false);
-    QCOMPARE(ProtegerConfiguracion(), QString()); // no file: nothing to say
+    QCOMPARE(protegerConfiguracion(), QString()); // no file: nothing to say
 
     const QString ruta = carpeta.archivo(QStringLiteral("Config.ini"));
     carpeta.escribirConfig(QStringLiteral("[General]\r\nsEmailPassword=s3creta\r\n"));
     const auto privado =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     QVERIFY(QFile::setPermissions(ruta, privado | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const QString aviso = ProtegerConfiguracion();
+    const QString aviso = protegerConfiguracion();
     QVERIFY2(aviso.contains(ruta) && aviso.contains(QStringLiteral("otros usuarios")), qPrintable(aviso));
     QCOMPARE(QFile::permissions(ruta), privado);
-    QCOMPARE(ProtegerConfiguracion(), QString()); // said once: now it is private
+    QCOMPARE(protegerConfiguracion(), QString()); // said once: now it is private
 
     QVERIFY(QFile::setPermissions(ruta, privado | QFileDevice::WriteGroup));
-    QVERIFY(!ProtegerConfiguracion().isEmpty());
+    QVERIFY(!protegerConfiguracion().isEmpty());
     QCOMPARE(QFile::permissions(ruta), privado);
 }
 
 void TstCompartido::installedClockIsTheOneInUse()
 {
-    const TDateTime antes = FechaHora::DesdeQDateTime(QDateTime::currentDateTime());
-    const TDateTime sistema = RelojActual().ahora();
+    const TDateTime antes = FechaHora::desdeQDateTime(QDateTime::currentDateTime());
+    const TDateTime sistema = relojActual().ahora();
     QVERIFY(sistema >= antes && sistema - antes < 1.0 / 24);
 
-    const TDateTime miercoles = FechaHora::DesdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 30)));
+    const TDateTime miercoles = FechaHora::desdeQDateTime(QDateTime(QDate(2026, 3, 4), QTime(8, 30)));
     RelojFijo fijo(miercoles);
     {
         RelojInstalado instalado(fijo);
-        QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2026, 3, 4));
+        QCOMPARE(FechaHora::aFecha(relojActual().hoy()), QDate(2026, 3, 4));
         fijo.avanzar(2); // the test moves the clock the program reads
-        QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2026, 3, 6));
+        QCOMPARE(FechaHora::aFecha(relojActual().hoy()), QDate(2026, 3, 6));
         {
             RelojFijo otro(miercoles - 365);
             RelojInstalado anidado(otro);
-            QCOMPARE(FechaHora::AFecha(RelojActual().hoy()), QDate(2025, 3, 4));
+            QCOMPARE(FechaHora::aFecha(relojActual().hoy()), QDate(2025, 3, 4));
         }
-        QCOMPARE(&RelojActual(), static_cast<const Reloj*>(&fijo));
+        QCOMPARE(&relojActual(), static_cast<const Reloj*>(&fijo));
     }
-    QCOMPARE(&RelojActual(), static_cast<const Reloj*>(&RelojDelSistema()));
+    QCOMPARE(&relojActual(), static_cast<const Reloj*>(&relojDelSistema()));
 }
 
 void TstCompartido::dosDigitos_data()
@@ -300,11 +300,11 @@ void TstCompartido::listarFechas()
     QFETCH(QDateTime, desde);
     QFETCH(QDateTime, hasta);
     QFETCH(QList<QDate>, dias);
-    const QList<TDateTime> lista = ListarFechas(FechaHora::DesdeQDateTime(desde), FechaHora::DesdeQDateTime(hasta));
+    const QList<TDateTime> lista = ListarFechas(FechaHora::desdeQDateTime(desde), FechaHora::desdeQDateTime(hasta));
     QCOMPARE(lista.size(), dias.size());
     for (int i = 0; i < dias.size(); ++i) {
-        QCOMPARE(FechaHora::AFecha(lista[i]), dias[i]);
-        QCOMPARE(FechaHora::AHora(lista[i]), desde.time());
+        QCOMPARE(FechaHora::aFecha(lista[i]), dias[i]);
+        QCOMPARE(FechaHora::aHora(lista[i]), desde.time());
     }
 }
 
@@ -330,7 +330,7 @@ void TstCompartido::formatear()
     QFETCH(QString, patron);
     QFETCH(QDateTime, momento);
     QFETCH(QString, texto);
-    QCOMPARE(FechaHora::Formatear(patron, momento), texto);
+    QCOMPARE(FechaHora::formatear(patron, momento), texto);
 }
 
 QTEST_GUILESS_MAIN(TstCompartido)

@@ -76,7 +76,7 @@ void TstDatos::newDatabaseHasSchemaOtrosAndAdmin()
                           "marcas", "usuarios", "mensajes", "paises", "otros", "reporte"}) {
         Query q(datos->db, QStringLiteral("SELECT * FROM %1").arg(t));
         q.abrir();
-        QCOMPARE(q.columnas(), Esquema::Columnas(t));
+        QCOMPARE(q.columnas(), Esquema::columnas(t));
     }
     QCOMPARE(datos->Empresa, QString());
     QCOMPARE(HorasExtrasDiurnas, QStringLiteral("06:00-22:00"));
@@ -89,8 +89,8 @@ void TstDatos::newDatabaseHasSchemaOtrosAndAdmin()
     QCOMPARE(u.texto("usuario"), QStringLiteral("admin"));
     QCOMPARE(u.texto("flags"), QStringLiteral("111111111111"));
     QVERIFY(u.texto("clave") != QStringLiteral("admin")); // a hash, never the password
-    QVERIFY(Claves::Verificar("admin", u.texto("clave")));
-    QVERIFY(!Claves::Verificar("Admin", u.texto("clave")));
+    QVERIFY(Claves::verificar("admin", u.texto("clave")));
+    QVERIFY(!Claves::verificar("Admin", u.texto("clave")));
 }
 
 void TstDatos::existeIgnoresCaseAndBindsValue_data()
@@ -125,10 +125,10 @@ void TstDatos::existeFechaComparesCalendarDays()
     Query q(datos->db, "SELECT * FROM feriados");
     q.abrir();
     q.agregar();
-    q.asignar("fecha", FechaHora::DesdeFecha(QDate(2026, 12, 25)));
+    q.asignar("fecha", FechaHora::desdeFecha(QDate(2026, 12, 25)));
     q.asignar("nombre", "NAVIDAD");
     q.grabar();
-    const TDateTime tarde = FechaHora::Codificar(QDate(2026, 12, 25), QTime(17, 30));
+    const TDateTime tarde = FechaHora::codificar(QDate(2026, 12, 25), QTime(17, 30));
     QVERIFY(datos->ExisteFecha("feriados", "fecha", tarde));
     QVERIFY(!datos->ExisteFecha("feriados", "fecha", tarde + 1));
     QVERIFY(!datos->ExisteNumero("marcas", "id_emp", 1));
@@ -136,8 +136,8 @@ void TstDatos::existeFechaComparesCalendarDays()
 
 void TstDatos::fechaSQLAndOldDialect()
 {
-    QCOMPARE(Tdm::FechaSQL(FechaHora::DesdeFecha(QDate(1999, 12, 31))), QStringLiteral("#12/31/1999#"));
-    QCOMPARE(Tdm::FechaSQL(FechaHora::DesdeFecha(QDate(2010, 1, 1)) + 0.75), QStringLiteral("#01/01/2010#"));
+    QCOMPARE(Tdm::FechaSQL(FechaHora::desdeFecha(QDate(1999, 12, 31))), QStringLiteral("#12/31/1999#"));
+    QCOMPARE(Tdm::FechaSQL(FechaHora::desdeFecha(QDate(2010, 1, 1)) + 0.75), QStringLiteral("#01/01/2010#"));
     agregarEmpleado("ZETA", "9");
     Query q(datos->db);
     q.setSql("SELECT * FROM empleados WHERE activo = TRUE");
@@ -150,11 +150,11 @@ void TstDatos::fechaSQLAndOldDialect()
     Query m(datos->db, "SELECT * FROM marcas");
     m.abrir();
     m.agregar();
-    m.asignar("ent", FechaHora::DesdeFecha(QDate(2010, 1, 1)));
+    m.asignar("ent", FechaHora::desdeFecha(QDate(2010, 1, 1)));
     m.asignar("id_emp", 1);
     m.grabar();
-    Query d(datos->db, "SELECT * FROM marcas WHERE ent >= " + Tdm::FechaSQL(FechaHora::DesdeFecha(QDate(2010, 1, 1))) +
-                           " AND ent < " + Tdm::FechaSQL(FechaHora::DesdeFecha(QDate(2010, 1, 2))));
+    Query d(datos->db, "SELECT * FROM marcas WHERE ent >= " + Tdm::FechaSQL(FechaHora::desdeFecha(QDate(2010, 1, 1))) +
+                           " AND ent < " + Tdm::FechaSQL(FechaHora::desdeFecha(QDate(2010, 1, 2))));
     d.abrir();
     QCOMPARE(d.cantidad(), 1);
     QVERIFY(!d.booleano("editado")); // yes/no defaults to false
@@ -189,9 +189,9 @@ void TstDatos::queryRowsKeepEveryKindOfValue()
 {
     // Every kind of cell in one table, a text where a date goes included.
     const QByteArray foto("\x00\x01\xff", 3);
-    prueba::Agregar(*datos, "empleados", {{"apellidos", "Álvarez"}, {"foto", foto}, {"ent", 45000.5}});
-    prueba::Agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", "pendiente"}, {"id_horario", 3}});
-    prueba::Agregar(*datos, "empleados", {{"apellidos", "Ruiz"}, {"notas", "línea 1\nlínea 2"}, {"id_horario", 7}});
+    prueba::agregar(*datos, "empleados", {{"apellidos", "Álvarez"}, {"foto", foto}, {"ent", 45000.5}});
+    prueba::agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", "pendiente"}, {"id_horario", 3}});
+    prueba::agregar(*datos, "empleados", {{"apellidos", "Ruiz"}, {"notas", "línea 1\nlínea 2"}, {"id_horario", 7}});
 
     Query q(datos->db, "SELECT * FROM empleados ORDER BY id_emp");
     q.abrir();
@@ -211,7 +211,7 @@ void TstDatos::queryRowsKeepEveryKindOfValue()
     q.asignar("activo", true);
     q.asignar("foto", QByteArray("jpg"));
     q.grabar();
-    QCOMPARE(q.real("ent"), FechaHora::DesdeQDateTime(mediodia));
+    QCOMPARE(q.real("ent"), FechaHora::desdeQDateTime(mediodia));
     QCOMPARE(q.valor("activo"), QVariant(qlonglong(1)));
     QCOMPARE(q.texto("apellidos"), QStringLiteral("Núñez Paz"));
 
@@ -273,8 +273,8 @@ void TstDatos::wrongKeyOrDamagedFileGivesClearMessage()
 
 void TstDatos::crearBaseNeverOverwrites()
 {
-    QVERIFY_THROWS_EXCEPTION(DbError, CrearBaseNueva(carpeta->archivo("data.data"), ClaveBaseDatos, "x"));
-    QVERIFY_THROWS_EXCEPTION(DbError, CrearBaseNueva(carpeta->archivo("nueva.data"), ClaveBaseDatos, ""));
+    QVERIFY_THROWS_EXCEPTION(DbError, crearBaseNueva(carpeta->archivo("data.data"), ClaveBaseDatos, "x"));
+    QVERIFY_THROWS_EXCEPTION(DbError, crearBaseNueva(carpeta->archivo("nueva.data"), ClaveBaseDatos, ""));
     QVERIFY(!QFile::exists(carpeta->archivo("nueva.data")));
     Query u(datos->db, "select * from usuarios");
     u.abrir();
@@ -351,7 +351,7 @@ void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
     QFETCH(QString, mensaje);
     datos.reset();
     const QString ruta = carpeta->archivo("data.data");
-    QVERIFY(prueba::DaniarBase(ruta, danio));
+    QVERIFY(prueba::daniarBase(ruta, danio));
     const Huella antes = huellaDe(ruta);
     // Neither the terminal (writer) nor a report (reader) may make it a new database.
     for (Apertura modo : {Apertura::SoloLectura, Apertura::Escritura}) {
@@ -374,7 +374,7 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
         // A database from before the schema kept its version: every table, no lookup index.
         Database db;
         db.abrir(ruta, ClaveBaseDatos);
-        QCOMPARE(Esquema::VersionDe(db), Esquema::kVersion);
+        QCOMPARE(Esquema::versionDe(db), Esquema::kVersion);
         for (const char* i : {"marcas_emp_ent", "permisos_emp", "horariosesp_emp"})
             db.ejecutar(QStringLiteral("DROP INDEX %1").arg(i));
         // Nor the record of corrections, nor the mail notifications, which came later.
@@ -392,13 +392,13 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
     const Huella antes = huellaDe(ruta);
     {
         Tdm lector(ruta, ClaveBaseDatos, Apertura::SoloLectura);
-        QCOMPARE(Esquema::VersionDe(lector.db), 0);
+        QCOMPARE(Esquema::versionDe(lector.db), 0);
         QCOMPARE(indices(lector.db), QStringList());
         QCOMPARE(lector.Msg1, QStringLiteral("*"));
     }
     QVERIFY(huellaDe(ruta) == antes);
     Tdm escritor(ruta, ClaveBaseDatos);
-    QCOMPARE(Esquema::VersionDe(escritor.db), 3);
+    QCOMPARE(Esquema::versionDe(escritor.db), 3);
     QCOMPARE(indices(escritor.db),
              (QStringList{"auditoria_momento", "horariosesp_emp", "marcas_emp_ent", "permisos_emp"}));
     Query avisos(escritor.db, "SELECT * FROM avisosCorreo");
@@ -480,7 +480,7 @@ void TstDatos::engineErrorsReachUsersInSpanish()
     // statement that failed, are in the program's log.
     const QString log = carpeta->archivo("tavix.log");
     const QString logAnterior = Bitacora::programa().ruta();
-    AbrirBitacora(log);
+    abrirBitacora(log);
     auto leerLog = [&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -540,7 +540,7 @@ void TstDatos::engineErrorsReachUsersInSpanish()
     QCOMPARE(soloLectura.mensaje(), casos.last().mensaje);
 
     const QString registro = leerLog();
-    AbrirBitacora(logAnterior);
+    abrirBitacora(logAnterior);
     for (const Caso& c : casos) {
         QVERIFY2(registro.contains(c.motor), qPrintable(c.motor + " not in log:\n" + registro));
         QVERIFY2(!c.contextoLog.isEmpty() ? registro.contains(c.contextoLog) : true, qPrintable(c.contextoLog));
@@ -576,7 +576,7 @@ void TstDatos::crearBaseRefusesPasswordsTheLoginCannotTake()
     const QString ruta = carpeta->archivo("nueva.data");
     for (const QString& mala : {QString(), QString(65, 'a')}) {
         try {
-            CrearBaseNueva(ruta, ClaveBaseDatos, mala);
+            crearBaseNueva(ruta, ClaveBaseDatos, mala);
             QFAIL("refused password accepted");
         } catch (const DbError& e) {
             QVERIFY2(e.mensaje().contains("contraseña"), qPrintable(e.mensaje()));
@@ -584,11 +584,11 @@ void TstDatos::crearBaseRefusesPasswordsTheLoginCannotTake()
         QVERIFY(!QFile::exists(ruta));
     }
     const QString larga = QString(63, 'a') + QStringLiteral("ñ"); // 64 characters, 65 bytes
-    CrearBaseNueva(ruta, ClaveBaseDatos, larga);
+    crearBaseNueva(ruta, ClaveBaseDatos, larga);
     Tdm d(ruta, ClaveBaseDatos);
     Query u(d.db, "select * from usuarios");
     u.abrir();
-    QVERIFY(Claves::Verificar(larga, u.texto("clave")));
+    QVERIFY(Claves::verificar(larga, u.texto("clave")));
 }
 
 QTEST_GUILESS_MAIN(TstDatos)

@@ -9,9 +9,9 @@
 
 namespace {
 
-const TDateTime kLunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
+const TDateTime kLunes = FechaHora::desdeFecha(QDate(2024, 3, 4));
 
-QString dia(TDateTime d) { return FechaHora::Formatear("ddd, dd-mmm-yyyy", d); }
+QString dia(TDateTime d) { return FechaHora::formatear("ddd, dd-mmm-yyyy", d); }
 
 THora hm(int h, int m) { return THora{h, m}; }
 
@@ -68,8 +68,8 @@ void TstDocumentoReporte::totalesDiarios()
 {
     ReporteDiario rep = diarioDeEjemplo();
     rep.conConversion = true;
-    rep.conversion = ConvertirRetrasos(rep.totales.HRET, 30); // 40 minutes: one absence, 10 left
-    const DocumentoReporte doc = DocumentoTotalesDiarios(rep, "Zapata Ana", kLunes, kLunes + 2);
+    rep.conversion = convertirRetrasos(rep.totales.HRET, 30); // 40 minutes: one absence, 10 left
+    const DocumentoReporte doc = documentoTotalesDiarios(rep, "Zapata Ana", kLunes, kLunes + 2);
     QCOMPARE(doc.encabezado("Empleado:"), QString("Zapata Ana"));
     QCOMPARE(doc.encabezado("Desde:"), dia(kLunes));
     QCOMPARE(doc.encabezado("Hasta:"), dia(kLunes + 2));
@@ -103,7 +103,7 @@ void TstDocumentoReporte::totalesDiarios()
     QVERIFY(!(m.flags(m.index(0, 0)) & Qt::ItemIsEditable));
 
     // Without the conversion: the days and the totals row only.
-    QCOMPARE(DocumentoTotalesDiarios(diarioDeEjemplo(), "Zapata Ana", kLunes, kLunes + 2).cantidadFilas(), 4);
+    QCOMPARE(documentoTotalesDiarios(diarioDeEjemplo(), "Zapata Ana", kLunes, kLunes + 2).cantidadFilas(), 4);
 }
 
 void TstDocumentoReporte::totalesDeVariosEmpleados()
@@ -122,7 +122,7 @@ void TstDocumentoReporte::totalesDeVariosEmpleados()
     t.HED = hm(10, 0);
     t.HEN = hm(1, 5);
     t.HRET = hm(0, 10);
-    const DocumentoReporte doc = DocumentoTotalesEmpleados({ana}, kLunes, kLunes + 4);
+    const DocumentoReporte doc = documentoTotalesEmpleados({ana}, kLunes, kLunes + 4);
     QCOMPARE(doc.encabezado("Desde:"), dia(kLunes));
     QCOMPARE(doc.encabezado("Hasta:"), dia(kLunes + 4));
     QVERIFY(doc.totales.isEmpty());
@@ -168,7 +168,7 @@ void TstDocumentoReporte::controlesEnUnaLinea()
     // A name typed with a line break, a tab or a Unicode line separator.
     TReporteItemN raro{"Z\t1", "Zapata\nAna\r\nMaría\u2028Luz", {}};
     TReporteItemN otro{"B2", "Bravo Eva", {}};
-    const DocumentoReporte doc = DocumentoTotalesEmpleados({raro, otro}, kLunes, kLunes);
+    const DocumentoReporte doc = documentoTotalesEmpleados({raro, otro}, kLunes, kLunes);
 
     // Text: one line per employee, the controls turned into blanks.
     const QStringList lineas = doc.comoTexto().split('\n', Qt::SkipEmptyParts);

@@ -19,8 +19,8 @@
 
 namespace {
 
-TDateTime dia(int y, int m, int d) { return FechaHora::DesdeFecha(QDate(y, m, d)); }
-TDateTime momento(int y, int m, int d, int h, int min) { return dia(y, m, d) + FechaHora::DesdeHora(h, min); }
+TDateTime dia(int y, int m, int d) { return FechaHora::desdeFecha(QDate(y, m, d)); }
+TDateTime momento(int y, int m, int d, int h, int min) { return dia(y, m, d) + FechaHora::desdeHora(h, min); }
 
 const QString kFecha = QStringLiteral("jue, 07/mar/2024 - 9:15 AM");
 
@@ -32,7 +32,7 @@ QStringList lineasPdf(const DisenoPaginas& d, const QString& nombre)
     const QString ruta = dir.filePath(QStringLiteral("r.pdf"));
     {
         QPdfWriter pdf(ruta);
-        if (ImprimirPaginas(pdf, d) != 1) return {QStringLiteral("(no se imprimió una página)")};
+        if (imprimirPaginas(pdf, d) != 1) return {QStringLiteral("(no se imprimió una página)")};
     }
     if (!qEnvironmentVariableIsEmpty("TAVIX_CAPTURAS")) {
         const QString copia =
@@ -86,7 +86,7 @@ private:
 void TstEstadoEmpleados::initTestCase()
 {
     base_ = std::make_unique<prueba::BasePrueba>();
-    d_ = prueba::CrearDiaDetalle();
+    d_ = prueba::crearDiaDetalle();
 }
 
 void TstEstadoEmpleados::turnosDelDia_data()
@@ -115,13 +115,13 @@ void TstEstadoEmpleados::turnosDelDia()
     if (quien == "lopez") id = d_.lopez;
     if (quien == "ruiz") id = d_.ruiz, propio = 999;
     if (quien == "sin") id = d_.ruiz, propio = -1;
-    QCOMPARE(TurnosAsignados(dm->db, id, propio, FechaHora::DesdeFecha(fecha)), turnos);
+    QCOMPARE(turnosAsignados(dm->db, id, propio, FechaHora::desdeFecha(fecha)), turnos);
 }
 
 void TstEstadoEmpleados::marcasDelDia()
 {
     Query q(dm->db);
-    AbrirMarcasDelDia(q, d_.garcia, d_.jueves);
+    abrirMarcasDelDia(q, d_.garcia, d_.jueves);
     // By entry time; the night mark of Wednesday is not Thursday's, the
     // night mark begun on Thursday is.
     QCOMPARE(idsMarcas(q), (QList<int>{d_.m3, d_.m2, d_.m4}));
@@ -131,11 +131,11 @@ void TstEstadoEmpleados::marcasDelDia()
     QCOMPARE(q.textoMostrado(2, QStringLiteral("hsal")), QStringLiteral("06:00"));
     QCOMPARE(q.textoMostrado(1, QStringLiteral("editado")), QStringLiteral("True"));
     QCOMPARE(q.textoMostrado(0, QStringLiteral("editado")), QStringLiteral("False"));
-    AbrirMarcasDelDia(q, d_.garcia, d_.jueves + 1);
+    abrirMarcasDelDia(q, d_.garcia, d_.jueves + 1);
     QCOMPARE(idsMarcas(q), QList<int>{});
-    AbrirMarcasDelDia(q, d_.garcia, d_.jueves - 1);
+    abrirMarcasDelDia(q, d_.garcia, d_.jueves - 1);
     QCOMPARE(idsMarcas(q), QList<int>{d_.m1});
-    AbrirMarcasDelDia(q, d_.lopez, d_.jueves);
+    abrirMarcasDelDia(q, d_.lopez, d_.jueves);
     QVERIFY(q.vacia());
 }
 
@@ -145,7 +145,7 @@ void TstEstadoEmpleados::ultimaSalida_data()
     QTest::addColumn<double>("esperada"); // -1: none
     const TDateTime jue = dia(2024, 3, 7);
     auto marca = [](TDateTime ent, int he, TDateTime sal, int hs, int ms = 0) {
-        return MarcaEstado{1, ent, FechaHora::DesdeHora(he, 0), sal, FechaHora::DesdeHora(hs, ms)};
+        return MarcaEstado{1, ent, FechaHora::desdeHora(he, 0), sal, FechaHora::desdeHora(hs, ms)};
     };
     QTest::newRow("ninguna") << QList<MarcaEstado>{} << -1.0;
     QTest::newRow("la más tardía, no la última")
@@ -165,7 +165,7 @@ void TstEstadoEmpleados::ultimaSalida()
         QVERIFY(!s);
     } else {
         QVERIFY(s);
-        QCOMPARE(FechaHora::AQDateTime(*s), FechaHora::AQDateTime(esperada));
+        QCOMPARE(FechaHora::aQDateTime(*s), FechaHora::aQDateTime(esperada));
     }
 }
 
@@ -177,34 +177,34 @@ void TstEstadoEmpleados::filasEstadoHoyYOtroDia()
         {77, QStringLiteral("MORA JUAN"), -1, 0, 0}};
     const TDateTime jue = d_.jueves;
     // Today: the cache alone, whatever day its date is on.
-    QCOMPARE(FilasEstado(cache, MarcasEntre(dm->db, jue, jue), jue, jue + 0.4),
+    QCOMPARE(filasEstado(cache, marcasEntre(dm->db, jue, jue), jue, jue + 0.4),
              (QList<QStringList>{{"GARCIA ANA", "SALIDA:  mié, 06-mar-2024   17:30"},
                                  {"LOPEZ LUIS", "ENTRADA: jue, 07-mar-2024   08:01"},
                                  {"MORA JUAN", "NO REALIZO NINGUN MARCAJE"}}));
     // Another day: the marks entered that day.
-    QCOMPARE(FilasEstado(cache, MarcasEntre(dm->db, jue, jue), jue, jue + 2),
+    QCOMPARE(filasEstado(cache, marcasEntre(dm->db, jue, jue), jue, jue + 2),
              (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"},
                                  {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"},
                                  {"MORA JUAN", "NO REALIZO NINGUN MARCAJE"}}));
-    QCOMPARE(FilasEstado(cache.mid(0, 1), MarcasEntre(dm->db, jue - 1, jue - 1), jue - 1, jue),
+    QCOMPARE(filasEstado(cache.mid(0, 1), marcasEntre(dm->db, jue - 1, jue - 1), jue - 1, jue),
              (QList<QStringList>{{"GARCIA ANA", "SALIDA:  jue, 07-mar-2024   06:00"}}));
 }
 
 void TstEstadoEmpleados::filasUltimoEvento()
 {
     const TDateTime jue = d_.jueves;
-    QCOMPARE(FilasUltimoEvento({jue}, MarcasEntre(dm->db, jue, jue, d_.garcia)),
+    QCOMPARE(::filasUltimoEvento({jue}, marcasEntre(dm->db, jue, jue, d_.garcia)),
              (QList<QStringList>{{"jue, 07-mar-2024", "SALIDA:  vie, 08-mar-2024  06:00"}}));
     // Ruiz's mark of the same day is someone else's.
-    QCOMPARE(MarcasEntre(dm->db, jue, jue, d_.garcia).size(), 3);
-    QCOMPARE(MarcasEntre(dm->db, jue, jue).size(), 4);
+    QCOMPARE(marcasEntre(dm->db, jue, jue, d_.garcia).size(), 3);
+    QCOMPARE(marcasEntre(dm->db, jue, jue).size(), 4);
 
     // Across a month end: 30 April, 1 and 2 May, one line each.
     const TDateTime abr30 = dia(2024, 4, 30);
     const QList<MarcaEstado> marcas{
-        {d_.lopez, abr30, FechaHora::DesdeHora(22, 0), abr30 + 1, FechaHora::DesdeHora(6, 0)},
-        {d_.lopez, abr30 + 2, FechaHora::DesdeHora(8, 0), abr30 + 2, FechaHora::DesdeHora(12, 30)}};
-    QCOMPARE(FilasUltimoEvento({abr30, abr30 + 1, abr30 + 2}, marcas),
+        {d_.lopez, abr30, FechaHora::desdeHora(22, 0), abr30 + 1, FechaHora::desdeHora(6, 0)},
+        {d_.lopez, abr30 + 2, FechaHora::desdeHora(8, 0), abr30 + 2, FechaHora::desdeHora(12, 30)}};
+    QCOMPARE(::filasUltimoEvento({abr30, abr30 + 1, abr30 + 2}, marcas),
              (QList<QStringList>{{"mar, 30-abr-2024", "SALIDA:  mié, 01-may-2024  06:00"},
                                  {"mié, 01-may-2024", "NO REALIZO NINGUN MARCAJE"},
                                  {"jue, 02-may-2024", "SALIDA:  jue, 02-may-2024  12:30"}}));
@@ -212,19 +212,19 @@ void TstEstadoEmpleados::filasUltimoEvento()
 
 void TstEstadoEmpleados::reporteRecortaLosExtremos()
 {
-    GuardarListaEnReporte(dm->db, {{" GARCIA ANA ", "SALIDA:  vie, 08-mar-2024   06:00 "}, {"", ""}});
-    QCOMPARE(LeerReporte(dm->db, 3),
+    guardarListaEnReporte(dm->db, {{" GARCIA ANA ", "SALIDA:  vie, 08-mar-2024   06:00 "}, {"", ""}});
+    QCOMPARE(leerReporte(dm->db, 3),
              (QList<QStringList>{{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00", ""}, {"", "", ""}}));
     // Emptied before every print.
-    GuardarListaEnReporte(dm->db, {{"A", "B"}});
-    QCOMPARE(LeerReporte(dm->db, 2), (QList<QStringList>{{"A", "B"}}));
+    guardarListaEnReporte(dm->db, {{"A", "B"}});
+    QCOMPARE(leerReporte(dm->db, 2), (QList<QStringList>{{"A", "B"}}));
 }
 
 void TstEstadoEmpleados::pdfDetalleDia()
 {
     Query q(dm->db);
-    AbrirMarcasDelDia(q, d_.garcia, d_.jueves);
-    const DisenoPaginas d = DisenoDetalleDia(QStringLiteral("Acme S.A."), kFecha, QStringLiteral("jue, 07-mar-2024"),
+    abrirMarcasDelDia(q, d_.garcia, d_.jueves);
+    const DisenoPaginas d = disenoDetalleDia(QStringLiteral("Acme S.A."), kFecha, QStringLiteral("jue, 07-mar-2024"),
                                              QStringLiteral("GARCIA ANA"), {"20:00-23:00", "", "", ""}, q);
     QCOMPARE(lineasPdf(d, QStringLiteral("detalle-dia")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "REPORTE DETALLADO DE FECHA: jue, 07-mar-2024",
@@ -238,19 +238,19 @@ void TstEstadoEmpleados::pdfDetalleDia()
 
 void TstEstadoEmpleados::pdfListas()
 {
-    GuardarListaEnReporte(
+    guardarListaEnReporte(
         dm->db, {{"GARCIA ANA", "SALIDA:  vie, 08-mar-2024   06:00"}, {"LOPEZ LUIS", "NO REALIZO NINGUN MARCAJE"}});
-    QCOMPARE(lineasPdf(DisenoEstadoEmpleados(QStringLiteral("Acme S.A."), kFecha, d_.jueves, LeerReporte(dm->db, 2)),
+    QCOMPARE(lineasPdf(disenoEstadoEmpleados(QStringLiteral("Acme S.A."), kFecha, d_.jueves, leerReporte(dm->db, 2)),
                        QStringLiteral("detalle-estado")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM", "ESTADO DE EMPLEADOS EN FECHA: jue, 07/mar/2024",
                           "EMPLEADO ULTIMO EVENTO", "GARCIA ANA SALIDA: vie, 08-mar-2024 06:00",
                           "LOPEZ LUIS NO REALIZO NINGUN MARCAJE", "Página 1"}));
 
-    GuardarListaEnReporte(dm->db, {{"mié, 06-mar-2024", "SALIDA:  jue, 07-mar-2024  06:00"},
+    guardarListaEnReporte(dm->db, {{"mié, 06-mar-2024", "SALIDA:  jue, 07-mar-2024  06:00"},
                                    {"jue, 07-mar-2024", "SALIDA:  vie, 08-mar-2024  06:00"},
                                    {"vie, 08-mar-2024", "NO REALIZO NINGUN MARCAJE"}});
-    QCOMPARE(lineasPdf(DisenoUltimoEvento(QStringLiteral("Acme S.A."), kFecha, d_.jueves - 1, d_.jueves + 1,
-                                          QStringLiteral("GARCIA ANA"), LeerReporte(dm->db, 2)),
+    QCOMPARE(lineasPdf(disenoUltimoEvento(QStringLiteral("Acme S.A."), kFecha, d_.jueves - 1, d_.jueves + 1,
+                                          QStringLiteral("GARCIA ANA"), leerReporte(dm->db, 2)),
                        QStringLiteral("detalle-ultimo-evento")),
              (QStringList{"Acme S.A. jue, 07/mar/2024 - 9:15 AM",
                           "ULTIMO EVENTO DE FECHAS: mié, 06/mar/2024 AL vie, 08/mar/2024", "EMPLEADO: GARCIA ANA",

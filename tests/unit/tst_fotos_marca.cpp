@@ -12,12 +12,12 @@ private slots:
 
 void TstFotosMarca::nombres()
 {
-    const FotosMarca f = NombresFotosMarca(1207);
+    const FotosMarca f = nombresFotosMarca(1207);
     QCOMPARE(f.entrada, QString("1207e.jpg"));
     QCOMPARE(f.salida, QString("1207s.jpg"));
     // An open entry never takes the name of a mark's photo.
-    QCOMPARE(NombreFotoEntradaAbierta(12), QString("emp12e.jpg"));
-    QVERIFY(NombreFotoEntradaAbierta(12) != NombresFotosMarca(12).entrada);
+    QCOMPARE(nombreFotoEntradaAbierta(12), QString("emp12e.jpg"));
+    QVERIFY(nombreFotoEntradaAbierta(12) != nombresFotosMarca(12).entrada);
 }
 
 QTEST_GUILESS_MAIN(TstFotosMarca)

@@ -62,13 +62,13 @@ private:
     QString motivo_;
 };
 
-QByteArray Leer(const QString& ruta)
+QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
 }
 
-int Modo(const QString& ruta)
+int modo(const QString& ruta)
 {
     struct stat st;
     return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
@@ -103,22 +103,22 @@ void TstGuardado::falloEnCadaPaso()
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("Config.ini"));
     const QByteArray antes = "[General]\r\nsEmailPassword=vieja\r\n";
-    QVERIFY(ArchivoAtomico::Guardar(ruta, antes, 0640));
-    QCOMPARE(prueba::Modo(ruta), 0640);
+    QVERIFY(ArchivoAtomico::guardar(ruta, antes, 0640));
+    QCOMPARE(prueba::modo(ruta), 0640);
 
     {
         ArchivoAtomico::FalloInyectado fallo(paso);
-        const ArchivoAtomico::Resultado r = GuardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}});
+        const ArchivoAtomico::Resultado r = guardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}});
         QVERIFY(!r);
         QCOMPARE(r.motivo, motivo);
         QVERIFY2(r.detalle.contains(ruta), qPrintable(r.detalle));
-        QCOMPARE(prueba::Leer(ruta), antes);
+        QCOMPARE(prueba::leer(ruta), antes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Config.ini")});
     }
     // The seam is gone with its guard; the settings file is made owner-only.
-    QVERIFY(GuardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}}));
-    QCOMPARE(prueba::Leer(ruta), QByteArray("[General]\r\nsEmailPassword=nueva\r\n"));
-    QCOMPARE(prueba::Modo(ruta), 0600);
+    QVERIFY(guardarAjustes(ruta, {{QStringLiteral("sEmailPassword"), "nueva"}}));
+    QCOMPARE(prueba::leer(ruta), QByteArray("[General]\r\nsEmailPassword=nueva\r\n"));
+    QCOMPARE(prueba::modo(ruta), 0600);
 }
 
 // An administrator who accepts the preferences must not take the file away
@@ -128,9 +128,9 @@ void TstGuardado::duenoConservadoAlGuardarComoRoot()
     if (::geteuid() != 0) QSKIP("hace falta ser root para dar el archivo a otro usuario");
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("Config.ini"));
-    QVERIFY(ArchivoAtomico::Guardar(ruta, "[General]\r\n", 0600));
+    QVERIFY(ArchivoAtomico::guardar(ruta, "[General]\r\n", 0600));
     QCOMPARE(::chown(QFile::encodeName(ruta).constData(), 4321, 4322), 0);
-    QVERIFY(GuardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}}));
+    QVERIFY(guardarAjustes(ruta, {{QStringLiteral("PedirCI"), true}}));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(ruta).constData(), &st), 0);
     QCOMPARE(int(st.st_uid), 4321);
@@ -169,15 +169,15 @@ void TstGuardado::discoRealLlenoOSoloLectura()
 
     const ValoresAjustes nuevos = {{QStringLiteral("PedirCI"), true},
                                    {QStringLiteral("sEmailPassword"), QStringLiteral("una clave nueva")}};
-    QVERIFY(!GuardarAjustes(ruta, nuevos));
-    QCOMPARE(prueba::Leer(ruta), antes);
+    QVERIFY(!guardarAjustes(ruta, nuevos));
+    QCOMPARE(prueba::leer(ruta), antes);
     // No half-written copy left behind either.
     QCOMPARE(disco.archivos(), archivos);
 
     if (soloLectura) return;
     // Space again: the same save goes through.
     disco.vaciar();
-    QVERIFY(GuardarAjustes(ruta, nuevos));
+    QVERIFY(guardarAjustes(ruta, nuevos));
     const IniFile ini(ruta);
     QCOMPARE(ini.leerTexto(QStringLiteral("General"), QStringLiteral("sEmailPassword"), QString()),
              QStringLiteral("una clave nueva"));

@@ -84,28 +84,28 @@ void TstJornada::revisar()
     QFETCH(int, cantidad);
     QFETCH(int, caja);
     QFETCH(QString, mensaje);
-    const RevisionJornada r = RevisarJornada(turnos, cantidad);
+    const RevisionJornada r = revisarJornada(turnos, cantidad);
     QCOMPARE(r.caja, caja);
     QCOMPARE(r.mensaje, mensaje);
 }
 
 void TstJornada::total()
 {
-    QCOMPARE(TotalJornada({"", "", "", ""}), QStringLiteral("00:00"));
-    QCOMPARE(TotalJornada({"08:00-12:00", "14:00-18:30", "", ""}), QStringLiteral("08:30"));
-    QCOMPARE(TotalJornada({"07:45-12:15", "13:10-13:40", "18:00-23:59", ""}), QStringLiteral("10:59"));
+    QCOMPARE(totalJornada({"", "", "", ""}), QStringLiteral("00:00"));
+    QCOMPARE(totalJornada({"08:00-12:00", "14:00-18:30", "", ""}), QStringLiteral("08:30"));
+    QCOMPARE(totalJornada({"07:45-12:15", "13:10-13:40", "18:00-23:59", ""}), QStringLiteral("10:59"));
     // A turn written by other means that cannot be read.
-    QCOMPARE(TotalJornada({"08:00-1200", "", "", ""}), QStringLiteral("--:--"));
+    QCOMPARE(totalJornada({"08:00-1200", "", "", ""}), QStringLiteral("--:--"));
 }
 
 void TstJornada::nombres()
 {
-    QCOMPARE(NombreDia(2), QStringLiteral("Miércoles"));
-    QCOMPARE(NombreDia(5), QStringLiteral("Sábado"));
-    QCOMPARE(ColumnaTurno(0, 1), QStringLiteral("LunT1"));
-    QCOMPARE(ColumnaTurno(2, 3), QStringLiteral("MieT3"));
-    QCOMPARE(ColumnaTurno(6, 4), QStringLiteral("DomT4"));
-    QCOMPARE(TextoTurno(7, 30, 12, 0), QStringLiteral("07:30-12:00"));
+    QCOMPARE(nombreDia(2), QStringLiteral("Miércoles"));
+    QCOMPARE(nombreDia(5), QStringLiteral("Sábado"));
+    QCOMPARE(columnaTurno(0, 1), QStringLiteral("LunT1"));
+    QCOMPARE(columnaTurno(2, 3), QStringLiteral("MieT3"));
+    QCOMPARE(columnaTurno(6, 4), QStringLiteral("DomT4"));
+    QCOMPARE(textoTurno(7, 30, 12, 0), QStringLiteral("07:30-12:00"));
 }
 
 QTEST_GUILESS_MAIN(TstJornada)

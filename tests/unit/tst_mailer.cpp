@@ -19,14 +19,14 @@
 
 namespace prueba {
 
-void Escribir(const QString& ruta, const QByteArray& b)
+void escribir(const QString& ruta, const QByteArray& b)
 {
     QDir().mkpath(QFileInfo(ruta).path());
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(b);
 }
 
-QByteArray Leer(const QString& ruta)
+QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -35,18 +35,18 @@ QByteArray Leer(const QString& ruta)
 // The smallest bytes that pass for a JPEG: its first and its last marker.
 const QByteArray kFoto("\xFF\xD8\xFF\xE0 foto \xFF\xD9");
 
-QByteArray Texto(const QByteArray& empleado)
+QByteArray texto(const QByteArray& empleado)
 {
     return "Empleado: \t" + empleado + "\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n";
 }
 
 // As the terminal hands a notification over: the photo, then the text
 // written under a temporary name and renamed into place.
-void Aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
+void aviso(const QString& caps, const QString& sello, const QByteArray& texto, const QByteArray& foto = kFoto)
 {
-    Escribir(caps + sello + ".jpg", foto);
+    escribir(caps + sello + ".jpg", foto);
     const QString tmp = caps + "." + sello + ".send.tmp";
-    Escribir(tmp, texto);
+    escribir(tmp, texto);
     QVERIFY(QFile::rename(tmp, caps + sello + ".send"));
 }
 
@@ -76,7 +76,7 @@ private:
     QProcess p_;
 };
 
-bool Esperar(const std::function<bool()>& cond, int ms = 20000)
+bool esperar(const std::function<bool()>& cond, int ms = 20000)
 {
     QDeadlineTimer plazo(ms);
     while (!cond()) {
@@ -86,20 +86,20 @@ bool Esperar(const std::function<bool()>& cond, int ms = 20000)
     return true;
 }
 
-QStringList Archivos(const QString& carpeta, const QString& filtro)
+QStringList archivos(const QString& carpeta, const QString& filtro)
 {
     return QDir(carpeta).entryList({filtro}, QDir::Files, QDir::Name);
 }
 
 // Something carries the name, a link (even a dangling one) included.
-bool Hay(const QString& ruta)
+bool hay(const QString& ruta)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0;
 }
 
 // The lines of the mailer's log that contain every one of `partes`.
-int LineasConTodo(const QByteArray& log, const QByteArrayList& partes)
+int lineasConTodo(const QByteArray& log, const QByteArrayList& partes)
 {
     int n = 0;
     for (const QByteArray& l : log.split('\n'))
@@ -108,7 +108,7 @@ int LineasConTodo(const QByteArray& log, const QByteArrayList& partes)
 }
 
 // Everything a mail carries, attachments decoded.
-QByteArray Contenido(const QJsonObject& correo)
+QByteArray contenido(const QJsonObject& correo)
 {
     QByteArray b = correo["cuerpo"].toString().toUtf8();
     for (const QJsonValue& a : correo["adjuntos"].toArray())
@@ -143,17 +143,17 @@ void TstMailer::entregaCompleta()
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(
         smtp.config({{"sEmailDestino", "rrhh@empresa.bo; jefa@empresa.bo"}, {"sEmailAsunto", "Marcación del día"}}));
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
     const QByteArray foto = QByteArrayLiteral("\xFF\xD8\xFF\xE0 foto de prueba \x00\x01\x02 \xFF\xD9");
     // Windows-1252: D1 Ñ, DC Ü, C9 É, E9 é.
-    Aviso(caps, "20260304080000",
+    aviso(caps, "20260304080000",
           "Empleado: \tPE\xD1"
           "A G\xDC"
           "EMES JOS\xC9\r\nEvento:  \tMARCO ENTRADA\r\n"
           "Fecha - Hora:\tmi\xE9rcoles, 04-marzo-2026 - 08:00\r\n",
           foto);
-    Aviso(caps, "20260304170000",
+    aviso(caps, "20260304170000",
           "Empleado: \tPE\xD1"
           "A\r\nEvento:  \tMARCO SALIDA\r\nFecha - Hora:\tx\r\n",
           "");
@@ -177,11 +177,11 @@ void TstMailer::entregaCompleta()
     QCOMPARE(smtp.correos().at(1)["adjuntos"].toArray().size(), 0);
     QVERIFY(smtp.correos().at(1)["cuerpo"].toString().contains("MARCO SALIDA"));
 
-    QVERIFY(Esperar([&] { return Archivos(caps, "*.send").isEmpty() && Archivos(caps, "*.jpg").isEmpty(); }));
-    QCOMPARE(Archivos(caps + "enviados", "*"),
+    QVERIFY(esperar([&] { return archivos(caps, "*.send").isEmpty() && archivos(caps, "*.jpg").isEmpty(); }));
+    QCOMPARE(archivos(caps + "enviados", "*"),
              (QStringList{"20260304080000.jpg", "20260304080000.send", "20260304170000.jpg", "20260304170000.send"}));
-    QCOMPARE(Leer(caps + "enviados/20260304080000.jpg"), foto);
-    QVERIFY(Leer(caps + "mailer.log").contains("enviado 20260304080000 a rrhh@empresa.bo, jefa@empresa.bo"));
+    QCOMPARE(leer(caps + "enviados/20260304080000.jpg"), foto);
+    QVERIFY(leer(caps + "mailer.log").contains("enviado 20260304080000 a rrhh@empresa.bo, jefa@empresa.bo"));
 }
 
 // Files named like notifications that are not the terminal's: links to a
@@ -196,13 +196,13 @@ void TstMailer::ajenosSeApartanSinEnviarse()
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(smtp.config());
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
     QVERIFY(QDir().mkpath(caps));
     const QString config = carpeta.archivo("Config.ini");
     QTemporaryDir fuera;
     const QString secreto = fuera.path() + "/secreto.txt";
-    Escribir(secreto, Texto("SECRETO-DE-AFUERA"));
+    escribir(secreto, texto("SECRETO-DE-AFUERA"));
     QRandomGenerator azar(7);
     QByteArray basura(512, 0);
     for (char& c : basura) c = static_cast<char>(azar.bounded(256));
@@ -219,7 +219,7 @@ void TstMailer::ajenosSeApartanSinEnviarse()
         {"20260304080003.send", EnlaceDuroConfig, {}},
         {"20260304080004.send", Bytes, "Empleado: \tDOS LINEAS\r\nEvento:  \tMARCO ENTRADA\r\n"},
         {"20260304080005.send", Bytes, "Empleado: \tCORTO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tmi\xE9rco"},
-        {"20260304080006.send", Grande, Texto("GRANDE")},
+        {"20260304080006.send", Grande, texto("GRANDE")},
         {"20260304080007.send", Bytes, basura},
         {"20260304080008.jpg", FotoEnlace, {}},
         {"20260304080009.jpg", FotoBytes, "GIF89a, no es una foto"},
@@ -239,10 +239,10 @@ void TstMailer::ajenosSeApartanSinEnviarse()
             break;
         case Bytes:
         case FotoBytes:
-            Escribir(ruta, c.bytes);
+            escribir(ruta, c.bytes);
             break;
         case Grande: {
-            Escribir(ruta, c.bytes);
+            escribir(ruta, c.bytes);
             QFile f(ruta);
             QVERIFY(f.resize(30 * 1024 * 1024));
             break;
@@ -250,20 +250,20 @@ void TstMailer::ajenosSeApartanSinEnviarse()
         }
     }
     // A text put aside takes its photo along.
-    Escribir(caps + "20260304080004.jpg", kFoto);
+    escribir(caps + "20260304080004.jpg", kFoto);
     // The photos' own notifications are good ones, and so is the last.
-    Escribir(caps + "20260304080008.send", Texto("OCHO"));
-    Escribir(caps + "20260304080009.send", Texto("NUEVE"));
-    Aviso(caps, "20260304080010", Texto("DIEZ"));
+    escribir(caps + "20260304080008.send", texto("OCHO"));
+    escribir(caps + "20260304080009.send", texto("NUEVE"));
+    aviso(caps, "20260304080010", texto("DIEZ"));
 
     MailerEnMarcha mailer(carpeta.ruta());
     // Mail goes out in stamp order: once DIEZ, the last stamp, is in, any
     // file mailed by mistake is in too.
-    QVERIFY(Esperar([&] {
+    QVERIFY(esperar([&] {
         const QList<QJsonObject> llegados = smtp.correos();
         return !llegados.isEmpty() && llegados.last()["cuerpo"].toString().contains("DIEZ");
     }));
-    QVERIFY(Esperar([&] { return Archivos(caps, "*.send").isEmpty(); }));
+    QVERIFY(esperar([&] { return archivos(caps, "*.send").isEmpty(); }));
     const QList<QJsonObject> correos = smtp.correos();
     QCOMPARE(correos.size(), 3);
     const QList<int> fotos{0, 0, 1};
@@ -271,22 +271,22 @@ void TstMailer::ajenosSeApartanSinEnviarse()
     for (int i = 0; i < correos.size(); ++i) {
         QVERIFY2(correos[i]["cuerpo"].toString().contains(quien[i]), qPrintable(correos[i]["cuerpo"].toString()));
         QCOMPARE(correos[i]["adjuntos"].toArray().size(), fotos[i]);
-        QVERIFY(!Contenido(correos[i]).contains(ServidorSmtp::kPassword.toUtf8()));
-        QVERIFY(!Contenido(correos[i]).contains("SECRETO-DE-AFUERA"));
+        QVERIFY(!contenido(correos[i]).contains(ServidorSmtp::kPassword.toUtf8()));
+        QVERIFY(!contenido(correos[i]).contains("SECRETO-DE-AFUERA"));
     }
 
-    const QByteArray log = Leer(caps + "mailer.log");
+    const QByteArray log = leer(caps + "mailer.log");
     for (const Caso& c : casos) {
-        QVERIFY2(!Hay(caps + c.archivo), c.archivo);
-        QVERIFY2(Hay(caps + "rechazados/" + c.archivo), c.archivo);
-        QVERIFY2(LineasConTodo(log, {"RECHAZAD", c.archivo}) == 1, log.constData());
+        QVERIFY2(!hay(caps + c.archivo), c.archivo);
+        QVERIFY2(hay(caps + "rechazados/" + c.archivo), c.archivo);
+        QVERIFY2(lineasConTodo(log, {"RECHAZAD", c.archivo}) == 1, log.constData());
     }
-    QVERIFY(Hay(caps + "rechazados/20260304080004.jpg"));
+    QVERIFY(hay(caps + "rechazados/20260304080004.jpg"));
     QCOMPARE(QFile::permissions(caps + "rechazados") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     // What the links pointed at is where it was.
-    QVERIFY(Leer(config).contains(ServidorSmtp::kPassword.toUtf8()));
+    QVERIFY(leer(config).contains(ServidorSmtp::kPassword.toUtf8()));
     QVERIFY(QFile::exists(secreto));
-    QCOMPARE(Archivos(caps + "enviados", "*.send"),
+    QCOMPARE(archivos(caps + "enviados", "*.send"),
              (QStringList{"20260304080008.send", "20260304080009.send", "20260304080010.send"}));
 }
 
@@ -300,21 +300,21 @@ void TstMailer::servidorCaidoSeEntregaAlVolver()
     smtp.detener();
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(smtp.config());
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
 
     MailerEnMarcha mailer(carpeta.ruta());
-    QVERIFY(Esperar([&] { return Leer(caps + "mailer.log").contains("NO ENVIADO 20260304080000"); }));
-    QVERIFY2(Leer(caps + "mailer.log").contains("No se pudo conectar"), Leer(caps + "mailer.log").constData());
+    QVERIFY(esperar([&] { return leer(caps + "mailer.log").contains("NO ENVIADO 20260304080000"); }));
+    QVERIFY2(leer(caps + "mailer.log").contains("No se pudo conectar"), leer(caps + "mailer.log").constData());
     QVERIFY(QFile::exists(caps + "20260304080000.send"));
     QVERIFY(QFile::exists(caps + "20260304080000.jpg"));
 
     QVERIFY2(smtp.iniciar(puerto), qPrintable(smtp.problema()));
     QVERIFY(smtp.esperarCorreos(1));
-    QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
+    QVERIFY(esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
     // A later notification goes after anything still due from before it.
-    Aviso(caps, "20260304090000", "Empleado: \tCENTINELA\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    aviso(caps, "20260304090000", "Empleado: \tCENTINELA\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
     QVERIFY(smtp.esperarCorreos(2));
     QCOMPARE(smtp.correos().size(), 2);
     QVERIFY(smtp.correos().at(0)["cuerpo"].toString().contains("UNO"));
@@ -332,15 +332,15 @@ void TstMailer::servidorQueSeDemoraNoDetieneLaCola()
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(smtp.config());
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", Texto("UNO"));
+    aviso(caps, "20260304080000", texto("UNO"));
 
     MailerEnMarcha mailer(carpeta.ruta(), 300, 2000);
     QVERIFY(smtp.esperarCorreos(2, 9000));
-    QVERIFY(Esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
-    const QByteArray log = Leer(caps + "mailer.log");
-    QVERIFY2(LineasConTodo(log, {"NO ENVIADO 20260304080000", "no respondió a tiempo"}) == 1, log.constData());
+    QVERIFY(esperar([&] { return QFile::exists(caps + "enviados/20260304080000.send"); }));
+    const QByteArray log = leer(caps + "mailer.log");
+    QVERIFY2(lineasConTodo(log, {"NO ENVIADO 20260304080000", "no respondió a tiempo"}) == 1, log.constData());
     const QList<QJsonObject> correos = smtp.correos();
     const QString id = correos[0]["message_id"].toString();
     QVERIFY2(QRegularExpression("^<20260304080000\\.[0-9a-f]{16}@empresa\\.bo>$").match(id).hasMatch(), qPrintable(id));
@@ -355,13 +355,13 @@ void TstMailer::passwordErroneoSeGuardaYSeReintenta()
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(smtp.config({{"sEmailPassword", "Mala-Clave-31415"}}));
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
-    Aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    aviso(caps, "20260304080000", "Empleado: \tUNO\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
 
     MailerEnMarcha mailer(carpeta.ruta(), 60000);
-    QVERIFY(Esperar([&] { return Leer(caps + "mailer.log").contains("NO ENVIADO"); }));
-    const QByteArray log = Leer(caps + "mailer.log");
+    QVERIFY(esperar([&] { return leer(caps + "mailer.log").contains("NO ENVIADO"); }));
+    const QByteArray log = leer(caps + "mailer.log");
     QVERIFY2(log.contains("rechazó el usuario o la contraseña"), log.constData());
     QVERIFY(!log.contains("Mala-Clave-31415"));
     QVERIFY(QFile::exists(caps + "20260304080000.send"));
@@ -369,10 +369,10 @@ void TstMailer::passwordErroneoSeGuardaYSeReintenta()
 
     // Within the minute's wait: the changed settings are tried at the next batch.
     carpeta.escribirConfig(smtp.config());
-    Aviso(caps, "20260304080500", "Empleado: \tDOS\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
+    aviso(caps, "20260304080500", "Empleado: \tDOS\r\nEvento:  \tMARCO ENTRADA\r\nFecha - Hora:\tx\r\n");
     QVERIFY(smtp.esperarCorreos(2));
     QVERIFY(smtp.correos().at(0)["cuerpo"].toString().contains("UNO"));
-    QVERIFY(!Leer(caps + "mailer.log").contains("Mala-Clave-31415"));
+    QVERIFY(!leer(caps + "mailer.log").contains("Mala-Clave-31415"));
 }
 
 // 200 notifications, half waiting before the mailer starts (written in a
@@ -384,7 +384,7 @@ void TstMailer::rafagaDeDoscientosEnOrden()
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     CarpetaPrograma carpeta(false);
     carpeta.escribirConfig(smtp.config());
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     const QString caps = carpeta.archivo("caps/");
 
     // Stamps in order: seconds 0..39 of 08:00 with suffixes "", "_1", "_2", "_10"
@@ -403,14 +403,14 @@ void TstMailer::rafagaDeDoscientosEnOrden()
 
     QStringList antes = sellos.mid(0, 100);
     std::shuffle(antes.begin(), antes.end(), *QRandomGenerator::global());
-    for (const QString& s : antes) Aviso(caps, s, texto(s));
+    for (const QString& s : antes) aviso(caps, s, texto(s));
     MailerEnMarcha mailer(carpeta.ruta());
-    for (const QString& s : sellos.mid(100)) Aviso(caps, s, texto(s));
+    for (const QString& s : sellos.mid(100)) aviso(caps, s, texto(s));
 
     QVERIFY(smtp.esperarCorreos(200, 180000));
-    QVERIFY(Esperar([&] { return Archivos(caps + "enviados", "*.send").size() == 200; }));
+    QVERIFY(esperar([&] { return archivos(caps + "enviados", "*.send").size() == 200; }));
     // A later notification goes after anything still due from before it.
-    Aviso(caps, "20260304100000", texto("CENTINELA"));
+    aviso(caps, "20260304100000", texto("CENTINELA"));
     QVERIFY(smtp.esperarCorreos(201));
     QList<QJsonObject> correos = smtp.correos();
     QCOMPARE(correos.size(), 201);
@@ -418,16 +418,16 @@ void TstMailer::rafagaDeDoscientosEnOrden()
     QStringList llegados;
     for (const QJsonObject& c : correos) llegados << c["cuerpo"].toString().section('\t', 1, 1).section('\r', 0, 0);
     QCOMPARE(llegados, sellos);
-    QVERIFY(Archivos(caps, "*.send").isEmpty());
+    QVERIFY(archivos(caps, "*.send").isEmpty());
 }
 
 // One copy per program folder: a second `mailer -run` leaves at once.
 void TstMailer::segundaCopiaTerminaEnSeguida()
 {
     CarpetaPrograma carpeta(false);
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
     MailerEnMarcha primero(carpeta.ruta());
-    QVERIFY(Esperar([&] { return Leer(carpeta.archivo("caps/mailer.log")).contains("en marcha"); }));
+    QVERIFY(esperar([&] { return leer(carpeta.archivo("caps/mailer.log")).contains("en marcha"); }));
 
     QProcess segundo;
     segundo.start(carpeta.archivo("mailer"), {"-run"});
@@ -487,7 +487,7 @@ void TstMailer::probar()
     QMap<QString, QString> otros;
     for (auto it = cambios.begin(); it != cambios.end(); ++it) otros[it.key()] = it.value().toString();
     carpeta.escribirConfig(smtp.config(otros));
-    QVERIFY(CopiarMailer(carpeta.ruta()));
+    QVERIFY(copiarMailer(carpeta.ruta()));
 
     // A limit of 2 s instead of the 30 s of the program: the same code path, a shorter wait.
     const int plazoMs = 2000;
@@ -508,10 +508,10 @@ void TstMailer::probar()
     for (const char* ingles : {"reply", "errno", "failed", "response", "timed out", "unexpected", "Operation"})
         QVERIFY2(!dicho.contains(QLatin1String(ingles), Qt::CaseInsensitive), qPrintable(dicho));
     if (demora == 0) QCOMPARE(smtp.correos().size(), p.exitCode() == 0 ? 1 : 0);
-    const QByteArray log = Leer(carpeta.archivo("caps/mailer.log"));
+    const QByteArray log = leer(carpeta.archivo("caps/mailer.log"));
     QVERIFY(!log.contains("Mala-Clave-31415"));
     // What the library said is kept for whoever looks into the failure.
-    if (p.exitCode() != 0) QVERIFY2(LineasConTodo(log, {"prueba NO enviada", "[curl "}) == 1, log.constData());
+    if (p.exitCode() != 0) QVERIFY2(lineasConTodo(log, {"prueba NO enviada", "[curl "}) == 1, log.constData());
 }
 
 QTEST_GUILESS_MAIN(TstMailer)

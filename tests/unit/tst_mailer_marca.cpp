@@ -23,7 +23,7 @@ class CamaraFalsa : public Camara {
 public:
     QImage frame;
     bool CamaraActiva() const override { return true; }
-    QImage CapturarFrame() override { return frame; }
+    QImage capturarFrame() override { return frame; }
 };
 
 } // namespace
@@ -40,10 +40,10 @@ void TstMailerMarca::marcaLlegaPorCorreo()
     QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
     prueba::BasePrueba base;
     base.carpeta().escribirConfig(smtp.config({{"sEmailAsunto", "Marcación"}}));
-    QVERIFY(prueba::CopiarMailer(base.carpeta().ruta()));
+    QVERIFY(prueba::copiarMailer(base.carpeta().ruta()));
     bEnviarXEmail = true;
 
-    const int id = prueba::Empleado("NUÑEZ", "JOSÉ", "C1", "111");
+    const int id = prueba::empleado("NUÑEZ", "JOSÉ", "C1", "111");
     TEmpDetRec e;
     e.id_emp = id;
     e.apellidos = "NUÑEZ";
@@ -52,7 +52,7 @@ void TstMailerMarca::marcaLlegaPorCorreo()
     CamaraFalsa camara;
     camara.frame = QImage(64, 48, QImage::Format_RGB888);
     camara.frame.fill(QColor(20, 160, 60));
-    RelojFijo reloj(Codificar(QDate(2024, 3, 5), QTime(8, 5, 59)));
+    RelojFijo reloj(codificar(QDate(2024, 3, 5), QTime(8, 5, 59)));
     RegistradorMarcas reg(base.tdm().db, camara, reloj, cache);
 
     // As the terminal starts it when its window is created.
@@ -71,12 +71,12 @@ void TstMailerMarca::marcaLlegaPorCorreo()
     const QJsonArray adj = m["adjuntos"].toArray();
     QCOMPARE(adj.size(), 1);
     QCOMPARE(adj[0]["nombre"].toString(), QStringLiteral("20240305080559.jpg"));
-    const QImage foto = JpegCodec::Decodificar(QByteArray::fromBase64(adj[0]["datos"].toString().toLatin1()));
+    const QImage foto = JpegCodec::decodificar(QByteArray::fromBase64(adj[0]["datos"].toString().toLatin1()));
     QCOMPARE(foto.size(), QSize(64, 48));
     QVERIFY(qAbs(foto.pixelColor(32, 24).green() - 160) < 10);
 
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(RutaCapturas() + "enviados/20240305080559.send"), 10000);
-    QVERIFY(!QFile::exists(RutaCapturas() + "20240305080559.send"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rutaCapturas() + "enviados/20240305080559.send"), 10000);
+    QVERIFY(!QFile::exists(rutaCapturas() + "20240305080559.send"));
 
     mailer.terminate();
     QVERIFY(mailer.waitForFinished(10000));

@@ -17,7 +17,7 @@
 
 namespace {
 
-const TDateTime kLunes = FechaHora::DesdeFecha(QDate(2024, 3, 4));
+const TDateTime kLunes = FechaHora::desdeFecha(QDate(2024, 3, 4));
 
 // The text of a PDF laid out as on paper, one string per page.
 QStringList textoPdf(const QString& ruta)
@@ -124,7 +124,7 @@ ReporteDiario cuarentaDias(int xMinutos1Falta)
         rep.totales.agregar(d);
     }
     rep.conConversion = xMinutos1Falta > 0;
-    rep.conversion = ConvertirRetrasos(rep.totales.HRET, xMinutos1Falta);
+    rep.conversion = convertirRetrasos(rep.totales.HRET, xMinutos1Falta);
     return rep;
 }
 
@@ -174,7 +174,7 @@ void TstPaginasReporte::initTestCase()
 {
     QVERIFY(dir.isValid());
     db.crear(dir.filePath(QStringLiteral("data.data")), QString());
-    Esquema::Crear(db);
+    Esquema::crear(db);
 }
 
 QString TstPaginasReporte::pdf(const DisenoPaginas& d, int* paginas)
@@ -182,7 +182,7 @@ QString TstPaginasReporte::pdf(const DisenoPaginas& d, int* paginas)
     static int n = 0;
     const QString ruta = dir.filePath(QStringLiteral("r%1.pdf").arg(++n));
     QPdfWriter w(ruta);
-    const int hechas = ImprimirPaginas(w, d);
+    const int hechas = imprimirPaginas(w, d);
     if (paginas) *paginas = hechas;
     return ruta;
 }
@@ -190,11 +190,11 @@ QString TstPaginasReporte::pdf(const DisenoPaginas& d, int* paginas)
 void TstPaginasReporte::textosDeFecha()
 {
     const QDate dia(2024, 3, 4);
-    const QString d = FechaHora::Formatear(QStringLiteral("ddd"), QDateTime(dia, QTime(0, 0)));
-    QCOMPARE(TextoFechaImpresion(QDateTime(dia, QTime(15, 7, 59))), d + QStringLiteral(", 04/mar/2024 - 3:07 PM"));
-    QCOMPARE(TextoFechaImpresion(QDateTime(dia, QTime(0, 5))), d + QStringLiteral(", 04/mar/2024 - 12:05 AM"));
-    QCOMPARE(TextoFechaImpresion(QDateTime(dia, QTime(12, 30))), d + QStringLiteral(", 04/mar/2024 - 12:30 PM"));
-    QCOMPARE(TextoFechasReporte(QStringLiteral("lun, 04-mar-2024"), QStringLiteral("mar, 05-mar-2024")),
+    const QString d = FechaHora::formatear(QStringLiteral("ddd"), QDateTime(dia, QTime(0, 0)));
+    QCOMPARE(textoFechaImpresion(QDateTime(dia, QTime(15, 7, 59))), d + QStringLiteral(", 04/mar/2024 - 3:07 PM"));
+    QCOMPARE(textoFechaImpresion(QDateTime(dia, QTime(0, 5))), d + QStringLiteral(", 04/mar/2024 - 12:05 AM"));
+    QCOMPARE(textoFechaImpresion(QDateTime(dia, QTime(12, 30))), d + QStringLiteral(", 04/mar/2024 - 12:30 PM"));
+    QCOMPARE(textoFechasReporte(QStringLiteral("lun, 04-mar-2024"), QStringLiteral("mar, 05-mar-2024")),
              QStringLiteral("lun, 04-mar-2024  al  mar, 05-mar-2024"));
 }
 
@@ -203,9 +203,9 @@ void TstPaginasReporte::tablaReporteGuardaSoloLaUltimaImpresion()
     // Several employees: only the name loses its blanks.
     QList<TReporteItemN> l = empleados(3);
     l[0].codigo = QStringLiteral(" 7 ");
-    DocumentoReporte varios = DocumentoTotalesEmpleados(l, kLunes, kLunes + 21);
-    GuardarEnReporte(db, varios, RecorteReporte::SoloColumna, 1);
-    QList<QStringList> filas = LeerReporte(db, 14);
+    DocumentoReporte varios = documentoTotalesEmpleados(l, kLunes, kLunes + 21);
+    guardarEnReporte(db, varios, RecorteReporte::SoloColumna, 1);
+    QList<QStringList> filas = leerReporte(db, 14);
     QCOMPARE(filas.size(), 3);
     QCOMPARE(filas[0].mid(0, 3), QStringList({" 7 ", "Empleado 0001", "22"}));
     QCOMPARE(filas[2][1], QStringLiteral("Empleado 0003"));
@@ -214,10 +214,10 @@ void TstPaginasReporte::tablaReporteGuardaSoloLaUltimaImpresion()
     // Then one employee's days: every cell trimmed, c13 and c14 empty, and
     // nothing of the first print left.
     DocumentoReporte diario =
-        DocumentoTotalesDiarios(cuarentaDias(60), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
+        documentoTotalesDiarios(cuarentaDias(60), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
     diario.filas[0][0] = QStringLiteral("  ") + diario.filas[0][0] + QStringLiteral(" ");
-    GuardarEnReporte(db, diario, RecorteReporte::Todas);
-    filas = LeerReporte(db, 14);
+    guardarEnReporte(db, diario, RecorteReporte::Todas);
+    filas = leerReporte(db, 14);
     QCOMPARE(filas.size(), 42);
     QCOMPARE(filas[0][0], diario.filas[0][0].trimmed());
     QCOMPARE(filas[40][0], QStringLiteral("***TOTALES***"));
@@ -240,10 +240,10 @@ void TstPaginasReporte::diarioDeCuarentaDias()
     QFETCH(int, xMinutos1Falta);
     QFETCH(int, lineas);
     const DocumentoReporte doc =
-        DocumentoTotalesDiarios(cuarentaDias(xMinutos1Falta), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
-    GuardarEnReporte(db, doc, RecorteReporte::Todas);
-    const DisenoPaginas d = DisenoTotalesDiarios(
-        QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"), doc, LeerReporte(db, 12));
+        documentoTotalesDiarios(cuarentaDias(xMinutos1Falta), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
+    guardarEnReporte(db, doc, RecorteReporte::Todas);
+    const DisenoPaginas d = disenoTotalesDiarios(
+        QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"), doc, leerReporte(db, 12));
     int hechas = 0;
     const QString ruta = pdf(d, &hechas);
     const QStringList paginas = textoPdf(ruta);
@@ -283,10 +283,10 @@ void TstPaginasReporte::diarioDeCuarentaDias()
 
 void TstPaginasReporte::variosEmpleadosEnVariasPaginas()
 {
-    const DocumentoReporte doc = DocumentoTotalesEmpleados(empleados(130), kLunes, kLunes + 21);
-    GuardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
+    const DocumentoReporte doc = documentoTotalesEmpleados(empleados(130), kLunes, kLunes + 21);
+    guardarEnReporte(db, doc, RecorteReporte::SoloColumna, 1);
     const DisenoPaginas d =
-        DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"), doc, LeerReporte(db, 14));
+        disenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"), doc, leerReporte(db, 14));
     int hechas = 0;
     const QString ruta = pdf(d, &hechas);
     const QStringList paginas = textoPdf(ruta);
@@ -331,10 +331,10 @@ void TstPaginasReporte::variosEmpleadosEnVariasPaginas()
 
 void TstPaginasReporte::tablaVaciaImprimeEncabezadoYPie()
 {
-    GuardarEnReporte(db, DocumentoTotalesEmpleados({}, kLunes, kLunes), RecorteReporte::SoloColumna, 1);
-    QVERIFY(LeerReporte(db, 14).isEmpty());
-    const DisenoPaginas d = DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
-                                                   DocumentoTotalesEmpleados({}, kLunes, kLunes), {});
+    guardarEnReporte(db, documentoTotalesEmpleados({}, kLunes, kLunes), RecorteReporte::SoloColumna, 1);
+    QVERIFY(leerReporte(db, 14).isEmpty());
+    const DisenoPaginas d = disenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
+                                                   documentoTotalesEmpleados({}, kLunes, kLunes), {});
     int hechas = 0;
     const QStringList paginas = textoPdf(pdf(d, &hechas));
     QCOMPARE(hechas, 1);
@@ -347,7 +347,7 @@ void TstPaginasReporte::tablaVaciaImprimeEncabezadoYPie()
 void TstPaginasReporte::dispositivoQueNoSePuedePintar()
 {
     QPdfWriter w(dir.filePath(QStringLiteral("no-existe/r.pdf")));
-    QCOMPARE(ImprimirPaginas(w, DisenoPaginas()), 0);
+    QCOMPARE(imprimirPaginas(w, DisenoPaginas()), 0);
 }
 
 void TstPaginasReporte::columnasAjustadas_data()
@@ -383,11 +383,11 @@ void TstPaginasReporte::columnasAjustadas()
 {
     QFETCH(QList<QStringList>, filas);
     QFETCH(QList<int>, anchos);
-    const DisenoPaginas d = DisenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
-                                                   DocumentoTotalesEmpleados({}, kLunes, kLunes), filas);
+    const DisenoPaginas d = disenoTotalesEmpleados(QStringLiteral("Acme S.A."), QStringLiteral("x"),
+                                                   documentoTotalesEmpleados({}, kLunes, kLunes), filas);
     // Letter less two margins of 10 mm is 195.9 mm; Courier 9 pt advances
     // 5.4 pt (1.905 mm) a character: 102 whole characters.
-    const QList<ColumnaPagina> columnas = ColumnasAjustadas(d, 102);
+    const QList<ColumnaPagina> columnas = ::columnasAjustadas(d, 102);
     QList<int> r;
     for (int c = 0; c < columnas.size(); ++c) {
         r << columnas[c].ancho;
@@ -401,8 +401,8 @@ void TstPaginasReporte::sumasDeUnAnoNoInvadenLaColumnaVecina()
 {
     QStringList anio = lineaEmpleado(QStringLiteral("Ana"), QStringLiteral("261"), QStringLiteral("1810:27"));
     anio[6] = QStringLiteral("4"); // FCP
-    const DisenoPaginas d = DisenoTotalesEmpleados(
-        QStringLiteral("Acme S.A."), QStringLiteral("x"), DocumentoTotalesEmpleados({}, kLunes, kLunes),
+    const DisenoPaginas d = disenoTotalesEmpleados(
+        QStringLiteral("Acme S.A."), QStringLiteral("x"), documentoTotalesEmpleados({}, kLunes, kLunes),
         {anio, lineaEmpleado(QStringLiteral("Eva"), QStringLiteral("5"), QStringLiteral("08:00"))});
     const QString ruta = pdf(d);
     const double caracter = 9 * 0.6; // Courier's advance at 9 pt

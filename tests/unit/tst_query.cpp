@@ -66,13 +66,13 @@ void TstQuery::dialectoSeTraduce()
 {
     QFETCH(QString, sql);
     QFETCH(QString, traducido);
-    QCOMPARE(Query::Traducir(sql), traducido);
+    QCOMPARE(Query::traducir(sql), traducido);
 }
 
 void TstQuery::fechaImposibleSeRechaza()
 {
-    QVERIFY_THROWS_EXCEPTION(DbError, Query::Traducir("WHERE fecha = #02/30/2026#"));
-    QVERIFY_THROWS_EXCEPTION(DbError, Query::Traducir("WHERE fecha = #13/01/2026#"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Query::traducir("WHERE fecha = #02/30/2026#"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Query::traducir("WHERE fecha = #13/01/2026#"));
 }
 
 void TstQuery::ordenLlevaColacionEspanola_data()
@@ -104,7 +104,7 @@ void TstQuery::ordenLlevaColacionEspanola()
 {
     QFETCH(QString, sql);
     QFETCH(QString, traducido);
-    QCOMPARE(Query::Traducir(sql), traducido);
+    QCOMPARE(Query::traducir(sql), traducido);
     // and the engine takes it
     Query q(dm->db, sql);
     q.abrir();
@@ -165,8 +165,8 @@ void TstQuery::tablaQueSeEscribe()
 
 void TstQuery::consultaSobreUnionEscribeSoloSuTabla()
 {
-    const int h = prueba::Agregar(base->tdm(), "horarios", {{"nombre", "MAÑANA"}}, "id_horario");
-    const int e = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    const int h = prueba::agregar(base->tdm(), "horarios", {{"nombre", "MAÑANA"}}, "id_horario");
+    const int e = prueba::empleado("PEREZ", "ANA", "P1", "1");
     dm->db.ejecutar(QStringLiteral("UPDATE empleados SET id_horario = %1").arg(h));
 
     Query q(dm->db);
@@ -182,12 +182,12 @@ void TstQuery::consultaSobreUnionEscribeSoloSuTabla()
     q.grabar();
     QCOMPARE(q.texto("apellidos"), QStringLiteral("PÉREZ"));
     QCOMPARE(q.texto("nombre"), QStringLiteral("MAÑANA")); // the joined column stays as read
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA'")), 1);
-    QCOMPARE(prueba::Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND apellidos = 'PÉREZ'").arg(e)),
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM horarios WHERE nombre = 'MAÑANA'")), 1);
+    QCOMPARE(prueba::contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND apellidos = 'PÉREZ'").arg(e)),
              1);
     q.eliminar();
-    QCOMPARE(prueba::Contar("SELECT * FROM empleados"), 0);
-    QCOMPARE(prueba::Contar("SELECT * FROM horarios"), 1);
+    QCOMPARE(prueba::contar("SELECT * FROM empleados"), 0);
+    QCOMPARE(prueba::contar("SELECT * FROM horarios"), 1);
 
     // A table the query does not read cannot be the one it writes.
     q.setSql("SELECT * FROM feriados");
@@ -198,19 +198,19 @@ void TstQuery::consultaSobreUnionEscribeSoloSuTabla()
 
 void TstQuery::consultaSinTablaNoCambiaNada()
 {
-    prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    prueba::empleado("PEREZ", "ANA", "P1", "1");
     Query q(dm->db, "SELECT * FROM empleados");
     q.escribirEn(QString()); // a plain list that must stay read-only
     q.abrir();
     QCOMPARE(q.tabla(), QString());
     QVERIFY_THROWS_EXCEPTION(DbError, q.asignar("apellidos", "X"));
     QVERIFY_THROWS_EXCEPTION(DbError, q.eliminar());
-    QCOMPARE(prueba::Contar("SELECT * FROM empleados WHERE apellidos = 'PEREZ'"), 1);
+    QCOMPARE(prueba::contar("SELECT * FROM empleados WHERE apellidos = 'PEREZ'"), 1);
 }
 
 void TstQuery::columnaCalculadaNoSeAsigna()
 {
-    prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    prueba::empleado("PEREZ", "ANA", "P1", "1");
     Query q(dm->db, "SELECT *, apellidos || ' ' || nombres AS completo FROM empleados");
     q.abrir();
     QCOMPARE(q.tabla(), QStringLiteral("empleados"));
@@ -222,7 +222,7 @@ void TstQuery::columnaCalculadaNoSeAsigna()
     r.asignar("ap", "GOMEZ");
     r.grabar();
     QCOMPARE(r.texto("ap"), QStringLiteral("GOMEZ"));
-    QCOMPARE(prueba::Contar("SELECT * FROM empleados WHERE apellidos = 'GOMEZ'"), 1);
+    QCOMPARE(prueba::contar("SELECT * FROM empleados WHERE apellidos = 'GOMEZ'"), 1);
 }
 
 QTEST_GUILESS_MAIN(TstQuery)

@@ -29,11 +29,11 @@ public:
     bool activa = false;
     QImage frame;
     bool CamaraActiva() const override { return activa; }
-    QImage CapturarFrame() override { return frame; }
+    QImage capturarFrame() override { return frame; }
 };
 
 // A function, not a global: globals of other files may not be ready yet.
-TDateTime Ahora() { return Codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
+TDateTime ahora() { return codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
 
 // The first quantization value and component count of a baseline JPEG, or -1.
 struct InfoJpeg {
@@ -43,7 +43,7 @@ struct InfoJpeg {
     int q0 = -1, q1 = -1;
 };
 
-InfoJpeg LeerJpeg(const QByteArray& b)
+InfoJpeg leerJpeg(const QByteArray& b)
 {
     InfoJpeg r;
     for (int i = 2; i + 4 < b.size();) {
@@ -66,19 +66,19 @@ InfoJpeg LeerJpeg(const QByteArray& b)
 }
 
 // The permission bits of a file or folder.
-int Modo(const QString& ruta)
+int modo(const QString& ruta)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-QByteArray Leer(const QString& ruta)
+QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Escribir(const QString& ruta, const QByteArray& b)
+void escribir(const QString& ruta, const QByteArray& b)
 {
     QFile f(ruta);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -139,11 +139,11 @@ private:
 void TstRegistrador::init()
 {
     base = std::make_unique<prueba::BasePrueba>();
-    QDir().mkpath(RutaCapturas());
+    QDir().mkpath(rutaCapturas());
     camara.activa = false;
     camara.frame = QImage(64, 48, QImage::Format_RGB888);
     camara.frame.fill(QColor(200, 30, 40));
-    reloj.fijar(Ahora());
+    reloj.fijar(ahora());
     cache.clear();
     reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
 }
@@ -207,14 +207,14 @@ int TstRegistrador::avisosGuardados()
     return q.cantidad();
 }
 
-QStringList TstRegistrador::capturas() const { return QDir(RutaCapturas()).entryList(QDir::Files, QDir::Name); }
+QStringList TstRegistrador::capturas() const { return QDir(rutaCapturas()).entryList(QDir::Files, QDir::Name); }
 
 void TstRegistrador::entryThenExitStoresThePair()
 {
     agregar("ALVAREZ", "ANA");
     const int id = agregar("BRAVO", "BEA", 0);
-    const TDateTime entrada = Codificar(QDate(2024, 3, 5), QTime(8, 2, 30));
-    const TDateTime salida = Codificar(QDate(2024, 3, 5), QTime(17, 45, 10));
+    const TDateTime entrada = codificar(QDate(2024, 3, 5), QTime(8, 2, 30));
+    const TDateTime salida = codificar(QDate(2024, 3, 5), QTime(17, 45, 10));
 
     auto r = reg->RegistrarMarca(true, id, entrada, entrada);
     QCOMPARE(r.idMarca, -1);
@@ -228,11 +228,11 @@ void TstRegistrador::entryThenExitStoresThePair()
     const auto m = marcas();
     QCOMPARE(m.size(), 1);
     QCOMPARE(r.idMarca, m[0]["id_marca"].toInt());
-    QCOMPARE(m[0]["ent"].toDouble(), DesdeFecha(QDate(2024, 3, 5)));
-    QCOMPARE(MsDelDia(m[0]["hent"].toDouble()), qint64((8 * 3600 + 2 * 60 + 30) * 1000));
-    QCOMPARE(Dia(m[0]["hent"].toDouble()), 0);
-    QCOMPARE(m[0]["sal"].toDouble(), DesdeFecha(QDate(2024, 3, 5)));
-    QCOMPARE(MsDelDia(m[0]["hsal"].toDouble()), qint64((17 * 3600 + 45 * 60 + 10) * 1000));
+    QCOMPARE(m[0]["ent"].toDouble(), desdeFecha(QDate(2024, 3, 5)));
+    QCOMPARE(msDelDia(m[0]["hent"].toDouble()), qint64((8 * 3600 + 2 * 60 + 30) * 1000));
+    QCOMPARE(dia(m[0]["hent"].toDouble()), 0);
+    QCOMPARE(m[0]["sal"].toDouble(), desdeFecha(QDate(2024, 3, 5)));
+    QCOMPARE(msDelDia(m[0]["hsal"].toDouble()), qint64((17 * 3600 + 45 * 60 + 10) * 1000));
     QCOMPARE(m[0]["id_emp"].toInt(), id);
     QCOMPARE(m[0]["editado"].toBool(), false);
     QCOMPARE(m[0]["editadoNulo"].toBool(), false);
@@ -247,51 +247,51 @@ void TstRegistrador::entryThenExitStoresThePair()
 void TstRegistrador::instantTakesDayOfFechaAndTimeOfHora()
 {
     const int id = agregar("CASTRO", "CARLOS");
-    const TDateTime fecha = Codificar(QDate(2024, 6, 1), QTime(23, 59));
-    const TDateTime hora = Codificar(QDate(1999, 1, 1), QTime(6, 7, 8, 500));
+    const TDateTime fecha = codificar(QDate(2024, 6, 1), QTime(23, 59));
+    const TDateTime hora = codificar(QDate(1999, 1, 1), QTime(6, 7, 8, 500));
     reg->RegistrarMarca(true, id, fecha, hora);
     const TDateTime t = empleado(id)["ent"].toDouble();
-    QCOMPARE(AFecha(t), QDate(2024, 6, 1));
-    QCOMPARE(AHora(t), QTime(6, 7, 8, 500));
+    QCOMPARE(aFecha(t), QDate(2024, 6, 1));
+    QCOMPARE(aHora(t), QTime(6, 7, 8, 500));
     QCOMPARE(RegistradorMarcas::instante(fecha, hora), t);
 }
 
 void TstRegistrador::exitAfterMidnightKeepsPairOnEntryDay()
 {
     const int id = agregar("DURAN", "DORA");
-    const TDateTime e = Codificar(QDate(2024, 3, 5), QTime(22, 0));
-    const TDateTime s = Codificar(QDate(2024, 3, 6), QTime(6, 10));
+    const TDateTime e = codificar(QDate(2024, 3, 5), QTime(22, 0));
+    const TDateTime s = codificar(QDate(2024, 3, 6), QTime(6, 10));
     reg->RegistrarMarca(true, id, e, e);
     reg->RegistrarMarca(false, id, s, s);
     const auto m = marcas();
-    QCOMPARE(AFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 5));
-    QCOMPARE(AFecha(m[0]["sal"].toDouble()), QDate(2024, 3, 6));
-    QCOMPARE(AHora(m[0]["hsal"].toDouble()), QTime(6, 10));
+    QCOMPARE(aFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 5));
+    QCOMPARE(aFecha(m[0]["sal"].toDouble()), QDate(2024, 3, 6));
+    QCOMPARE(aHora(m[0]["hsal"].toDouble()), QTime(6, 10));
 }
 
 void TstRegistrador::pairUsesEntryAsStoredNotCache()
 {
-    const TDateTime guardada = Codificar(QDate(2024, 3, 4), QTime(9, 15));
+    const TDateTime guardada = codificar(QDate(2024, 3, 4), QTime(9, 15));
     const int id = agregar("ESTEVEZ", "EVA", 1, guardada);
-    cache[0].ent = Ahora() - 0.1; // the cache may lag behind the database
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    cache[0].ent = ahora() - 0.1; // the cache may lag behind the database
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     const auto m = marcas();
-    QCOMPARE(AFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 4));
-    QCOMPARE(AHora(m[0]["hent"].toDouble()), QTime(9, 15));
+    QCOMPARE(aFecha(m[0]["ent"].toDouble()), QDate(2024, 3, 4));
+    QCOMPARE(aHora(m[0]["hent"].toDouble()), QTime(9, 15));
 }
 
 void TstRegistrador::cameraFilesEntryAndExitPhotos()
 {
     const int id = agregar("FUENTES", "FABIO");
     camara.activa = true;
-    auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    auto r = reg->RegistrarMarca(true, id, ahora(), ahora());
     const QString deEmpleado = "emp" + QString::number(id) + "e.jpg";
     auto f = reg->esperarFotos();
     QCOMPARE(f.archivos, QStringList{deEmpleado});
     QCOMPARE(capturas(), QStringList{deEmpleado});
 
     camara.frame.fill(QColor(20, 200, 40));
-    r = reg->RegistrarMarca(false, id, Ahora() + 0.2, Ahora() + 0.2);
+    r = reg->RegistrarMarca(false, id, ahora() + 0.2, ahora() + 0.2);
     const QString n = QString::number(r.idMarca);
     f = reg->esperarFotos();
     QCOMPARE(f.archivos, (QStringList{n + "e.jpg", n + "s.jpg"}));
@@ -299,8 +299,8 @@ void TstRegistrador::cameraFilesEntryAndExitPhotos()
     QVERIFY(f.fallos.isEmpty());
     QVERIFY(r.fallosArchivo.isEmpty());
     // the entry's photo is the entry frame, the exit's the exit frame
-    const QImage fe(RutaCapturas() + n + "e.jpg");
-    const QImage fs(RutaCapturas() + n + "s.jpg");
+    const QImage fe(rutaCapturas() + n + "e.jpg");
+    const QImage fs(rutaCapturas() + n + "s.jpg");
     QVERIFY(qRed(fe.pixel(10, 10)) > 150 && qGreen(fe.pixel(10, 10)) < 90);
     QVERIFY(qGreen(fs.pixel(10, 10)) > 150 && qRed(fs.pixel(10, 10)) < 90);
     QCOMPARE(fs.size(), QSize(64, 48));
@@ -310,18 +310,18 @@ void TstRegistrador::cameraOnlyAtEntryLeavesPhotoUnderEmployee()
 {
     const int id = agregar("GOMEZ", "GIL");
     camara.activa = true;
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
     camara.activa = false;
-    const auto r = reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    const auto r = reg->RegistrarMarca(false, id, ahora(), ahora());
     QVERIFY(r.idMarca > 0);
     reg->esperarFotos();
     QCOMPARE(capturas(), QStringList{"emp" + QString::number(id) + "e.jpg"});
 
     // Without camera at the entry, the exit's rename finds nothing: no error.
     const int otro = agregar("HERRERA", "HUGO");
-    reg->RegistrarMarca(true, otro, Ahora(), Ahora());
+    reg->RegistrarMarca(true, otro, ahora(), ahora());
     camara.activa = true;
-    const auto r2 = reg->RegistrarMarca(false, otro, Ahora(), Ahora());
+    const auto r2 = reg->RegistrarMarca(false, otro, ahora(), ahora());
     QCOMPARE(reg->esperarFotos().fallos, QStringList());
     QVERIFY(capturas().contains(QString::number(r2.idMarca) + "s.jpg"));
     QVERIFY(!capturas().contains(QString::number(r2.idMarca) + "e.jpg"));
@@ -334,16 +334,16 @@ void TstRegistrador::openEntryPhotoSurvivesMarkOfSameNumber()
     const int dos = agregar("BENITEZ", "BLAS");
     camara.activa = true;
     camara.frame.fill(QColor(250, 0, 0));
-    reg->RegistrarMarca(true, uno, Ahora(), Ahora());
+    reg->RegistrarMarca(true, uno, ahora(), ahora());
     camara.frame.fill(QColor(0, 0, 250));
-    reg->RegistrarMarca(true, dos, Ahora(), Ahora());
-    const auto m1 = reg->RegistrarMarca(false, uno, Ahora(), Ahora());
-    const auto m2 = reg->RegistrarMarca(false, dos, Ahora(), Ahora());
+    reg->RegistrarMarca(true, dos, ahora(), ahora());
+    const auto m1 = reg->RegistrarMarca(false, uno, ahora(), ahora());
+    const auto m2 = reg->RegistrarMarca(false, dos, ahora(), ahora());
     QCOMPARE(m1.idMarca, uno);
     QCOMPARE(m2.idMarca, dos);
     reg->esperarFotos();
-    const QImage e1(RutaCapturas() + QString::number(m1.idMarca) + "e.jpg");
-    const QImage e2(RutaCapturas() + QString::number(m2.idMarca) + "e.jpg");
+    const QImage e1(rutaCapturas() + QString::number(m1.idMarca) + "e.jpg");
+    const QImage e2(rutaCapturas() + QString::number(m2.idMarca) + "e.jpg");
     QVERIFY(!e1.isNull() && !e2.isNull());
     QVERIFY(qRed(e1.pixel(5, 5)) > 200);  // ALBA's own entry
     QVERIFY(qBlue(e2.pixel(5, 5)) > 200); // BLAS's own entry
@@ -358,18 +358,18 @@ void TstRegistrador::photosAreBaselineQuality90Colour()
     QVERIFY(ancho.bytesPerLine() > 61 * 3);
     ancho.fill(QColor(10, 120, 240));
     camara.frame = ancho;
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
     reg->esperarFotos();
-    QFile f(RutaCapturas() + "emp" + QString::number(id) + "e.jpg");
+    QFile f(rutaCapturas() + "emp" + QString::number(id) + "e.jpg");
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    const InfoJpeg info = LeerJpeg(b);
+    const InfoJpeg info = leerJpeg(b);
     QVERIFY(info.baseline);
     QVERIFY(!info.progresivo);
     QCOMPARE(info.componentes, 3);
     QCOMPARE(info.q0, 3); // libjpeg's luminance table at quality 90
     QCOMPARE(info.q1, 2);
-    const QImage leida = JpegCodec::Decodificar(b);
+    const QImage leida = JpegCodec::decodificar(b);
     QCOMPARE(leida.size(), QSize(61, 40));
     const QColor c = leida.pixelColor(30, 20);
     QVERIFY(qAbs(c.red() - 10) < 8 && qAbs(c.green() - 120) < 8 && qAbs(c.blue() - 240) < 8);
@@ -388,16 +388,16 @@ void TstRegistrador::burstOfMarksFilesEveryPhoto()
     // Three entries, then their exits, without a pause.
     for (int i = 0; i < 3; ++i) {
         camara.frame.fill(entradas[i]);
-        reg->RegistrarMarca(true, ids[i], Ahora(), Ahora());
+        reg->RegistrarMarca(true, ids[i], ahora(), ahora());
     }
     camara.frame.fill(salida);
     QList<int> marcas;
-    for (int i = 0; i < 3; ++i) marcas << reg->RegistrarMarca(false, ids[i], Ahora(), Ahora()).idMarca;
+    for (int i = 0; i < 3; ++i) marcas << reg->RegistrarMarca(false, ids[i], ahora(), ahora()).idMarca;
     // An exit marked right behind its entry, whose photo is still waiting.
     camara.frame.fill(entradas[3]);
-    reg->RegistrarMarca(true, ids[3], Ahora(), Ahora());
+    reg->RegistrarMarca(true, ids[3], ahora(), ahora());
     camara.frame.fill(salida);
-    marcas << reg->RegistrarMarca(false, ids[3], Ahora(), Ahora()).idMarca;
+    marcas << reg->RegistrarMarca(false, ids[3], ahora(), ahora()).idMarca;
 
     const auto f = reg->esperarFotos();
     QStringList esperadas, hechas;
@@ -410,9 +410,9 @@ void TstRegistrador::burstOfMarksFilesEveryPhoto()
     esperadas.sort();
     QCOMPARE(capturas(), esperadas); // no "empNe.jpg" left behind
     for (int i = 0; i < 4; ++i) {
-        const QString n = RutaCapturas() + QString::number(marcas[i]);
-        const QImage e = JpegCodec::Decodificar(Leer(n + "e.jpg"));
-        const QImage s = JpegCodec::Decodificar(Leer(n + "s.jpg"));
+        const QString n = rutaCapturas() + QString::number(marcas[i]);
+        const QImage e = JpegCodec::decodificar(leer(n + "e.jpg"));
+        const QImage s = JpegCodec::decodificar(leer(n + "s.jpg"));
         QCOMPARE(e.size(), QSize(640, 480));
         QCOMPARE(s.size(), QSize(640, 480));
         const QColor ce = e.pixelColor(320, 240), cs = s.pixelColor(320, 240);
@@ -428,12 +428,12 @@ void TstRegistrador::photoFailureIsToldAfterTheMark()
     // Without mailing the photo is the only file; the folder refuses it.
     const QString carpetaCaps = RutaPrograma + QLatin1String(kCarpetaCapturas);
     QVERIFY(QDir(carpetaCaps).removeRecursively());
-    Escribir(carpetaCaps, "no soy una carpeta");
+    escribir(carpetaCaps, "no soy una carpeta");
     QStringList avisos;
     reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
     camara.activa = true;
     const int id = agregar("ZAMORA", "ZOE");
-    const auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    const auto r = reg->RegistrarMarca(true, id, ahora(), ahora());
     QCOMPARE(r.marca.tipo, ResultadoMarca::Tipo::Entrada);
     QVERIFY(r.fallosArchivo.isEmpty());
     QCOMPARE(empleado(id)["uevento"].toInt(), 1); // the mark stands
@@ -446,11 +446,11 @@ void TstRegistrador::photoFailureIsToldAfterTheMark()
 
     // Once the folder works, a photo filed makes the next failure worth telling.
     QVERIFY(QFile::remove(carpetaCaps));
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     QCOMPARE(reg->esperarFotos().fallos, QStringList());
     QVERIFY(QDir(carpetaCaps).removeRecursively());
-    Escribir(carpetaCaps, "no soy una carpeta");
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    escribir(carpetaCaps, "no soy una carpeta");
+    reg->RegistrarMarca(true, id, ahora(), ahora());
     reg->esperarFotos();
     QCOMPARE(avisos.size(), 2);
 }
@@ -463,25 +463,25 @@ void TstRegistrador::pendingPhotosAreFinishedAtTheEnd()
     QList<int> ids;
     for (const char* a : {"ESPINO", "FERRER", "GALVEZ"}) {
         ids << agregar(a, "PRUEBA");
-        reg->RegistrarMarca(true, ids.constLast(), Ahora(), Ahora());
+        reg->RegistrarMarca(true, ids.constLast(), ahora(), ahora());
     }
-    const int m = reg->RegistrarMarca(false, ids[0], Ahora(), Ahora()).idMarca;
+    const int m = reg->RegistrarMarca(false, ids[0], ahora(), ahora()).idMarca;
     reg.reset(); // no wait: the recorder goes at once, as at the program's end
     QCOMPARE(capturas(),
              (QStringList{QString::number(m) + "e.jpg", QString::number(m) + "s.jpg",
                           "emp" + QString::number(ids[1]) + "e.jpg", "emp" + QString::number(ids[2]) + "e.jpg"}));
     for (const QString& n : capturas())
-        QCOMPARE(JpegCodec::Decodificar(Leer(RutaCapturas() + n)).size(), QSize(640, 480));
+        QCOMPARE(JpegCodec::decodificar(leer(rutaCapturas() + n)).size(), QSize(640, 480));
 }
 
 void TstRegistrador::mailFilesAndText()
 {
     bEnviarXEmail = true;
     const int id = agregar("NUÑEZ", "JOSÉ");
-    const TDateTime e = Codificar(QDate(2024, 3, 5), QTime(8, 5, 59));
+    const TDateTime e = codificar(QDate(2024, 3, 5), QTime(8, 5, 59));
     auto r = reg->RegistrarMarca(true, id, e, e);
     QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send"}));
-    QFile send(RutaCapturas() + "20240305103015.send");
+    QFile send(rutaCapturas() + "20240305103015.send");
     QVERIFY(send.open(QIODevice::ReadOnly));
     QByteArray esperado = "Empleado: \tNU\xD1"
                           "EZ JOS\xC9\r\n"
@@ -489,20 +489,20 @@ void TstRegistrador::mailFilesAndText()
                           "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n";
     QCOMPARE(send.readAll(), esperado);
     // No camera: an empty photo, never an older frame of somebody else.
-    QCOMPARE(QFileInfo(RutaCapturas() + "20240305103015.jpg").size(), 0);
+    QCOMPARE(QFileInfo(rutaCapturas() + "20240305103015.jpg").size(), 0);
 
-    reloj.fijar(Codificar(QDate(2024, 3, 6), QTime(0, 1, 2)));
+    reloj.fijar(codificar(QDate(2024, 3, 6), QTime(0, 1, 2)));
     camara.activa = true;
-    const TDateTime s = Codificar(QDate(2024, 3, 5), QTime(23, 59, 0));
+    const TDateTime s = codificar(QDate(2024, 3, 5), QTime(23, 59, 0));
     r = reg->RegistrarMarca(false, id, s, s);
-    QFile send2(RutaCapturas() + "20240306000102.send");
+    QFile send2(rutaCapturas() + "20240306000102.send");
     QVERIFY(send2.open(QIODevice::ReadOnly));
     QCOMPARE(send2.readAll(), QByteArray("Empleado: \tNU\xD1"
                                          "EZ JOS\xC9\r\n"
                                          "Evento:  \tMARCO SALIDA\r\n"
                                          "Fecha - Hora:\tmartes, 05-marzo-2024 - 23:59\r\n"));
-    QVERIFY(JpegCodec::EsJpeg([&] {
-        QFile f(RutaCapturas() + "20240306000102.jpg");
+    QVERIFY(JpegCodec::esJpeg([&] {
+        QFile f(rutaCapturas() + "20240306000102.jpg");
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }()));
@@ -513,8 +513,8 @@ void TstRegistrador::mailOffWritesNothing()
 {
     bEnviarXEmail = false;
     const int id = agregar("OJEDA", "OLGA");
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     QVERIFY(capturas().isEmpty());
 }
 
@@ -523,19 +523,19 @@ void TstRegistrador::twoMarksInOneSecondKeepBothMails()
     bEnviarXEmail = true;
     const int a = agregar("PARDO", "PIA");
     const int b = agregar("QUIROGA", "QUIM");
-    reg->RegistrarMarca(true, a, Ahora(), Ahora());
-    reg->RegistrarMarca(true, b, Ahora(), Ahora());
-    reg->RegistrarMarca(false, a, Ahora(), Ahora());
+    reg->RegistrarMarca(true, a, ahora(), ahora());
+    reg->RegistrarMarca(true, b, ahora(), ahora());
+    reg->RegistrarMarca(false, a, ahora(), ahora());
     QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103015_1.jpg",
                                       "20240305103015_1.send", "20240305103015_2.jpg", "20240305103015_2.send"}));
-    QFile f(RutaCapturas() + "20240305103015_1.send");
+    QFile f(rutaCapturas() + "20240305103015_1.send");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().contains("QUIROGA QUIM"));
 }
 
 void TstRegistrador::failedAppendLeavesNothingHalfDone()
 {
-    const TDateTime ent = Codificar(QDate(2024, 3, 5), QTime(7, 0));
+    const TDateTime ent = codificar(QDate(2024, 3, 5), QTime(7, 0));
     const int id = agregar("RIOS", "RITA", 1, ent);
     camara.activa = true;
     bEnviarXEmail = true;
@@ -543,7 +543,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
         "CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
     bool fallo = false;
     try {
-        reg->RegistrarMarca(false, id, Ahora(), Ahora());
+        reg->RegistrarMarca(false, id, ahora(), ahora());
     } catch (const DbError& e) {
         fallo = true;
         QVERIFY(e.mensaje().contains(QStringLiteral("Los datos no cumplen una regla de la base de datos.")));
@@ -559,7 +559,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
 
     // Once the fault is gone the same exit goes through.
     dm->db.ejecutar(QStringLiteral("DROP TRIGGER prueba_falla"));
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     QCOMPARE(marcas().size(), 1);
     QCOMPARE(empleado(id)["uevento"].toInt(), 0);
 }
@@ -568,13 +568,13 @@ void TstRegistrador::employeeOutsideCacheIsRecorded()
 {
     const int id = agregar("SOSA", "SARA");
     cache.clear(); // an inactive employee marked from the time mark editor
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     QCOMPARE(marcas().size(), 1);
     QVERIFY(cache.isEmpty());
     bool fallo = false;
     try {
-        reg->RegistrarMarca(true, 9999, Ahora(), Ahora());
+        reg->RegistrarMarca(true, 9999, ahora(), ahora());
     } catch (const DbError&) {
         fallo = true;
     }
@@ -583,25 +583,25 @@ void TstRegistrador::employeeOutsideCacheIsRecorded()
 
 void TstRegistrador::windows1252()
 {
-    QCOMPARE(CodificarWindows1252(QStringLiteral("miércoles Ñ €\t")), QByteArray("mi\xE9rcoles \xD1 \x80\t"));
+    QCOMPARE(codificarWindows1252(QStringLiteral("miércoles Ñ €\t")), QByteArray("mi\xE9rcoles \xD1 \x80\t"));
     // What the sender reads back; a character the code page lacks goes as '?'.
-    QCOMPARE(DecodificarWindows1252(QByteArray("mi\xE9rcoles \xD1 \x80\t")), QStringLiteral("miércoles Ñ €\t"));
-    QCOMPARE(CodificarWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    QCOMPARE(decodificarWindows1252(QByteArray("mi\xE9rcoles \xD1 \x80\t")), QStringLiteral("miércoles Ñ €\t"));
+    QCOMPARE(codificarWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
 }
 
 void TstRegistrador::notificationKeepsItsThreeLines()
 {
     // A name cannot forge lines of its own in the mailer's file.
     const QString texto = EntregaCorreo::textoNotificacion(
-        QStringLiteral("PEREZ\r\nEvento:  \tMARCO SALIDA\nX\tY\u2028Z"), true, Ahora());
+        QStringLiteral("PEREZ\r\nEvento:  \tMARCO SALIDA\nX\tY\u2028Z"), true, ahora());
     QCOMPARE(texto, QStringLiteral("Empleado: \tPEREZ Evento:   MARCO SALIDA X Y Z\r\n"
                                    "Evento:  \tMARCO ENTRADA\r\n"
                                    "Fecha - Hora:\tmartes, 05-marzo-2024 - 10:30\r\n"));
 
     bEnviarXEmail = true;
     const int id = agregar("RUIZ\nEvento:  \tMARCO SALIDA", "ROSA\r");
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    const QByteArray b = Leer(RutaCapturas() + "20240305103015.send");
+    reg->RegistrarMarca(true, id, ahora(), ahora());
+    const QByteArray b = leer(rutaCapturas() + "20240305103015.send");
     QCOMPARE(b.count('\n'), 3);
     QCOMPARE(b.count("\r\n"), 3);
     QVERIFY(b.startsWith("Empleado: \tRUIZ Evento:   MARCO SALIDA ROSA \r\nEvento:  \tMARCO ENTRADA\r\n"));
@@ -610,24 +610,24 @@ void TstRegistrador::notificationKeepsItsThreeLines()
 void TstRegistrador::handOffFilesAreOwnerOnly()
 {
     // The folder made by somebody else with the usual 0755 is narrowed too.
-    QVERIFY(QFile::setPermissions(RutaCapturas(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::setPermissions(rutaCapturas(), QFileDevice::Permissions(0x7755)));
     reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
-    QCOMPARE(Modo(RutaCapturas()), 0700);
+    QCOMPARE(modo(rutaCapturas()), 0700);
 
     bEnviarXEmail = true;
     camara.activa = true;
     const int id = agregar("SALAS", "SOL");
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
-    reg->RegistrarMarca(false, id, Ahora(), Ahora());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
+    reg->RegistrarMarca(false, id, ahora(), ahora());
     reg->esperarFotos();
     QCOMPARE(capturas().size(), 6); // 1e, 1s, and two mails
-    for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
+    for (const QString& n : capturas()) QCOMPARE(modo(rutaCapturas() + n), 0600);
 
     // A folder that is gone is made owner-only.
-    QVERIFY(QDir(RutaCapturas()).removeRecursively());
-    reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    QVERIFY(QDir(rutaCapturas()).removeRecursively());
+    reg->RegistrarMarca(true, id, ahora(), ahora());
     reg->esperarFotos();
-    QCOMPARE(Modo(RutaCapturas()), 0700);
+    QCOMPARE(modo(rutaCapturas()), 0700);
     QCOMPARE(capturas().size(), 3);
 }
 
@@ -635,15 +635,15 @@ void TstRegistrador::fullDiskPublishesNoNotification()
 {
     // The notification's temporary file lands on a full disk.
     bEnviarXEmail = true;
-    const QString temporal = RutaCapturas() + ".20240305103015.send.tmp";
+    const QString temporal = rutaCapturas() + ".20240305103015.send.tmp";
     QVERIFY(QFile::link("/dev/full", temporal));
     QStringList avisos;
     reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
     const int id = agregar("TORRES", "TEO");
-    const auto r = reg->RegistrarMarca(true, id, Ahora(), Ahora());
+    const auto r = reg->RegistrarMarca(true, id, ahora(), ahora());
     QCOMPARE(empleado(id)["uevento"].toInt(), 1); // the mark stands
-    QVERIFY(!QFileInfo::exists(RutaCapturas() + "20240305103015.send"));
-    QVERIFY(!QFileInfo(RutaCapturas() + "20240305103015.send").isSymLink());
+    QVERIFY(!QFileInfo::exists(rutaCapturas() + "20240305103015.send"));
+    QVERIFY(!QFileInfo(rutaCapturas() + "20240305103015.send").isSymLink());
     QCOMPARE(r.fallosArchivo, QStringList{"20240305103015.send"});
     QCOMPARE(avisos.size(), 1);
     QVERIFY(avisos[0].contains(QStringLiteral("no se pudo dejar su aviso de correo")));
@@ -654,7 +654,7 @@ void TstRegistrador::fullDiskPublishesNoNotification()
     QVERIFY(!QFileInfo::exists(temporal) || QFile::remove(temporal));
     QCOMPARE(reg->reintentarAvisos(), 0);
     QCOMPARE(avisosGuardados(), 0);
-    QVERIFY(Leer(RutaCapturas() + "20240305103015.send").startsWith("Empleado: \tTORRES TEO\r\n"));
+    QVERIFY(leer(rutaCapturas() + "20240305103015.send").startsWith("Empleado: \tTORRES TEO\r\n"));
     QCOMPARE(avisos.size(), 1);
 }
 
@@ -663,16 +663,16 @@ void TstRegistrador::unwritableFolderIsToldOnceAndRetried()
     // A file where the captures folder should be refuses every write, even to root.
     const QString carpetaCaps = RutaPrograma + QLatin1String(kCarpetaCapturas);
     QVERIFY(QDir(carpetaCaps).removeRecursively());
-    Escribir(carpetaCaps, "no soy una carpeta");
+    escribir(carpetaCaps, "no soy una carpeta");
     QStringList avisos;
     reg->setAlFallarArchivo([&](const QString& t) { avisos << t; });
     bEnviarXEmail = true;
     camara.activa = true;
     const int a = agregar("VERA", "VITO");
     const int b = agregar("WONG", "WEN");
-    const auto ra = reg->RegistrarMarca(true, a, Ahora(), Ahora());
+    const auto ra = reg->RegistrarMarca(true, a, ahora(), ahora());
     reloj.avanzar(1.0 / 86400);
-    reg->RegistrarMarca(true, b, Ahora(), Ahora());
+    reg->RegistrarMarca(true, b, ahora(), ahora());
     QCOMPARE(empleado(a)["uevento"].toInt(), 1);
     QCOMPARE(empleado(b)["uevento"].toInt(), 1);
     QCOMPARE(ra.fallosArchivo, QStringList{"20240305103015.send"});
@@ -689,55 +689,55 @@ void TstRegistrador::unwritableFolderIsToldOnceAndRetried()
     // The folder is back: both notifications go out, oldest first, owner-only.
     QVERIFY(QFile::remove(carpetaCaps));
     QCOMPARE(reg->reintentarAvisos(), 0);
-    QCOMPARE(Modo(carpetaCaps), 0700);
+    QCOMPARE(modo(carpetaCaps), 0700);
     QCOMPARE(capturas(),
              (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103016.jpg", "20240305103016.send"}));
-    QVERIFY(Leer(RutaCapturas() + "20240305103015.send").contains("VERA VITO"));
-    QVERIFY(Leer(RutaCapturas() + "20240305103016.send").contains("WONG WEN"));
-    QVERIFY(JpegCodec::EsJpeg(Leer(RutaCapturas() + "20240305103016.jpg")));
-    for (const QString& n : capturas()) QCOMPARE(Modo(RutaCapturas() + n), 0600);
+    QVERIFY(leer(rutaCapturas() + "20240305103015.send").contains("VERA VITO"));
+    QVERIFY(leer(rutaCapturas() + "20240305103016.send").contains("WONG WEN"));
+    QVERIFY(JpegCodec::esJpeg(leer(rutaCapturas() + "20240305103016.jpg")));
+    for (const QString& n : capturas()) QCOMPARE(modo(rutaCapturas() + n), 0600);
 
     // A new failure later is told again.
     QVERIFY(QDir(carpetaCaps).removeRecursively());
-    Escribir(carpetaCaps, "");
-    reg->RegistrarMarca(false, a, Ahora(), Ahora());
+    escribir(carpetaCaps, "");
+    reg->RegistrarMarca(false, a, ahora(), ahora());
     QCOMPARE(avisos.size(), 2);
     QCOMPARE(marcas().size(), 1);
 }
 
 void TstRegistrador::leftoversOfAnInterruptedHandOff()
 {
-    const QString dir = RutaCapturas();
+    const QString dir = rutaCapturas();
     const QByteArray completo = "Empleado: \tUGARTE ULISES\r\nEvento:  \tMARCO ENTRADA\r\n"
                                 "Fecha - Hora:\tmartes, 05-marzo-2024 - 10:30\r\n";
     // cut after the commit, before the rename
-    Escribir(dir + ".20240305103015.send.tmp", completo);
-    Escribir(dir + "20240305103015.jpg", "foto");
+    escribir(dir + ".20240305103015.send.tmp", completo);
+    escribir(dir + "20240305103015.jpg", "foto");
     // the same, before its photo was in place
-    Escribir(dir + ".20240305103016.send.tmp", completo);
+    escribir(dir + ".20240305103016.send.tmp", completo);
     // cut halfway through the notification
-    Escribir(dir + ".20240305103017.send.tmp", completo.left(40));
-    Escribir(dir + "20240305103017.jpg", "foto");
+    escribir(dir + ".20240305103017.send.tmp", completo.left(40));
+    escribir(dir + "20240305103017.jpg", "foto");
     // cut between the photo and the notification, and inside a photo
-    Escribir(dir + "20240305103018_1.jpg", "foto");
-    Escribir(dir + ".20240305103019.jpg.tmp", "fo");
-    Escribir(dir + ".7s.jpg.tmp", "fo");
+    escribir(dir + "20240305103018_1.jpg", "foto");
+    escribir(dir + ".20240305103019.jpg.tmp", "fo");
+    escribir(dir + ".7s.jpg.tmp", "fo");
     // published, but cut short by a power cut
-    Escribir(dir + "20240305103021.send", completo.left(30));
-    Escribir(dir + "20240305103021.jpg", "foto");
+    escribir(dir + "20240305103021.send", completo.left(30));
+    escribir(dir + "20240305103021.jpg", "foto");
     // what is left alone: a published notification, the marks' photos
-    Escribir(dir + "20240305103020.send", completo);
-    Escribir(dir + "20240305103020.jpg", "foto");
-    for (const char* n : {"7e.jpg", "7s.jpg", "emp3e.jpg"}) Escribir(dir + n, "foto");
+    escribir(dir + "20240305103020.send", completo);
+    escribir(dir + "20240305103020.jpg", "foto");
+    for (const char* n : {"7e.jpg", "7s.jpg", "emp3e.jpg"}) escribir(dir + n, "foto");
 
     reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
     QCOMPARE(capturas(),
              (QStringList{"20240305103015.jpg", "20240305103015.send", "20240305103016.jpg", "20240305103016.send",
                           "20240305103020.jpg", "20240305103020.send", "7e.jpg", "7s.jpg", "emp3e.jpg"}));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 9);
-    QCOMPARE(Leer(dir + "20240305103015.send"), completo);
-    QCOMPARE(Leer(dir + "20240305103015.jpg"), QByteArray("foto"));
-    QCOMPARE(Leer(dir + "20240305103016.send"), completo);
+    QCOMPARE(leer(dir + "20240305103015.send"), completo);
+    QCOMPARE(leer(dir + "20240305103015.jpg"), QByteArray("foto"));
+    QCOMPARE(leer(dir + "20240305103016.send"), completo);
     QCOMPARE(QFileInfo(dir + "20240305103016.jpg").size(), 0);
 }
 
@@ -773,7 +773,7 @@ void TstRegistrador::notificationOutlivesAKillOnAFullDisk()
     ::kill(static_cast<pid_t>(terminal.processId()), SIGKILL);
     QVERIFY(terminal.waitForFinished());
     QCOMPARE(empleado(id)["uevento"].toInt(), 1);
-    QVERIFY(!QFileInfo::exists(RutaCapturas() + "20240305103015.send"));
+    QVERIFY(!QFileInfo::exists(rutaCapturas() + "20240305103015.send"));
 
     // Space again; the terminal starts: exactly one notification for that mark.
     QVERIFY(QFile::remove(caps + "/relleno"));
@@ -781,12 +781,12 @@ void TstRegistrador::notificationOutlivesAKillOnAFullDisk()
     QCOMPARE(reg->avisosPendientes(), 0);
     QStringList avisos = QDir(caps).entryList({"*.send"}, QDir::Files);
     QCOMPARE(avisos, QStringList{"20240305103015.send"});
-    QVERIFY(Leer(RutaCapturas() + avisos[0]).startsWith("Empleado: \tZAPATA ZOE\r\nEvento:  \tMARCO ENTRADA\r\n"));
-    QVERIFY(JpegCodec::EsJpeg(Leer(RutaCapturas() + "20240305103015.jpg")));
+    QVERIFY(leer(rutaCapturas() + avisos[0]).startsWith("Empleado: \tZAPATA ZOE\r\nEvento:  \tMARCO ENTRADA\r\n"));
+    QVERIFY(JpegCodec::esJpeg(leer(rutaCapturas() + "20240305103015.jpg")));
     QCOMPARE(avisosGuardados(), 0);
 
     // Mailed and removed by the mailer: a later start does not publish it again.
-    QVERIFY(QFile::remove(RutaCapturas() + avisos[0]));
+    QVERIFY(QFile::remove(rutaCapturas() + avisos[0]));
     reg = std::make_unique<RegistradorMarcas>(dm->db, camara, reloj, cache);
     QCOMPARE(QDir(caps).entryList({"*.send"}, QDir::Files), QStringList());
 }
@@ -799,7 +799,7 @@ namespace prueba {
 int terminalHija()
 {
     RutaPrograma = qEnvironmentVariable("TAVIX_TERMINAL_HIJA");
-    ValoresPorDefecto();
+    valoresPorDefecto();
     bEnviarXEmail = true;
     Tdm datos(RutaPrograma + QStringLiteral("data.data"), ClaveBaseDatos);
     CamaraFalsa camara;
@@ -807,11 +807,11 @@ int terminalHija()
     camara.frame = QImage(64, 48, QImage::Format_RGB888);
     camara.frame.fill(QColor(10, 120, 200));
     RelojFijo reloj;
-    reloj.fijar(Ahora());
+    reloj.fijar(ahora());
     QList<TEmpDetRec> cache;
     RegistradorMarcas reg(datos.db, camara, reloj, cache);
     const int id = qEnvironmentVariableIntValue("TAVIX_EMPLEADO");
-    reg.RegistrarMarca(true, id, Ahora(), Ahora());
+    reg.RegistrarMarca(true, id, ahora(), ahora());
     std::printf("pendientes %d\n", reg.avisosPendientes());
     std::fflush(stdout);
     for (;;) QThread::sleep(1);

@@ -15,14 +15,14 @@
 
 namespace {
 
-int Contar(const QString& sql) { return prueba::Contar(sql); }
+int contar(const QString& sql) { return prueba::contar(sql); }
 
 // The record cannot be emptied; each case reads the rows after those it found.
 int gRegistroAntes = 0;
 
-QList<RegistroAuditoria> Registro() { return Auditor::Listar(dm->db, 0, 200000).mid(gRegistroAntes); }
+QList<RegistroAuditoria> registro() { return Auditor::listar(dm->db, 0, 200000).mid(gRegistroAntes); }
 
-int NuevoHorario(const QString& nombre) { return prueba::Agregar(*dm, "horarios", {{"nombre", nombre}}, "id_horario"); }
+int nuevoHorario(const QString& nombre) { return prueba::agregar(*dm, "horarios", {{"nombre", nombre}}, "id_horario"); }
 
 } // namespace
 
@@ -74,7 +74,7 @@ void TstReglasRegistros::init()
     for (const char* t : {"empleados", "horarios", "horariosEsp", "permisos", "diasTrabajadosFuera", "marcas"})
         dm->db.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     dm->db.ejecutar("DELETE FROM usuarios WHERE usuario <> 'admin' COLLATE BINARY");
-    gRegistroAntes = Auditor::Listar(dm->db, 0, 200000).size();
+    gRegistroAntes = Auditor::listar(dm->db, 0, 200000).size();
 }
 
 void TstReglasRegistros::eliminarEmpleado_data()
@@ -95,27 +95,27 @@ void TstReglasRegistros::eliminarEmpleado()
     QFETCH(QStringList, filas);
     QFETCH(bool, existe);
     QFETCH(int, resultado);
-    const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    const int otro = prueba::Empleado("ROJAS", "BETO", "R1", "2");
-    for (const QString& t : filas) prueba::FilaDeEmpleado(t, id);
-    prueba::FilaDeEmpleado("horariosEsp", otro);
+    const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int otro = prueba::empleado("ROJAS", "BETO", "R1", "2");
+    for (const QString& t : filas) prueba::filaDeEmpleado(t, id);
+    prueba::filaDeEmpleado("horariosEsp", otro);
     if (!existe) dm->db.ejecutar(QStringLiteral("DELETE FROM empleados WHERE id_emp = %1").arg(id));
 
-    QCOMPARE(int(Empleados(dm->db).Eliminar(id, *auditor)), resultado);
+    QCOMPARE(int(Empleados(dm->db).eliminar(id, *auditor)), resultado);
 
     const bool hecho = resultado == int(Empleados::Borrado::Hecho);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), hecho || !existe ? 0 : 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(id)), hecho || !existe ? 0 : 1);
     // The special schedules go with the employee; permissions, days outside
     // and other employees' rows stay.
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(id)),
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(id)),
              hecho ? 0 : int(filas.count("horariosEsp")));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(otro)), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(id)), int(filas.count("permisos")));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(id)),
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(otro)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM permisos WHERE id_emp = %1").arg(id)), int(filas.count("permisos")));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM diasTrabajadosFuera WHERE id_emp = %1").arg(id)),
              int(filas.count("diasTrabajadosFuera")));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(otro)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(otro)), 1);
 
-    const QList<RegistroAuditoria> r = Registro();
+    const QList<RegistroAuditoria> r = registro();
     QCOMPARE(r.size(), hecho ? 1 : 0);
     if (hecho) {
         QCOMPARE(r[0].accion, QStringLiteral("ELIMINAR EMPLEADO"));
@@ -130,13 +130,13 @@ void TstReglasRegistros::eliminarEmpleado()
 
 void TstReglasRegistros::eliminarEmpleadoQueFallaNoDejaNada()
 {
-    const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    prueba::FilaDeEmpleado("horariosEsp", id);
+    const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    prueba::filaDeEmpleado("horariosEsp", id);
     dm->db.ejecutar("CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    QVERIFY_THROWS_EXCEPTION(DbError, Empleados(dm->db).Eliminar(id, *auditor));
-    QCOMPARE(Contar("SELECT * FROM horariosEsp"), 1);
-    QCOMPARE(Contar("SELECT * FROM empleados"), 1);
-    QCOMPARE(Registro().size(), 0);
+    QVERIFY_THROWS_EXCEPTION(DbError, Empleados(dm->db).eliminar(id, *auditor));
+    QCOMPARE(contar("SELECT * FROM horariosEsp"), 1);
+    QCOMPARE(contar("SELECT * FROM empleados"), 1);
+    QCOMPARE(registro().size(), 0);
 }
 
 void TstReglasRegistros::eliminarUsuario_data()
@@ -156,15 +156,15 @@ void TstReglasRegistros::eliminarUsuario()
     QFETCH(QString, usuario);
     QFETCH(int, resultado);
     QFETCH(QStringList, quedan);
-    for (const char* u : {"Admin", "pedro"}) prueba::Agregar(*dm, "usuarios", {{"usuario", u}, {"flags", "1"}});
+    for (const char* u : {"Admin", "pedro"}) prueba::agregar(*dm, "usuarios", {{"usuario", u}, {"flags", "1"}});
 
-    QCOMPARE(int(Usuarios(dm->db).Eliminar(usuario, *auditor)), resultado);
+    QCOMPARE(int(Usuarios(dm->db).eliminar(usuario, *auditor)), resultado);
 
     QStringList nombres;
-    for (const TUsuarioRec& u : Usuarios(dm->db).Todos()) nombres << u.usuario;
+    for (const TUsuarioRec& u : Usuarios(dm->db).todos()) nombres << u.usuario;
     nombres.sort();
     QCOMPARE(nombres, quedan);
-    const QList<RegistroAuditoria> r = Registro();
+    const QList<RegistroAuditoria> r = registro();
     QCOMPARE(r.size(), resultado == int(Usuarios::Borrado::Hecho) ? 1 : 0);
     if (!r.isEmpty()) {
         QCOMPARE(r[0].accion, QStringLiteral("ELIMINAR USUARIO"));
@@ -175,14 +175,14 @@ void TstReglasRegistros::eliminarUsuario()
 
 void TstReglasRegistros::validarUsuario()
 {
-    const QList<TUsuarioRec> usuarios{{"pedro", Claves::Hash("secreto"), "1010"}, {"ana", Claves::Hash("otra"), "1"}};
+    const QList<TUsuarioRec> usuarios{{"pedro", Claves::hash("secreto"), "1010"}, {"ana", Claves::hash("otra"), "1"}};
     QString flags;
-    QVERIFY(Usuarios::Validar(usuarios, "pedro", "secreto", flags));
+    QVERIFY(Usuarios::validar(usuarios, "pedro", "secreto", flags));
     QCOMPARE(flags, QStringLiteral("1010"));
     flags.clear();
-    QVERIFY(!Usuarios::Validar(usuarios, "Pedro", "secreto", flags)); // names keep their case
-    QVERIFY(!Usuarios::Validar(usuarios, "pedro", "Secreto", flags)); // and so do passwords
-    QVERIFY(!Usuarios::Validar(usuarios, "pedro", "otra", flags));    // another user's password
+    QVERIFY(!Usuarios::validar(usuarios, "Pedro", "secreto", flags)); // names keep their case
+    QVERIFY(!Usuarios::validar(usuarios, "pedro", "Secreto", flags)); // and so do passwords
+    QVERIFY(!Usuarios::validar(usuarios, "pedro", "otra", flags));    // another user's password
     QVERIFY(flags.isEmpty());
 }
 
@@ -202,20 +202,20 @@ void TstReglasRegistros::eliminarHorario()
     QFETCH(QString, uso);
     QFETCH(int, enUso);
     QFETCH(int, resultado);
-    const int h = NuevoHorario("MAÑANA");
-    const int otro = NuevoHorario("TARDE");
-    const int emp = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    prueba::FilaDeEmpleado("horariosEsp", emp);
+    const int h = nuevoHorario("MAÑANA");
+    const int otro = nuevoHorario("TARDE");
+    const int emp = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    prueba::filaDeEmpleado("horariosEsp", emp);
     dm->db.ejecutar(QStringLiteral("UPDATE empleados SET id_horario = %1").arg(otro));
     dm->db.ejecutar(QStringLiteral("UPDATE horariosEsp SET id_horario = %1").arg(otro));
     if (!uso.isEmpty()) dm->db.ejecutar(QStringLiteral("UPDATE %1 SET id_horario = %2").arg(uso).arg(h));
 
     Horarios horarios(dm->db);
-    QCOMPARE(int(horarios.EnUso(h)), enUso);
-    QCOMPARE(int(horarios.Eliminar(h)), resultado);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horarios WHERE id_horario = %1").arg(h)),
+    QCOMPARE(int(horarios.enUso(h)), enUso);
+    QCOMPARE(int(horarios.eliminar(h)), resultado);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horarios WHERE id_horario = %1").arg(h)),
              resultado == int(Horarios::Borrado::Hecho) ? 0 : 1);
-    QCOMPARE(Contar("SELECT * FROM horarios WHERE nombre = 'TARDE'"), 1);
+    QCOMPARE(contar("SELECT * FROM horarios WHERE nombre = 'TARDE'"), 1);
 }
 
 void TstReglasRegistros::rangoEspecialContraLosGuardados_data()
@@ -242,18 +242,18 @@ void TstReglasRegistros::rangoEspecialContraLosGuardados()
     QFETCH(int, desde);
     QFETCH(int, hasta);
     QFETCH(QString, rechazo);
-    const int h = NuevoHorario("MAÑANA");
-    const int emp = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    const int otro = prueba::Empleado("ROJAS", "BETO", "R1", "2");
+    const int h = nuevoHorario("MAÑANA");
+    const int emp = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int otro = prueba::empleado("ROJAS", "BETO", "R1", "2");
     HorariosEspeciales esp(dm->db);
-    QCOMPARE(esp.Agregar(emp, 200, 200, h), QString());
-    QCOMPARE(esp.Agregar(emp, 100, 106, h), QString());
-    QCOMPARE(esp.Agregar(otro, 300, 310, h), QString());
+    QCOMPARE(esp.agregar(emp, 200, 200, h), QString());
+    QCOMPARE(esp.agregar(emp, 100, 106, h), QString());
+    QCOMPARE(esp.agregar(otro, 300, 310, h), QString());
 
-    QCOMPARE(esp.Agregar(emp, desde, hasta, h), rechazo);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(emp)), rechazo.isEmpty() ? 3 : 2);
+    QCOMPARE(esp.agregar(emp, desde, hasta, h), rechazo);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1").arg(emp)), rechazo.isEmpty() ? 3 : 2);
     if (rechazo.isEmpty()) {
-        QCOMPARE(Contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1 AND desde = %2 AND hasta = %3 "
+        QCOMPARE(contar(QStringLiteral("SELECT * FROM horariosEsp WHERE id_emp = %1 AND desde = %2 AND hasta = %3 "
                                        "AND id_horario = %4")
                             .arg(emp)
                             .arg(desde)
@@ -265,13 +265,13 @@ void TstReglasRegistros::rangoEspecialContraLosGuardados()
 
 void TstReglasRegistros::borrarHorariosEspeciales()
 {
-    const int h = NuevoHorario("MAÑANA");
-    const int emp = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    const int otro = prueba::Empleado("ROJAS", "BETO", "R1", "2");
+    const int h = nuevoHorario("MAÑANA");
+    const int emp = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int otro = prueba::empleado("ROJAS", "BETO", "R1", "2");
     HorariosEspeciales esp(dm->db);
-    esp.Agregar(emp, 100, 106, h);
-    esp.Agregar(emp, 200, 206, h);
-    esp.Agregar(otro, 100, 106, h);
+    esp.agregar(emp, 100, 106, h);
+    esp.agregar(emp, 200, 206, h);
+    esp.agregar(otro, 100, 106, h);
     Query q(dm->db, QStringLiteral("SELECT id_horarioEsp FROM horariosEsp WHERE id_emp = %1 ORDER BY desde").arg(emp));
     q.abrir();
     const int primero = q.entero("id_horarioEsp");
@@ -280,29 +280,29 @@ void TstReglasRegistros::borrarHorariosEspeciales()
     QVERIFY(esp.Borrar(primero));
     QVERIFY(!esp.Existe(primero));
     QVERIFY(!esp.Borrar(primero)); // already gone: nothing else goes
-    QCOMPARE(esp.Rangos(emp).size(), 1);
-    QCOMPARE(esp.BorrarTodo(emp), 1);
-    QCOMPARE(esp.Rangos(emp).size(), 0);
-    QCOMPARE(esp.Rangos(otro).size(), 1);
+    QCOMPARE(esp.rangos(emp).size(), 1);
+    QCOMPARE(esp.borrarTodo(emp), 1);
+    QCOMPARE(esp.rangos(emp).size(), 0);
+    QCOMPARE(esp.rangos(otro).size(), 1);
 }
 
 void TstReglasRegistros::asignarHorarioATodosONinguno()
 {
-    const int h = NuevoHorario("MAÑANA");
-    const int a = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    const int b = prueba::Empleado("ROJAS", "BETO", "R1", "2");
-    const int c = prueba::Empleado("SOSA", "CARO", "S1", "3");
+    const int h = nuevoHorario("MAÑANA");
+    const int a = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int b = prueba::empleado("ROJAS", "BETO", "R1", "2");
+    const int c = prueba::empleado("SOSA", "CARO", "S1", "3");
     Empleados empleados(dm->db);
-    QCOMPARE(empleados.AsignarHorario({a, c, 999}, h), 2); // 999 no longer exists
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_horario = %1").arg(h)), 2);
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = -1").arg(b)), 1);
+    QCOMPARE(empleados.asignarHorario({a, c, 999}, h), 2); // 999 no longer exists
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_horario = %1").arg(h)), 2);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = -1").arg(b)), 1);
 
     // A failure on the second employee leaves the first as it was.
     dm->db.ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON empleados WHEN old.id_emp = %1 "
                                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
                         .arg(b));
-    QVERIFY_THROWS_EXCEPTION(DbError, empleados.AsignarHorario({a, b}, -1));
-    QCOMPARE(Contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = %2").arg(a).arg(h)), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, empleados.asignarHorario({a, b}, -1));
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = %2").arg(a).arg(h)), 1);
 }
 
 QTEST_GUILESS_MAIN(TstReglasRegistros)

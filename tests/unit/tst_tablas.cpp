@@ -14,7 +14,7 @@ namespace {
 
 // ---- the lookups as plain walks of the lists, in order ----
 
-bool mismoDia(TDateTime a, TDateTime b) { return FechaHora::Dia(a) == FechaHora::Dia(b); }
+bool mismoDia(TDateTime a, TDateTime b) { return FechaHora::dia(a) == FechaHora::dia(b); }
 
 const THorarioRec* primerHorario(const TablasCalculo& t, int id)
 {
@@ -36,7 +36,7 @@ const THorarioRec* horarioEmpleadoLineal(const TablasCalculo& t, int emp)
 
 QStringList jornadaLineal(const TablasCalculo& t, int emp, TDateTime fecha)
 {
-    const double d = FechaHora::Dia(fecha);
+    const double d = FechaHora::dia(fecha);
     const THorarioRec* h = nullptr;
     bool especial = false;
     for (const THorarioEspRec& e : t.HorariosEsp)
@@ -46,7 +46,7 @@ QStringList jornadaLineal(const TablasCalculo& t, int emp, TDateTime fecha)
             break;
         }
     if (!especial) h = horarioEmpleadoLineal(t, emp);
-    const int ds = FechaHora::AFecha(fecha).dayOfWeek(); // Monday 1 .. Sunday 7
+    const int ds = FechaHora::aFecha(fecha).dayOfWeek(); // Monday 1 .. Sunday 7
     QStringList r;
     for (int k = 0; k < 4; ++k) r << (h ? h->turnos[(ds - 1) * 4 + k] : QString());
     return r;
@@ -71,7 +71,7 @@ QList<int> ids(const QVector<TMarcaRec>& v)
 
 TDateTime fecha(int anio, int mes, int dia, int h = 0, int m = 0, int s = 0)
 {
-    return FechaHora::Codificar(QDate(anio, mes, dia), QTime(h, m, s));
+    return FechaHora::codificar(QDate(anio, mes, dia), QTime(h, m, s));
 }
 
 // ---- the tables read through queries, one `SELECT *` per table ----
@@ -103,8 +103,8 @@ void cargarPorConsultas(TablasCalculo& t, Database& db)
     for (q.primero(); !q.eof(); q.siguiente()) {
         // Whole minutes: the day of the date column, the hour and minute of the time column.
         auto instante = [&](const char* fecha, const char* hora) {
-            const int minutos = static_cast<int>(FechaHora::MsDelDia(q.fecha(hora)) / 60000);
-            return FechaHora::Dia(q.fecha(fecha)) + FechaHora::DesdeHora(minutos / 60, minutos % 60);
+            const int minutos = static_cast<int>(FechaHora::msDelDia(q.fecha(hora)) / 60000);
+            return FechaHora::dia(q.fecha(fecha)) + FechaHora::desdeHora(minutos / 60, minutos % 60);
         };
         TMarcaRec m;
         m.id_marca = q.entero("id_marca");
@@ -123,7 +123,7 @@ void cargarPorConsultas(TablasCalculo& t, Database& db)
     for (q.primero(); !q.eof(); q.siguiente())
         t.DiasTrabajadosFuera.append({q.fecha("fecha"), q.entero("id_emp"), q.texto("motivo")});
     q.cerrar();
-    t.Indexar();
+    t.indexar();
 }
 
 // Each list as comparable rows. Rows of the same date carry no order among
@@ -218,7 +218,7 @@ void TstTablas::indicesComoRecorridos()
     auto id = [&](int e) { return e * escala + desplazamiento; };
     QRandomGenerator azar(20240305);
     auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
-    const int base = FechaHora::Dia(fecha(2024, 3, 1));
+    const int base = FechaHora::dia(fecha(2024, 3, 1));
     const QStringList turnos = {"", "", "08:00-12:00", "14:00-18:00", "06:30-07:15", "22:00-23:59", "00:00-00:00"};
 
     TablasCalculo t;
@@ -263,7 +263,7 @@ void TstTablas::indicesComoRecorridos()
             t.Marcas.append(m);
         }
     }
-    t.Indexar();
+    t.indexar();
 
     int comparados = 0;
     for (int e = 0; e <= 28; ++e) {
@@ -285,7 +285,7 @@ void TstTablas::indicesComoRecorridos()
                                                          [&](const TDiaTrabajadoFueraRec& p) {
                                                              return p.id_emp == emp && mismoDia(p.fecha, f);
                                                          }));
-            QCOMPARE(ids(t.MarcasDelDia(emp, f)), marcasLineal(t, emp, f));
+            QCOMPARE(ids(t.marcasDelDia(emp, f)), marcasLineal(t, emp, f));
             ++comparados;
         }
     }
@@ -298,7 +298,7 @@ void TstTablas::cargarDesdeLaBase()
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
     dm = &datos;
 
-    const int a = prueba::Agregar(datos, "horarios",
+    const int a = prueba::agregar(datos, "horarios",
                                   {{"nombre", "A"},
                                    {"LunT1", "08:00-12:00"},
                                    {"LunT2", "14:00-18:00"},
@@ -306,29 +306,29 @@ void TstTablas::cargarDesdeLaBase()
                                    {"DomT1", "09:00-13:00"},
                                    {"DomT2", "14:00-15:00"}},
                                   "id_horario");
-    const int b = prueba::Agregar(
+    const int b = prueba::agregar(
         datos, "horarios",
         {{"nombre", "B"}, {"LunT1", "10:00-14:00"}, {"MarT1", "10:00-14:00"}, {"DomT1", "11:00-12:00"}}, "id_horario");
-    const int c = prueba::Agregar(datos, "horarios",
+    const int c = prueba::agregar(datos, "horarios",
                                   {{"nombre", "C"}, {"LunT3", "20:00-21:00"}, {"MarT3", "20:00-21:00"}}, "id_horario");
     const int emp =
-        prueba::Agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
+        prueba::agregar(datos, "empleados", {{"apellidos", "Paz"}, {"codigo", "1"}, {"id_horario", a}}, "id_emp");
     const int sinHorario =
-        prueba::Agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
+        prueba::agregar(datos, "empleados", {{"apellidos", "Sol"}, {"codigo", "2"}, {"id_horario", -1}}, "id_emp");
     auto especial = [&](TDateTime desde, TDateTime hasta, int horario) {
-        prueba::Agregar(datos, "horariosEsp",
+        prueba::agregar(datos, "horariosEsp",
                         {{"id_emp", emp}, {"desde", desde}, {"hasta", hasta}, {"id_horario", horario}});
     };
     especial(fecha(2024, 3, 1), fecha(2024, 3, 10), b);
     especial(fecha(2024, 2, 25), fecha(2024, 3, 12), c); // encloses the first; created later
     especial(fecha(2024, 3, 26, 10), fecha(2024, 3, 31), b);
     especial(fecha(2024, 4, 1), fecha(2024, 4, 5), 999); // a schedule since deleted
-    prueba::Agregar(datos, "feriados", {{"fecha", fecha(2024, 12, 25)}, {"nombre", "Navidad"}});
-    prueba::Agregar(datos, "permisos", {{"id_emp", emp}, {"fecha", fecha(2024, 12, 25)}, {"motivo", "viaje"}});
-    prueba::Agregar(datos, "diasTrabajadosFuera",
+    prueba::agregar(datos, "feriados", {{"fecha", fecha(2024, 12, 25)}, {"nombre", "Navidad"}});
+    prueba::agregar(datos, "permisos", {{"id_emp", emp}, {"fecha", fecha(2024, 12, 25)}, {"motivo", "viaje"}});
+    prueba::agregar(datos, "diasTrabajadosFuera",
                     {{"id_emp", emp}, {"fecha", fecha(2024, 5, 7, 9)}, {"motivo", "obra"}});
     auto marca = [&](TDateTime ent, TDateTime sal, bool editado) {
-        return prueba::Agregar(datos, "marcas",
+        return prueba::agregar(datos, "marcas",
                                {{"id_emp", emp},
                                 {"ent", std::floor(ent)},
                                 {"hent", ent - std::floor(ent)},
@@ -341,8 +341,8 @@ void TstTablas::cargarDesdeLaBase()
     const int segundos = marca(fecha(2024, 5, 8, 8, 0, 59), fecha(2024, 5, 8, 12, 30, 59), true);
 
     CargarTablas();
-    QCOMPARE(Tablas().Horarios.size(), 3);
-    QCOMPARE(Tablas().HorariosEmpleados.size(), 2);
+    QCOMPARE(tablas().Horarios.size(), 3);
+    QCOMPARE(tablas().HorariosEmpleados.size(), 2);
 
     // 4 March 2024 is a Monday. The first special schedule created wins over
     // the one enclosing it; past its end the enclosing one applies, then the
@@ -368,16 +368,16 @@ void TstTablas::cargarDesdeLaBase()
     QVERIFY(!TrabajoFuera(emp, fecha(2024, 5, 8)));
 
     // A pair belongs to the day of its entry; seconds are dropped on loading.
-    QCOMPARE(ids(Tablas().MarcasDelDia(emp, fecha(2024, 5, 5))), QList<int>({noche}));
-    QVERIFY(Tablas().MarcasDelDia(emp, fecha(2024, 5, 6)).isEmpty());
-    const QVector<TMarcaRec> m = Tablas().MarcasDelDia(emp, fecha(2024, 5, 8));
+    QCOMPARE(ids(tablas().marcasDelDia(emp, fecha(2024, 5, 5))), QList<int>({noche}));
+    QVERIFY(tablas().marcasDelDia(emp, fecha(2024, 5, 6)).isEmpty());
+    const QVector<TMarcaRec> m = tablas().marcasDelDia(emp, fecha(2024, 5, 8));
     QCOMPARE(ids(m), QList<int>({segundos}));
-    QCOMPARE(FechaHora::AQDateTime(m[0].entrada), QDateTime(QDate(2024, 5, 8), QTime(8, 0)));
-    QCOMPARE(FechaHora::AQDateTime(m[0].salida), QDateTime(QDate(2024, 5, 8), QTime(12, 30)));
+    QCOMPARE(FechaHora::aQDateTime(m[0].entrada), QDateTime(QDate(2024, 5, 8), QTime(8, 0)));
+    QCOMPARE(FechaHora::aQDateTime(m[0].salida), QDateTime(QDate(2024, 5, 8), QTime(12, 30)));
     QVERIFY(m[0].editado);
 
     LiberarTablas();
-    QVERIFY(Tablas().Marcas.isEmpty() && Tablas().HorariosEsp.isEmpty() && Tablas().Feriados.isEmpty());
+    QVERIFY(tablas().Marcas.isEmpty() && tablas().HorariosEsp.isEmpty() && tablas().Feriados.isEmpty());
     QVERIFY(!EsFeriado(fecha(2024, 12, 25)));
     QVERIFY(textos(ObtenerJornada(emp, fecha(2024, 3, 18))).join("").isEmpty());
     dm = nullptr;
@@ -389,7 +389,7 @@ void TstTablas::cargaDirectaComoPorConsultas()
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
     QRandomGenerator azar(20261213);
     auto entre = [&](int a, int b) { return static_cast<int>(azar.bounded(a, b + 1)); };
-    const int base = FechaHora::Dia(fecha(2025, 1, 6));
+    const int base = FechaHora::dia(fecha(2025, 1, 6));
     auto instante = [&](int dias) { return base + dias + entre(0, 86399) / 86400.0; };
     const QStringList turnos = {"08:00-12:00", "14:00-18:00", "22:00-23:59", "7:00-11:00", "25:00-26:00", ""};
 
@@ -468,7 +468,7 @@ void TstTablas::cargaDirectaComoPorConsultas()
     for (int emp = 0; emp <= 33; ++emp)
         for (int d = base - 1; d <= base + 92; ++d) {
             QCOMPARE(textos(directa.ObtenerJornada(emp, d)), textos(porConsultas.ObtenerJornada(emp, d)));
-            QCOMPARE(ids(directa.MarcasDelDia(emp, d)), ids(porConsultas.MarcasDelDia(emp, d)));
+            QCOMPARE(ids(directa.marcasDelDia(emp, d)), ids(porConsultas.marcasDelDia(emp, d)));
             QCOMPARE(directa.TienePermiso(emp, d), porConsultas.TienePermiso(emp, d));
             QCOMPARE(directa.TrabajoFuera(emp, d), porConsultas.TrabajoFuera(emp, d));
         }
@@ -480,11 +480,11 @@ void TstTablas::cargaConDatosIlegibles()
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
     TablasCalculo t;
     t.Feriados.append(fecha(2025, 1, 1));
-    t.Indexar();
+    t.indexar();
     // A key that is no number fails the loading as reading it through a
     // query does, and leaves no half-loaded tables behind.
-    prueba::Agregar(datos, "feriados", {{"fecha", fecha(2025, 2, 3)}, {"nombre", "F"}});
-    prueba::Agregar(datos, "permisos", {{"id_emp", "doce"}, {"fecha", fecha(2025, 2, 3)}});
+    prueba::agregar(datos, "feriados", {{"fecha", fecha(2025, 2, 3)}, {"nombre", "F"}});
+    prueba::agregar(datos, "permisos", {{"id_emp", "doce"}, {"fecha", fecha(2025, 2, 3)}});
     QVERIFY_THROWS_EXCEPTION(DbError, cargarPorConsultas(t, datos.db));
     QVERIFY_THROWS_EXCEPTION(DbError, t.CargarTablas(datos.db));
     QVERIFY(t.Feriados.isEmpty() && t.Permisos.isEmpty());
@@ -506,12 +506,12 @@ void TstTablas::fechaQueNoEsNumero()
     // text: numbers first, by date and then by creation, the text last.
     prueba::CarpetaPrograma carpeta;
     Tdm datos(carpeta.archivo("data.data"), ClaveBaseDatos);
-    prueba::Agregar(datos, "permisos", {{"id_emp", 1}, {"fecha", 45700}});
-    prueba::Agregar(datos, "permisos", {{"id_emp", 2}, {"fecha", "3 de febrero"}});
-    prueba::Agregar(datos, "permisos", {{"id_emp", 3}, {"fecha", 45690.5}});
-    prueba::Agregar(datos, "permisos", {{"id_emp", 4}, {"fecha", 45700}});
-    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", 5}, {"fecha", 45701}});
-    prueba::Agregar(datos, "diasTrabajadosFuera", {{"id_emp", 6}, {"fecha", 45699}});
+    prueba::agregar(datos, "permisos", {{"id_emp", 1}, {"fecha", 45700}});
+    prueba::agregar(datos, "permisos", {{"id_emp", 2}, {"fecha", "3 de febrero"}});
+    prueba::agregar(datos, "permisos", {{"id_emp", 3}, {"fecha", 45690.5}});
+    prueba::agregar(datos, "permisos", {{"id_emp", 4}, {"fecha", 45700}});
+    prueba::agregar(datos, "diasTrabajadosFuera", {{"id_emp", 5}, {"fecha", 45701}});
+    prueba::agregar(datos, "diasTrabajadosFuera", {{"id_emp", 6}, {"fecha", 45699}});
     TablasCalculo t;
     t.CargarTablas(datos.db);
     QStringList permisos, fuera;
@@ -525,8 +525,8 @@ void TstTablas::diaDeLaSemana()
 {
     // Days before and after the epoch (30 December 1899, a Saturday), against
     // the calendar.
-    for (int d = -800; d <= 800; ++d) QCOMPARE(DiaSemanaLunes(d), FechaHora::AFecha(d).dayOfWeek());
-    QCOMPARE(DiaSemanaLunes(FechaHora::Dia(fecha(2026, 12, 13))), 7);
+    for (int d = -800; d <= 800; ++d) QCOMPARE(diaSemanaLunes(d), FechaHora::aFecha(d).dayOfWeek());
+    QCOMPARE(diaSemanaLunes(FechaHora::dia(fecha(2026, 12, 13))), 7);
 }
 
 QTEST_GUILESS_MAIN(TstTablas)

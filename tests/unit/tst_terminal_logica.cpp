@@ -29,7 +29,7 @@ public:
     QStringList avisos;
     int seleccionado = -2;
 
-    void TextoPin(const QString& texto, bool mostrar) override
+    void textoPin(const QString& texto, bool mostrar) override
     {
         pin = texto;
         if (mostrar) pinVisible = true;
@@ -40,13 +40,13 @@ public:
         tipos << tipo;
         pinVisible = false;
     }
-    void TituloMarcar(const QString& t) override { titulo = t; }
-    void Pitido() override { ++pitidos; }
-    void AvisoBloqueo(const QString& texto) override { avisos << texto; }
-    void SeleccionarIndice(int i) override { seleccionado = i; }
+    void tituloMarcar(const QString& t) override { titulo = t; }
+    void pitido() override { ++pitidos; }
+    void avisoBloqueo(const QString& texto) override { avisos << texto; }
+    void seleccionarIndice(int i) override { seleccionado = i; }
 };
 
-TEmpDetRec Emp(int id, const QString& ap, const QString& pin, int uevento, TDateTime ent = 0, const QString& ci = {})
+TEmpDetRec emp(int id, const QString& ap, const QString& pin, int uevento, TDateTime ent = 0, const QString& ci = {})
 {
     TEmpDetRec e;
     e.id_emp = id;
@@ -60,7 +60,7 @@ TEmpDetRec Emp(int id, const QString& ap, const QString& pin, int uevento, TDate
 }
 
 // A function, not a global: globals of other files may not be ready yet.
-TDateTime Hoy() { return FechaHora::Codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
+TDateTime hoy() { return FechaHora::codificar(QDate(2024, 3, 5), QTime(10, 30, 15)); }
 
 } // namespace
 
@@ -105,11 +105,11 @@ private:
 
 void TstTerminalLogica::init()
 {
-    ValoresPorDefecto();
+    valoresPorDefecto();
     vista = VistaFalsa();
     llamadas.clear();
     fallar = ocupada = false;
-    reloj.fijar(Hoy());
+    reloj.fijar(hoy());
     logica = std::make_unique<TerminalLogica>(vista, reloj);
     // A recorder whose database agrees with the cache: it decides on the
     // cached row and records the call.
@@ -120,29 +120,29 @@ void TstTerminalLogica::init()
             r.tipo = ResultadoMarca::Tipo::Ocupada;
             return r;
         }
-        const TEmpDetRec& e = logica->Empleados()[logica->BuscarPorId(id)];
+        const TEmpDetRec& e = logica->empleados()[logica->BuscarPorId(id)];
         r.tipo = TerminalLogica::decidir(e.uevento, e.ent, ahora, bBloquearEntrada);
         r.ent = e.ent;
         if (r.tipo != ResultadoMarca::Tipo::Bloqueada)
             llamadas.append({r.tipo == ResultadoMarca::Tipo::Entrada, id, ahora, ahora});
         return r;
     });
-    logica->Empleados() = {Emp(1, "ALVAREZ", "111", -1, 0, "900"), Emp(2, "BRAVO", "222", 0),
-                           Emp(3, "CASTRO", "333", 1, Hoy() - 0.1), Emp(4, "DURAN", "444", 1, Hoy() - 1),
-                           Emp(5, "ESTEVEZ", "555", 0, 0, "")};
+    logica->empleados() = {emp(1, "ALVAREZ", "111", -1, 0, "900"), emp(2, "BRAVO", "222", 0),
+                           emp(3, "CASTRO", "333", 1, hoy() - 0.1), emp(4, "DURAN", "444", 1, hoy() - 1),
+                           emp(5, "ESTEVEZ", "555", 0, 0, "")};
 }
 
 void TstTerminalLogica::marcarCon(const QString& pin)
 {
     for (QChar c : pin) logica->agregarDigito(QString(c));
-    logica->Marcar();
+    logica->marcar();
 }
 
 void TstTerminalLogica::digitsStopAtFifteen()
 {
     MostrarNumeros = true;
     for (int i = 0; i < 16; ++i) logica->agregarDigito(QString::number(i % 10));
-    QCOMPARE(logica->Pin(), QStringLiteral("012345678901234"));
+    QCOMPARE(logica->pin(), QStringLiteral("012345678901234"));
     QCOMPARE(vista.pin, QStringLiteral("012345678901234"));
 }
 
@@ -218,9 +218,9 @@ void TstTerminalLogica::pinErrors()
     marcarCon(pin);
     QCOMPARE(vista.mensajes, QStringList{mensaje});
     QCOMPARE(vista.tipos, QList<int>{tipo});
-    QVERIFY(logica->Pin().isEmpty());
+    QVERIFY(logica->pin().isEmpty());
     QVERIFY(vista.pin.isEmpty());
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 0);
     QVERIFY(llamadas.isEmpty());
 }
 
@@ -238,24 +238,24 @@ void TstTerminalLogica::decisionByLastEvent()
 {
     QFETCH(int, uevento);
     QFETCH(bool, entrada);
-    logica->Empleados()[1].uevento = uevento;
-    logica->Empleados()[1].ent = Hoy() - 0.2;
+    logica->empleados()[1].uevento = uevento;
+    logica->empleados()[1].ent = hoy() - 0.2;
     bBloquearEntrada = true; // today's entry: the rule lets it through
     marcarCon(QStringLiteral("222"));
     QCOMPARE(llamadas.size(), 1);
     QCOMPARE(llamadas[0].entrada, entrada);
     QCOMPARE(llamadas[0].id, 2);
-    QCOMPARE(llamadas[0].fecha, Hoy());
-    QCOMPARE(llamadas[0].hora, Hoy());
+    QCOMPARE(llamadas[0].fecha, hoy());
+    QCOMPARE(llamadas[0].hora, hoy());
     QCOMPARE(vista.mensajes, QStringList{entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")});
     QCOMPARE(vista.tipos, QList<int>{1});
     QCOMPARE(vista.seleccionado, 1);
-    QVERIFY(logica->Pin().isEmpty());
+    QVERIFY(logica->pin().isEmpty());
 }
 
 void TstTerminalLogica::samePinTakesFirstInCacheOrder()
 {
-    logica->Empleados()[3].pin = QStringLiteral("222");
+    logica->empleados()[3].pin = QStringLiteral("222");
     QCOMPARE(logica->BuscarPorPin(QStringLiteral("222")), 1);
     marcarCon(QStringLiteral("222"));
     QCOMPARE(llamadas.size(), 1);
@@ -281,7 +281,7 @@ void TstTerminalLogica::blockingRule()
     QFETCH(double, entradaHace);
     QFETCH(bool, bloqueado);
     bBloquearEntrada = regla;
-    logica->Empleados()[3].ent = Hoy() - entradaHace;
+    logica->empleados()[3].ent = hoy() - entradaHace;
     marcarCon(QStringLiteral("444"));
     if (bloqueado) {
         QVERIFY(llamadas.isEmpty());
@@ -293,12 +293,12 @@ void TstTerminalLogica::blockingRule()
         QVERIFY(!llamadas[0].entrada);
         QVERIFY(vista.avisos.isEmpty());
     }
-    QVERIFY(logica->Pin().isEmpty());
+    QVERIFY(logica->pin().isEmpty());
 }
 
 void TstTerminalLogica::blockingMessageText()
 {
-    QCOMPARE(TerminalLogica::MensajeBloqueo(FechaHora::Codificar(QDate(2024, 3, 4), QTime(7, 55))),
+    QCOMPARE(TerminalLogica::mensajeBloqueo(FechaHora::codificar(QDate(2024, 3, 4), QTime(7, 55))),
              QStringLiteral("No puede marcar ENTRADA hoy porque olvido marcar SALIDA el día.\r\n"
                             "lunes, 04 de marzo del 2024\r\n"
                             "Comuníquese con el encargado de Personal para desbloquearlo."));
@@ -308,7 +308,7 @@ void TstTerminalLogica::twoSteps()
 {
     PedirCI = true;
     marcarCon(QStringLiteral("111"));
-    QCOMPARE(logica->Paso(), 1);
+    QCOMPARE(logica->paso(), 1);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
     QCOMPARE(vista.pitidos, 1);
     QVERIFY(vista.mensajes.isEmpty());
@@ -320,7 +320,7 @@ void TstTerminalLogica::twoSteps()
     marcarCon(QStringLiteral("111"));
     QCOMPARE(vista.mensajes, (QStringList{"CI ERRONEO", "CI ERRONEO"}));
     QCOMPARE(vista.tipos, (QList<int>{2, 2}));
-    QCOMPARE(logica->Paso(), 1);
+    QCOMPARE(logica->paso(), 1);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
     QVERIFY(llamadas.isEmpty());
 
@@ -329,15 +329,15 @@ void TstTerminalLogica::twoSteps()
     QVERIFY(llamadas[0].entrada);
     QCOMPARE(llamadas[0].id, 1);
     QCOMPARE(vista.mensajes.last(), QStringLiteral("MARCO ENTRADA"));
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 0);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
     QCOMPARE(vista.seleccionado, 0);
 
     // The clear command leaves step 1 too.
     marcarCon(QStringLiteral("222"));
-    QCOMPARE(logica->Paso(), 1);
-    logica->Limpiar();
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 1);
+    logica->limpiar();
+    QCOMPARE(logica->paso(), 0);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
 }
 
@@ -345,15 +345,15 @@ void TstTerminalLogica::twoStepsEmptyCardNumber()
 {
     PedirCI = true;
     marcarCon(QStringLiteral("555"));
-    QCOMPARE(logica->Paso(), 1);
-    logica->Marcar(); // nothing typed: matches the empty card number
+    QCOMPARE(logica->paso(), 1);
+    logica->marcar(); // nothing typed: matches the empty card number
     QCOMPARE(llamadas.size(), 1);
     QCOMPARE(llamadas[0].id, 5);
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 0);
 
     // An employee with a card number is not matched by an empty one.
     marcarCon(QStringLiteral("111"));
-    logica->Marcar();
+    logica->marcar();
     QCOMPARE(vista.mensajes.last(), QStringLiteral("CI ERRONEO"));
     QCOMPARE(llamadas.size(), 1);
 }
@@ -362,13 +362,13 @@ void TstTerminalLogica::twoStepsBlockedReturnsToStepZero()
 {
     PedirCI = true;
     bBloquearEntrada = true;
-    logica->Empleados()[3].ci = QStringLiteral("44");
+    logica->empleados()[3].ci = QStringLiteral("44");
     marcarCon(QStringLiteral("444"));
     marcarCon(QStringLiteral("44"));
     QVERIFY(llamadas.isEmpty());
     QCOMPARE(vista.avisos.size(), 1);
     QCOMPARE(vista.seleccionado, 3);
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 0);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
 }
 
@@ -376,7 +376,7 @@ void TstTerminalLogica::switchingOffCardStepActsAtOnce()
 {
     PedirCI = true;
     marcarCon(QStringLiteral("222"));
-    QCOMPARE(logica->Paso(), 1);
+    QCOMPARE(logica->paso(), 1);
     PedirCI = false;
     marcarCon(QStringLiteral("333"));
     QCOMPARE(llamadas.size(), 1);
@@ -404,14 +404,14 @@ void TstTerminalLogica::markNotStoredEmptiesThePin()
     ocupada = !error;
     for (QChar c : QStringLiteral("111")) logica->agregarDigito(QString(c));
     if (pedirCI) {
-        logica->Marcar();
+        logica->marcar();
         for (QChar c : QStringLiteral("900")) logica->agregarDigito(QString(c));
     }
-    if (error) QVERIFY_THROWS_EXCEPTION(DbError, logica->Marcar());
-    else logica->Marcar();
-    QVERIFY(logica->Pin().isEmpty());
+    if (error) QVERIFY_THROWS_EXCEPTION(DbError, logica->marcar());
+    else logica->marcar();
+    QVERIFY(logica->pin().isEmpty());
     QVERIFY(vista.pin.isEmpty());
-    QCOMPARE(logica->Paso(), 0);
+    QCOMPARE(logica->paso(), 0);
     QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
     QVERIFY(llamadas.isEmpty());
     QCOMPARE(vista.mensajes, error ? QStringList() : QStringList{QStringLiteral("REPITA MARCA")});
@@ -428,7 +428,7 @@ void TstTerminalLogica::markNotStoredEmptiesThePin()
 void TstTerminalLogica::blinkTicks()
 {
     Parpadeo p;
-    p.Iniciar(QStringLiteral("MARCO ENTRADA"));
+    p.iniciar(QStringLiteral("MARCO ENTRADA"));
     QStringList vistos;
     int fin = -1;
     for (int i = 1; i <= 9; ++i) {
@@ -439,12 +439,12 @@ void TstTerminalLogica::blinkTicks()
     QCOMPARE(fin, 9);
     const QString m = QStringLiteral("MARCO ENTRADA");
     QCOMPARE(vistos, (QStringList{"", m, "", m, "", m, "", m, m}));
-    QCOMPARE(p.Contador(), 0);
+    QCOMPARE(p.contador(), 0);
 
     // A second message shares the ticks left of the first.
-    p.Iniciar(QStringLiteral("PIN ERRONEO"));
+    p.iniciar(QStringLiteral("PIN ERRONEO"));
     for (int i = 0; i < 5; ++i) QVERIFY(!p.tick(nullptr));
-    p.Iniciar(QStringLiteral("INGRESE PIN"));
+    p.iniciar(QStringLiteral("INGRESE PIN"));
     int mas = 0;
     while (!p.tick(nullptr)) ++mas;
     QCOMPARE(mas, 3);
@@ -460,7 +460,7 @@ void TstTerminalLogica::bandScrollsAndWraps()
     QCOMPARE(d.X(), 346);
     // "uno" is 30 px wide: it leaves once x <= -30.
     int ticks = 1;
-    while (d.Indice() == 0) {
+    while (d.indice() == 0) {
         d.tick(ancho);
         ++ticks;
     }
@@ -468,9 +468,9 @@ void TstTerminalLogica::bandScrollsAndWraps()
     QCOMPARE(d.X(), 353);
     // The asterisk is a text of its own.
     QCOMPARE(d.tick(ancho), QStringLiteral("*"));
-    while (d.Indice() == 1) d.tick(ancho);
-    while (d.Indice() == 2) d.tick(ancho);
-    QCOMPARE(d.Indice(), 0);
+    while (d.indice() == 1) d.tick(ancho);
+    while (d.indice() == 2) d.tick(ancho);
+    QCOMPARE(d.indice(), 0);
 }
 
 void TstTerminalLogica::bandEmptyTextsPause()
@@ -478,7 +478,7 @@ void TstTerminalLogica::bandEmptyTextsPause()
     DesplazamientoMensajes d(353);
     d.setTextos({QString(), QString(), QString()});
     int ticks = 0;
-    while (d.Indice() == 0) {
+    while (d.indice() == 0) {
         d.tick([](const QString& t) { return int(t.size()); });
         ++ticks;
     }

@@ -16,7 +16,7 @@ TDateTime instante(const QString& hhmm, int dia = 0)
 {
     const QDate base(2024, 3, 5);
     const QTime t = QTime::fromString(hhmm, QStringLiteral("HH:mm"));
-    return FechaHora::Codificar(base.addDays(dia), t);
+    return FechaHora::codificar(base.addDays(dia), t);
 }
 
 THora H(int h, int m) { return THora{h, m}; }

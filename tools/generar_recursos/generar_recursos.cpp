@@ -62,9 +62,9 @@ constexpr double kPi = std::numbers::pi;
 
 // A font of the design (Tahoma, Arial, Arial Narrow...) through the
 // program's own fallbacks, drawn without hinting.
-QFont fuente(const QString& familia, int pixeles, bool negrita)
+QFont fuenteDibujada(const QString& familia, int pixeles, bool negrita)
 {
-    QFont f = Fuente(familia, pixeles, negrita);
+    QFont f = fuente(familia, pixeles, negrita);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -779,7 +779,7 @@ QImage sinFoto(const Piel& t)
     p.setBrush(t.sinFotoBanda);
     p.drawRect(QRectF(0, 93, 115, 22));
     p.setPen(t.sinFotoTexto);
-    p.setFont(fuente(QStringLiteral("Arial"), 13, true));
+    p.setFont(fuenteDibujada(QStringLiteral("Arial"), 13, true));
     p.drawText(QRectF(0, 93, 115, 22), Qt::AlignCenter, QStringLiteral("SIN FOTO"));
     // thin inner frame
     p.setPen(QPen(QColor(255, 255, 255, 50), 1));
@@ -839,7 +839,7 @@ QImage logo()
     p.drawPath(tilde);
 
     // word mark
-    QFont f = fuente(QStringLiteral("Arial"), 46, true);
+    QFont f = fuenteDibujada(QStringLiteral("Arial"), 46, true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     QPainterPath palabra;
     palabra.addText(0, 0, f, QStringLiteral("Tavix"));
@@ -853,7 +853,7 @@ QImage logo()
     p.drawPath(palabra);
 
     p.setPen(QColor(70, 92, 124));
-    p.setFont(fuente(QStringLiteral("DejaVu Sans"), 12, false));
+    p.setFont(fuenteDibujada(QStringLiteral("DejaVu Sans"), 12, false));
     p.drawText(QRectF(0, 151, 243, 18), Qt::AlignCenter, QStringLiteral("Control de personal"));
     return img;
 }
@@ -981,7 +981,7 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
                                  QStringLiteral("PEREIRA DIEGO")};
     p.fillRect(kLista, colorIni(t, QStringLiteral("LBEmpsColor")));
     p.setClipRect(kLista);
-    p.setFont(fuente(tahoma, 17, true));
+    p.setFont(fuenteDibujada(tahoma, 17, true));
     for (int i = 0; i < nombres.size(); ++i) {
         const QRect item(kLista.left(), kLista.top() + i * Disposicion::altoItem, kLista.width(),
                          Disposicion::altoItem);
@@ -994,7 +994,7 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.setClipping(false);
 
     // PIN
-    p.setFont(fuente(tahoma, 25, true));
+    p.setFont(fuenteDibujada(tahoma, 25, true));
     p.setPen(colorIni(t, QStringLiteral("PinFontColor")));
     p.drawText(kPin, Qt::AlignCenter, QStringLiteral("MARCO ENTRADA"));
 
@@ -1006,19 +1006,19 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
         const int estado = i == 4 ? 1 : (i == 8 ? 2 : 0);
         const QRect destino(kTeclas[i], kTecla);
         p.drawImage(destino.topLeft(), digitos.copy(0, estado * kTecla.height(), kTecla.width(), kTecla.height()));
-        p.setFont(fuente(tahoma, i >= 10 ? 24 : 29, true));
+        p.setFont(fuenteDibujada(tahoma, i >= 10 ? 24 : 29, true));
         const QRectF r = QRectF(destino).translated(estado == 2 ? 2 : 0, estado == 2 ? 2 : 0);
         textoConSombra(p, r, Qt::AlignCenter, rotulos[i], colorIni(t, QStringLiteral("BtnDigitFontColor")),
                        colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
     }
     p.drawImage(kMarcar.topLeft(), marcar.copy(0, 0, kMarcar.width(), kMarcar.height()));
-    p.setFont(fuente(QStringLiteral("Arial Narrow"), 23, true));
+    p.setFont(fuenteDibujada(QStringLiteral("Arial Narrow"), 23, true));
     textoConSombra(p, QRectF(kMarcar).adjusted(0, 24, 0, 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("MARCAR PIN"), colorIni(t, QStringLiteral("BtnFontColor")),
                    colorIni(t, QStringLiteral("BtnDigitShadowFontColor")));
 
     // clock
-    p.setFont(fuente(QStringLiteral("Arial"), 19, true));
+    p.setFont(fuenteDibujada(QStringLiteral("Arial"), 19, true));
     const QString reloj[4] = {QStringLiteral("8:05 am"), QStringLiteral("miércoles"), QStringLiteral("12-mar"),
                               QStringLiteral("2025")};
     for (int i = 0; i < 4; ++i)
@@ -1029,7 +1029,7 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     // photo, last event
     p.fillRect(kFoto, Qt::black);
     p.drawImage(kFoto.topLeft(), foto);
-    p.setFont(fuente(QStringLiteral("Arial Narrow"), 24, true));
+    p.setFont(fuenteDibujada(QStringLiteral("Arial Narrow"), 24, true));
     p.setPen(colorIni(t, QStringLiteral("UEFontColor")));
     p.drawText(Disposicion::eventos[0], Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ULTIMO EVENTO:"));
     p.setPen(colorIni(t, QStringLiteral("UEventoFontColor")));
@@ -1037,8 +1037,8 @@ QImage vista(const Piel& t, const QImage& bg, const QImage& digitos, const QImag
     p.drawText(Disposicion::eventos[2], Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("12-MAR-2025 - 8:05 AM"));
 
     // rotating message, font size in points at 96 dpi
-    QFont fm = fuente(valorIni(t, QStringLiteral("MessagesBoxFont")),
-                      valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
+    QFont fm = fuenteDibujada(valorIni(t, QStringLiteral("MessagesBoxFont")),
+                              valorIni(t, QStringLiteral("MessagesBoxFontSize")).toInt() * 96 / 72, true);
     p.setFont(fm);
     p.setPen(colorIni(t, QStringLiteral("MessagesBoxFontColor")));
     const QFontMetrics m(fm);
@@ -1099,7 +1099,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString vistas = args.size() == 4 ? args[3] : QString();
-    CargarFuentes();
+    cargarFuentes();
     const QDir programa(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(programa.path())) {
         std::fprintf(stderr, "no se puede crear %s\n", argv[1]);
