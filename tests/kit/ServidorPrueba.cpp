@@ -54,10 +54,8 @@ bool Psql(const QString& conexion, const QString& sql, QString* salida, QString*
     if (error && !bien) {
         if (p.error() == QProcess::FailedToStart)
             *error = QStringLiteral("no se pudo ejecutar %1 (¿está instalado PostgreSQL?)").arg(programaPsql());
-        else if (!termino)
-            *error = QStringLiteral("psql no terminó en 60 s");
-        else
-            *error = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        else if (!termino) *error = QStringLiteral("psql no terminó en 60 s");
+        else *error = QString::fromUtf8(p.readAllStandardError()).trimmed();
     }
     if (!termino) {
         p.kill();
