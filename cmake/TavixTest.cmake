@@ -1,10 +1,13 @@
-# tavix_add_test(<name> LABEL unit|gui SOURCES ... LIBS ... [TIMEOUT s] [LENTAS function...])
+# tavix_add_test(<name> LABEL unit|gui SOURCES ... LIBS ... [TIMEOUT s] [LENTAS function...] [SERVIDOR_PG])
 # One executable per test file, run offscreen with a fixed locale, labelled
 # `rapido` besides its kind. The test functions named in LENTAS take long: they
 # leave that entry and run as one of their own, <name>_lento, labelled `lento`,
 # so a quick run (`ctest -L rapido`) skips them and a full one does not.
+# SERVIDOR_PG: the test needs the tests' PostgreSQL server (the fixture
+# servidor_pg, kept in TAVIX_PG_DIR); it runs with the server's connection
+# string in TAVIX_PG_PRUEBAS, and fails saying why when there is no server.
 function(tavix_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;LENTAS" ${ARGN})
+  cmake_parse_arguments(T "SERVIDOR_PG" "LABEL;TIMEOUT" "SOURCES;LIBS;LENTAS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -15,18 +18,29 @@ function(tavix_add_test name)
     TAVIX_PROGRAMA_DIR="${TAVIX_PROGRAMA_DIR}"
     TAVIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(entorno "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;QTEST_FUNCTION_TIMEOUT=60000")
+  # The server's port is chosen when it starts, so its connection string is
+  # read then, by the script that runs the test.
+  set(previo)
+  set(entradas ${name})
+  if(T_SERVIDOR_PG)
+    set(previo bash ${PROJECT_SOURCE_DIR}/tools/servidor-pruebas.sh ejecutar ${TAVIX_PG_DIR} --)
+  endif()
   if(T_LENTAS)
     string(REPLACE ";" "," sin "${T_LENTAS}")
-    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPRUEBA=$<TARGET_FILE:${name}> "-DSIN=${sin}"
+    add_test(NAME ${name} COMMAND ${previo} ${CMAKE_COMMAND} -DPRUEBA=$<TARGET_FILE:${name}> "-DSIN=${sin}"
       -P ${PROJECT_SOURCE_DIR}/cmake/SinFunciones.cmake)
-    add_test(NAME ${name}_lento COMMAND ${name} ${T_LENTAS})
+    add_test(NAME ${name}_lento COMMAND ${previo} $<TARGET_FILE:${name}> ${T_LENTAS})
     set_tests_properties(${name}_lento PROPERTIES
       LABELS "${T_LABEL};lento" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${entorno}")
+    list(APPEND entradas ${name}_lento)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${previo} $<TARGET_FILE:${name}>)
   endif()
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABEL};rapido" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${entorno}")
+  if(T_SERVIDOR_PG)
+    set_tests_properties(${entradas} PROPERTIES FIXTURES_REQUIRED servidor_pg)
+  endif()
 endfunction()
 
 # tavix_add_library(<name> [PUBLIC ...] [PRIVATE ...]): one static library per

@@ -8,7 +8,8 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-multi
   xvfb xauth xdotool imagemagick poppler-utils sox locales
   fonts-liberation fonts-dejavu-core fonts-wine cups cups-bsd printer-driver-cups-pdf clang-format ccache
   libcurl4-openssl-dev python3-aiosmtpd openssl ca-certificates   # mailer and its tests
-  dbus dbus-daemon at-spi2-core python3-pyatspi qt6-base-private-dev)   # accessibility tests: buses, pyatspi, switching Qt accessibility on
+  dbus dbus-daemon at-spi2-core python3-pyatspi qt6-base-private-dev   # accessibility tests: buses, pyatspi, switching Qt accessibility on
+  postgresql libpq-dev)   # the central database: its client library, and the server the tests start for themselves
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
