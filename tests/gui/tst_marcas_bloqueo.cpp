@@ -45,7 +45,7 @@ private slots:
     void failedMarkDoesNotPrefixTheNextPin();
     void decisionFollowsTheStoredRow_data();
     void decisionFollowsTheStoredRow();
-    void writeLockHeldEightSeconds();
+    void writeLockHeldLongerThanAMarkWaits();
     void unwritableHandOffShownOnce();
 
 private:
@@ -245,7 +245,10 @@ void TstMarcasBloqueo::decisionFollowsTheStoredRow()
     QVERIFY(ventana->logica().pin().isEmpty());
 }
 
-void TstMarcasBloqueo::writeLockHeldEightSeconds()
+// Another program holds the write lock far longer than a mark waits for it:
+// every mark meanwhile is refused to the employee's face at once, and once
+// the lock is gone the marks are stored again, in turn.
+void TstMarcasBloqueo::writeLockHeldLongerThanAMarkWaits()
 {
     const QStringList pines{"11", "22", "33", "44"};
     QList<int> ids;
@@ -253,7 +256,7 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
     prueba::MensajesGuion msg;
     crear();
 
-    // Another program holds the write lock for 8 s, then commits its own row.
+    // Another program takes the write lock and, later, commits its own row.
     Database otra;
     otra.abrir(carpeta->archivo("data.data"), ClaveBaseDatos);
     otra.iniciarTransaccion();
@@ -265,10 +268,6 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
         q.grabar();
     }
     bool bloqueada = true;
-    QTimer::singleShot(8000, this, [&] {
-        otra.confirmar();
-        bloqueada = false;
-    });
 
     // The interface thread's pulse: the longest gap between ticks of a 20 ms timer.
     QElapsedTimer pulso;
@@ -283,25 +282,45 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
     });
     latido.start();
 
-    // Employees mark in turn every 300 ms while the lock is held and after.
+    // Employees mark in turn, each 50 ms after the one before has had the
+    // answer, while the lock is held and after it, until every one of them
+    // has stored an entry and an exit after it.
     struct Intento {
         int emp;
         bool bajoBloqueo;
         QString respuesta;
     };
     QList<Intento> intentos;
+    int rechazosBajoBloqueo = 0, guardadasTrasBloqueo = 0;
     QTimer fila;
-    fila.setInterval(300);
+    fila.setSingleShot(true);
+    fila.setInterval(50);
     connect(&fila, &QTimer::timeout, this, [&] {
         const int e = intentos.size() % pines.size();
         const bool bajo = bloqueada;
         escribir(pines[e]);
         QTest::keyClick(ventana.get(), Qt::Key_Return);
         intentos.append({e, bajo, mensaje()});
+        if (bajo && mensaje() == kDeNuevo) ++rechazosBajoBloqueo;
+        if (!bajo && mensaje() != kDeNuevo) ++guardadasTrasBloqueo;
+        if (guardadasTrasBloqueo < 2 * pines.size()) fila.start();
     });
+    // The other program lets go once ten marks were refused under its lock
+    // (each of them waited for it in vain, so the lock was held ten waits of
+    // a mark at least), or after 15 s, so that a fault is told below.
+    qint64 bloqueoMs = 0;
+    QTimer suelta;
+    suelta.setInterval(20);
+    connect(&suelta, &QTimer::timeout, this, [&] {
+        if (rechazosBajoBloqueo < 10 && pulso.elapsed() < 15000) return;
+        suelta.stop();
+        otra.confirmar();
+        bloqueada = false;
+        bloqueoMs = pulso.elapsed();
+    });
+    suelta.start();
     fila.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!bloqueada && intentos.size() >= 40, 30000);
-    fila.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!fila.isActive(), 30000);
     latido.stop();
 
     // Nothing waited in a modal box, and the window never froze.
@@ -309,7 +328,7 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
     QVERIFY2(hueco < 500, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(hueco)));
 
     // Every attempt was either stored or refused to that employee's face.
-    QList<int> guardadas(pines.size(), 0);
+    QList<int> guardadas(pines.size(), 0), despues(pines.size(), 0);
     int rechazadasBajoBloqueo = 0, guardadasDespues = 0;
     for (const Intento& i : intentos) {
         const bool guardada = i.respuesta == kEntrada || i.respuesta == kSalida;
@@ -318,19 +337,24 @@ void TstMarcasBloqueo::writeLockHeldEightSeconds()
             // entries and exits alternate per employee
             QCOMPARE(i.respuesta, guardadas[i.emp] % 2 == 0 ? kEntrada : kSalida);
             ++guardadas[i.emp];
-            if (!i.bajoBloqueo) ++guardadasDespues;
+            if (!i.bajoBloqueo) {
+                ++guardadasDespues;
+                ++despues[i.emp];
+            }
         } else if (i.bajoBloqueo) {
             ++rechazadasBajoBloqueo;
         }
     }
-    qInfo("%lld attempts, %d refused under the lock, %d stored after it; longest gap %lld ms", qint64(intentos.size()),
-          rechazadasBajoBloqueo, guardadasDespues, hueco);
+    qInfo("%lld attempts, %d refused under the lock of %lld ms, %d stored after it; longest gap %lld ms",
+          qint64(intentos.size()), rechazadasBajoBloqueo, bloqueoMs, guardadasDespues, hueco);
     QCOMPARE(sonidos.reproducidos.size(), intentos.size());
     // The refusal reads whole in the message label.
     auto* etiqueta = ventana->findChild<QLabel*>(QStringLiteral("lblPin1"));
     QVERIFY(QFontMetrics(etiqueta->font()).horizontalAdvance(kDeNuevo) < etiqueta->width());
     QVERIFY(rechazadasBajoBloqueo >= 10);
     QVERIFY(guardadasDespues >= 5);
+    // Every employee entered and left again once the lock was gone.
+    for (int n : despues) QVERIFY(n >= 2);
     for (int e = 0; e < pines.size(); ++e) {
         QCOMPARE(marcas(ids[e]), guardadas[e] / 2);
         QCOMPARE(empleado(ids[e])["uevento"].toInt(), guardadas[e] == 0 ? -1 : guardadas[e] % 2);

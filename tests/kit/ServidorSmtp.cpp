@@ -10,6 +10,16 @@
 
 namespace prueba {
 
+namespace {
+// The certificate and its key, made once per test process: openssl need not
+// run for every server a test starts.
+QTemporaryDir& CarpetaCertificado()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
 ServidorSmtp::ServidorSmtp(bool implicito) : implicito_(implicito)
 {
     QDir(dir_.path()).mkdir(QStringLiteral("correo"));
@@ -22,7 +32,7 @@ bool ServidorSmtp::iniciar(int puerto)
     detener();
     if (!QFile::exists(certificado())) {
         QProcess ssl;
-        ssl.setWorkingDirectory(dir_.path());
+        ssl.setWorkingDirectory(CarpetaCertificado().path());
         ssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
@@ -44,7 +54,7 @@ bool ServidorSmtp::iniciar(int puerto)
                      QStringLiteral("--cert"),
                      certificado(),
                      QStringLiteral("--clave-tls"),
-                     dir_.path() + QStringLiteral("/clave.pem"),
+                     CarpetaCertificado().filePath(QStringLiteral("clave.pem")),
                      QStringLiteral("--usuario"),
                      kUsuario,
                      QStringLiteral("--password"),
@@ -107,6 +117,8 @@ QString ServidorSmtp::config(const QMap<QString, QString>& otros) const
     return t;
 }
 
+QString ServidorSmtp::certificado() const { return CarpetaCertificado().filePath(QStringLiteral("cert.pem")); }
+
 QList<QJsonObject> ServidorSmtp::correos() const
 {
     QList<QJsonObject> r;
@@ -118,10 +130,17 @@ QList<QJsonObject> ServidorSmtp::correos() const
     return r;
 }
 
+int ServidorSmtp::cantidad() const
+{
+    return QDir(dir_.path() + QStringLiteral("/correo")).entryList({QStringLiteral("*.json")}, QDir::Files).size();
+}
+
 bool ServidorSmtp::esperarCorreos(int n, int ms) const
 {
+    // Counting the files is enough here: reading them all at every look
+    // would cost more than the mails themselves in a burst of hundreds.
     QDeadlineTimer plazo(ms);
-    while (correos().size() < n) {
+    while (cantidad() < n) {
         if (plazo.hasExpired()) return false;
         QThread::msleep(50);
     }

@@ -46,14 +46,17 @@ public:
     void detener();
     int puerto() const { return puerto_; }
     QString problema() const { return problema_; }
-    // The self-signed certificate, to be trusted through sEmailCertificado.
-    QString certificado() const { return dir_.path() + QStringLiteral("/cert.pem"); }
+    // The self-signed certificate, to be trusted through sEmailCertificado:
+    // one for every server of the test process.
+    QString certificado() const;
 
     // A Config.ini (CR LF) for this server; `otros` replaces or adds keys of [General].
     QString config(const QMap<QString, QString>& otros = {}) const;
 
     // The mails accepted so far, in arrival order.
     QList<QJsonObject> correos() const;
+    // How many mails have come so far.
+    int cantidad() const;
     // Waits until at least `n` mails have come.
     bool esperarCorreos(int n, int ms = 30000) const;
 

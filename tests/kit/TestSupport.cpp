@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <exception>
+#include <map>
 
 namespace prueba {
 
@@ -15,6 +16,22 @@ namespace {
 // Every test linked with the kit hashes passwords at the lowest cost: a fresh
 // database per fixture would otherwise pay a real Argon2id hash each time.
 const bool hashBarato = (Claves::hashBaratoParaPruebas(), true);
+
+// The new database every program folder of this process starts from, made
+// once per key by the same code as `tavix-cli crear-base`. A copy of it is
+// the same file a new one would be, without paying again for the engine's
+// key derivation and the schema's writes.
+QString plantilla(const QString& clave)
+{
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> plantillas;
+    std::unique_ptr<QTemporaryDir>& dir = plantillas[clave];
+    // Made again when a test took its temporary folder away.
+    if (!dir || !QFile::exists(dir->filePath(QStringLiteral("data.data")))) {
+        dir = std::make_unique<QTemporaryDir>();
+        crearBaseNueva(dir->filePath(QStringLiteral("data.data")), clave, QStringLiteral("admin"));
+    }
+    return dir->filePath(QStringLiteral("data.data"));
+}
 } // namespace
 
 int agregar(Tdm& d, const QString& tabla, const QVariantMap& campos, const QString& clave)
@@ -45,7 +62,8 @@ CarpetaPrograma::CarpetaPrograma(bool conBase) : dir_(std::make_unique<QTemporar
 {
     RutaPrograma = ruta();
     valoresPorDefecto();
-    if (conBase) crearBaseNueva(archivo(QStringLiteral("data.data")), ClaveBaseDatos, QStringLiteral("admin"));
+    if (conBase && !QFile::copy(plantilla(ClaveBaseDatos), archivo(QStringLiteral("data.data"))))
+        qFatal("CarpetaPrograma: no se pudo copiar la base nueva a %s", qPrintable(ruta()));
 }
 
 QString CarpetaPrograma::ruta() const { return dir_->path() + QLatin1Char('/'); }

@@ -440,7 +440,10 @@ void TstMailer::segundaCopiaTerminaEnSeguida()
     primero.proceso().kill();
     QVERIFY(primero.proceso().waitForFinished(10000));
     MailerEnMarcha tercero(carpeta.ruta());
-    QVERIFY(!tercero.proceso().waitForFinished(1500));
+    // It took the lock: it says so in the log, and runs on.
+    const QByteArray enMarcha = QStringLiteral("en marcha (pid %1)").arg(tercero.proceso().processId()).toUtf8();
+    QVERIFY(esperar([&] { return leer(carpeta.archivo("caps/mailer.log")).contains(enMarcha); }));
+    QVERIFY(!tercero.proceso().waitForFinished(0));
 }
 
 void TstMailer::probar_data()
