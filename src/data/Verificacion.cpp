@@ -109,10 +109,23 @@ QString diferencia(const QByteArray& diario, const QByteArray& tabla, const QStr
     return partes.join(QStringLiteral("; "));
 }
 
+// Field `i` of a content, without splitting the others; empty when it has none.
 QByteArray campo(const QByteArray& contenido, int i)
 {
-    const auto c = Diario::Campos(contenido);
-    return c ? c->value(i) : QByteArray();
+    qsizetype p = 0;
+    for (int k = 0;; ++k) {
+        const qsizetype dos = contenido.indexOf(':', p);
+        if (dos <= p) return {};
+        qsizetype n = 0;
+        for (qsizetype j = p; j < dos; ++j) {
+            const char c = contenido[j];
+            if (c < '0' || c > '9' || n > contenido.size()) return {};
+            n = n * 10 + (c - '0');
+        }
+        if (dos + 1 + n >= contenido.size()) return {};
+        if (k == i) return contenido.mid(dos + 1, n);
+        p = dos + 2 + n;
+    }
 }
 
 class Verificador {
@@ -203,7 +216,9 @@ private:
             ++esperado;
 
             for (SelloPedido& s : sellos_) {
-                if (dia == s.dia && hash.startsWith(s.valor)) s.hallado = true;
+                // A mail's seal names the mark's day, which may come before
+                // the day its row was written: any row of the chain will do.
+                if (hash.startsWith(s.valor)) s.hallado = true;
                 if (dia <= s.dia) {
                     s.ultimaFila = f.numero;
                     s.ultimoHash = hash;
@@ -284,7 +299,7 @@ private:
     void comprobarSellos()
     {
         for (const SelloPedido& s : sellos_) {
-            if (s.hallado || (s.ultimaFila > 0 && s.ultimoHash.startsWith(s.valor))) continue;
+            if (s.hallado) continue;
             const QString dia = QString::fromLatin1(s.dia);
             if (s.ultimaFila == 0)
                 fallos_.append({0, QStringLiteral("el sello del día %1").arg(dia), s.dia, -1,

@@ -22,8 +22,10 @@ class Database;
 
 namespace Verificacion {
 
-// A seal as printed: the day and the hash or its first characters
-// (at least Diario::kLargoCorto).
+// A seal as printed: the day and the hash or its first characters (at
+// least Diario::kLargoCorto). It holds when some row of the chain, computed
+// again, has that hash; when none has, the difference is told at the last
+// row of that day.
 struct Sello {
     QDate dia;
     QString valor;
