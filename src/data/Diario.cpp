@@ -6,6 +6,7 @@
 #include "data/Query.h"
 
 #include <QVariant>
+#include <charconv>
 #include <cstdio>
 #include <sodium.h>
 
@@ -33,16 +34,80 @@ void civil(qint64 z, qint64& y, unsigned& m, unsigned& d)
     y = static_cast<qint64>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-QByteArray instanteDe(qint64 dia, qint64 ms)
+// The form is written a million times by a verification: straight into
+// the caller's buffer, without a temporary per field.
+void agregarNumero(QByteArray& r, qint64 n)
+{
+    char b[24];
+    const auto fin = std::to_chars(b, b + sizeof b, n).ptr;
+    r.append(b, fin - b);
+}
+
+void agregarCampo(QByteArray& r, const char* datos, qsizetype n)
+{
+    agregarNumero(r, n);
+    r.append(':');
+    r.append(datos, n);
+    r.append(',');
+}
+
+void agregarCampoNumero(QByteArray& r, qint64 v)
+{
+    char b[24];
+    const auto fin = std::to_chars(b, b + sizeof b, v).ptr;
+    agregarCampo(r, b, fin - b);
+}
+
+void agregarCampoClave(QByteArray& r, qint64 v)
+{
+    if (v < 0) r.append("0:,", 3);
+    else agregarCampoNumero(r, v);
+}
+
+// "AAAA-MM-DD HH:MM:SS.mmm" into `b`; returns its length.
+int instanteEn(char* b, qint64 dia, qint64 ms)
 {
     qint64 y = 0;
     unsigned m = 0, d = 0;
     civil(dia - kDia1970, y, m, d);
+    if (y < 0 || y > 9999)
+        return std::snprintf(b, 48, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<long long>(y), m, d,
+                             static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
+                             static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+    auto dos = [](char* p, unsigned v) {
+        p[0] = static_cast<char>('0' + v / 10);
+        p[1] = static_cast<char>('0' + v % 10);
+    };
+    const auto yy = static_cast<unsigned>(y);
+    dos(b, yy / 100);
+    dos(b + 2, yy % 100);
+    b[4] = '-';
+    dos(b + 5, m);
+    b[7] = '-';
+    dos(b + 8, d);
+    b[10] = ' ';
+    dos(b + 11, static_cast<unsigned>(ms / 3600000));
+    b[13] = ':';
+    dos(b + 14, static_cast<unsigned>(ms / 60000 % 60));
+    b[16] = ':';
+    dos(b + 17, static_cast<unsigned>(ms / 1000 % 60));
+    b[19] = '.';
+    const auto mil = static_cast<unsigned>(ms % 1000);
+    b[20] = static_cast<char>('0' + mil / 100);
+    dos(b + 21, mil % 100);
+    return 23;
+}
+
+QByteArray instanteDe(qint64 dia, qint64 ms)
+{
     char b[48];
-    const int n = std::snprintf(b, sizeof b, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<long long>(y),
-                                m, d, static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
-                                static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
-    return QByteArray(b, n);
+    return QByteArray(b, instanteEn(b, dia, ms));
+}
+
+void agregarCampoInstante(QByteArray& r, qint64 dia, qint64 ms)
+{
+    char b[48];
+    agregarCampo(r, b, instanteEn(b, dia, ms));
 }
 
 } // namespace
@@ -69,34 +134,49 @@ struct Resumen {
 
 QByteArray Campo(const QByteArray& bytes)
 {
-    QByteArray r = QByteArray::number(bytes.size());
-    r.reserve(r.size() + bytes.size() + 2);
-    r += ':';
-    r += bytes;
-    r += ',';
+    QByteArray r;
+    r.reserve(bytes.size() + 12);
+    agregarCampo(r, bytes.constData(), bytes.size());
     return r;
 }
 
-QByteArray Campo(qint64 numero) { return Campo(QByteArray::number(numero)); }
+QByteArray Campo(qint64 numero)
+{
+    QByteArray r;
+    agregarCampoNumero(r, numero);
+    return r;
+}
 
-QByteArray CampoClave(qint64 numero) { return numero < 0 ? Campo(QByteArray()) : Campo(numero); }
+QByteArray CampoClave(qint64 numero)
+{
+    QByteArray r;
+    agregarCampoClave(r, numero);
+    return r;
+}
 
 QByteArray Instante(TDateTime t) { return instanteDe(Dia(t), MsDelDia(t)); }
 
 QByteArray Instante(TDateTime dia, TDateTime hora) { return instanteDe(Dia(dia), MsDelDia(hora)); }
 
+void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
+              int idAuditoria, const QByteArray& contenido)
+{
+    r.resize(0);
+    r.reserve(120 + contenido.size());
+    r.append(kVersionCanonica);
+    agregarCampoNumero(r, numero);
+    agregarCampoInstante(r, Dia(momento), MsDelDia(momento));
+    agregarCampo(r, evento.constData(), evento.size());
+    agregarCampoClave(r, idEmp);
+    agregarCampoClave(r, idMarca);
+    agregarCampoClave(r, idAuditoria);
+    agregarCampo(r, contenido.constData(), contenido.size());
+}
+
 QByteArray Canonica(const Fila& f)
 {
     QByteArray r;
-    r.reserve(96 + f.contenido.size());
-    r += kVersionCanonica;
-    r += Campo(f.numero);
-    r += Campo(Instante(f.momento));
-    r += Campo(f.evento);
-    r += CampoClave(f.idEmp);
-    r += CampoClave(f.idMarca);
-    r += CampoClave(f.idAuditoria);
-    r += Campo(f.contenido);
+    Canonica(r, f.numero, f.momento, f.evento.toUtf8(), f.idEmp, f.idMarca, f.idAuditoria, f.contenido);
     return r;
 }
 
@@ -118,11 +198,11 @@ QByteArray ContenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent,
 {
     QByteArray r;
     r.reserve(80);
-    r += Campo(static_cast<qint64>(idMarca));
-    r += Campo(static_cast<qint64>(idEmp));
-    r += Campo(Instante(ent, hent));
-    r += Campo(Instante(sal, hsal));
-    r += Campo(QByteArray(editado ? "1" : "0"));
+    agregarCampoNumero(r, idMarca);
+    agregarCampoNumero(r, idEmp);
+    agregarCampoInstante(r, Dia(ent), MsDelDia(hent));
+    agregarCampoInstante(r, Dia(sal), MsDelDia(hsal));
+    r.append(editado ? "1:1," : "1:0,", 4);
     return r;
 }
 

@@ -121,6 +121,9 @@ QByteArray CampoClave(qint64 numero);
 QByteArray Instante(TDateTime t);
 QByteArray Instante(TDateTime dia, TDateTime hora);
 QByteArray Canonica(const Fila& f);
+// The same into `r` (emptied first), for a long run of rows.
+void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
+              int idAuditoria, const QByteArray& contenido);
 // SHA-256 of the previous hash (32 bytes) and the canonical bytes (32 bytes out).
 QByteArray Encadenar(const QByteArray& hashAnterior, const QByteArray& canonica);
 // Lowercase hexadecimal digits of bytes.

@@ -30,7 +30,6 @@ struct Fallo {
 struct Guardada {
     QByteArray contenido;
     qint64 fila = 0;
-    QByteArray dia; // the mark's entry day, the correction's day
     int idEmp = -1;
 };
 
@@ -47,11 +46,12 @@ struct Inicio {
 };
 
 struct SelloPedido {
-    QByteArray dia{};
+    int dia = 0;
     QByteArray valor{}; // lowercase
     bool hallado = false;
     qint64 ultimaFila = 0; // the last row of that day or before
     QByteArray ultimoHash{};
+    QByteArray texto() const { return Diario::Instante(dia).left(10); }
 };
 
 // Streams contents into a SHA-256 and counts them.
@@ -128,6 +128,11 @@ QByteArray campo(const QByteArray& contenido, int i)
     }
 }
 
+// The day (AAAA-MM-DD) of a mark's entry, of a correction.
+QByteArray diaDeMarca(const QByteArray& contenido) { return campo(contenido, 2).left(10); }
+QByteArray diaDeCorreccion(const QByteArray& contenido) { return campo(contenido, 1).left(10); }
+QByteArray diaDe(TDateTime t) { return Diario::Instante(t).left(10); }
+
 class Verificador {
 public:
     Verificador(Database& db, const Pedido& p) : db_(db)
@@ -135,10 +140,12 @@ public:
         if (p.desde && p.hasta) {
             desde_ = p.desde->toString(Qt::ISODate).toLatin1();
             hasta_ = p.hasta->toString(Qt::ISODate).toLatin1();
+            diaDesde_ = FechaHora::Dia(FechaHora::DesdeFecha(*p.desde));
+            diaHasta_ = FechaHora::Dia(FechaHora::DesdeFecha(*p.hasta));
         }
         for (const Sello& s : p.sellos)
             sellos_.append(
-                {.dia = s.dia.toString(Qt::ISODate).toLatin1(), .valor = s.valor.trimmed().toLower().toLatin1()});
+                {.dia = FechaHora::Dia(FechaHora::DesdeFecha(s.dia)), .valor = s.valor.trimmed().toLower().toLatin1()});
     }
 
     Resultado correr()
@@ -168,25 +175,36 @@ private:
             codigos_.insert(l.entero(0), l.texto(1));
     }
 
+    bool enRango(int dia) const { return desde_.isEmpty() || (dia >= diaDesde_ && dia <= diaHasta_); }
+
     // The chain from its first row; stops at the first row that does not
     // follow (nothing after it can be trusted). Replays the marks and
     // corrections the rows store and delete.
     bool recorrerDiario()
     {
-        QByteArray anterior(crypto_hash_sha256_BYTES, '\0');
+        unsigned char anterior[crypto_hash_sha256_BYTES] = {};
+        unsigned char hash[crypto_hash_sha256_BYTES];
+        char hex[2 * crypto_hash_sha256_BYTES + 1];
+        QByteArray canonica;
         qint64 esperado = 1;
         Diario::Fila f;
         for (Lector l(db_, "SELECT id_diario, momento, evento, COALESCE(id_emp, -1), COALESCE(id_marca, -1), "
                            "COALESCE(id_auditoria, -1), contenido, hash FROM diario ORDER BY id_diario");
              l.siguiente();) {
+            // Read as the engine keeps them: a year of a big workplace is
+            // half a million rows.
             f.numero = static_cast<qint64>(l.real(0));
             f.momento = l.real(1);
-            f.evento = l.texto(2);
+            const QByteArrayView evento = l.bytes(2);
             f.idEmp = l.entero(3);
             f.idMarca = l.entero(4);
             f.idAuditoria = l.entero(5);
-            f.contenido = l.texto(6).toUtf8();
-            const QByteArray dia = Diario::Instante(f.momento).left(10);
+            const QByteArrayView contenido = l.bytes(6);
+            f.contenido = QByteArray::fromRawData(contenido.data(), contenido.size());
+            f.evento = evento == QByteArrayView("ENTRADA")  ? Diario::kEntrada
+                       : evento == QByteArrayView("SALIDA") ? Diario::kSalida
+                                                            : QString::fromUtf8(evento);
+            const int dia = FechaHora::Dia(f.momento);
             if (f.numero != esperado) {
                 if (f.numero > esperado)
                     fallos_.append({esperado,
@@ -195,41 +213,51 @@ private:
                                     -1,
                                     QStringLiteral("falta; la siguiente es la fila %1 (día %2)")
                                         .arg(f.numero)
-                                        .arg(QString::fromLatin1(dia))});
-                else fallar(f.numero, dia, f.idEmp, QStringLiteral("está repetida o fuera de orden"));
+                                        .arg(QString::fromLatin1(diaDe(f.momento)))});
+                else fallar(f.numero, diaDe(f.momento), f.idEmp, QStringLiteral("está repetida o fuera de orden"));
                 return false;
             }
-            const QByteArray hash = Diario::Hex(Diario::Encadenar(anterior, Diario::Canonica(f)));
-            if (l.texto(7).toLatin1() != hash) {
-                fallar(f.numero, dia, f.idEmp,
+            Diario::Canonica(canonica, f.numero, f.momento, QByteArray::fromRawData(evento.data(), evento.size()),
+                             f.idEmp, f.idMarca, f.idAuditoria, f.contenido);
+            crypto_hash_sha256_state st;
+            crypto_hash_sha256_init(&st);
+            crypto_hash_sha256_update(&st, anterior, sizeof anterior);
+            crypto_hash_sha256_update(&st, reinterpret_cast<const unsigned char*>(canonica.constData()),
+                                      static_cast<unsigned long long>(canonica.size()));
+            crypto_hash_sha256_final(&st, hash);
+            sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+            if (l.bytes(7) != QByteArrayView(hex, 2 * crypto_hash_sha256_BYTES)) {
+                fallar(f.numero, diaDe(f.momento), f.idEmp,
                        QStringLiteral("su hash no corresponde a su contenido y a la fila anterior: la fila se cambió, "
                                       "se movió o se borró una fila anterior"));
                 return false;
             }
             if ((f.numero == 1) != (f.evento == Diario::kInicio)) {
-                fallar(f.numero, dia, f.idEmp,
+                fallar(f.numero, diaDe(f.momento), f.idEmp,
                        f.numero == 1 ? QStringLiteral("no es el inicio del diario")
                                      : QStringLiteral("es un segundo inicio del diario"));
                 return false;
             }
-            anterior = QByteArray::fromHex(hash);
+            std::copy(hash, hash + sizeof hash, anterior);
             ++esperado;
 
             for (SelloPedido& s : sellos_) {
                 // A mail's seal names the mark's day, which may come before
                 // the day its row was written: any row of the chain will do.
-                if (hash.startsWith(s.valor)) s.hallado = true;
+                if (!s.hallado && QByteArrayView(hex, sizeof hex - 1).startsWith(s.valor)) s.hallado = true;
                 if (dia <= s.dia) {
                     s.ultimaFila = f.numero;
-                    s.ultimoHash = hash;
+                    s.ultimoHash = QByteArray(hex, sizeof hex - 1);
                 }
             }
-            if (f.evento != Diario::kInicio && enRango(dia)) {
+            if (f.numero != 1 && enRango(dia)) {
                 ++eventos_;
-                if (primero_.isEmpty() || dia < primero_) primero_ = dia;
-                if (ultimo_.isEmpty() || dia > ultimo_) ultimo_ = dia;
+                primero_ = eventos_ == 1 ? dia : std::min(primero_, dia);
+                ultimo_ = eventos_ == 1 ? dia : std::max(ultimo_, dia);
             }
-            repetir(f, dia);
+            // What is kept outlives the row.
+            if (f.evento != Diario::kEntrada) f.contenido = QByteArray(contenido.data(), contenido.size());
+            repetir(f);
         }
         if (esperado == 1) {
             fallos_.append(
@@ -239,13 +267,23 @@ private:
         return true;
     }
 
-    void repetir(const Diario::Fila& f, const QByteArray& dia)
+    void repetir(const Diario::Fila& f)
     {
         const QString& e = f.evento;
-        if (e == Diario::kInicio) {
+        auto fallarFila = [&](const QString& que) { fallar(f.numero, diaDe(f.momento), f.idEmp, que); };
+        if (e == Diario::kSalida || e == Diario::kSalidaManual || e == Diario::kMarcaAgregada) {
+            const qsizetype antes = marcas_.size();
+            Guardada& g = marcas_[f.idMarca];
+            if (marcas_.size() == antes)
+                fallarFila(
+                    QStringLiteral("guarda otra vez la marca %1, guardada en la fila %2").arg(f.idMarca).arg(g.fila));
+            else g = {f.contenido, f.numero, f.idEmp};
+        } else if (e == Diario::kEntrada || e == Diario::kEntradaManual) {
+            // Nothing of the tables to compare: the open entry lives in the employee's row.
+        } else if (e == Diario::kInicio) {
             const auto c = Diario::Campos(f.contenido);
             if (!c || c->size() != 6) {
-                fallar(f.numero, dia, -1, QStringLiteral("su contenido no es el de un inicio del diario"));
+                fallarFila(QStringLiteral("su contenido no es el de un inicio del diario"));
                 return;
             }
             inicio_ = {c->at(0).toLongLong(),
@@ -255,41 +293,29 @@ private:
                        c->at(4).toLongLong(),
                        c->at(5),
                        f.numero,
-                       dia};
-        } else if (e == Diario::kSalida || e == Diario::kSalidaManual || e == Diario::kMarcaAgregada) {
-            if (marcas_.contains(f.idMarca)) {
-                fallar(f.numero, dia, f.idEmp,
-                       QStringLiteral("guarda otra vez la marca %1, guardada en la fila %2")
-                           .arg(f.idMarca)
-                           .arg(marcas_.value(f.idMarca).fila));
-                return;
-            }
-            marcas_.insert(f.idMarca, {f.contenido, f.numero, campo(f.contenido, 2).left(10), f.idEmp});
+                       diaDe(f.momento)};
         } else if (e == Diario::kMarcaBorrada) {
             auto it = marcas_.find(f.idMarca);
             if (it != marcas_.end()) {
                 if (it->contenido != f.contenido)
-                    fallar(f.numero, dia, f.idEmp,
-                           QStringLiteral("borra la marca %1 con otros datos que los guardados en la fila %2: %3")
-                               .arg(f.idMarca)
-                               .arg(it->fila)
-                               .arg(diferencia(it->contenido, f.contenido, nombresMarca())));
+                    fallarFila(QStringLiteral("borra la marca %1 con otros datos que los guardados en la fila %2: %3")
+                                   .arg(f.idMarca)
+                                   .arg(it->fila)
+                                   .arg(diferencia(it->contenido, f.contenido, nombresMarca())));
                 marcas_.erase(it);
             } else if (f.idMarca <= inicio_.mayorMarca && !borradasAntiguas_.contains(f.idMarca)) {
-                borradasAntiguas_.insert(f.idMarca, {f.contenido, f.numero, campo(f.contenido, 2).left(10), f.idEmp});
+                borradasAntiguas_.insert(f.idMarca, {f.contenido, f.numero, f.idEmp});
             } else {
-                fallar(f.numero, dia, f.idEmp,
-                       QStringLiteral("borra la marca %1, que el diario no tenía").arg(f.idMarca));
+                fallarFila(QStringLiteral("borra la marca %1, que el diario no tenía").arg(f.idMarca));
             }
         } else if (e == Diario::kCorreccion) {
-            if (correcciones_.contains(f.idAuditoria)) {
-                fallar(f.numero, dia, f.idEmp,
-                       QStringLiteral("guarda otra vez la corrección %1, guardada en la fila %2")
-                           .arg(f.idAuditoria)
-                           .arg(correcciones_.value(f.idAuditoria).fila));
-                return;
-            }
-            correcciones_.insert(f.idAuditoria, {f.contenido, f.numero, campo(f.contenido, 1).left(10), f.idEmp});
+            const qsizetype antes = correcciones_.size();
+            Guardada& g = correcciones_[f.idAuditoria];
+            if (correcciones_.size() == antes)
+                fallarFila(QStringLiteral("guarda otra vez la corrección %1, guardada en la fila %2")
+                               .arg(f.idAuditoria)
+                               .arg(g.fila));
+            else g = {f.contenido, f.numero, f.idEmp};
         } else if (e == Diario::kEmpleadoEliminado) {
             // Its code, to name it in what follows.
             if (!codigos_.contains(f.idEmp)) codigos_.insert(f.idEmp, QString::fromUtf8(campo(f.contenido, 2)));
@@ -300,15 +326,15 @@ private:
     {
         for (const SelloPedido& s : sellos_) {
             if (s.hallado) continue;
-            const QString dia = QString::fromLatin1(s.dia);
+            const QByteArray dia = s.texto();
             if (s.ultimaFila == 0)
-                fallos_.append({0, QStringLiteral("el sello del día %1").arg(dia), s.dia, -1,
+                fallos_.append({0, QStringLiteral("el sello del día %1").arg(QString::fromLatin1(dia)), dia, -1,
                                 QStringLiteral("el diario no tiene filas de ese día ni anteriores")});
             else
-                fallar(s.ultimaFila, s.dia, -1,
+                fallar(s.ultimaFila, dia, -1,
                        QStringLiteral("no lleva el sello %1 del día %2: el diario se reescribió después de que se "
                                       "tomó el sello")
-                           .arg(QString::fromLatin1(s.valor), dia));
+                           .arg(QString::fromLatin1(s.valor), QString::fromLatin1(dia)));
         }
     }
 
@@ -328,20 +354,20 @@ private:
             hasta(id);
             auto it = marcas_.find(id);
             if (it != marcas_.end()) {
-                if (it->contenido != c && (enRango(it->dia) || enRango(campo(c, 2))))
-                    fallar(it->fila, it->dia, it->idEmp,
+                if (it->contenido != c && (enRango(diaDeMarca(it->contenido)) || enRango(diaDeMarca(c))))
+                    fallar(it->fila, diaDeMarca(it->contenido), it->idEmp,
                            QStringLiteral("la marca %1 difiere: %2")
                                .arg(id)
                                .arg(diferencia(it->contenido, c, nombresMarca())));
                 marcas_.erase(it);
             } else if (auto b = borradasAntiguas_.constFind(id); b != borradasAntiguas_.constEnd()) {
-                if (enRango(b->dia))
-                    fallar(b->fila, b->dia, b->idEmp,
+                if (enRango(diaDeMarca(b->contenido)))
+                    fallar(b->fila, diaDeMarca(b->contenido), b->idEmp,
                            QStringLiteral("la marca %1 se borró y sigue en la tabla de marcas").arg(id));
             } else if (id <= inicio_.mayorMarca) {
                 antiguas.agregar(c);
             } else {
-                const QByteArray dia = campo(c, 2).left(10);
+                const QByteArray dia = diaDeMarca(c);
                 if (enRango(dia))
                     fallos_.append({0, QStringLiteral("la marca %1").arg(id), dia, l.entero(1),
                                     QStringLiteral("no figura en el diario")});
@@ -349,8 +375,8 @@ private:
         }
         hasta(std::numeric_limits<int>::max());
         for (auto it = marcas_.constBegin(); it != marcas_.constEnd(); ++it)
-            if (enRango(it->dia))
-                fallar(it->fila, it->dia, it->idEmp,
+            if (enRango(diaDeMarca(it->contenido)))
+                fallar(it->fila, diaDeMarca(it->contenido), it->idEmp,
                        QStringLiteral("la marca %1 falta en la tabla de marcas").arg(it.key()));
         const QByteArray huella = antiguas.hex();
         if (antiguas.cantidad() != inicio_.marcas || huella != inicio_.huellaMarcas)
@@ -387,8 +413,8 @@ private:
             const QByteArray c = Diario::ContenidoCorreccion(r);
             auto it = correcciones_.find(r.idAuditoria);
             if (it != correcciones_.end()) {
-                if (it->contenido != c && enRango(it->dia))
-                    fallar(it->fila, it->dia, it->idEmp,
+                if (it->contenido != c && enRango(diaDeCorreccion(it->contenido)))
+                    fallar(it->fila, diaDeCorreccion(it->contenido), it->idEmp,
                            QStringLiteral("la corrección %1 difiere: %2")
                                .arg(r.idAuditoria)
                                .arg(diferencia(it->contenido, c, nombresCorreccion())));
@@ -396,15 +422,15 @@ private:
             } else if (r.idAuditoria <= inicio_.mayorCorreccion) {
                 antiguas.agregar(c);
             } else {
-                const QByteArray dia = campo(c, 1).left(10);
+                const QByteArray dia = diaDeCorreccion(c);
                 if (enRango(dia))
                     fallos_.append({0, QStringLiteral("la corrección %1").arg(r.idAuditoria), dia, r.idEmp,
                                     QStringLiteral("no figura en el diario")});
             }
         }
         for (auto it = correcciones_.constBegin(); it != correcciones_.constEnd(); ++it)
-            if (enRango(it->dia))
-                fallar(it->fila, it->dia, it->idEmp,
+            if (enRango(diaDeCorreccion(it->contenido)))
+                fallar(it->fila, diaDeCorreccion(it->contenido), it->idEmp,
                        QStringLiteral("la corrección %1 falta en el registro de correcciones").arg(it.key()));
         if (antiguas.cantidad() != inicio_.correcciones || antiguas.hex() != inicio_.huellaCorrecciones)
             fallar(inicio_.fila, inicio_.dia, -1,
@@ -429,8 +455,8 @@ private:
         r.diferencias = static_cast<int>(fallos_.size());
         if (fallos_.isEmpty()) {
             r.integro = true;
-            const QByteArray de = desde_.isEmpty() ? primero_ : desde_;
-            const QByteArray a = desde_.isEmpty() ? ultimo_ : hasta_;
+            const QByteArray de = !desde_.isEmpty() ? desde_ : eventos_ > 0 ? diaDe(primero_) : QByteArray();
+            const QByteArray a = !desde_.isEmpty() ? hasta_ : eventos_ > 0 ? diaDe(ultimo_) : QByteArray();
             r.mensaje = de.isEmpty() ? QStringLiteral("Registro íntegro: %1 eventos").arg(eventos_)
                                      : QStringLiteral("Registro íntegro: %1 eventos, del %2 al %3")
                                            .arg(eventos_)
@@ -461,7 +487,8 @@ private:
     QMap<int, Guardada> borradasAntiguas_;
     QHash<int, Guardada> correcciones_;
     qint64 eventos_ = 0;
-    QByteArray primero_, ultimo_;
+    int primero_ = 0, ultimo_ = 0;
+    int diaDesde_ = 0, diaHasta_ = 0;
     QList<Fallo> fallos_;
 };
 
