@@ -123,7 +123,8 @@ QByteArray Hex(const QByteArray& bin)
 
 namespace {
 
-// SHA-256 of the contents of every row of `sql` (already in key order) and how many.
+// The seal of the rows of a table stored before the journal: how many, the
+// highest key, and the SHA-256 of their contents in key order.
 struct Resumen {
     qint64 cantidad = 0;
     qint64 mayor = 0;
