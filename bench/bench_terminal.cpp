@@ -6,8 +6,11 @@
 //   2. RegistrarMarca (an entry and an exit, camera off, mailing on) against a
 //      bare transaction that updates one row and appends one row, with the
 //      same durability settings.
+//   3. The mark transaction of the data layer (an entry and an exit) with its
+//      row of the journal, against the same transaction without it, written
+//      here as it was before the journal.
 //
-//   bench_terminal [--empleados N] [--marcas N]
+//   bench_terminal [--empleados N] [--marcas N] [--solo-diario]
 //   bench_terminal --demo DIR [--empleados N]   fills a program folder to look at
 //
 // The temporary program folders go to $TMPDIR: point it at a real disk to
@@ -18,6 +21,7 @@
 #include "shared/Compartido.h"
 #include "controls/JpegCodec.h"
 #include "data/Query.h"
+#include "data/RegistroMarca.h"
 #include "terminal/RegistradorMarcas.h"
 #include "shared/Reloj.h"
 #include "data/Tdm.h"
@@ -318,6 +322,72 @@ void bancoMarcas(int n)
     dm = nullptr;
 }
 
+// The mark transaction as it was before the journal: the employee's row
+// and, at an exit, the pair's row, through the same queries.
+void MarcaSinDiario(Database& db, int idEmp, TDateTime t, bool entrada)
+{
+    Transaccion tr(db);
+    Query q(db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));
+    q.abrir();
+    const TDateTime e = q.fecha(QStringLiteral("ent"));
+    q.editar();
+    q.asignar(QStringLiteral("uevento"), entrada ? 1 : 0);
+    q.asignar(entrada ? QStringLiteral("ent") : QStringLiteral("sal"), t);
+    q.grabar();
+    q.cerrar();
+    if (!entrada) {
+        using namespace FechaHora;
+        Query m(db, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
+        m.abrir();
+        m.agregar();
+        m.asignar(QStringLiteral("ent"), static_cast<double>(dia(e)));
+        m.asignar(QStringLiteral("hent"), static_cast<double>(msDelDia(e)) / kMsPorDia);
+        m.asignar(QStringLiteral("sal"), static_cast<double>(dia(t)));
+        m.asignar(QStringLiteral("hsal"), static_cast<double>(msDelDia(t)) / kMsPorDia);
+        m.asignar(QStringLiteral("id_emp"), idEmp);
+        m.asignar(QStringLiteral("editado"), false);
+        m.grabar();
+        m.cerrar();
+    }
+    tr.confirmar();
+}
+
+void BancoDiario(int n)
+{
+    prueba::CarpetaPrograma carpeta;
+    Tdm datos(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    const std::vector<int> ids = crearEmpleados(datos.db, n, false);
+    RelojSistema reloj;
+    std::vector<double> razones, con, sin;
+    for (int vuelta = 0; vuelta < 9; ++vuelta) {
+        qint64 nsCon = 0, nsSin = 0;
+        QElapsedTimer t;
+        for (int id : ids) {
+            t.start();
+            for (bool entrada : {true, false}) {
+                RegistroMarca::Pedido p;
+                p.idEmp = id;
+                p.instante = reloj.ahora();
+                p.entrada = entrada;
+                RegistroMarca::registrar(datos.db, p);
+            }
+            nsCon += t.nsecsElapsed();
+            t.start();
+            MarcaSinDiario(datos.db, id, reloj.ahora(), true);
+            MarcaSinDiario(datos.db, id, reloj.ahora(), false);
+            nsSin += t.nsecsElapsed();
+        }
+        const double c = nsCon / 1e6 / (2.0 * ids.size()), s = nsSin / 1e6 / (2.0 * ids.size());
+        con.push_back(c);
+        sin.push_back(s);
+        razones.push_back(c / s);
+    }
+    std::printf("Marca con su fila del diario: %.3f ms por marca; sin ella %.3f ms; razon %.2f (limite 1.2; rondas "
+                "de %.2f a %.2f)\n",
+                mediana(con), mediana(sin), mediana(razones), *std::min_element(razones.begin(), razones.end()),
+                *std::max_element(razones.begin(), razones.end()));
+}
+
 void demo(const QString& dir, int n)
 {
     QDir().mkpath(dir);
@@ -357,7 +427,12 @@ int main(int argc, char** argv)
         demo(args[i + 1], valor(QStringLiteral("--empleados"), 14));
         return 0;
     }
+    if (args.contains(QStringLiteral("--solo-diario"))) {
+        BancoDiario(valor(QStringLiteral("--marcas"), 200));
+        return 0;
+    }
     bancoCarga(valor(QStringLiteral("--empleados"), 5000));
     bancoMarcas(valor(QStringLiteral("--marcas"), 200));
+    BancoDiario(valor(QStringLiteral("--marcas"), 200));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
 #include "cli/CliReportes.h"
+#include "cli/CliVerificar.h"
 #include "shared/Compartido.h"
 #include "data/Database.h"
 
@@ -24,6 +25,7 @@ const char* const kUso =
     "  tavix-cli [--carpeta DIR] totales --desde AAAA-MM-DD --hasta AAAA-MM-DD [--codigo CODIGO]... [--csv]\n"
     "  tavix-cli [--carpeta DIR] diario --codigo CODIGO --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
     "  tavix-cli [--carpeta DIR] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
+    "  tavix-cli [--carpeta DIR] verificar [--desde AAAA-MM-DD --hasta AAAA-MM-DD] [--sello AAAA-MM-DD=VALOR]...\n"
     "\n"
     "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n";
 
@@ -129,6 +131,10 @@ int ejecutarCli(int argc, char** argv)
     if (comando == QLatin1String("auditoria")) {
         Database::forzarSoloLectura(true);
         return comandoAuditoria(carpeta, args);
+    }
+    if (comando == QLatin1String("verificar")) {
+        Database::forzarSoloLectura(true);
+        return ComandoVerificar(carpeta, args);
     }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;

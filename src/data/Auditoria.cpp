@@ -1,6 +1,7 @@
 #include "data/Auditoria.h"
 
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Query.h"
 #include "shared/Reloj.h"
 
@@ -47,7 +48,20 @@ void Auditor::anotar(const Anotacion& a) const
     q.asignar(QStringLiteral("sal_despues"), valor(a.salDespues));
     q.asignar(QStringLiteral("detalle"), a.detalle.left(255));
     q.grabar();
+    // The row as stored goes to the journal, in the same transaction.
+    Diario::anotar(db_, {.momento = q.fecha(QStringLiteral("momento")),
+                         .evento = Diario::kCorreccion,
+                         .idEmp = a.idEmp,
+                         .idMarca = a.idMarca,
+                         .idAuditoria = q.entero(QStringLiteral("id_auditoria")),
+                         .contenido = Diario::ContenidoCorreccion(q)});
     q.cerrar();
+}
+
+void Auditor::AnotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const
+{
+    Diario::anotar(
+        db_, {.momento = reloj_.ahora(), .evento = evento, .idEmp = idEmp, .idMarca = idMarca, .contenido = contenido});
 }
 
 void Auditor::anotarBorrado(const QString& accion, const MarcaAuditada& m) const

@@ -74,6 +74,11 @@ public:
     void anotar(const Anotacion& a) const;
     // A mark that is deleted: its values go to the "before" side.
     void anotarBorrado(const QString& accion, const MarcaAuditada& m) const;
+    // A fact the journal keeps beside the record (a mark added or deleted,
+    // a last event changed, an employee deleted), stamped now: the journal's
+    // kind, whom it concerns (-1: none) and its canonical content (Diario.h).
+    // Every row of the record goes to the journal by itself.
+    void AnotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const;
 
     const QString& usuario() const { return usuario_; }
 

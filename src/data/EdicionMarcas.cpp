@@ -1,6 +1,7 @@
 #include "data/EdicionMarcas.h"
 
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
 
@@ -63,6 +64,7 @@ bool EdicionMarcas::agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarc
     m.asignar(QStringLiteral("editado"), true);
     m.grabar();
     const int id = m.entero(QStringLiteral("id_marca"));
+    auditor_.AnotarHecho(Diario::kMarcaAgregada, idEmp, id, Diario::ContenidoMarca(m));
     m.cerrar();
     auditor_.anotar({.accion = Auditor::kAgregarMarca,
                      .idEmp = idEmp,
@@ -79,6 +81,9 @@ int EdicionMarcas::borrarConsulta(Query& q, const QString& accion)
     q.abrir();
     int n = 0;
     while (!q.vacia()) {
+        // The journal keeps the whole row deleted, as stored.
+        auditor_.AnotarHecho(Diario::kMarcaBorrada, q.entero(QStringLiteral("id_emp")),
+                             q.entero(QStringLiteral("id_marca")), Diario::ContenidoMarca(q));
         auditor_.anotarBorrado(accion, Auditor::deFila(q));
         q.eliminar();
         ++n;
@@ -120,6 +125,8 @@ int EdicionMarcas::borrarTodo(int idEmp)
         emp.editar();
         emp.asignar(QStringLiteral("uevento"), -1);
         emp.grabar();
+        auditor_.AnotarHecho(Diario::kUltimoEvento, idEmp, -1,
+                             Diario::Campo(static_cast<qint64>(uevento)) + Diario::Campo(qint64(-1)));
         auditor_.anotar({.accion = Auditor::kBorrarTodo,
                          .idEmp = idEmp,
                          .detalle = QStringLiteral("Último evento: %1 → -1").arg(uevento)});

@@ -2,6 +2,7 @@
 
 #include "data/Auditoria.h"
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Query.h"
 
 Empleados::Empleados(Database& db) : db_(db) {}
@@ -54,6 +55,8 @@ Empleados::Borrado Empleados::eliminar(int idEmp, const Auditor& auditor)
     emp.abrir();
     emp.eliminar();
 
+    auditor.AnotarHecho(Diario::kEmpleadoEliminado, idEmp, -1,
+                        Diario::Campo(e->apellidos) + Diario::Campo(e->nombres) + Diario::Campo(e->codigo));
     auditor.anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = idEmp, .detalle = descripcion(*e)});
     tr.confirmar();
     return Borrado::Hecho;

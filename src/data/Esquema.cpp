@@ -1,8 +1,10 @@
 #include "data/Esquema.h"
 
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Lector.h"
 #include "data/Query.h"
+#include "shared/Reloj.h"
 
 #include <QVector>
 
@@ -10,7 +12,8 @@ namespace Esquema {
 
 namespace {
 
-enum class Tipo { Auto, Entero, Texto, FechaHora, SiNo, Memo, Blob };
+// Numero: a key the program gives itself (not the engine's counter).
+enum class Tipo { Auto, Numero, Entero, Texto, FechaHora, SiNo, Memo, Blob };
 
 struct Columna {
     const char* nombre;
@@ -140,6 +143,18 @@ const QVector<Tabla>& tablas()
                    {"instante", Tipo::FechaHora, 0},
                    {"foto", Tipo::Blob, 0}},
                   3});
+        // The journal: facts about working time, chained by their hashes
+        // (see Diario.h); rows are only ever added (see crearDiario).
+        v.append({"diario",
+                  {{"id_diario", Tipo::Numero, 0},
+                   {"momento", Tipo::FechaHora, 0},
+                   {"evento", Tipo::Texto, 30},
+                   {"id_emp", Tipo::Entero, 0},
+                   {"id_marca", Tipo::Entero, 0},
+                   {"id_auditoria", Tipo::Entero, 0},
+                   {"contenido", Tipo::Memo, 0},
+                   {"hash", Tipo::Texto, 64}},
+                  4});
         return v;
     }();
     return t;
@@ -160,6 +175,9 @@ QString ddl(const Tabla& t)
         switch (c.tipo) {
         case Tipo::Auto:
             tipo = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        case Tipo::Numero:
+            tipo = QStringLiteral("INTEGER PRIMARY KEY");
             break;
         case Tipo::Entero:
             tipo = QStringLiteral("INTEGER");
@@ -260,6 +278,20 @@ void crearAuditoria(Database& db)
                                "BEGIN SELECT RAISE(ABORT, 'El registro de correcciones no se puede borrar.'); END"));
 }
 
+// The journal can only grow, like the record of corrections. Its hashes
+// show a change made with the triggers dropped; the triggers keep the
+// program and a careless hand from making one.
+void crearDiario(Database& db)
+{
+    db.ejecutar(QStringLiteral("CREATE TRIGGER IF NOT EXISTS diario_sin_cambios BEFORE UPDATE ON diario "
+                               "BEGIN SELECT RAISE(ABORT, 'El diario no se puede modificar.'); END"));
+    db.ejecutar(QStringLiteral("CREATE TRIGGER IF NOT EXISTS diario_sin_borrados BEFORE DELETE ON diario "
+                               "BEGIN SELECT RAISE(ABORT, 'El diario no se puede borrar.'); END"));
+}
+
+// Now, for the first row of a journal: the process's clock (a test may stand it still).
+TDateTime ahora() { return relojActual().ahora(); }
+
 void crearTablasDeVersion(Database& db, int version)
 {
     for (const Tabla& t : tablas())
@@ -283,6 +315,13 @@ const Paso kPasos[] = {
     {2, [](Database& db) { crearAuditoria(db); }},
     // The notifications waiting for the captures folder (table avisosCorreo).
     {3, [](Database&) {}},
+    // The journal (table diario), begun with a row that seals the marks and
+    // corrections stored until now.
+    {4,
+     [](Database& db) {
+         crearDiario(db);
+         Diario::iniciar(db, ahora());
+     }},
 };
 static_assert(sizeof(kPasos) / sizeof(kPasos[0]) == kVersion, "one migration step per schema version");
 
@@ -341,6 +380,8 @@ void crear(Database& db)
     for (const Tabla& t : tablas()) db.ejecutar(ddl(t));
     crearIndices(db);
     crearAuditoria(db);
+    crearDiario(db);
+    Diario::iniciar(db, ahora());
     Query q(db, QStringLiteral("SELECT * FROM otros"));
     q.abrir();
     q.agregar();

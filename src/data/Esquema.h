@@ -24,7 +24,9 @@ int anchoColumna(const QString& tabla, const QString& columna);
 
 // Version of the schema this program writes, kept in PRAGMA user_version.
 // Databases made before the number was kept read as 0.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
+// The version that brought the journal (table diario).
+inline constexpr int kVersionDiario = 4;
 
 // Builds every table, the indexes and the row of `otros` in a new, empty
 // database and stamps it with kVersion, in one transaction.

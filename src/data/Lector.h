@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/Filas.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <sqlite3.h>
 
@@ -104,6 +105,14 @@ public:
         default:
             return textoDeCelda(leerCelda(st_, i));
         }
+    }
+
+    // The text of a cell as the engine keeps it (UTF-8), without a copy:
+    // valid until the next row. For long runs that only compare or hash.
+    QByteArrayView bytes(int i) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return QByteArrayView(t, t ? sqlite3_column_bytes(st_, i) : 0);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "data/RegistroMarca.h"
 
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Query.h"
 
 using namespace FechaHora;
@@ -64,6 +65,12 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
     q.grabar();
     q.cerrar();
 
+    const TDateTime momento = p.momento != 0 ? p.momento : t;
+    if (entrada)
+        h.cabeza = Diario::anotar(db, {.momento = momento,
+                                       .evento = p.manual ? Diario::kEntradaManual : Diario::kEntrada,
+                                       .idEmp = p.idEmp,
+                                       .contenido = Diario::Campo(Diario::instante(t))});
     if (!entrada) {
         // The pair's row stands or falls with the employee's update.
         Query m(db, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
@@ -77,6 +84,12 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
         m.asignar(QStringLiteral("editado"), false);
         m.grabar();
         h.idMarca = m.entero(QStringLiteral("id_marca"));
+        // The pair as stored, in the same transaction.
+        h.cabeza = Diario::anotar(db, {.momento = momento,
+                                       .evento = p.manual ? Diario::kSalidaManual : Diario::kSalida,
+                                       .idEmp = p.idEmp,
+                                       .idMarca = h.idMarca,
+                                       .contenido = Diario::ContenidoMarca(m)});
         m.cerrar();
     }
     if (p.aviso) {
@@ -86,6 +99,7 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
         a.empleado = nombre;
         a.entrada = entrada;
         a.instante = t;
+        a.cabeza = h.cabeza;
         guardarAviso(db, a);
         h.aviso = std::move(a);
     }

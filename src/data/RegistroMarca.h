@@ -1,6 +1,7 @@
 #pragma once
 // The mark transaction: one entry or exit of one employee written as one
-// unit — the employee's last event, the `marcas` row of a finished pair and,
+// unit — the employee's last event, the `marcas` row of a finished pair, its
+// row of the journal (Diario) and,
 // with mailing on, the notification waiting for the captures folder (the
 // table `avisosCorreo`, emptied once its files are published). The files
 // and the terminal's cache are the terminal's business (RegistradorMarcas).
@@ -56,6 +57,9 @@ struct AvisoCorreo {
     bool entrada = true;
     TDateTime instante = 0;
     QByteArray foto; // JPEG bytes; empty when the mark had no frame
+    // The journal's head just after the mark (hex); not stored with the
+    // notification, so "" for one an earlier run left waiting.
+    QString cabeza;
 };
 
 class RegistroMarca {
@@ -67,6 +71,11 @@ public:
         int idEmp = 0;
         TDateTime instante = 0;
         std::optional<bool> entrada; // fixed by the caller; else `decidir` chooses
+        // A supervisor's manual entry or exit (the journal tells it apart).
+        bool manual = false;
+        // When the mark is made, for the journal; 0: `instante` (the
+        // keypad's marks are made at their instant, a manual one later).
+        TDateTime momento = 0;
         Decision decidir;
         // >= 0: gives Ocupada, with nothing stored, when another program holds
         // the database longer than this; else the connection's usual wait.
@@ -87,6 +96,8 @@ public:
         int uevento = -1;
         TDateTime ent = 0;
         TDateTime sal = 0;
+        // The journal's head after the mark's row (hex); "" when nothing was stored.
+        QString cabeza;
     };
 
     // The mark at `p.instante`. The write lock is taken before the employee's

@@ -1,5 +1,6 @@
 #include "listados/ImprimirTotales.h"
 
+#include "data/Diario.h"
 #include "data/Tdm.h"
 #include "listados/Impresora.h"
 #include "reports/PaginasReporte.h"
@@ -18,6 +19,13 @@ DisenoPaginas paginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTot
         guardarEnReporte(datos.db, doc, RecorteReporte::Todas);
         diseno = disenoTotalesDiarios(datos.Empresa, fecha, doc, leerReporte(datos.db, 12));
     }
+    // The journal's head as the pages are printed: a chain written again
+    // later no longer holds it (tavix-cli verificar --sello).
+    const TDateTime hoy = relojActual().hoy();
+    const QString sello = Diario::SelloDelDia(datos.db, hoy);
+    if (!sello.isEmpty())
+        diseno.sello = QStringLiteral("Sello del registro al %1: %2")
+                           .arg(FechaHora::aFecha(hoy).toString(Qt::ISODate), Diario::FormaCorta(sello));
     return diseno;
 }
 

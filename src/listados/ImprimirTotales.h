@@ -16,7 +16,8 @@ enum class ListadoTotales {
     Diario,    // daily totals of one employee: c1 .. c12, every cell trimmed
 };
 
-// The rows into `reporte` and the pages of the report from what it holds.
+// The rows into `reporte` and the pages of the report from what it holds,
+// with today's seal of the journal at the foot of every page.
 DisenoPaginas paginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTotales tipo);
 
 // False when nothing was printed (the user has been told why).

@@ -162,8 +162,16 @@ QString textoDeAviso(const QByteArray& bytes, QString* motivo)
         return QString();
     };
     if (bytes.isEmpty()) return no(QStringLiteral("está vacío"));
-    const QList<QByteArray> lineas = bytes.split('\n');
-    // Three lines ended by CR LF split into four pieces, the last one empty.
+    QList<QByteArray> lineas = bytes.split('\n');
+    // Three lines ended by CR LF split into four pieces, the last one empty;
+    // a fourth line may carry the seal of the time record.
+    if (lineas.size() == 5 && lineas.last().isEmpty()) {
+        static const QRegularExpression sello(
+            QStringLiteral("^Sello del registro:\t\\d{4}-\\d{2}-\\d{2}=[0-9a-f]{16,64}\r$"));
+        if (!sello.match(QString::fromLatin1(lineas[3])).hasMatch())
+            return no(QStringLiteral("la línea 4 no es la del sello del registro"));
+        lineas.removeAt(3);
+    }
     if (lineas.size() != 4 || !lineas.last().isEmpty())
         return no(QStringLiteral("no tiene las tres líneas de un aviso"));
     static const char* const rotulos[] = {"Empleado: \t", "Evento:  \t", "Fecha - Hora:\t"};

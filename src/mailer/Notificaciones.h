@@ -68,7 +68,9 @@ Lectura leerPropio(const QString& ruta, qint64 tope);
 // The text of a notification decoded from Windows-1252, when `bytes` are its
 // three lines ("Empleado: \t...", "Evento:  \tMARCO ENTRADA" or "... SALIDA",
 // "Fecha - Hora:\t..."), each ended by CR LF and free of other control
-// characters. Otherwise empty, with `motivo`.
+// characters, and optionally a fourth with the seal of the time record
+// ("Sello del registro:\tAAAA-MM-DD=" and 16 to 64 lowercase hexadecimal
+// digits). Otherwise empty, with `motivo`.
 QString textoDeAviso(const QByteArray& bytes, QString* motivo);
 
 // A whole JPEG: its start-of-image marker first, its end-of-image marker last.

@@ -117,7 +117,7 @@ double encabezado(QPainter* p, const Medidas& m, const DisenoPaginas& d)
 
 double altoPie(const Medidas& m) { return m.linea * 1.8; }
 
-void pie(QPainter& p, const Medidas& m, int pagina)
+void pie(QPainter& p, const Medidas& m, const QString& sello, int pagina)
 {
     const double y = m.alto - m.linea;
     QPen pen(Qt::black, std::max(1.0, m.caracter / 12), Qt::DotLine);
@@ -127,6 +127,7 @@ void pie(QPainter& p, const Medidas& m, int pagina)
     p.setFont(m.normal);
     p.drawText(QRectF(0, y, m.ancho, m.linea), int(Qt::AlignRight | Qt::AlignVCenter),
                QStringLiteral("Página %1").arg(pagina));
+    if (!sello.isEmpty()) p.drawText(QRectF(0, y, m.ancho, m.linea), int(Qt::AlignLeft | Qt::AlignVCenter), sello);
 }
 
 void lineaDetalle(QPainter& p, const Medidas& m, const DisenoPaginas& d, const QStringList& fila, double y)
@@ -294,7 +295,7 @@ int imprimirPaginas(QPagedPaintDevice& dispositivo, const DisenoPaginas& disenoP
             lineaDetalle(p, m, diseno, diseno.filas[fila], y);
             y += m.linea;
         }
-        pie(p, m, pagina);
+        pie(p, m, diseno.sello, pagina);
     }
     p.end();
     return paginas;

@@ -50,6 +50,9 @@ struct DisenoPaginas {
     QList<EntradaLeyenda> leyendaDerecha;
     QList<ColumnaPagina> columnas;
     QList<QStringList> filas; // the detail lines, one text per column
+    // At the left of every page's footer: the journal's seal when printed
+    // ("Sello del registro al AAAA-MM-DD: ..."), empty for none.
+    QString sello;
 };
 
 // Colour of every second detail line.

@@ -32,7 +32,7 @@ bool EntregaCorreo::escribir(const AvisoCorreo& a, QString* error) const
     // notification whose photo is not there yet. Written again under the
     // same name after an interruption, the notification replaces itself.
     const QString dir = CarpetaCapturas::ruta();
-    const QByteArray texto = codificarWindows1252(textoNotificacion(a.empleado, a.entrada, a.instante));
+    const QByteArray texto = codificarWindows1252(textoNotificacion(a.empleado, a.entrada, a.instante, a.cabeza));
     return CarpetaCapturas::crear(error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".jpg"), a.foto, error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".send"), texto, error);
@@ -94,10 +94,15 @@ QString EntregaCorreo::textoDeUnaLinea(const QString& texto)
     return t.replace(saltos, QStringLiteral(" "));
 }
 
-QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TDateTime instante)
+QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TDateTime instante, const QString& cabeza)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Empleado: \t") + textoDeUnaLinea(nombre) + crlf + QStringLiteral("Evento:  \t") +
-           (entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")) + crlf +
-           QStringLiteral("Fecha - Hora:\t") + formatear(QStringLiteral("dddd, dd-mmmm-yyyy - hh:MM"), instante) + crlf;
+    QString t = QStringLiteral("Empleado: \t") + textoDeUnaLinea(nombre) + crlf + QStringLiteral("Evento:  \t") +
+                (entrada ? QStringLiteral("MARCO ENTRADA") : QStringLiteral("MARCO SALIDA")) + crlf +
+                QStringLiteral("Fecha - Hora:\t") + formatear(QStringLiteral("dddd, dd-mmmm-yyyy - hh:MM"), instante) +
+                crlf;
+    if (!cabeza.isEmpty())
+        t += QStringLiteral("Sello del registro:\t") + FechaHora::aFecha(instante).toString(Qt::ISODate) +
+             QLatin1Char('=') + textoDeUnaLinea(cabeza) + crlf;
+    return t;
 }

@@ -54,8 +54,11 @@ public:
     QString selloLibre(const QString& sello);
 
     // The three lines of a notification file, each ended by CR LF (a name
-    // cannot add lines of its own).
-    static QString textoNotificacion(const QString& nombre, bool entrada, TDateTime instante);
+    // cannot add lines of its own), and with the journal's head after the
+    // mark (`cabeza`, hex) a fourth, "Sello del registro:\t" and the seal as
+    // `tavix-cli verificar --sello` takes it: the mark's day, "=", the head.
+    static QString textoNotificacion(const QString& nombre, bool entrada, TDateTime instante,
+                                     const QString& cabeza = QString());
     // The text on one line: line breaks and tabs become blanks.
     static QString textoDeUnaLinea(const QString& texto);
 

@@ -122,6 +122,9 @@ RegistradorMarcas::Resultado RegistradorMarcas::registrar(std::optional<bool> en
     p.idEmp = idEmp;
     p.instante = instante(fecha, hora);
     p.entrada = entrada;
+    // Only the time mark editor fixes entry or exit; the keypad lets the row decide.
+    p.manual = entrada.has_value();
+    p.momento = reloj_.ahora();
     p.decidir = [](int uevento, TDateTime ent, TDateTime t) {
         return TerminalLogica::decidir(uevento, ent, t, bBloquearEntrada);
     };

@@ -294,7 +294,15 @@ void TstListados::diarioConConversionImprimeYExporta()
         p.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-layout"), dir.filePath(QStringLiteral("diario.pdf")), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("EMPLEADO: García Ana")));
+        const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(pdf.contains(QStringLiteral("EMPLEADO: García Ana")));
+        // Today's seal of the journal: the first 16 digits of its last row's hash.
+        Query cabeza(dm->db, QStringLiteral("SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1"));
+        cabeza.abrir();
+        QVERIFY2(pdf.contains(QStringLiteral("Sello del registro al %1: %2")
+                                  .arg(FechaHora::aFecha(relojActual().hoy()).toString(Qt::ISODate),
+                                       cabeza.texto(QStringLiteral("hash")).left(16))),
+                 qPrintable(pdf));
         msg.responder(QString());
         r.btnExportar->click();
         QCOMPARE(msg.inesperados(), 0);

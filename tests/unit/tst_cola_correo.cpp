@@ -204,7 +204,10 @@ void TstColaCorreo::textoDeAviso_data()
     QTest::newRow("salida")                 << l1 + "Evento:  \tMARCO SALIDA\r\n" + l3                    << "";
     QTest::newRow("vacío")                  << QByteArray()                                                << "vacío";
     QTest::newRow("dos líneas")             << l1 + l2                                                     << "tres líneas";
-    QTest::newRow("cuatro líneas")          << l1 + l2 + l3 + "Otra\r\n"                                   << "tres líneas";
+    QTest::newRow("con el sello")           << l1 + l2 + l3 + "Sello del registro:\t2026-03-04=0123456789abcdef\r\n" << "";
+    QTest::newRow("otra cuarta línea")      << l1 + l2 + l3 + "Otra\r\n"                                   << "línea 4";
+    QTest::newRow("sello sin día")          << l1 + l2 + l3 + "Sello del registro:\t0123456789abcdef\r\n" << "línea 4";
+    QTest::newRow("cinco líneas")           << l1 + l2 + l3 + "Otra\r\nOtra\r\n"                           << "tres líneas";
     QTest::newRow("sin el último salto")    << l1 + l2 + l3.chopped(2)                                     << "tres líneas";
     QTest::newRow("saltos LF")              << l1.chopped(2) + "\n" + l2.chopped(2) + "\n" + l3.chopped(2) + "\n" << "tres líneas";
     QTest::newRow("otro evento")            << l1 + "Evento:  \tMARCO OTRA\r\n" + l3                      << "línea 2";

@@ -377,9 +377,10 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
         QCOMPARE(Esquema::versionDe(db), Esquema::kVersion);
         for (const char* i : {"marcas_emp_ent", "permisos_emp", "horariosesp_emp"})
             db.ejecutar(QStringLiteral("DROP INDEX %1").arg(i));
-        // Nor the record of corrections, nor the mail notifications, which came later.
+        // Nor the record of corrections, nor the mail notifications, nor the journal, which came later.
         db.ejecutar("DROP TABLE auditoria");
         db.ejecutar("DROP TABLE avisosCorreo");
+        db.ejecutar("DROP TABLE diario");
         db.ejecutar("PRAGMA user_version = 0");
     }
     auto indices = [](Database& db) {
@@ -398,12 +399,17 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
     }
     QVERIFY(huellaDe(ruta) == antes);
     Tdm escritor(ruta, ClaveBaseDatos);
-    QCOMPARE(Esquema::versionDe(escritor.db), 3);
+    QCOMPARE(Esquema::versionDe(escritor.db), 4);
     QCOMPARE(indices(escritor.db),
              (QStringList{"auditoria_momento", "horariosesp_emp", "marcas_emp_ent", "permisos_emp"}));
     Query avisos(escritor.db, "SELECT * FROM avisosCorreo");
     avisos.abrir();
     QVERIFY(avisos.tieneColumna("foto"));
+    // The journal, begun by the row that seals what was there.
+    Query diario(escritor.db, "SELECT evento FROM diario");
+    diario.abrir();
+    QCOMPARE(diario.cantidad(), 1);
+    QCOMPARE(diario.texto("evento"), QStringLiteral("INICIO"));
 }
 
 void TstDatos::readerNeverWritesNorWaitsForAWriter()

@@ -1,10 +1,11 @@
 // From a key press to a mailbox: the terminal's recorder with mailing on and
 // the real `mailer` running in the same program folder; a mark arrives as a
-// mail with its photo.
+// mail with its photo and the seal of the time record.
 #include "terminal/Camara.h"
 #include "shared/Compartido.h"
 #include "controls/JpegCodec.h"
 #include "terminal/RegistradorMarcas.h"
+#include "data/Query.h"
 #include "data/Tdm.h"
 #include "shared/Reloj.h"
 #include "kit/ServidorSmtp.h"
@@ -66,8 +67,13 @@ void TstMailerMarca::marcaLlegaPorCorreo()
     const QJsonObject m = smtp.correos().at(0);
     QCOMPARE(m["subject"].toString(), QStringLiteral("Marcación"));
     QCOMPARE(m["rcpt_tos"].toArray(), QJsonArray{"rrhh@empresa.bo"});
+    // The last line: the journal's head once the mark was stored, for verificar --sello.
+    Query cabeza(base.tdm().db, "SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1");
+    cabeza.abrir();
     QCOMPARE(m["cuerpo"].toString(), QStringLiteral("Empleado: \tNUÑEZ JOSÉ\r\nEvento:  \tMARCO ENTRADA\r\n"
-                                                    "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n"));
+                                                    "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n"
+                                                    "Sello del registro:\t2024-03-05=") +
+                                         cabeza.texto("hash") + "\r\n");
     const QJsonArray adj = m["adjuntos"].toArray();
     QCOMPARE(adj.size(), 1);
     QCOMPARE(adj[0]["nombre"].toString(), QStringLiteral("20240305080559.jpg"));

@@ -242,8 +242,9 @@ void TstPaginasReporte::diarioDeCuarentaDias()
     const DocumentoReporte doc =
         documentoTotalesDiarios(cuarentaDias(xMinutos1Falta), QStringLiteral("Zapata Ana"), kLunes, kLunes + 39);
     guardarEnReporte(db, doc, RecorteReporte::Todas);
-    const DisenoPaginas d = disenoTotalesDiarios(
-        QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"), doc, leerReporte(db, 12));
+    DisenoPaginas d = disenoTotalesDiarios(QStringLiteral("Acme S.A."), QStringLiteral("lun, 04/mar/2024 - 3:07 PM"),
+                                           doc, leerReporte(db, 12));
+    d.sello = QStringLiteral("Sello del registro al 2024-04-12: 0123456789abcdef");
     int hechas = 0;
     const QString ruta = pdf(d, &hechas);
     const QStringList paginas = textoPdf(ruta);
@@ -265,7 +266,9 @@ void TstPaginasReporte::diarioDeCuarentaDias()
             QVERIFY2(p.simplified().contains(QString::fromUtf8(t)), t);
         QVERIFY(
             p.contains(QRegularExpression(QStringLiteral("FECHA +FCP +FSP +R +DTF +DTD +HT +HNT +HED +HEN +E +HRET"))));
-        QVERIFY(p.contains(QRegularExpression(QStringLiteral("Página %1\\s*$").arg(i + 1))));
+        // The seal at the left of the footer, the page number at its right.
+        QVERIFY(p.contains(QRegularExpression(
+            QStringLiteral("\n\\s*Sello del registro al 2024-04-12: 0123456789abcdef\\s+Página %1\\s*$").arg(i + 1))));
         todas += detalle(p, QStringLiteral("FECHA"));
     }
     QCOMPARE(todas.size(), lineas);

@@ -483,10 +483,18 @@ void TstRegistrador::mailFilesAndText()
     QCOMPARE(capturas(), (QStringList{"20240305103015.jpg", "20240305103015.send"}));
     QFile send(rutaCapturas() + "20240305103015.send");
     QVERIFY(send.open(QIODevice::ReadOnly));
+    // The last line: the mark's day and the journal's head once it was stored.
+    auto cabeza = [] {
+        Query q(dm->db, "SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1");
+        q.abrir();
+        return q.texto("hash").toLatin1();
+    };
     QByteArray esperado = "Empleado: \tNU\xD1"
                           "EZ JOS\xC9\r\n"
                           "Evento:  \tMARCO ENTRADA\r\n"
-                          "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n";
+                          "Fecha - Hora:\tmartes, 05-marzo-2024 - 08:05\r\n"
+                          "Sello del registro:\t2024-03-05=" +
+                          cabeza() + "\r\n";
     QCOMPARE(send.readAll(), esperado);
     // No camera: an empty photo, never an older frame of somebody else.
     QCOMPARE(QFileInfo(rutaCapturas() + "20240305103015.jpg").size(), 0);
@@ -500,7 +508,9 @@ void TstRegistrador::mailFilesAndText()
     QCOMPARE(send2.readAll(), QByteArray("Empleado: \tNU\xD1"
                                          "EZ JOS\xC9\r\n"
                                          "Evento:  \tMARCO SALIDA\r\n"
-                                         "Fecha - Hora:\tmartes, 05-marzo-2024 - 23:59\r\n"));
+                                         "Fecha - Hora:\tmartes, 05-marzo-2024 - 23:59\r\n"
+                                         "Sello del registro:\t2024-03-05=") +
+                                  cabeza() + "\r\n");
     QVERIFY(JpegCodec::esJpeg([&] {
         QFile f(rutaCapturas() + "20240306000102.jpg");
         f.open(QIODevice::ReadOnly);
@@ -602,9 +612,13 @@ void TstRegistrador::notificationKeepsItsThreeLines()
     const int id = agregar("RUIZ\nEvento:  \tMARCO SALIDA", "ROSA\r");
     reg->RegistrarMarca(true, id, ahora(), ahora());
     const QByteArray b = leer(rutaCapturas() + "20240305103015.send");
-    QCOMPARE(b.count('\n'), 3);
-    QCOMPARE(b.count("\r\n"), 3);
+    QCOMPARE(b.count('\n'), 4);
+    QCOMPARE(b.count("\r\n"), 4);
     QVERIFY(b.startsWith("Empleado: \tRUIZ Evento:   MARCO SALIDA ROSA \r\nEvento:  \tMARCO ENTRADA\r\n"));
+    // The fourth line: the journal's head once the mark was stored, as verificar --sello takes it.
+    Query q(dm->db, "SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1");
+    q.abrir();
+    QVERIFY(b.endsWith("\r\nSello del registro:\t2024-03-05=" + q.texto("hash").toLatin1() + "\r\n"));
 }
 
 void TstRegistrador::handOffFilesAreOwnerOnly()
