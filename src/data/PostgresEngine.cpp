@@ -14,8 +14,8 @@
 namespace {
 
 // Type numbers of the server's built-in types (stable, pg_type.dat).
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
-              kFloat8 = 701, kNumeric = 1700;
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
 
 bool esPalabra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -97,10 +97,7 @@ public:
     }
     int columnCount() const override { return res_ ? PQnfields(res_) : 0; }
     QString columnName(int i) const override { return QString::fromUtf8(PQfname(res_, i)); }
-    QString originTable(int i) const override
-    {
-        return engine_.origen(PQftable(res_, i), PQftablecol(res_, i)).first;
-    }
+    QString originTable(int i) const override { return engine_.origen(PQftable(res_, i), PQftablecol(res_, i)).first; }
     QString originColumn(int i) const override
     {
         return engine_.origen(PQftable(res_, i), PQftablecol(res_, i)).second;
@@ -133,7 +130,8 @@ public:
     {
         const char* t = PQgetvalue(res_, fila_, i);
         if (PQftype(res_, i) == kBool) return t[0] == 't' ? 1 : 0;
-        if (PQftype(res_, i) == kFloat8 || PQftype(res_, i) == kFloat4) return static_cast<qint64>(std::strtod(t, nullptr));
+        if (PQftype(res_, i) == kFloat8 || PQftype(res_, i) == kFloat4)
+            return static_cast<qint64>(std::strtod(t, nullptr));
         return std::strtoll(t, nullptr, 10);
     }
     double real(int i) const override
@@ -149,8 +147,7 @@ public:
     {
         if (PQftype(res_, i) != kBytea) return text(i).toUtf8();
         size_t n = 0;
-        unsigned char* b =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res_, fila_, i)), &n);
+        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res_, fila_, i)), &n);
         QByteArray r(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
         PQfreemem(b);
         return r;
@@ -281,7 +278,8 @@ QString PostgresEngine::Dialecto(const QString& sql, QStringList* nombres)
             while (j < n && esPalabra(sql[j])) ++j;
             const QString palabra = sql.mid(i, j - i);
             const QString menor = palabra.toLower();
-            if (ultima == QLatin1String("collate") && (menor == QLatin1String("es") || menor == QLatin1String("binary"))) {
+            if (ultima == QLatin1String("collate") &&
+                (menor == QLatin1String("es") || menor == QLatin1String("binary"))) {
                 // Text columns sort in Spanish by themselves; BINARY is "C".
                 out.truncate(inicioPalabra);
                 while (out.endsWith(QLatin1Char(' '))) out.chop(1);
@@ -325,12 +323,23 @@ QString PostgresEngine::Dialecto(const QString& sql, QStringList* nombres)
                 int k = j;
                 while (k < n && esPalabra(sql[k])) ++k;
                 const QString siguiente = sql.mid(j, k - j).toLower();
-                static const QStringList noSonNombre = {
-                    QString(),          QStringLiteral("where"), QStringLiteral("order"),  QStringLiteral("group"),
-                    QStringLiteral("limit"), QStringLiteral("join"),  QStringLiteral("left"),   QStringLiteral("inner"),
-                    QStringLiteral("cross"), QStringLiteral("on"),    QStringLiteral("union"),  QStringLiteral("having"),
-                    QStringLiteral("natural"), QStringLiteral("right"), QStringLiteral("full"), QStringLiteral("except"),
-                    QStringLiteral("intersect")};
+                static const QStringList noSonNombre = {QString(),
+                                                        QStringLiteral("where"),
+                                                        QStringLiteral("order"),
+                                                        QStringLiteral("group"),
+                                                        QStringLiteral("limit"),
+                                                        QStringLiteral("join"),
+                                                        QStringLiteral("left"),
+                                                        QStringLiteral("inner"),
+                                                        QStringLiteral("cross"),
+                                                        QStringLiteral("on"),
+                                                        QStringLiteral("union"),
+                                                        QStringLiteral("having"),
+                                                        QStringLiteral("natural"),
+                                                        QStringLiteral("right"),
+                                                        QStringLiteral("full"),
+                                                        QStringLiteral("except"),
+                                                        QStringLiteral("intersect")};
                 if (noSonNombre.contains(siguiente)) out += QStringLiteral(" AS sub%1").arg(++subconsultas);
             }
             ultima.clear();
@@ -355,10 +364,10 @@ std::unique_ptr<PostgresEngine> PostgresEngine::Conectar(const ConexionServidor&
     if (!opciones) {
         const QString detalle = error ? QString::fromUtf8(error).trimmed() : QString();
         PQfreemem(error);
-        throw DbError(FalloBase::Otro,
-                      QStringLiteral("La conexión al servidor de la base de datos no es válida:\r\n%1")
-                          .arg(servidor.conexion),
-                      0, detalle);
+        throw DbError(
+            FalloBase::Otro,
+            QStringLiteral("La conexión al servidor de la base de datos no es válida:\r\n%1").arg(servidor.conexion), 0,
+            detalle);
     }
     QList<QByteArray> claves, valores;
     QString host;
@@ -415,15 +424,12 @@ std::unique_ptr<PostgresEngine> PostgresEngine::Conectar(const ConexionServidor&
         else if (detalle.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
                  detalle.contains(QLatin1String("SSL"), Qt::CaseInsensitive))
             tipo = FalloBase::CertificadoRechazado;
-        else if (detalle.contains(QLatin1String("does not exist")))
-            tipo = FalloBase::NoSeAbre;
-        const QString donde =
-            tipo == FalloBase::NoSeAbre
-                ? QStringLiteral("No existe la base de datos %1.").arg(lugar)
-                : QStringLiteral("Servidor %1, puerto %2.")
-                      .arg(QString::fromUtf8(PQhost(engine->conn_)), QString::fromUtf8(PQport(engine->conn_)));
-        if (tipo == FalloBase::NoSeAbre)
-            LanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
+        else if (detalle.contains(QLatin1String("does not exist"))) tipo = FalloBase::NoSeAbre;
+        const QString donde = tipo == FalloBase::NoSeAbre ? QStringLiteral("No existe la base de datos %1.").arg(lugar)
+                                                          : QStringLiteral("Servidor %1, puerto %2.")
+                                                                .arg(QString::fromUtf8(PQhost(engine->conn_)),
+                                                                     QString::fromUtf8(PQport(engine->conn_)));
+        if (tipo == FalloBase::NoSeAbre) LanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
         LanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
     }
     engine->prepararSesion();
@@ -433,7 +439,8 @@ std::unique_ptr<PostgresEngine> PostgresEngine::Conectar(const ConexionServidor&
 void PostgresEngine::prepararSesion()
 {
     // The server's notices ("... does not exist, skipping") are not for the user.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     // A writer gives up on another writer's row locks as the embedded file
     // gives up on its write lock; a reader works in read-only transactions,
     // which take no locks that a writer waits for, nor wait for one.

@@ -330,7 +330,8 @@ void Query::abrir()
             // The name as the engine spells it too, so most lookups skip lower-casing.
             if (!indices_.contains(nom)) indices_.insert(nom, k);
         }
-        const bool contiguas = leidas.size() == nc - primera;
+        // The hidden rowid comes last: the columns before it are read as they are.
+        const bool contiguas = leidas.isEmpty() || leidas.last() - primera + 1 == leidas.size();
         filas_.definir(static_cast<int>(leidas.size()));
         for (; hayFila; hayFila = st->step()) {
             if (contiguas) {

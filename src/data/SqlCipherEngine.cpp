@@ -256,8 +256,8 @@ std::unique_ptr<SqlCipherEngine> SqlCipherEngine::Abrir(const QString& ruta, con
         LanzarFallo(TipoDeCodigo(codigo), codigo, e, ruta, ruta);
     }
     engine->execute(QStringLiteral("PRAGMA synchronous=FULL"));
-    sqlite3_create_function_v2(db, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike, nullptr, nullptr,
