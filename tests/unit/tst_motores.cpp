@@ -37,13 +37,12 @@ private:
 
 #define SOLO_SERVIDOR()                                                                                                \
     do {                                                                                                               \
-        if (!prueba::EnServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");          \
+        if (!prueba::EnServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");            \
     } while (false)
 
 namespace {
 
-template <typename F>
-DbError errorDe(F f)
+template <typename F> DbError errorDe(F f)
 {
     try {
         f();
@@ -151,7 +150,8 @@ void TstMotores::claveDelServidor()
         db.conectar({admin, QString()});
         db.ejecutar("DROP ROLE IF EXISTS tavix_prueba_clave");
         db.ejecutar("CREATE ROLE tavix_prueba_clave LOGIN PASSWORD 'buena'");
-        db.ejecutar(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tavix_prueba_clave").arg(base->servidor()->nombre()));
+        db.ejecutar(
+            QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tavix_prueba_clave").arg(base->servidor()->nombre()));
     }
     const QString conexion = conOtro(base->servidor()->conexion().conexion, "user", "tavix_prueba_clave");
     QTemporaryDir dir;

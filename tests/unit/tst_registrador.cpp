@@ -539,8 +539,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     const int id = agregar("RIOS", "RITA", 1, ent);
     camara.activa = true;
     bEnviarXEmail = true;
-    dm->db.ejecutar(QStringLiteral(
-        "CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    prueba::TriggerQueFalla(dm->db, "prueba_falla", "BEFORE INSERT ON marcas", "disco lleno");
     bool fallo = false;
     try {
         reg->RegistrarMarca(false, id, Ahora(), Ahora());
@@ -558,7 +557,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     QVERIFY(!dm->db.enTransaccion());
 
     // Once the fault is gone the same exit goes through.
-    dm->db.ejecutar(QStringLiteral("DROP TRIGGER prueba_falla"));
+    prueba::QuitarTrigger(dm->db, "prueba_falla", "marcas");
     reg->RegistrarMarca(false, id, Ahora(), Ahora());
     QCOMPARE(marcas().size(), 1);
     QCOMPARE(empleado(id)["uevento"].toInt(), 0);
