@@ -2,8 +2,8 @@
 # Checks the floors of the program: no library includes a header of a floor
 # above it (each folder of src/ may include only the folders listed for it),
 # no include climbs out of its folder with "../", and only src/data talks to
-# the database engine: nobody else includes its header (sqlite3.h, sqlcipher)
-# or links it (the benchmarks under bench/ may: they measure the program
+# the database engines: nobody else includes their headers (sqlite3.h,
+# sqlcipher, libpq-fe.h) or links them (the benchmarks under bench/ may: they measure the program
 # against the bare engine). Every line that breaks a rule is printed and the script exits 1.
 #
 #   tools/comprobar-capas.sh          # this checkout
@@ -49,12 +49,12 @@ for dir in "$raiz"/src/*/; do
   while IFS= read -r linea; do
     echo "capas: $(relativa "${linea%%:*}") incluye la cabecera del motor de la base; solo src/data la usa"
     fallos=1
-  done < <(grep -rHiE '^\s*#\s*include\s*[<"]([^>"]*/)?(sqlite3[a-z]*\.h|sqlcipher[^>"]*)[>"]' "$dir" || true)
+  done < <(grep -rHiE '^\s*#\s*include\s*[<"]([^>"]*/)?(sqlite3[a-z]*\.h|sqlcipher[^>"]*|libpq[^>"]*)[>"]' "$dir" || true)
   # Linking the engine.
   while IFS= read -r linea; do
     echo "capas: $(relativa "${linea%%:*}") enlaza el motor de la base; solo tavix_data lo enlaza"
     fallos=1
-  done < <(grep -HiE 'sqlcipher|sqlite3' "$dir"CMakeLists.txt 2>/dev/null || true)
+  done < <(grep -HiE 'sqlcipher|sqlite3|libpq|[[:space:](]pq[[:space:])]' "$dir"CMakeLists.txt 2>/dev/null || true)
 done
 # The cheap password hash is for the test kit: no part of the program calls it.
 while IFS= read -r linea; do
@@ -72,7 +72,7 @@ done < <(grep -rHE '^\s*#\s*include\s*"([^"]*/)?\.\./' "$raiz"/src "$raiz"/tests
 while IFS= read -r linea; do
   echo "capas: $(relativa "${linea%%:*}") incluye la cabecera del motor de la base; solo src/data la usa"
   fallos=1
-done < <(grep -rHiE '^\s*#\s*include\s*[<"]([^>"]*/)?(sqlite3[a-z]*\.h|sqlcipher[^>"]*)[>"]' "$raiz"/tests 2>/dev/null || true)
+done < <(grep -rHiE '^\s*#\s*include\s*[<"]([^>"]*/)?(sqlite3[a-z]*\.h|sqlcipher[^>"]*|libpq[^>"]*)[>"]' "$raiz"/tests 2>/dev/null || true)
 
 [ $fallos -eq 0 ] && echo "capas: bien"
 exit $fallos

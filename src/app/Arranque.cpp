@@ -6,6 +6,7 @@
 #include "shared/Bitacora.h"
 #include "shared/Compartido.h"
 #include "controls/Mensajes.h"
+#include "data/BaseDelPrograma.h"
 #include "data/Tdm.h"
 #include "terminal/CamaraGst.h"
 #include "terminal/TfrmMain.h"
@@ -164,7 +165,15 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
     }
     if (InstanciaUnica::otraEnMarcha()) return false;
 
-    if (!QFileInfo::exists(RutaPrograma + QLatin1String(kArchivoBase))) {
+    bool enServidor = false;
+    try {
+        enServidor = BaseEnServidor();
+    } catch (const DbError& e) {
+        mostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
+        *codigoSalida = 1;
+        return false;
+    }
+    if (!enServidor && !QFileInfo::exists(RutaPrograma + QLatin1String(kArchivoBase))) {
         mostrarMensajeBox(nullptr, kMsgFaltaBase, QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;
         return false;
@@ -175,7 +184,7 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
     QApplication::setApplicationName(QStringLiteral("Tavix"));
 
     try {
-        dm = new Tdm(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos);
+        dm = AbrirBaseDelPrograma(RutaPrograma).release();
     } catch (const DbError& e) {
         mostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "data/BaseDelPrograma.h"
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
 #include "cli/CliReportes.h"
@@ -21,13 +22,18 @@ namespace {
 
 const char* const kUso =
     "Uso:\n"
-    "  tavix-cli [--carpeta DIR] crear-base\n"
-    "  tavix-cli [--carpeta DIR] totales --desde AAAA-MM-DD --hasta AAAA-MM-DD [--codigo CODIGO]... [--csv]\n"
-    "  tavix-cli [--carpeta DIR] diario --codigo CODIGO --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
-    "  tavix-cli [--carpeta DIR] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
-    "  tavix-cli [--carpeta DIR] verificar [--desde AAAA-MM-DD --hasta AAAA-MM-DD] [--sello AAAA-MM-DD=VALOR]...\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] crear-base [--motor sqlcipher|postgresql]\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] totales --desde AAAA-MM-DD --hasta AAAA-MM-DD "
+    "[--codigo CODIGO]... [--csv]\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] diario --codigo CODIGO --desde AAAA-MM-DD "
+    "--hasta AAAA-MM-DD [--csv]\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] verificar [--desde AAAA-MM-DD --hasta AAAA-MM-DD] "
+    "[--sello AAAA-MM-DD=VALOR]...\n"
     "\n"
-    "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n";
+    "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n"
+    "CONEXION es la conexión de libpq a una base PostgreSQL, sin contraseña (por ejemplo\n"
+    "\"host=servidor dbname=tavix user=tavix\"); con ella se usa esa base, diga lo que diga Config.ini.\n";
 
 void error(const QString& m)
 {
@@ -52,10 +58,10 @@ std::string leerOculto(const char* pregunta)
     return s;
 }
 
-int crearBase(const QString& carpeta)
+int crearBase(const QString& carpeta, bool enServidor)
 {
     const QString ruta = carpeta + QLatin1String(kArchivoBase);
-    if (QFileInfo::exists(ruta)) {
+    if (!enServidor && QFileInfo::exists(ruta)) {
         error(QStringLiteral("Ya existe %1: no se sobrescribe.").arg(ruta));
         return 1;
     }
@@ -77,8 +83,17 @@ int crearBase(const QString& carpeta)
         error(e);
         return 1;
     }
-    QDir().mkpath(carpeta);
     try {
+        if (enServidor) {
+            const ConexionServidor servidor = ConexionDelPrograma();
+            CrearBaseServidor(servidor, QString::fromStdString(clave));
+            std::printf("%s\n", QStringLiteral("Base de datos creada en el servidor: %1\nUsuario: admin")
+                                    .arg(servidor.conexion)
+                                    .toUtf8()
+                                    .constData());
+            return 0;
+        }
+        QDir().mkpath(carpeta);
         crearBaseNueva(ruta, ClaveBaseDatos, QString::fromStdString(clave));
     } catch (const DbError& e) {
         error(e.mensaje());
@@ -98,12 +113,15 @@ int ejecutarCli(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString carpeta = QCoreApplication::applicationDirPath();
-    if (!args.isEmpty() && args.first() == QLatin1String("--carpeta")) {
+    QString servidor;
+    while (!args.isEmpty() &&
+           (args.first() == QLatin1String("--carpeta") || args.first() == QLatin1String("--servidor"))) {
         if (args.size() < 2) {
             error(QString::fromUtf8(kUso));
             return 2;
         }
-        carpeta = QDir(args.at(1)).absolutePath();
+        if (args.first() == QLatin1String("--carpeta")) carpeta = QDir(args.at(1)).absolutePath();
+        else servidor = args.at(1);
         args = args.mid(2);
     }
     if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
@@ -114,13 +132,29 @@ int ejecutarCli(int argc, char** argv)
     // Settings (the database key, report options) come from the folder's Config.ini.
     RutaPrograma = carpeta;
     leerConfiguracionSinEfectos();
+    // A server named on the command line wins over Config.ini.
+    if (!servidor.isEmpty()) {
+        Motor = QString::fromLatin1(kMotorPostgreSql);
+        Servidor = servidor;
+    }
     const QString comando = args.takeFirst();
     if (comando == QLatin1String("crear-base")) {
+        bool enServidor = !servidor.isEmpty();
+        if (args.size() == 2 && args.first() == QLatin1String("--motor") &&
+            (args.at(1) == QLatin1String(kMotorPostgreSql) || args.at(1) == QLatin1String(kMotorSqlCipher))) {
+            enServidor = args.at(1) == QLatin1String(kMotorPostgreSql);
+            if (!enServidor && !servidor.isEmpty()) {
+                error(QStringLiteral("--servidor nombra una base PostgreSQL; no va con --motor sqlcipher."));
+                return 2;
+            }
+            args.clear();
+        }
         if (!args.isEmpty()) {
             error(QString::fromUtf8(kUso));
             return 2;
         }
-        return crearBase(carpeta);
+        if (enServidor) Motor = QString::fromLatin1(kMotorPostgreSql);
+        return crearBase(carpeta, enServidor);
     }
     // Reports only read: they open the database read-only, so they work on a
     // read-only file or folder and never wait for the terminal's writes.

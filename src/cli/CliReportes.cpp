@@ -1,5 +1,6 @@
 #include "cli/CliReportes.h"
 
+#include "data/BaseDelPrograma.h"
 #include "data/Auditoria.h"
 #include "data/ReporteTotales.h"
 #include "data/Tdm.h"
@@ -121,10 +122,7 @@ void escribirSalida(const QString& texto)
 // ---- running a report -------------------------------------------------------
 
 // The folder's database for one report.
-std::unique_ptr<Tdm> abrirBase(const QString& carpeta)
-{
-    return std::make_unique<Tdm>(carpeta + QLatin1String(kArchivoBase), ClaveBaseDatos);
-}
+std::unique_ptr<Tdm> abrirBase(const QString& carpeta) { return AbrirBaseDelPrograma(carpeta, Apertura::SoloLectura); }
 
 bool mismoCodigo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Diario.h"
+#include "data/Esquema.h"
 #include "data/Query.h"
 #include "shared/Reloj.h"
 
@@ -82,10 +83,7 @@ MarcaAuditada Auditor::deFila(const Query& q)
 QList<RegistroAuditoria> Auditor::listar(Database& db, TDateTime desde, TDateTime hasta)
 {
     QList<RegistroAuditoria> r;
-    Query existe(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'auditoria'"));
-    existe.abrir();
-    if (existe.vacia()) return r;
-    existe.cerrar();
+    if (!Esquema::TieneTabla(db, QStringLiteral("auditoria"))) return r;
 
     Query q(db, QStringLiteral("SELECT * FROM auditoria\nWHERE momento >= :desde AND momento < :hasta\n"
                                "ORDER BY id_auditoria"));

@@ -12,11 +12,16 @@ namespace {
 // Whole minutes since day 0 of a day column plus a time column, in SQL. The
 // time's day part, if any, is dropped; the small addend keeps a stored
 // 10:01 (601/1440, not exact in binary) from reading as 10:00.
-QString minutosSql(const char* dia, const char* hora)
+// CAST to an integer truncates on the embedded engine and rounds on the
+// server, where trunc() does what the cast does here.
+QString minutosSql(TipoMotor motor, const char* dia, const char* hora)
 {
-    return QStringLiteral(
-               "(CAST(%1 AS INTEGER) * 1440 + CAST((%2 - CAST(%2 AS INTEGER)) * 1440 + 0.000001 AS INTEGER))")
-        .arg(QLatin1String(dia), QLatin1String(hora));
+    const QString patron =
+        motor == TipoMotor::PostgreSql
+            ? QStringLiteral("(trunc(%1) * 1440 + trunc((%2 - trunc(%2)) * 1440 + 0.000001))")
+            : QStringLiteral(
+                  "(CAST(%1 AS INTEGER) * 1440 + CAST((%2 - CAST(%2 AS INTEGER)) * 1440 + 0.000001 AS INTEGER))");
+    return patron.arg(QLatin1String(dia), QLatin1String(hora));
 }
 
 double horaDeMinutos(qint64 minutos) { return static_cast<double>(minutos % 1440) / 1440.0; }
@@ -37,7 +42,7 @@ QList<MarcaAuditada> EdicionMarcas::conflictos(int idEmp, TDateTime ent, TDateTi
     // index range; nothing bounds how long ago a stored mark may have begun.
     Query q(db_, QStringLiteral("SELECT * FROM marcas\nWHERE id_emp = :emp AND ent < :diaTrasSalida\n"
                                 "AND %1 <= :salida AND %2 >= :entrada\nORDER BY ent, hent")
-                     .arg(minutosSql("ent", "hent"), minutosSql("sal", "hsal")));
+                     .arg(minutosSql(db_.motor(), "ent", "hent"), minutosSql(db_.motor(), "sal", "hsal")));
     q.parametro(QStringLiteral("emp"), idEmp);
     q.parametro(QStringLiteral("diaTrasSalida"), static_cast<double>(dia(sal) + 1));
     q.parametro(QStringLiteral("salida"), minutos(sal, sal));

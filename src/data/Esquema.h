@@ -19,17 +19,21 @@ QString nombreTabla(const QString& nombre);
 QString columnaClave(const QString& tabla);
 QStringList columnas(const QString& tabla);
 bool esColumna(const QString& tabla, const QString& columna);
+// The column's name as the schema spells it (`columna` when it is none).
+QString NombreColumna(const QString& tabla, const QString& columna);
 // Maximum characters of a text column (0 when unbounded or not text).
 int anchoColumna(const QString& tabla, const QString& columna);
 
-// Version of the schema this program writes, kept in PRAGMA user_version.
+// Version of the schema this program writes, kept in PRAGMA user_version
+// (on a server, in the table version_esquema).
 // Databases made before the number was kept read as 0.
 inline constexpr int kVersion = 4;
 // The version that brought the journal (table diario).
 inline constexpr int kVersionDiario = 4;
 
 // Builds every table, the indexes and the row of `otros` in a new, empty
-// database and stamps it with kVersion, in one transaction.
+// database and stamps it with kVersion, in one transaction. A server's
+// database that already holds tables is refused.
 void crear(Database& db);
 
 // Checks that the open database is this program's: a known version, every
@@ -41,6 +45,8 @@ void comprobar(Database& db);
 
 // Version stamped in the open database.
 int versionDe(Database& db);
+// True when the open database holds the table (any letter case).
+bool TieneTabla(Database& db, const QString& nombre);
 
 // Spanish-speaking countries offered in a new database.
 QStringList paisesIniciales();

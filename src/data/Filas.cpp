@@ -1,10 +1,10 @@
 #include "data/Filas.h"
 
 #include "data/Database.h"
+#include "data/Engine.h"
 #include "shared/FechaHora.h"
 
 #include <bit>
-#include <sqlite3.h>
 
 void Filas::definir(int columnas)
 {
@@ -14,34 +14,31 @@ void Filas::definir(int columnas)
     cantidad_ = 0;
 }
 
-void Filas::leerFila(sqlite3_stmt* st, int primera)
+void Filas::leerFila(const EngineStatement& st, int primera)
 {
     const int n = columnas();
     for (int i = 0; i < n; ++i) {
         Columna& c = columnas_[i];
         const int k = primera + i;
-        switch (sqlite3_column_type(st, k)) {
-        case SQLITE_INTEGER:
+        switch (st.type(k)) {
+        case TipoCelda::Entero:
             c.tipos.push_back(Entero);
-            c.datos.push_back(sqlite3_column_int64(st, k));
+            c.datos.push_back(st.integer(k));
             break;
-        case SQLITE_FLOAT:
+        case TipoCelda::Real:
             c.tipos.push_back(Real);
-            c.datos.push_back(std::bit_cast<qint64>(sqlite3_column_double(st, k)));
+            c.datos.push_back(std::bit_cast<qint64>(st.real(k)));
             break;
-        case SQLITE_TEXT:
+        case TipoCelda::Texto:
             c.tipos.push_back(Texto);
             c.datos.push_back(static_cast<qint64>(textos_.size()));
-            textos_.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
-                                                sqlite3_column_bytes(st, k)));
+            textos_.push_back(st.text(k));
             break;
-        case SQLITE_BLOB: {
+        case TipoCelda::Blob:
             c.tipos.push_back(Blob);
             c.datos.push_back(static_cast<qint64>(blobs_.size()));
-            const void* b = sqlite3_column_blob(st, k);
-            blobs_.emplace_back(static_cast<const char*>(b), sqlite3_column_bytes(st, k));
+            blobs_.push_back(st.blob(k));
             break;
-        }
         default:
             c.tipos.push_back(Nulo);
             c.datos.push_back(0);
@@ -94,9 +91,7 @@ void Filas::poner(Columna& c, int fila, const QVariant& v)
     case QMetaType::Float:
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const double d = v.typeId() == QMetaType::QDateTime ? FechaHora::desdeQDateTime(v.toDateTime())
-                         : v.typeId() == QMetaType::QDate   ? FechaHora::desdeFecha(v.toDate())
-                                                            : v.toDouble();
+        const double d = RealDeParametro(v);
         soltar(c, fila);
         tipo = Real;
         dato = std::bit_cast<qint64>(d);
@@ -172,22 +167,31 @@ QVector<QVariant> Filas::fila(int fila) const
 
 // ---- reading cells ------------------------------------------------------------
 
-QVariant leerCelda(sqlite3_stmt* st, int i)
+QVariant leerCelda(const EngineStatement& st, int i)
 {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB: {
-        const void* b = sqlite3_column_blob(st, i);
-        return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, i)));
-    }
+    switch (st.type(i)) {
+    case TipoCelda::Entero:
+        return QVariant(static_cast<qlonglong>(st.integer(i)));
+    case TipoCelda::Real:
+        return QVariant(st.real(i));
+    case TipoCelda::Texto:
+        return QVariant(st.text(i));
+    case TipoCelda::Blob:
+        return QVariant(st.blob(i));
     default:
         return QVariant();
+    }
+}
+
+double RealDeParametro(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return FechaHora::desdeQDateTime(v.toDateTime());
+    case QMetaType::QDate:
+        return FechaHora::desdeFecha(v.toDate());
+    default:
+        return v.toDouble();
     }
 }
 

@@ -6,8 +6,8 @@
 // the engine gave (qlonglong, double, QString, QByteArray, or null).
 //
 //     Filas f;
-//     f.definir(sqlite3_column_count(st));
-//     while (sqlite3_step(st) == SQLITE_ROW) f.leerFila(st);
+//     f.definir(st->columnCount());
+//     while (st->step()) f.leerFila(*st);
 //     QVariant v = f.valor(0, 2);
 //
 // Also here: the rules that read a cell as text, integer, real or yes/no,
@@ -18,7 +18,7 @@
 #include <QVector>
 #include <vector>
 
-struct sqlite3_stmt;
+class EngineStatement;
 
 class Filas {
 public:
@@ -30,7 +30,7 @@ public:
     bool vacia() const { return cantidad_ == 0; }
 
     // Appends the statement's current row, from its column `primera` on.
-    void leerFila(sqlite3_stmt* st, int primera = 0);
+    void leerFila(const EngineStatement& st, int primera = 0);
     void agregar(const QVector<QVariant>& fila);
     void reemplazar(int fila, const QVector<QVariant>& valores);
     void quitar(int fila);
@@ -54,7 +54,7 @@ private:
 };
 
 // A cell of the statement's current row as QVariant (see above).
-QVariant leerCelda(sqlite3_stmt* st, int columna);
+QVariant leerCelda(const EngineStatement& st, int columna);
 
 // How a cell reads as each type: null is "", 0, 0.0 or false; a real shows
 // up to 15 significant digits; a text that is no integer throws DbError; a
@@ -63,3 +63,6 @@ QString textoDeCelda(const QVariant& v);
 int enteroDeCelda(const QVariant& v);
 double realDeCelda(const QVariant& v);
 bool booleanoDeCelda(const QVariant& v);
+// A date, date-time or number given as a parameter, as the day-based real
+// the database keeps.
+double RealDeParametro(const QVariant& v);

@@ -10,84 +10,65 @@
 //
 // Throws DbError (in Spanish) when the statement cannot be prepared or read.
 #include "data/Database.h"
+#include "data/Engine.h"
 #include "data/Filas.h"
 
 #include <QByteArrayView>
 #include <QString>
-#include <sqlite3.h>
+#include <memory>
 
 class Lector {
 public:
-    Lector(Database& db, const char* sql) : db_(db), sql_(sql)
-    {
-        if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            db_.fallar(QString::fromUtf8(sql_));
-        }
-    }
-    ~Lector() { sqlite3_finalize(st_); }
+    Lector(Database& db, const char* sql) : st_(db.engine().prepare(QString::fromUtf8(sql), QString::fromUtf8(sql))) {}
     Lector(const Lector&) = delete;
     Lector& operator=(const Lector&) = delete;
 
-    bool siguiente()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) db_.fallar(QString::fromUtf8(sql_));
-        return false;
-    }
-    // Each cell is fetched from the statement once and read from there (the
-    // connection is used by one thread at a time).
+    bool siguiente() { return st_->step(); }
     int entero(int i) const
     {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return static_cast<int>(sqlite3_value_int64(v));
-        case SQLITE_NULL:
+        switch (st_->type(i)) {
+        case TipoCelda::Entero:
+            return static_cast<int>(st_->integer(i));
+        case TipoCelda::Nulo:
             return 0;
         default:
-            return enteroDeCelda(leerCelda(st_, i));
+            return enteroDeCelda(leerCelda(*st_, i));
         }
     }
     double real(int i) const
     {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v);
-        case SQLITE_NULL:
+        switch (st_->type(i)) {
+        case TipoCelda::Entero:
+        case TipoCelda::Real:
+            return st_->real(i);
+        case TipoCelda::Nulo:
             return 0.0;
         default:
-            return realDeCelda(leerCelda(st_, i));
+            return realDeCelda(leerCelda(*st_, i));
         }
     }
     bool booleano(int i) const
     {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return sqlite3_value_int64(v) != 0;
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v) != 0.0;
-        case SQLITE_NULL:
+        switch (st_->type(i)) {
+        case TipoCelda::Entero:
+            return st_->integer(i) != 0;
+        case TipoCelda::Real:
+            return st_->real(i) != 0.0;
+        case TipoCelda::Nulo:
             return false;
         default:
-            return booleanoDeCelda(leerCelda(st_, i));
+            return booleanoDeCelda(leerCelda(*st_, i));
         }
     }
     // True when the cell is a number that a double holds exactly, so that
     // ordering by it in memory gives the engine's own order.
     bool numeroExacto(int i) const
     {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_FLOAT:
+        switch (st_->type(i)) {
+        case TipoCelda::Real:
             return true;
-        case SQLITE_INTEGER: {
-            const qint64 n = sqlite3_value_int64(v);
+        case TipoCelda::Entero: {
+            const qint64 n = st_->integer(i);
             return n >= -(qint64(1) << 53) && n <= (qint64(1) << 53);
         }
         default:
@@ -96,14 +77,13 @@ public:
     }
     QString texto(int i) const
     {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        case SQLITE_NULL:
+        switch (st_->type(i)) {
+        case TipoCelda::Texto:
+            return st_->text(i);
+        case TipoCelda::Nulo:
             return QString();
         default:
-            return textoDeCelda(leerCelda(st_, i));
+            return textoDeCelda(leerCelda(*st_, i));
         }
     }
 
@@ -116,7 +96,5 @@ public:
     }
 
 private:
-    Database& db_;
-    const char* sql_;
-    sqlite3_stmt* st_ = nullptr;
+    std::unique_ptr<EngineStatement> st_;
 };

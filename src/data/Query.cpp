@@ -2,15 +2,11 @@
 
 #include "data/Esquema.h"
 
+#include "data/Engine.h"
+
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace {
-
-struct Sentencia {
-    sqlite3_stmt* st = nullptr;
-    ~Sentencia() { sqlite3_finalize(st); }
-};
 
 bool esPalabra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -105,37 +101,6 @@ QString ordenarConColacion(const QString& sql)
         out += base.left(ini) + colado + QStringLiteral(" COLLATE ES") + base.mid(ini + expr.size()) + dir;
     }
     return out + sql.mid(fin);
-}
-
-int enlazar(sqlite3_stmt* st, int i, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(st, i, v.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QDateTime:
-        return sqlite3_bind_double(st, i, FechaHora::desdeQDateTime(v.toDateTime()));
-    case QMetaType::QDate:
-        return sqlite3_bind_double(st, i, FechaHora::desdeFecha(v.toDate()));
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT);
-    }
-    }
 }
 
 bool igualesSinCaso(const QVariant& a, const QVariant& b)
@@ -292,14 +257,10 @@ void Query::parametro(const QString& nombre, const QVariant& valor)
 
 void Query::parametro(int posicion, const QVariant& valor) { posicionales_.insert(posicion, valor); }
 
-void Query::bindTodo(sqlite3_stmt* st, bool) const
+void Query::bindTodo(EngineStatement& st) const
 {
-    for (auto it = nombrados_.constBegin(); it != nombrados_.constEnd(); ++it) {
-        const QByteArray nom = it.key().toUtf8();
-        int idx = sqlite3_bind_parameter_index(st, nom.constData());
-        if (idx > 0) enlazar(st, idx, it.value());
-    }
-    for (auto it = posicionales_.constBegin(); it != posicionales_.constEnd(); ++it) enlazar(st, it.key(), it.value());
+    for (auto it = nombrados_.constBegin(); it != nombrados_.constEnd(); ++it) st.bind(it.key(), it.value());
+    for (auto it = posicionales_.constBegin(); it != posicionales_.constEnd(); ++it) st.bind(it.key(), it.value());
 }
 
 void Query::abrir()
@@ -320,59 +281,76 @@ void Query::abrir()
             throw DbError(QStringLiteral("La consulta no lee la tabla '%1': no puede modificarla.").arg(tabla_));
     }
 
-    Sentencia s;
+    Engine& engine = db_.engine();
+    std::unique_ptr<EngineStatement> st;
     conRowid_ = false;
     if (!tabla_.isEmpty()) {
         sqlEjecutado_ = traducido.left(ms.capturedEnd()) + prefijo + QStringLiteral(".rowid AS __rowid__, ") +
                         traducido.mid(ms.capturedEnd());
-        const QByteArray b = sqlEjecutado_.toUtf8();
-        if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) == SQLITE_OK) conRowid_ = true;
-        else {
-            sqlite3_finalize(s.st);
-            s.st = nullptr;
-            // A table named by the caller must be writable; an inferred one
-            // (a view-like query the engine refuses) just is not.
-            if (tablaPedida_) db_.fallar(sql_);
-        }
+        // A table named by the caller must be writable; an inferred one
+        // (a view-like query the engine refuses) just is not.
+        st = tablaPedida_ ? engine.prepare(sqlEjecutado_, sql_) : engine.tryPrepare(sqlEjecutado_);
+        conRowid_ = st != nullptr;
     }
     if (!conRowid_) {
         tabla_.clear();
         sqlEjecutado_ = traducido;
-        const QByteArray b = sqlEjecutado_.toUtf8();
-        if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(sql_);
+        st = engine.prepare(sqlEjecutado_, sql_);
     }
-    bindTodo(s.st, false);
+    bindTodo(*st);
 
-    const int nc = sqlite3_column_count(s.st);
-    const int primera = conRowid_ ? 1 : 0;
-    for (int i = primera; i < nc; ++i) {
-        const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
-        columnas_ << nom;
-        const char* tablaOrigen = sqlite3_column_table_name(s.st, i);
-        const char* columnaOrigen = sqlite3_column_origin_name(s.st, i);
-        origen_ << (conRowid_ && tablaOrigen && columnaOrigen &&
-                            tabla_.compare(QString::fromUtf8(tablaOrigen), Qt::CaseInsensitive) == 0
-                        ? QString::fromUtf8(columnaOrigen)
-                        : QString());
-        const QString clave = nom.toLower();
-        if (!indices_.contains(clave)) indices_.insert(clave, i - primera);
-        // The name as the engine spells it too, so most lookups skip lower-casing.
-        if (!indices_.contains(nom)) indices_.insert(nom, i - primera);
-    }
-    filas_.definir(nc - primera);
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        filas_.leerFila(s.st, primera);
-        if (conRowid_) rowids_.append(sqlite3_column_int64(s.st, 0));
-    }
-    if (rc != SQLITE_DONE) {
-        const QString ctx = sql_;
+    try {
+        // The server's tables carry their row key as a column of their own:
+        // a query shows the same columns on either engine.
+        const bool ocultarRowid = db_.motor() == TipoMotor::PostgreSql;
+        const int primera = conRowid_ ? 1 : 0;
+        bool hayFila = st->step();
+        const int nc = st->columnCount();
+        QVector<int> leidas;
+        for (int i = primera; i < nc; ++i) {
+            const QString nom = st->columnName(i);
+            if (ocultarRowid && nom == QLatin1String("rowid")) continue;
+            leidas.append(i);
+        }
+        for (int k = 0; k < leidas.size(); ++k) {
+            const int i = leidas[k];
+            const QString tablaOrigen = st->originTable(i);
+            const QString columnaOrigen = st->originColumn(i);
+            QString nom = st->columnName(i);
+            // The server folds names to lower case: a column of a table
+            // shows as the schema spells it, as on the embedded engine.
+            if (ocultarRowid && nom == columnaOrigen) nom = Esquema::NombreColumna(tablaOrigen, nom);
+            columnas_ << nom;
+            origen_ << (conRowid_ && !tablaOrigen.isEmpty() && !columnaOrigen.isEmpty() &&
+                                tabla_.compare(tablaOrigen, Qt::CaseInsensitive) == 0
+                            ? columnaOrigen
+                            : QString());
+            const QString clave = nom.toLower();
+            if (!indices_.contains(clave)) indices_.insert(clave, k);
+            // The name as the engine spells it too, so most lookups skip lower-casing.
+            if (!indices_.contains(nom)) indices_.insert(nom, k);
+        }
+        // The hidden rowid comes last: the columns before it are read as they are.
+        const bool contiguas = leidas.isEmpty() || leidas.last() - primera + 1 == leidas.size();
+        filas_.definir(static_cast<int>(leidas.size()));
+        for (; hayFila; hayFila = st->step()) {
+            if (contiguas) {
+                filas_.leerFila(*st, primera);
+            } else {
+                QVector<QVariant> fila;
+                fila.reserve(leidas.size());
+                for (int i : leidas) fila.append(leerCelda(*st, i));
+                filas_.agregar(fila);
+            }
+            if (conRowid_) rowids_.append(st->integer(0));
+        }
+    } catch (...) {
         filas_.limpiar();
         rowids_.clear();
         columnas_.clear();
         origen_.clear();
         indices_.clear();
-        db_.fallar(ctx);
+        throw;
     }
     estado_ = Estado::Navegar;
     pos_ = filas_.vacia() ? -1 : 0;
@@ -588,18 +566,16 @@ void Query::cancelar()
 
 QVector<QVariant> Query::leerFilaPorRowid(qint64 rowid) const
 {
-    Sentencia s;
-    const QByteArray b = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabla_).toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK)
-        db_.fallar(QString::fromUtf8(b));
-    sqlite3_bind_int64(s.st, 1, rowid);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabla_);
+    auto st = db_.engine().prepare(sql, sql);
+    st->bind(1, rowid);
     QVector<QVariant> fila = pendiente_;
-    if (sqlite3_step(s.st) == SQLITE_ROW) {
-        const int nc = sqlite3_column_count(s.st);
+    if (st->step()) {
+        const int nc = st->columnCount();
         for (int i = 0; i < nc; ++i) {
-            const QString nom = QString::fromUtf8(sqlite3_column_name(s.st, i));
+            const QString nom = st->columnName(i);
             for (int k = 0; k < origen_.size(); ++k)
-                if (origen_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = leerCelda(s.st, i);
+                if (origen_[k].compare(nom, Qt::CaseInsensitive) == 0) fila[k] = leerCelda(*st, i);
         }
     }
     return fila;
@@ -616,7 +592,6 @@ void Query::grabar()
         nombres << origen_[i];
         valores << pendiente_[i];
     }
-    Sentencia s;
     QString sql;
     if (estado_ == Estado::Insertar) {
         if (nombres.isEmpty()) {
@@ -636,16 +611,19 @@ void Query::grabar()
         for (const QString& n : nombres) sets << n + QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabla_, sets.join(QLatin1String(", ")));
     }
-    const QByteArray b = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK) db_.fallar(sql);
-    for (int i = 0; i < valores.size(); ++i) enlazar(s.st, i + 1, valores[i]);
-    if (estado_ == Estado::Editar) sqlite3_bind_int64(s.st, valores.size() + 1, rowids_[pos_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(sql);
+    // The server tells the new row's key in the answer to the INSERT.
+    const bool devuelveRowid = estado_ == Estado::Insertar && db_.motor() == TipoMotor::PostgreSql;
+    if (devuelveRowid) sql += QStringLiteral(" RETURNING rowid");
+    auto st = db_.engine().prepare(sql, sql);
+    for (int i = 0; i < valores.size(); ++i) st->bind(i + 1, valores[i]);
+    if (estado_ == Estado::Editar) st->bind(static_cast<int>(valores.size()) + 1, rowids_[pos_]);
+    const bool fila = st->step();
+    const qint64 nuevo = devuelveRowid && fila ? st->integer(0) : 0;
 
     // The row is read back, so that it holds what the database holds (the
     // new key, defaults, the column types).
     if (estado_ == Estado::Insertar) {
-        const qint64 rowid = sqlite3_last_insert_rowid(db_.handle());
+        const qint64 rowid = devuelveRowid ? nuevo : db_.engine().lastInsertRowid();
         filas_.agregar(leerFilaPorRowid(rowid));
         rowids_.append(rowid);
         pos_ = filas_.cantidad() - 1;
@@ -668,12 +646,10 @@ void Query::eliminar()
     if (estado_ == Estado::Cerrada) throw DbError(QStringLiteral("La consulta no está abierta."));
     if (tabla_.isEmpty()) throw DbError(QStringLiteral("La consulta no se puede modificar."));
     if (pos_ < 0) throw DbError(QStringLiteral("No hay ningún registro actual."));
-    Sentencia s;
-    const QByteArray b = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabla_).toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), b.constData(), b.size(), &s.st, nullptr) != SQLITE_OK)
-        db_.fallar(QString::fromUtf8(b));
-    sqlite3_bind_int64(s.st, 1, rowids_[pos_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) db_.fallar(QString::fromUtf8(b));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabla_);
+    auto st = db_.engine().prepare(sql, sql);
+    st->bind(1, rowids_[pos_]);
+    st->step();
     filas_.quitar(pos_);
     rowids_.removeAt(pos_);
     if (pos_ >= filas_.cantidad()) pos_ = filas_.cantidad() - 1;

@@ -118,7 +118,7 @@ private:
     int indiceColumna(const QString& columna) const;
     QVariant celdaActual(int columna) const;
     void avisar();
-    void bindTodo(struct sqlite3_stmt* st, bool sinRowid) const;
+    void bindTodo(class EngineStatement& st) const;
     QVector<QVariant> leerFilaPorRowid(qint64 rowid) const;
 
     Database& db_;

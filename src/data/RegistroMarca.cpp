@@ -136,7 +136,8 @@ void RegistroMarca::borrarAviso(Database& db, int idAviso, int esperaMs)
     // files again at the next start. So this commit does not wait for the
     // disk (in WAL mode a program that is killed loses nothing of it), and a
     // mark with mailing costs one flush, not two.
-    const bool propia = !db.enTransaccion();
+    // (The server has no such switch per connection; its commit is its own.)
+    const bool propia = !db.enTransaccion() && db.motor() == TipoMotor::SqlCipher;
     if (propia) db.ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
     try {
         Transaccion tr(db, esperaMs);

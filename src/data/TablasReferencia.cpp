@@ -5,7 +5,6 @@
 #include "data/Tdm.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 

@@ -15,6 +15,19 @@ Tdm::Tdm(const QString& rutaBase, const QString& clave, Apertura modo)
       qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db)
 {
     db.abrir(rutaBase, clave, modo);
+    preparar();
+}
+
+Tdm::Tdm(const ConexionServidor& servidor, Apertura modo)
+    : qryHorarios(db), qryFeriados(db), qryEmpleados(db), qryPaises(db), qryHorariosEsp(db), qryPermisos(db),
+      qryDiasTrabFuera(db), qryMarcas(db), qry1(db), qryUsuarios(db), qryMensajes(db)
+{
+    db.conectar(servidor, modo);
+    preparar();
+}
+
+void Tdm::preparar()
+{
     Esquema::comprobar(db);
 
     qryHorarios.setSql(QStringLiteral("SELECT * FROM horarios\nORDER BY nombre ASC"));

@@ -19,6 +19,8 @@ public:
     // Spanish message when the file is missing, locked or damaged; never
     // creates or repairs a database. A reader (`SoloLectura`) never writes.
     Tdm(const QString& rutaBase, const QString& clave, Apertura modo = Apertura::Escritura);
+    // The same on a PostgreSQL database.
+    Tdm(const ConexionServidor& servidor, Apertura modo = Apertura::Escritura);
     ~Tdm();
 
     Database db;
@@ -57,6 +59,7 @@ public:
     static QString FechaSQL(TDateTime fecha);
 
 private:
+    void preparar();
     void comprobarNombres(const QString& tabla, const QString& columna) const;
 };
 

@@ -37,6 +37,9 @@ QString sUsuarioNombreDef;
 QString sUsuarioPassowordDef;
 bool bBloquearEntrada;
 QString ClaveBaseDatos;
+QString Motor;
+QString Servidor;
+QString ArchivoClaveServidor;
 
 const QString NombresDias[8] = {QString(),
                                 QStringLiteral("DOMINGO"),
@@ -111,6 +114,9 @@ const QList<Ajuste>& tablaAjustes()
         {general, QStringLiteral("sUsuarioPassowordDef"), &sUsuarioPassowordDef, QString()},
         {general, QStringLiteral("bBloquearEntrada"), &bBloquearEntrada, false},
         {general, QStringLiteral("ClaveBaseDatos"), &ClaveBaseDatos, QStringLiteral("k9t4w")},
+        {QStringLiteral("Base"), QStringLiteral("Motor"), &Motor, QString::fromLatin1(kMotorSqlCipher)},
+        {QStringLiteral("Base"), QStringLiteral("Servidor"), &Servidor, QString()},
+        {QStringLiteral("Base"), QStringLiteral("ArchivoClaveServidor"), &ArchivoClaveServidor, QString()},
     };
     return tabla;
 }

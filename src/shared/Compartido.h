@@ -62,6 +62,15 @@ extern QString sUsuarioPassowordDef;
 extern bool bBloquearEntrada;
 // Key of the encrypted database ("" = plain SQLite file).
 extern QString ClaveBaseDatos;
+// [Base]: where the data is. Motor is "sqlcipher" (the file data.data, the
+// default) or "postgresql": then Servidor is the libpq connection string
+// (no password in it) and ArchivoClaveServidor, when set, the owner-only
+// file that holds the server's password.
+extern QString Motor;
+extern QString Servidor;
+extern QString ArchivoClaveServidor;
+inline constexpr const char* kMotorSqlCipher = "sqlcipher";
+inline constexpr const char* kMotorPostgreSql = "postgresql";
 
 inline constexpr const char* kSinCamara = "< Ninguna >";
 

@@ -6,6 +6,7 @@
 #include "shared/Compartido.h"
 #include "data/Tdm.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <exception>
 #include <map>
@@ -74,15 +75,63 @@ void CarpetaPrograma::escribirConfig(const QString& contenido) const
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(contenido.toUtf8());
 }
 
+bool EnServidor()
+{
+    return qEnvironmentVariable("TAVIX_MOTOR_PRUEBAS").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QString BaseServidorVacia::ConexionAdministrador()
+{
+    const QString c = qEnvironmentVariable("TAVIX_PG_PRUEBAS");
+    if (c.isEmpty())
+        qFatal("Estas pruebas son para PostgreSQL y falta TAVIX_PG_PRUEBAS: la conexión (libpq) a un servidor de "
+               "pruebas donde se puedan crear bases. Corra las pruebas con el servidor que inicia el comando de "
+               "pruebas del README.");
+    return c;
+}
+
+BaseServidorVacia::BaseServidorVacia()
+{
+    static int n = 0;
+    nombre_ = QStringLiteral("tavix_prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+    const QString admin = ConexionAdministrador();
+    Database db;
+    db.conectar({admin, QString()});
+    db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre_));
+    // UTF-8 whatever the server's own locale: the Spanish order is ICU's.
+    db.ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                    .arg(nombre_));
+    conexion_ = admin + QStringLiteral(" dbname=") + nombre_;
+}
+
+BaseServidorVacia::~BaseServidorVacia()
+{
+    try {
+        Database db;
+        db.conectar({ConexionAdministrador(), QString()});
+        db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
+    } catch (const std::exception& e) {
+        qWarning("No se pudo borrar la base de pruebas: %s", e.what());
+    }
+}
+
 BasePrueba::BasePrueba() : carpeta_(std::make_unique<CarpetaPrograma>())
 {
-    tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    if (EnServidor()) {
+        servidor_ = std::make_unique<BaseServidorVacia>();
+        CrearBaseServidor(servidor_->conexion(), QStringLiteral("admin"));
+        tdm_ = std::make_unique<Tdm>(servidor_->conexion());
+    } else {
+        tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
+    }
     dm = tdm_.get();
 }
 
 BasePrueba::~BasePrueba()
 {
     if (dm == tdm_.get()) dm = nullptr;
+    tdm_.reset();
+    servidor_.reset();
 }
 
 int empleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin, bool activo)
@@ -114,6 +163,27 @@ int contar(const QString& sql)
     Query q(dm->db, sql);
     q.abrir();
     return q.cantidad();
+}
+
+void TriggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
+                     const QString& cuando)
+{
+    if (db.motor() == TipoMotor::SqlCipher) {
+        const QString si = cuando.isEmpty() ? QString() : QStringLiteral(" WHEN ") + cuando;
+        db.ejecutar(QStringLiteral("CREATE TRIGGER %1 %2%3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                        .arg(nombre, momento, si, mensaje));
+        return;
+    }
+    db.ejecutar(QStringLiteral("CREATE OR REPLACE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF %2 THEN RAISE EXCEPTION '%3'; END IF; RETURN COALESCE(NEW, OLD); END $$")
+                    .arg(nombre, cuando.isEmpty() ? QStringLiteral("true") : cuando, mensaje));
+    db.ejecutar(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION %1_f()").arg(nombre, momento));
+}
+
+void QuitarTrigger(Database& db, const QString& nombre, const QString& tabla)
+{
+    if (db.motor() == TipoMotor::SqlCipher) db.ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
+    else db.ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(nombre, tabla));
 }
 
 bool daniarBase(const QString& ruta, const QStringList& sentencias)

@@ -4,8 +4,9 @@
 // on it, and row builders.
 //
 //     prueba::BasePrueba base;                       // folder + database + dm
-//     const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+//     const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
 //     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
+#include "data/Database.h"
 #include "shared/FechaHora.h"
 
 #include <QString>
@@ -41,17 +42,42 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// The engine the data tests run on: with TAVIX_MOTOR_PRUEBAS=postgresql
+// they run on a PostgreSQL test server (its libpq connection string in
+// TAVIX_PG_PRUEBAS, a database on which others may be created); otherwise
+// on the embedded file.
+bool EnServidor();
+
+// A new, empty database on the test server, dropped when the fixture ends.
+// Without TAVIX_PG_PRUEBAS the test fails and says why.
+class BaseServidorVacia {
+public:
+    BaseServidorVacia();
+    ~BaseServidorVacia();
+    ConexionServidor conexion() const { return {conexion_, QString()}; }
+    QString nombre() const { return nombre_; }
+    // The server the tests may use (TAVIX_PG_PRUEBAS).
+    static QString ConexionAdministrador();
+
+private:
+    QString nombre_;
+    QString conexion_;
+};
+
 // A program folder with a new database and the data module open on it as
-// `dm` for the fixture's lifetime.
+// `dm` for the fixture's lifetime (on the test server when EnServidor()).
 class BasePrueba {
 public:
     BasePrueba();
     ~BasePrueba();
     CarpetaPrograma& carpeta() { return *carpeta_; }
     Tdm& tdm() { return *tdm_; }
+    // The server's database, when EnServidor().
+    BaseServidorVacia* servidor() { return servidor_.get(); }
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
+    std::unique_ptr<BaseServidorVacia> servidor_;
     std::unique_ptr<Tdm> tdm_;
 };
 
@@ -64,6 +90,16 @@ int empleado(const QString& apellidos, const QString& nombres, const QString& co
 void filaDeEmpleado(const QString& tabla, int idEmp, double fecha = 40000.0);
 // Rows returned by the statement.
 int contar(const QString& sql);
+
+// A trigger `nombre` that makes the change `momento` ("BEFORE INSERT ON
+// marcas") fail with `mensaje`, on either engine, only while `cuando` (SQL
+// that may use OLD and NEW) holds when given; a failure the tests plant.
+//
+//     prueba::TriggerQueFalla(dm->db, "falla", "BEFORE DELETE ON empleados", "bloqueado");
+void TriggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
+                     const QString& cuando = QString());
+// Removes it again (nothing when there is none).
+void QuitarTrigger(Database& db, const QString& nombre, const QString& tabla);
 
 // Damages the database file at `ruta` as a crash, a bad copy or an older or
 // newer program would: with no statements it is cut to 0 bytes, otherwise the

@@ -60,6 +60,7 @@ class TstBaseCli : public QObject {
 private slots:
     void crearBaseChecksThePassword_data();
     void crearBaseChecksThePassword();
+    void crearBaseOnAServerOnlyIntoAnEmptyDatabase();
     void reportRefusesADamagedDatabase_data();
     void reportRefusesADamagedDatabase();
     void reportAnswersWhileAnotherProgramHoldsTheWriteLock();
@@ -100,6 +101,35 @@ void TstBaseCli::crearBaseChecksThePassword()
     Query u(db, "select * from usuarios");
     u.abrir();
     QVERIFY(Claves::verificar(clave, u.texto("clave")));
+}
+
+void TstBaseCli::crearBaseOnAServerOnlyIntoAnEmptyDatabase()
+{
+    if (!prueba::EnServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");
+    prueba::CarpetaPrograma carpeta(false);
+    prueba::BaseServidorVacia servidor;
+    const QStringList crear{"--servidor", servidor.conexion().conexion, "crear-base", "--motor", "postgresql"};
+    const Salida s = correr(carpeta.ruta(), crear, "secreta\n");
+    QVERIFY2(s.codigo == 0, qPrintable(s.err));
+    QVERIFY(!QFile::exists(carpeta.archivo("data.data")));
+    auto usuarios = [&] {
+        Database db;
+        db.conectar(servidor.conexion(), Apertura::SoloLectura);
+        Query u(db, "select * from usuarios");
+        u.abrir();
+        return u.cantidad() == 1 && Claves::verificar("secreta", u.texto("clave"));
+    };
+    QVERIFY(usuarios());
+
+    // A database with tables is refused and left as it was.
+    const Salida otra = correr(carpeta.ruta(), crear, "otra\n");
+    QCOMPARE(otra.codigo, 1);
+    QVERIFY2(otra.err.contains("ya tiene tablas"), qPrintable(otra.err));
+    QVERIFY(usuarios());
+
+    // Every command takes the server.
+    const Salida t = correr(carpeta.ruta(), QStringList{"--servidor", servidor.conexion().conexion} + kTotales);
+    QVERIFY2(t.codigo == 0, qPrintable(t.err));
 }
 
 void TstBaseCli::reportRefusesADamagedDatabase_data()

@@ -41,19 +41,34 @@ private slots:
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta;
+    std::unique_ptr<prueba::BaseServidorVacia> servidor;
     std::unique_ptr<Tdm> datos;
     void agregarEmpleado(const QString& apellidos, const QString& pin);
 };
 
+// The tests about the database file itself (keys, damage, modes, the
+// engine's shell) have no meaning on a server.
+#define SOLO_ARCHIVO()                                                                                                 \
+    do {                                                                                                               \
+        if (prueba::EnServidor()) QSKIP("trata del archivo de la base; en el servidor no aplica");                     \
+    } while (false)
+
 void TstDatos::init()
 {
     carpeta = std::make_unique<prueba::CarpetaPrograma>();
-    datos = std::make_unique<Tdm>(carpeta->archivo("data.data"), ClaveBaseDatos);
+    if (prueba::EnServidor()) {
+        servidor = std::make_unique<prueba::BaseServidorVacia>();
+        CrearBaseServidor(servidor->conexion(), "admin");
+        datos = std::make_unique<Tdm>(servidor->conexion());
+    } else {
+        datos = std::make_unique<Tdm>(carpeta->archivo("data.data"), ClaveBaseDatos);
+    }
 }
 
 void TstDatos::cleanup()
 {
     datos.reset();
+    servidor.reset();
     carpeta.reset();
 }
 
@@ -190,7 +205,9 @@ void TstDatos::queryRowsKeepEveryKindOfValue()
     // Every kind of cell in one table, a text where a date goes included.
     const QByteArray foto("\x00\x01\xff", 3);
     prueba::agregar(*datos, "empleados", {{"apellidos", "Álvarez"}, {"foto", foto}, {"ent", 45000.5}});
-    prueba::agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", "pendiente"}, {"id_horario", 3}});
+    // The server refuses a text in a date column; the file keeps it.
+    const QVariant texto = prueba::EnServidor() ? QVariant(45001.0) : QVariant(QStringLiteral("pendiente"));
+    prueba::agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", texto}, {"id_horario", 3}});
     prueba::agregar(*datos, "empleados", {{"apellidos", "Ruiz"}, {"notas", "línea 1\nlínea 2"}, {"id_horario", 7}});
 
     Query q(datos->db, "SELECT * FROM empleados ORDER BY id_emp");
@@ -199,7 +216,7 @@ void TstDatos::queryRowsKeepEveryKindOfValue()
     QCOMPARE(q.blob("foto"), foto);
     QCOMPARE(q.valor("ent").typeId(), QMetaType::Double);
     QVERIFY(q.esNulo("id_horario") && q.esNulo("notas"));
-    QCOMPARE(q.valor(1, "ent"), QVariant(QStringLiteral("pendiente")));
+    QCOMPARE(q.valor(1, "ent"), texto);
     QCOMPARE(q.valor(1, "id_horario"), QVariant(qlonglong(3)));
 
     // An edit holds what the database holds: a date-time as its number, a
@@ -257,6 +274,7 @@ void TstDatos::orderByTextIgnoresCaseAndAccents()
 
 void TstDatos::wrongKeyOrDamagedFileGivesClearMessage()
 {
+    SOLO_ARCHIVO();
     datos.reset();
     try {
         Tdm otro(carpeta->archivo("data.data"), "otra-clave");
@@ -273,6 +291,7 @@ void TstDatos::wrongKeyOrDamagedFileGivesClearMessage()
 
 void TstDatos::crearBaseNeverOverwrites()
 {
+    SOLO_ARCHIVO();
     QVERIFY_THROWS_EXCEPTION(DbError, crearBaseNueva(carpeta->archivo("data.data"), ClaveBaseDatos, "x"));
     QVERIFY_THROWS_EXCEPTION(DbError, crearBaseNueva(carpeta->archivo("nueva.data"), ClaveBaseDatos, ""));
     QVERIFY(!QFile::exists(carpeta->archivo("nueva.data")));
@@ -283,6 +302,7 @@ void TstDatos::crearBaseNeverOverwrites()
 
 void TstDatos::sqlcipherShellReadsWhileOpen()
 {
+    SOLO_ARCHIVO();
     agregarEmpleado("CONCURRENTE", "4321");
     // The program still holds the database open; another program reads it and writes to it.
     QProcess shell;
@@ -347,6 +367,7 @@ void TstDatos::damagedDatabaseIsRefusedAndLeftAlone_data()
 
 void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
 {
+    SOLO_ARCHIVO();
     QFETCH(QStringList, danio);
     QFETCH(QString, mensaje);
     datos.reset();
@@ -368,6 +389,7 @@ void TstDatos::damagedDatabaseIsRefusedAndLeftAlone()
 
 void TstDatos::olderVersionIsMigratedOnlyByAWriter()
 {
+    SOLO_ARCHIVO();
     datos.reset();
     const QString ruta = carpeta->archivo("data.data");
     {
@@ -414,6 +436,7 @@ void TstDatos::olderVersionIsMigratedOnlyByAWriter()
 
 void TstDatos::readerNeverWritesNorWaitsForAWriter()
 {
+    SOLO_ARCHIVO();
     agregarEmpleado("GUARDADO", "1");
     datos.reset();
     const QString ruta = carpeta->archivo("data.data");
@@ -482,6 +505,7 @@ void TstDatos::errorCodesGiveSpanishText()
 
 void TstDatos::engineErrorsReachUsersInSpanish()
 {
+    SOLO_ARCHIVO();
     // What the user reads is Spanish only; the engine's own words, and the
     // statement that failed, are in the program's log.
     const QString log = carpeta->archivo("tavix.log");
@@ -555,6 +579,7 @@ void TstDatos::engineErrorsReachUsersInSpanish()
 
 void TstDatos::newFileIsOwnerOnlyFromItsFirstByte()
 {
+    SOLO_ARCHIVO();
     const mode_t anterior = ::umask(022);
     const QString ruta = carpeta->archivo("nueva.data");
     {
@@ -579,6 +604,7 @@ void TstDatos::newFileIsOwnerOnlyFromItsFirstByte()
 
 void TstDatos::crearBaseRefusesPasswordsTheLoginCannotTake()
 {
+    SOLO_ARCHIVO();
     const QString ruta = carpeta->archivo("nueva.data");
     for (const QString& mala : {QString(), QString(65, 'a')}) {
         try {

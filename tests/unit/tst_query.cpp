@@ -146,7 +146,8 @@ void TstQuery::tablaQueSeEscribe_data()
                               << "";
     QTest::newRow("union") << "SELECT nombre FROM feriados UNION SELECT nombre FROM horarios"
                            << "";
-    QTest::newRow("tabla del motor") << "SELECT * FROM sqlite_master"
+    QTest::newRow("tabla del motor") << (prueba::EnServidor() ? "SELECT * FROM pg_tables"
+                                                              : "SELECT * FROM sqlite_master")
                                      << "";
 }
 

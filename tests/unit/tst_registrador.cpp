@@ -549,8 +549,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     const int id = agregar("RIOS", "RITA", 1, ent);
     camara.activa = true;
     bEnviarXEmail = true;
-    dm->db.ejecutar(QStringLiteral(
-        "CREATE TRIGGER prueba_falla BEFORE INSERT ON marcas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    prueba::TriggerQueFalla(dm->db, "prueba_falla", "BEFORE INSERT ON marcas", "disco lleno");
     bool fallo = false;
     try {
         reg->RegistrarMarca(false, id, ahora(), ahora());
@@ -568,7 +567,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     QVERIFY(!dm->db.enTransaccion());
 
     // Once the fault is gone the same exit goes through.
-    dm->db.ejecutar(QStringLiteral("DROP TRIGGER prueba_falla"));
+    prueba::QuitarTrigger(dm->db, "prueba_falla", "marcas");
     reg->RegistrarMarca(false, id, ahora(), ahora());
     QCOMPARE(marcas().size(), 1);
     QCOMPARE(empleado(id)["uevento"].toInt(), 0);

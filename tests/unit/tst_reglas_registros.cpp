@@ -69,8 +69,8 @@ void TstReglasRegistros::cleanupTestCase()
 
 void TstReglasRegistros::init()
 {
-    for (const char* t : {"no_borrar", "falla"})
-        dm->db.ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
+    prueba::QuitarTrigger(dm->db, "no_borrar", "empleados");
+    prueba::QuitarTrigger(dm->db, "falla", "empleados");
     for (const char* t : {"empleados", "horarios", "horariosEsp", "permisos", "diasTrabajadosFuera", "marcas"})
         dm->db.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     dm->db.ejecutar("DELETE FROM usuarios WHERE usuario <> 'admin' COLLATE BINARY");
@@ -130,9 +130,9 @@ void TstReglasRegistros::eliminarEmpleado()
 
 void TstReglasRegistros::eliminarEmpleadoQueFallaNoDejaNada()
 {
-    const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
     prueba::filaDeEmpleado("horariosEsp", id);
-    dm->db.ejecutar("CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    prueba::TriggerQueFalla(dm->db, "no_borrar", "BEFORE DELETE ON empleados", "bloqueado");
     QVERIFY_THROWS_EXCEPTION(DbError, Empleados(dm->db).eliminar(id, *auditor));
     QCOMPARE(contar("SELECT * FROM horariosEsp"), 1);
     QCOMPARE(contar("SELECT * FROM empleados"), 1);
@@ -298,9 +298,8 @@ void TstReglasRegistros::asignarHorarioATodosONinguno()
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = -1").arg(b)), 1);
 
     // A failure on the second employee leaves the first as it was.
-    dm->db.ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON empleados WHEN old.id_emp = %1 "
-                                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
-                        .arg(b));
+    prueba::TriggerQueFalla(dm->db, "falla", "BEFORE UPDATE ON empleados", "disco lleno",
+                            QStringLiteral("old.id_emp = %1").arg(b));
     QVERIFY_THROWS_EXCEPTION(DbError, empleados.asignarHorario({a, b}, -1));
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = %2").arg(a).arg(h)), 1);
 }
