@@ -157,7 +157,7 @@ QByteArray CampoClave(qint64 numero)
 
 QByteArray instante(TDateTime t) { return instanteDe(dia(t), msDelDia(t)); }
 
-QByteArray instante(TDateTime dia, TDateTime hora) { return instanteDe(dia(dia), msDelDia(hora)); }
+QByteArray instante(TDateTime dia, TDateTime hora) { return instanteDe(FechaHora::dia(dia), msDelDia(hora)); }
 
 void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
               int idAuditoria, const QByteArray& contenido)
@@ -217,19 +217,21 @@ QByteArray ContenidoMarca(const Query& q)
 
 QByteArray ContenidoCorreccion(const Correccion& c)
 {
-    auto instante = [](const std::optional<TDateTime>& t) { return t ? Campo(instante(*t)) : Campo(QByteArray()); };
+    auto instanteOpcional = [](const std::optional<TDateTime>& t) {
+        return t ? Campo(instante(*t)) : Campo(QByteArray());
+    };
     QByteArray r;
     r.reserve(160 + c.detalle.size());
     r += Campo(static_cast<qint64>(c.idAuditoria));
-    r += instante(c.momento);
+    r += instanteOpcional(c.momento);
     r += Campo(c.usuario);
     r += Campo(c.accion);
     r += CampoClave(c.idEmp);
     r += CampoClave(c.idMarca);
-    r += instante(c.entAntes);
-    r += instante(c.salAntes);
-    r += instante(c.entDespues);
-    r += instante(c.salDespues);
+    r += instanteOpcional(c.entAntes);
+    r += instanteOpcional(c.salAntes);
+    r += instanteOpcional(c.entDespues);
+    r += instanteOpcional(c.salDespues);
     r += Campo(c.detalle);
     return r;
 }
@@ -360,7 +362,7 @@ QString SelloDelDia(Database& db, TDateTime dia)
 {
     if (!Existe(db)) return QString();
     // From the newest row back: a recent day is found at once.
-    const QByteArray sql = "SELECT hash FROM diario WHERE momento < " + QByteArray::number(dia(dia) + 1) +
+    const QByteArray sql = "SELECT hash FROM diario WHERE momento < " + QByteArray::number(FechaHora::dia(dia) + 1) +
                            " ORDER BY id_diario DESC LIMIT 1";
     Lector l(db, sql.constData());
     return l.siguiente() ? l.texto(0) : QString();

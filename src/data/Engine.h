@@ -44,6 +44,9 @@ public:
     virtual double real(int i) const = 0;
     virtual QString text(int i) const = 0;
     virtual QByteArray blob(int i) const = 0;
+    // The cell's text as the engine holds it (UTF-8), without a copy: valid
+    // until the next step.
+    virtual QByteArrayView bytes(int i) const = 0;
 };
 
 class Engine {

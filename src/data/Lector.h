@@ -89,11 +89,7 @@ public:
 
     // The text of a cell as the engine keeps it (UTF-8), without a copy:
     // valid until the next row. For long runs that only compare or hash.
-    QByteArrayView bytes(int i) const
-    {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return QByteArrayView(t, t ? sqlite3_column_bytes(st_, i) : 0);
-    }
+    QByteArrayView bytes(int i) const { return st_->bytes(i); }
 
 private:
     std::unique_ptr<EngineStatement> st_;

@@ -143,6 +143,10 @@ public:
     {
         return QString::fromUtf8(PQgetvalue(res_, fila_, i), PQgetlength(res_, fila_, i));
     }
+    QByteArrayView bytes(int i) const override
+    {
+        return QByteArrayView(PQgetvalue(res_, fila_, i), PQgetlength(res_, fila_, i));
+    }
     QByteArray blob(int i) const override
     {
         if (PQftype(res_, i) != kBytea) return text(i).toUtf8();

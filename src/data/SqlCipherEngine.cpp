@@ -143,6 +143,11 @@ public:
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
         return QString::fromUtf8(t, sqlite3_column_bytes(st_, i));
     }
+    QByteArrayView bytes(int i) const override
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return QByteArrayView(t, t ? sqlite3_column_bytes(st_, i) : 0);
+    }
     QByteArray blob(int i) const override
     {
         const void* b = sqlite3_column_blob(st_, i);

@@ -4,7 +4,7 @@
 // on it, and row builders.
 //
 //     prueba::BasePrueba base;                       // folder + database + dm
-//     const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+//     const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
 //     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
 #include "data/Database.h"
 #include "shared/FechaHora.h"

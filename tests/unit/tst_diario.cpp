@@ -148,8 +148,8 @@ void TstDiario::everyWriterAppendsItsFacts()
     prueba::BasePrueba base;
     reloj.fijar(en(2, 18, 0));
     const Auditor auditor(dm->db, reloj, "supervisora");
-    const int ana = prueba::Empleado("PEREZ", "ANA", "P1", "1");
-    const int beto = prueba::Empleado("ROJAS", "BETO", "R1", "2");
+    const int ana = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    const int beto = prueba::empleado("ROJAS", "BETO", "R1", "2");
 
     marcar(dm->db, ana, en(0, 8, 0));                              // entry
     const int primera = marcar(dm->db, ana, en(0, 17, 0)).idMarca; // exit: the pair
@@ -198,7 +198,7 @@ void TstDiario::failedChangeLeavesNoRow()
     prueba::BasePrueba base;
     RelojFijo reloj(en(0, 12, 0));
     const Auditor auditor(dm->db, reloj, "supervisora");
-    const int ana = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    const int ana = prueba::empleado("PEREZ", "ANA", "P1", "1");
     QVERIFY_THROWS_EXCEPTION(
         DbError, marcar(dm->db, ana, en(0, 8, 0), true, [](const MarcaRegistrada&) { throw DbError("disco lleno"); }));
     EdicionMarcas ed(dm->db, auditor);

@@ -78,7 +78,7 @@ void TstMotores::ordenEspanolEsElMismoEnAmbos()
     QStringList mezcla = orden;
     std::reverse(mezcla.begin(), mezcla.end());
     std::swap(mezcla[2], mezcla[9]);
-    for (const QString& a : mezcla) prueba::Empleado(a, "ANA", a, "1");
+    for (const QString& a : mezcla) prueba::empleado(a, "ANA", a, "1");
     dm->qryEmpleados.abrir();
     QStringList leido;
     for (dm->qryEmpleados.primero(); !dm->qryEmpleados.eof(); dm->qryEmpleados.siguiente())
@@ -203,7 +203,7 @@ void TstMotores::servidorSinRespuestaNombraHostYPuerto()
 void TstMotores::conexionPerdidaSeDiceYSeRecupera()
 {
     SOLO_SERVIDOR();
-    prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    prueba::empleado("PEREZ", "ANA", "P1", "1");
     {
         Database admin;
         admin.conectar({prueba::BaseServidorVacia::ConexionAdministrador(), QString()});
@@ -222,7 +222,7 @@ void TstMotores::conexionPerdidaSeDiceYSeRecupera()
 void TstMotores::lectorNoEsperaAlEscritorNiEscribe()
 {
     SOLO_SERVIDOR();
-    prueba::Empleado("GUARDADO", "ANA", "P1", "1");
+    prueba::empleado("GUARDADO", "ANA", "P1", "1");
     // Another program changes the row and keeps its transaction open.
     dm->db.iniciarTransaccion();
     dm->db.ejecutar("UPDATE empleados SET apellidos = 'PENDIENTE'");
@@ -240,7 +240,7 @@ void TstMotores::lectorNoEsperaAlEscritorNiEscribe()
 void TstMotores::crearEnBaseConTablasSeRechaza()
 {
     SOLO_SERVIDOR();
-    prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    prueba::empleado("PEREZ", "ANA", "P1", "1");
     const DbError e = errorDe([&] { CrearBaseServidor(base->servidor()->conexion(), "otra"); });
     QVERIFY2(e.mensaje().contains("ya tiene tablas"), qPrintable(e.mensaje()));
     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);

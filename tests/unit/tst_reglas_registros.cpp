@@ -130,7 +130,7 @@ void TstReglasRegistros::eliminarEmpleado()
 
 void TstReglasRegistros::eliminarEmpleadoQueFallaNoDejaNada()
 {
-    const int id = prueba::Empleado("PEREZ", "ANA", "P1", "1");
+    const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
     prueba::filaDeEmpleado("horariosEsp", id);
     prueba::TriggerQueFalla(dm->db, "no_borrar", "BEFORE DELETE ON empleados", "bloqueado");
     QVERIFY_THROWS_EXCEPTION(DbError, Empleados(dm->db).eliminar(id, *auditor));
