@@ -99,6 +99,9 @@ def pantalla_ocupada(n):
         return False
 
 
+registros_x = []  # the X server's own log, shown when the test fails
+
+
 def iniciar_pantalla(procesos):
     """Starts an Xvfb of our own on a free display; returns its number once it
     accepts clients."""
@@ -107,14 +110,17 @@ def iniciar_pantalla(procesos):
         while pantalla_ocupada(n):
             n += 1
         lectura, escritura = os.pipe()
+        registro_x = open(os.path.join(os.environ.get("TAVIX_TMP_ATSPI", tempfile.gettempdir()),
+                                       "tavix-atspi-xvfb-%d.log" % n), "w")
         xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                                  "-displayfd", str(escritura)], pass_fds=(escritura,), start_new_session=True,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdout=registro_x, stderr=subprocess.STDOUT)
         os.close(escritura)
         with os.fdopen(lectura) as f:
             listo = f.read(16).strip()  # written once it accepts clients; empty if it ended
         if listo == str(n):
             procesos.append(xvfb)
+            registros_x.append(registro_x.name)
             return n
         xvfb.kill()
         xvfb.wait()
@@ -237,6 +243,13 @@ def main():
                         os.killpg(p.pid, signal.SIGKILL)
                     except ProcessLookupError:
                         pass
+        for r in registros_x:
+            if os.path.exists(r):
+                with open(r) as f:
+                    texto = f.read()
+                os.remove(r)
+                if texto.strip():
+                    print("--- salida de Xvfb ---\n" + texto, file=sys.stderr)
         registro = os.path.join(tmp, "tavix.log")
         if os.path.exists(registro) and os.path.getsize(registro) > 0:
             with open(registro) as f:
