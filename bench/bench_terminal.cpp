@@ -324,7 +324,7 @@ void bancoMarcas(int n)
 
 // The mark transaction as it was before the journal: the employee's row
 // and, at an exit, the pair's row, through the same queries.
-void MarcaSinDiario(Database& db, int idEmp, TDateTime t, bool entrada)
+void marcaSinDiario(Database& db, int idEmp, TDateTime t, bool entrada)
 {
     Transaccion tr(db);
     Query q(db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = ") + QString::number(idEmp));
@@ -352,7 +352,7 @@ void MarcaSinDiario(Database& db, int idEmp, TDateTime t, bool entrada)
     tr.confirmar();
 }
 
-void BancoDiario(int n)
+void bancoDiario(int n)
 {
     prueba::CarpetaPrograma carpeta;
     Tdm datos(carpeta.archivo(QStringLiteral("data.data")), ClaveBaseDatos);
@@ -373,8 +373,8 @@ void BancoDiario(int n)
             }
             nsCon += t.nsecsElapsed();
             t.start();
-            MarcaSinDiario(datos.db, id, reloj.ahora(), true);
-            MarcaSinDiario(datos.db, id, reloj.ahora(), false);
+            marcaSinDiario(datos.db, id, reloj.ahora(), true);
+            marcaSinDiario(datos.db, id, reloj.ahora(), false);
             nsSin += t.nsecsElapsed();
         }
         const double c = nsCon / 1e6 / (2.0 * ids.size()), s = nsSin / 1e6 / (2.0 * ids.size());
@@ -428,11 +428,11 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args.contains(QStringLiteral("--solo-diario"))) {
-        BancoDiario(valor(QStringLiteral("--marcas"), 200));
+        bancoDiario(valor(QStringLiteral("--marcas"), 200));
         return 0;
     }
     bancoCarga(valor(QStringLiteral("--empleados"), 5000));
     bancoMarcas(valor(QStringLiteral("--marcas"), 200));
-    BancoDiario(valor(QStringLiteral("--marcas"), 200));
+    bancoDiario(valor(QStringLiteral("--marcas"), 200));
     return 0;
 }

@@ -32,7 +32,7 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void Preparar(sqlite3* h, const char* sql, sqlite3_stmt** st)
+void preparar(sqlite3* h, const char* sql, sqlite3_stmt** st)
 {
     if (sqlite3_prepare_v2(h, sql, -1, st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(h));
@@ -41,19 +41,19 @@ void Preparar(sqlite3* h, const char* sql, sqlite3_stmt** st)
 }
 
 // Appends the year's marks and their journal rows after the journal's first row.
-qint64 Llenar(sqlite3* h, int empleados)
+qint64 llenar(sqlite3* h, int empleados)
 {
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *emp = nullptr, *marca = nullptr, *fila = nullptr, *ultimo = nullptr;
-    Preparar(h, "INSERT INTO empleados (id_emp, apellidos, codigo, uevento, activo) VALUES (?, 'EMPLEADO', ?, 0, 1)",
+    preparar(h, "INSERT INTO empleados (id_emp, apellidos, codigo, uevento, activo) VALUES (?, 'EMPLEADO', ?, 0, 1)",
              &emp);
-    Preparar(h, "INSERT INTO marcas (id_marca, ent, hent, sal, hsal, id_emp, editado) VALUES (?, ?, ?, ?, ?, ?, 0)",
+    preparar(h, "INSERT INTO marcas (id_marca, ent, hent, sal, hsal, id_emp, editado) VALUES (?, ?, ?, ?, ?, ?, 0)",
              &marca);
-    Preparar(h,
+    preparar(h,
              "INSERT INTO diario (id_diario, momento, evento, id_emp, id_marca, id_auditoria, contenido, hash) "
              "VALUES (?, ?, ?, ?, ?, NULL, ?, ?)",
              &fila);
-    Preparar(h, "SELECT id_diario, hash FROM diario ORDER BY id_diario DESC LIMIT 1", &ultimo);
+    preparar(h, "SELECT id_diario, hash FROM diario ORDER BY id_diario DESC LIMIT 1", &ultimo);
     sqlite3_step(ultimo);
     qint64 numero = sqlite3_column_int64(ultimo, 0);
     QByteArray anterior = QByteArray::fromHex(reinterpret_cast<const char*>(sqlite3_column_text(ultimo, 1)));
@@ -81,10 +81,10 @@ qint64 Llenar(sqlite3* h, int empleados)
                 f.evento = k == 0 ? Diario::kEntrada : Diario::kSalida;
                 f.idEmp = e;
                 f.idMarca = k == 0 ? -1 : idMarca;
-                f.contenido = k == 0 ? Diario::Campo(Diario::instante(f.momento))
-                                     : Diario::ContenidoMarca(idMarca, e, dia, hent, dia, hsal, false);
-                anterior = Diario::Encadenar(anterior, Diario::Canonica(f));
-                const QByteArray hash = Diario::Hex(anterior);
+                f.contenido = k == 0 ? Diario::campo(Diario::instante(f.momento))
+                                     : Diario::contenidoMarca(idMarca, e, dia, hent, dia, hsal, false);
+                anterior = Diario::encadenar(anterior, Diario::canonica(f));
+                const QByteArray hash = Diario::hex(anterior);
                 const QByteArray evento = f.evento.toUtf8();
                 sqlite3_bind_int64(fila, 1, f.numero);
                 sqlite3_bind_double(fila, 2, f.momento);
@@ -121,7 +121,7 @@ qint64 Llenar(sqlite3* h, int empleados)
 qint64 lecturaDesnuda(sqlite3* h)
 {
     sqlite3_stmt* st = nullptr;
-    Preparar(h,
+    preparar(h,
              "SELECT id_diario, momento, evento, id_emp, id_marca, id_auditoria, contenido, hash FROM diario "
              "ORDER BY id_diario",
              &st);
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     std::printf("Preparando %d empleados con las marcas de un año...\n", empleados);
     std::fflush(stdout);
     ConexionDesnuda desnuda(ruta);
-    const qint64 filas = Llenar(desnuda.handle(), empleados);
+    const qint64 filas = llenar(desnuda.handle(), empleados);
 
     Database db;
     db.abrir(ruta, ClaveBaseDatos, Apertura::SoloLectura);

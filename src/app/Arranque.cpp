@@ -167,7 +167,7 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
 
     bool enServidor = false;
     try {
-        enServidor = BaseEnServidor();
+        enServidor = baseEnServidor();
     } catch (const DbError& e) {
         mostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;
@@ -184,7 +184,7 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
     QApplication::setApplicationName(QStringLiteral("Tavix"));
 
     try {
-        dm = AbrirBaseDelPrograma(RutaPrograma).release();
+        dm = abrirBaseDelPrograma(RutaPrograma).release();
     } catch (const DbError& e) {
         mostrarMensajeBox(nullptr, e.mensaje(), QStringLiteral("Error"), Mensajes::Icono::Error);
         *codigoSalida = 1;

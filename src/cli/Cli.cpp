@@ -85,8 +85,8 @@ int crearBase(const QString& carpeta, bool enServidor)
     }
     try {
         if (enServidor) {
-            const ConexionServidor servidor = ConexionDelPrograma();
-            CrearBaseServidor(servidor, QString::fromStdString(clave));
+            const ConexionServidor servidor = conexionDelPrograma();
+            crearBaseServidor(servidor, QString::fromStdString(clave));
             std::printf("%s\n", QStringLiteral("Base de datos creada en el servidor: %1\nUsuario: admin")
                                     .arg(servidor.conexion)
                                     .toUtf8()
@@ -168,7 +168,7 @@ int ejecutarCli(int argc, char** argv)
     }
     if (comando == QLatin1String("verificar")) {
         Database::forzarSoloLectura(true);
-        return ComandoVerificar(carpeta, args);
+        return comandoVerificar(carpeta, args);
     }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;

@@ -122,7 +122,7 @@ void escribirSalida(const QString& texto)
 // ---- running a report -------------------------------------------------------
 
 // The folder's database for one report.
-std::unique_ptr<Tdm> abrirBase(const QString& carpeta) { return AbrirBaseDelPrograma(carpeta, Apertura::SoloLectura); }
+std::unique_ptr<Tdm> abrirBase(const QString& carpeta) { return abrirBaseDelPrograma(carpeta, Apertura::SoloLectura); }
 
 bool mismoCodigo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 

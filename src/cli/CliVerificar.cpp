@@ -69,7 +69,7 @@ Verificacion::Pedido leerPedido(const QStringList& args)
 
 } // namespace
 
-int ComandoVerificar(const QString& carpeta, const QStringList& args)
+int comandoVerificar(const QString& carpeta, const QStringList& args)
 {
     try {
         const Verificacion::Pedido p = leerPedido(args);

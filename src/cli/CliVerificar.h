@@ -7,4 +7,4 @@
 // returns 1 (1 too for a database that cannot be read, 2 for bad arguments).
 #include <QStringList>
 
-int ComandoVerificar(const QString& carpeta, const QStringList& args);
+int comandoVerificar(const QString& carpeta, const QStringList& args);

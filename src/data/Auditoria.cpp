@@ -55,11 +55,11 @@ void Auditor::anotar(const Anotacion& a) const
                          .idEmp = a.idEmp,
                          .idMarca = a.idMarca,
                          .idAuditoria = q.entero(QStringLiteral("id_auditoria")),
-                         .contenido = Diario::ContenidoCorreccion(q)});
+                         .contenido = Diario::contenidoCorreccion(q)});
     q.cerrar();
 }
 
-void Auditor::AnotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const
+void Auditor::anotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const
 {
     Diario::anotar(
         db_, {.momento = reloj_.ahora(), .evento = evento, .idEmp = idEmp, .idMarca = idMarca, .contenido = contenido});
@@ -83,7 +83,7 @@ MarcaAuditada Auditor::deFila(const Query& q)
 QList<RegistroAuditoria> Auditor::listar(Database& db, TDateTime desde, TDateTime hasta)
 {
     QList<RegistroAuditoria> r;
-    if (!Esquema::TieneTabla(db, QStringLiteral("auditoria"))) return r;
+    if (!Esquema::tieneTabla(db, QStringLiteral("auditoria"))) return r;
 
     Query q(db, QStringLiteral("SELECT * FROM auditoria\nWHERE momento >= :desde AND momento < :hasta\n"
                                "ORDER BY id_auditoria"));

@@ -78,7 +78,7 @@ public:
     // a last event changed, an employee deleted), stamped now: the journal's
     // kind, whom it concerns (-1: none) and its canonical content (Diario.h).
     // Every row of the record goes to the journal by itself.
-    void AnotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const;
+    void anotarHecho(const QString& evento, int idEmp, int idMarca, const QByteArray& contenido) const;
 
     const QString& usuario() const { return usuario_; }
 

@@ -3,7 +3,7 @@
 #include "data/Tdm.h"
 #include "shared/Compartido.h"
 
-bool BaseEnServidor()
+bool baseEnServidor()
 {
     const QString m = Motor.trimmed();
     if (m.isEmpty() || m.compare(QLatin1String(kMotorSqlCipher), Qt::CaseInsensitive) == 0) return false;
@@ -12,7 +12,7 @@ bool BaseEnServidor()
                       .arg(m, QLatin1String(kMotorSqlCipher), QLatin1String(kMotorPostgreSql)));
 }
 
-ConexionServidor ConexionDelPrograma()
+ConexionServidor conexionDelPrograma()
 {
     if (Servidor.trimmed().isEmpty())
         throw DbError(QStringLiteral("Config.ini, sección [Base]: falta Servidor, la conexión a la base de datos "
@@ -20,8 +20,8 @@ ConexionServidor ConexionDelPrograma()
     return {Servidor, ArchivoClaveServidor};
 }
 
-std::unique_ptr<Tdm> AbrirBaseDelPrograma(const QString& carpeta, Apertura modo)
+std::unique_ptr<Tdm> abrirBaseDelPrograma(const QString& carpeta, Apertura modo)
 {
-    if (BaseEnServidor()) return std::make_unique<Tdm>(ConexionDelPrograma(), modo);
+    if (baseEnServidor()) return std::make_unique<Tdm>(conexionDelPrograma(), modo);
     return std::make_unique<Tdm>(carpeta + QLatin1String(kArchivoBase), ClaveBaseDatos, modo);
 }

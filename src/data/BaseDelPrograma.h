@@ -4,7 +4,7 @@
 // program folder, the default, or a PostgreSQL database on a server.
 //
 //     LeerConfiguracion();
-//     auto datos = AbrirBaseDelPrograma(RutaPrograma, Apertura::SoloLectura); // throws DbError
+//     auto datos = abrirBaseDelPrograma(RutaPrograma, Apertura::SoloLectura); // throws DbError
 #include "data/Database.h"
 
 #include <QString>
@@ -13,9 +13,9 @@
 class Tdm;
 
 // True when Motor names the server; DbError when it names no engine.
-bool BaseEnServidor();
+bool baseEnServidor();
 // The server's connection from Servidor and ArchivoClaveServidor.
-ConexionServidor ConexionDelPrograma();
+ConexionServidor conexionDelPrograma();
 // Opens the data module on the program's database (the file in `carpeta`
 // or the server) and checks its schema.
-std::unique_ptr<Tdm> AbrirBaseDelPrograma(const QString& carpeta, Apertura modo = Apertura::Escritura);
+std::unique_ptr<Tdm> abrirBaseDelPrograma(const QString& carpeta, Apertura modo = Apertura::Escritura);

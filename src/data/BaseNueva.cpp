@@ -34,7 +34,7 @@ void llenar(Database& db, const QString& hash)
 
 } // namespace
 
-void CrearBaseServidor(const ConexionServidor& servidor, const QString& claveAdmin)
+void crearBaseServidor(const ConexionServidor& servidor, const QString& claveAdmin)
 {
     if (const QString e = Claves::errorDeLargo(claveAdmin); !e.isEmpty()) throw DbError(e);
     const QString hash = Claves::hash(claveAdmin);

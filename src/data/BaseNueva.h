@@ -15,4 +15,4 @@ void crearBaseNueva(const QString& ruta, const QString& clave, const QString& cl
 
 // The same in an empty PostgreSQL database (refused when it holds tables);
 // nothing is left half-made when it fails.
-void CrearBaseServidor(const ConexionServidor& servidor, const QString& claveAdmin);
+void crearBaseServidor(const ConexionServidor& servidor, const QString& claveAdmin);

@@ -110,7 +110,7 @@ QString DbError::textoDe(FalloBase tipo)
     return QStringLiteral("Error de la base de datos.");
 }
 
-QString MensajeFallo(FalloBase tipo, const QString& lugar)
+QString mensajeFallo(FalloBase tipo, const QString& lugar)
 {
     QString m = DbError::textoDe(tipo);
     // Busy says what to do; which file is busy adds nothing.
@@ -119,17 +119,17 @@ QString MensajeFallo(FalloBase tipo, const QString& lugar)
     return m;
 }
 
-void LanzarFallo(FalloBase tipo, int codigo, const QString& detalle, const QString& contexto, const QString& lugar)
+void lanzarFallo(FalloBase tipo, int codigo, const QString& detalle, const QString& contexto, const QString& lugar)
 {
     anotarMotor(codigo, detalle, contexto);
-    throw DbError(tipo, MensajeFallo(tipo, lugar), codigo, detalle);
+    throw DbError(tipo, mensajeFallo(tipo, lugar), codigo, detalle);
 }
 
-QString Database::textoError(int codigo) { return DbError::textoDe(SqlCipherEngine::TipoDeCodigo(codigo)); }
+QString Database::textoError(int codigo) { return DbError::textoDe(SqlCipherEngine::tipoDeCodigo(codigo)); }
 
 QString Database::mensajeError(int codigo, const QString& lugar)
 {
-    return MensajeFallo(SqlCipherEngine::TipoDeCodigo(codigo), lugar);
+    return mensajeFallo(SqlCipherEngine::tipoDeCodigo(codigo), lugar);
 }
 
 Engine& Database::engine() const
@@ -146,7 +146,7 @@ QString Database::ultimoError() const
 
 void Database::fallar(const QString& contexto) const
 {
-    if (!engine_) LanzarFallo(FalloBase::Otro, 1, QString(), contexto);
+    if (!engine_) lanzarFallo(FalloBase::Otro, 1, QString(), contexto);
     engine_->fail(contexto);
     throw DbError(DbError::textoDe(FalloBase::Otro)); // fail() always throws
 }
@@ -176,7 +176,7 @@ void Database::conectar(const ConexionServidor& servidor, Apertura modo)
 {
     cerrar();
     if (gForzarSoloLectura) modo = Apertura::SoloLectura;
-    engine_ = PostgresEngine::Conectar(servidor, modo == Apertura::SoloLectura);
+    engine_ = PostgresEngine::conectar(servidor, modo == Apertura::SoloLectura);
     motor_ = TipoMotor::PostgreSql;
     ruta_ = static_cast<PostgresEngine&>(*engine_).lugar();
     soloLectura_ = modo == Apertura::SoloLectura;

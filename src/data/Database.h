@@ -19,7 +19,7 @@
 class Engine;
 
 // What went wrong, whatever the engine: each kind has one Spanish text
-// (DbError::TextoDe), the same for the embedded file and the server.
+// (DbError::textoDe), the same for the embedded file and the server.
 enum class FalloBase {
     Otro,
     Ocupada,              // another program holds the data longer than we wait

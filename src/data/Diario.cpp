@@ -112,7 +112,7 @@ void agregarCampoInstante(QByteArray& r, qint64 dia, qint64 ms)
 
 } // namespace
 
-QByteArray Hex(const QByteArray& bin)
+QByteArray hex(const QByteArray& bin)
 {
     QByteArray h(bin.size() * 2 + 1, '\0');
     sodium_bin2hex(h.data(), static_cast<size_t>(h.size()), reinterpret_cast<const unsigned char*>(bin.constData()),
@@ -133,7 +133,7 @@ struct Resumen {
 
 } // namespace
 
-QByteArray Campo(const QByteArray& bytes)
+QByteArray campo(const QByteArray& bytes)
 {
     QByteArray r;
     r.reserve(bytes.size() + 12);
@@ -141,14 +141,14 @@ QByteArray Campo(const QByteArray& bytes)
     return r;
 }
 
-QByteArray Campo(qint64 numero)
+QByteArray campo(qint64 numero)
 {
     QByteArray r;
     agregarCampoNumero(r, numero);
     return r;
 }
 
-QByteArray CampoClave(qint64 numero)
+QByteArray campoClave(qint64 numero)
 {
     QByteArray r;
     agregarCampoClave(r, numero);
@@ -159,7 +159,7 @@ QByteArray instante(TDateTime t) { return instanteDe(dia(t), msDelDia(t)); }
 
 QByteArray instante(TDateTime dia, TDateTime hora) { return instanteDe(FechaHora::dia(dia), msDelDia(hora)); }
 
-void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
+void canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
               int idAuditoria, const QByteArray& contenido)
 {
     r.resize(0);
@@ -174,14 +174,14 @@ void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray&
     agregarCampo(r, contenido.constData(), contenido.size());
 }
 
-QByteArray Canonica(const Fila& f)
+QByteArray canonica(const Fila& f)
 {
     QByteArray r;
-    Canonica(r, f.numero, f.momento, f.evento.toUtf8(), f.idEmp, f.idMarca, f.idAuditoria, f.contenido);
+    canonica(r, f.numero, f.momento, f.evento.toUtf8(), f.idEmp, f.idMarca, f.idAuditoria, f.contenido);
     return r;
 }
 
-QByteArray Encadenar(const QByteArray& hashAnterior, const QByteArray& canonica)
+QByteArray encadenar(const QByteArray& hashAnterior, const QByteArray& canonica)
 {
     crypto_hash_sha256_state s;
     crypto_hash_sha256_init(&s);
@@ -194,7 +194,7 @@ QByteArray Encadenar(const QByteArray& hashAnterior, const QByteArray& canonica)
     return r;
 }
 
-QByteArray ContenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent, TDateTime sal, TDateTime hsal,
+QByteArray contenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent, TDateTime sal, TDateTime hsal,
                           bool editado)
 {
     QByteArray r;
@@ -207,36 +207,36 @@ QByteArray ContenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent,
     return r;
 }
 
-QByteArray ContenidoMarca(const Query& q)
+QByteArray contenidoMarca(const Query& q)
 {
-    return ContenidoMarca(q.entero(QStringLiteral("id_marca")), q.entero(QStringLiteral("id_emp")),
+    return contenidoMarca(q.entero(QStringLiteral("id_marca")), q.entero(QStringLiteral("id_emp")),
                           q.fecha(QStringLiteral("ent")), q.fecha(QStringLiteral("hent")),
                           q.fecha(QStringLiteral("sal")), q.fecha(QStringLiteral("hsal")),
                           q.booleano(QStringLiteral("editado")));
 }
 
-QByteArray ContenidoCorreccion(const Correccion& c)
+QByteArray contenidoCorreccion(const Correccion& c)
 {
     auto instanteOpcional = [](const std::optional<TDateTime>& t) {
-        return t ? Campo(instante(*t)) : Campo(QByteArray());
+        return t ? campo(instante(*t)) : campo(QByteArray());
     };
     QByteArray r;
     r.reserve(160 + c.detalle.size());
-    r += Campo(static_cast<qint64>(c.idAuditoria));
+    r += campo(static_cast<qint64>(c.idAuditoria));
     r += instanteOpcional(c.momento);
-    r += Campo(c.usuario);
-    r += Campo(c.accion);
-    r += CampoClave(c.idEmp);
-    r += CampoClave(c.idMarca);
+    r += campo(c.usuario);
+    r += campo(c.accion);
+    r += campoClave(c.idEmp);
+    r += campoClave(c.idMarca);
     r += instanteOpcional(c.entAntes);
     r += instanteOpcional(c.salAntes);
     r += instanteOpcional(c.entDespues);
     r += instanteOpcional(c.salDespues);
-    r += Campo(c.detalle);
+    r += campo(c.detalle);
     return r;
 }
 
-QByteArray ContenidoCorreccion(const Query& q)
+QByteArray contenidoCorreccion(const Query& q)
 {
     auto opcional = [&q](const QString& columna) {
         return q.esNulo(columna) ? std::nullopt : std::optional<TDateTime>(q.fecha(columna));
@@ -254,10 +254,10 @@ QByteArray ContenidoCorreccion(const Query& q)
     c.entDespues = opcional(QStringLiteral("ent_despues"));
     c.salDespues = opcional(QStringLiteral("sal_despues"));
     c.detalle = q.texto(QStringLiteral("detalle"));
-    return ContenidoCorreccion(c);
+    return contenidoCorreccion(c);
 }
 
-std::optional<QList<QByteArray>> Campos(const QByteArray& texto)
+std::optional<QList<QByteArray>> campos(const QByteArray& texto)
 {
     QList<QByteArray> r;
     qsizetype i = 0;
@@ -294,7 +294,7 @@ QString anotar(Database& db, const Hecho& h)
     f.idMarca = h.idMarca;
     f.idAuditoria = h.idAuditoria;
     f.contenido = h.contenido;
-    const QString hash = QString::fromLatin1(Hex(Encadenar(anterior, Canonica(f))));
+    const QString hash = QString::fromLatin1(hex(encadenar(anterior, canonica(f))));
 
     auto clave = [](int n) { return n >= 0 ? QVariant(n) : QVariant(); };
     // Opened on no rows: appending reads nothing of the journal.
@@ -336,29 +336,29 @@ void iniciar(Database& db, TDateTime momento)
         }
         QByteArray h(crypto_hash_sha256_BYTES, '\0');
         crypto_hash_sha256_final(&s, reinterpret_cast<unsigned char*>(h.data()));
-        r.huella = Hex(h);
+        r.huella = hex(h);
         return r;
     };
     const Resumen m = resumir(QStringLiteral("SELECT * FROM marcas ORDER BY id_marca"), QStringLiteral("id_marca"),
-                              [](const Query& q) { return ContenidoMarca(q); });
+                              [](const Query& q) { return contenidoMarca(q); });
     const Resumen a = resumir(QStringLiteral("SELECT * FROM auditoria ORDER BY id_auditoria"),
-                              QStringLiteral("id_auditoria"), [](const Query& q) { return ContenidoCorreccion(q); });
+                              QStringLiteral("id_auditoria"), [](const Query& q) { return contenidoCorreccion(q); });
     anotar(db, {.momento = momento,
                 .evento = kInicio,
-                .contenido = Campo(m.cantidad) + Campo(m.mayor) + Campo(m.huella) + Campo(a.cantidad) + Campo(a.mayor) +
-                             Campo(a.huella)});
+                .contenido = campo(m.cantidad) + campo(m.mayor) + campo(m.huella) + campo(a.cantidad) + campo(a.mayor) +
+                             campo(a.huella)});
 }
 
 bool Existe(Database& db) { return Esquema::versionDe(db) >= Esquema::kVersionDiario; }
 
-QString Cabeza(Database& db)
+QString cabeza(Database& db)
 {
     if (!Existe(db)) return QString();
     Lector l(db, "SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1");
     return l.siguiente() ? l.texto(0) : QString();
 }
 
-QString SelloDelDia(Database& db, TDateTime dia)
+QString selloDelDia(Database& db, TDateTime dia)
 {
     if (!Existe(db)) return QString();
     // From the newest row back: a recent day is found at once.
@@ -368,6 +368,6 @@ QString SelloDelDia(Database& db, TDateTime dia)
     return l.siguiente() ? l.texto(0) : QString();
 }
 
-QString FormaCorta(const QString& hash) { return hash.left(kLargoCorto); }
+QString formaCorta(const QString& hash) { return hash.left(kLargoCorto); }
 
 } // namespace Diario

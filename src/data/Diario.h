@@ -8,9 +8,9 @@
 //     Transaccion tr(db);
 //     ... the mark's own writes ...
 //     Diario::anotar(db, {.momento = ahora, .evento = Diario::kEntrada, .idEmp = id,
-//                         .contenido = Diario::Campo(Diario::instante(t))});
+//                         .contenido = Diario::campo(Diario::instante(t))});
 //     tr.confirmar();
-//     const QString sello = Diario::FormaCorta(Diario::SelloDelDia(db, hoy));
+//     const QString sello = Diario::formaCorta(Diario::selloDelDia(db, hoy));
 //
 // ---- Canonical form, version 1 ------------------------------------------
 //
@@ -112,31 +112,31 @@ struct Hecho {
 };
 
 // ---- the canonical form ----
-QByteArray Campo(const QByteArray& bytes);
-inline QByteArray Campo(const QString& texto) { return Campo(texto.toUtf8()); }
-QByteArray Campo(qint64 numero);
+QByteArray campo(const QByteArray& bytes);
+inline QByteArray campo(const QString& texto) { return campo(texto.toUtf8()); }
+QByteArray campo(qint64 numero);
 // An empty field for -1, the number otherwise.
-QByteArray CampoClave(qint64 numero);
+QByteArray campoClave(qint64 numero);
 // "AAAA-MM-DD HH:MM:SS.mmm" of a date-time; of a day and a time of day.
 QByteArray instante(TDateTime t);
 QByteArray instante(TDateTime dia, TDateTime hora);
-QByteArray Canonica(const Fila& f);
+QByteArray canonica(const Fila& f);
 // The same into `r` (emptied first), for a long run of rows.
-void Canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
+void canonica(QByteArray& r, qint64 numero, TDateTime momento, const QByteArray& evento, int idEmp, int idMarca,
               int idAuditoria, const QByteArray& contenido);
 // SHA-256 of the previous hash (32 bytes) and the canonical bytes (32 bytes out).
-QByteArray Encadenar(const QByteArray& hashAnterior, const QByteArray& canonica);
+QByteArray encadenar(const QByteArray& hashAnterior, const QByteArray& canonica);
 // Lowercase hexadecimal digits of bytes.
-QByteArray Hex(const QByteArray& bytes);
+QByteArray hex(const QByteArray& bytes);
 
 // The fields of a text of netstrings; nullopt when it is not one.
-std::optional<QList<QByteArray>> Campos(const QByteArray& texto);
+std::optional<QList<QByteArray>> campos(const QByteArray& texto);
 
 // The contents of the kinds.
-QByteArray ContenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent, TDateTime sal, TDateTime hsal,
+QByteArray contenidoMarca(int idMarca, int idEmp, TDateTime ent, TDateTime hent, TDateTime sal, TDateTime hsal,
                           bool editado);
 // The current row of a query over `marcas`.
-QByteArray ContenidoMarca(const Query& q);
+QByteArray contenidoMarca(const Query& q);
 
 // A row of the record of corrections as its content is made.
 struct Correccion {
@@ -149,9 +149,9 @@ struct Correccion {
     std::optional<TDateTime> entAntes, salAntes, entDespues, salDespues;
     QString detalle;
 };
-QByteArray ContenidoCorreccion(const Correccion& c);
+QByteArray contenidoCorreccion(const Correccion& c);
 // The current row of a query over `auditoria`.
-QByteArray ContenidoCorreccion(const Query& q);
+QByteArray contenidoCorreccion(const Query& q);
 
 // ---- writing ----
 
@@ -168,13 +168,13 @@ void iniciar(Database& db, TDateTime momento);
 
 // The head now: the last row's hash (hex), "" when the journal is empty or
 // the database has none.
-QString Cabeza(Database& db);
+QString cabeza(Database& db);
 // The seal of a day: the head at its end, i.e. the hash of the last row
 // written on that day or before; "" when there is none.
-QString SelloDelDia(Database& db, TDateTime dia);
+QString selloDelDia(Database& db, TDateTime dia);
 // Whether the open database has the journal (an older one opened read-only has not).
 bool Existe(Database& db);
 
-QString FormaCorta(const QString& hash);
+QString formaCorta(const QString& hash);
 
 } // namespace Diario

@@ -69,7 +69,7 @@ bool EdicionMarcas::agregar(int idEmp, TDateTime ent, TDateTime sal, int* idMarc
     m.asignar(QStringLiteral("editado"), true);
     m.grabar();
     const int id = m.entero(QStringLiteral("id_marca"));
-    auditor_.AnotarHecho(Diario::kMarcaAgregada, idEmp, id, Diario::ContenidoMarca(m));
+    auditor_.anotarHecho(Diario::kMarcaAgregada, idEmp, id, Diario::contenidoMarca(m));
     m.cerrar();
     auditor_.anotar({.accion = Auditor::kAgregarMarca,
                      .idEmp = idEmp,
@@ -87,8 +87,8 @@ int EdicionMarcas::borrarConsulta(Query& q, const QString& accion)
     int n = 0;
     while (!q.vacia()) {
         // The journal keeps the whole row deleted, as stored.
-        auditor_.AnotarHecho(Diario::kMarcaBorrada, q.entero(QStringLiteral("id_emp")),
-                             q.entero(QStringLiteral("id_marca")), Diario::ContenidoMarca(q));
+        auditor_.anotarHecho(Diario::kMarcaBorrada, q.entero(QStringLiteral("id_emp")),
+                             q.entero(QStringLiteral("id_marca")), Diario::contenidoMarca(q));
         auditor_.anotarBorrado(accion, Auditor::deFila(q));
         q.eliminar();
         ++n;
@@ -130,8 +130,8 @@ int EdicionMarcas::borrarTodo(int idEmp)
         emp.editar();
         emp.asignar(QStringLiteral("uevento"), -1);
         emp.grabar();
-        auditor_.AnotarHecho(Diario::kUltimoEvento, idEmp, -1,
-                             Diario::Campo(static_cast<qint64>(uevento)) + Diario::Campo(qint64(-1)));
+        auditor_.anotarHecho(Diario::kUltimoEvento, idEmp, -1,
+                             Diario::campo(static_cast<qint64>(uevento)) + Diario::campo(qint64(-1)));
         auditor_.anotar({.accion = Auditor::kBorrarTodo,
                          .idEmp = idEmp,
                          .detalle = QStringLiteral("Último evento: %1 → -1").arg(uevento)});

@@ -55,8 +55,8 @@ Empleados::Borrado Empleados::eliminar(int idEmp, const Auditor& auditor)
     emp.abrir();
     emp.eliminar();
 
-    auditor.AnotarHecho(Diario::kEmpleadoEliminado, idEmp, -1,
-                        Diario::Campo(e->apellidos) + Diario::Campo(e->nombres) + Diario::Campo(e->codigo));
+    auditor.anotarHecho(Diario::kEmpleadoEliminado, idEmp, -1,
+                        Diario::campo(e->apellidos) + Diario::campo(e->nombres) + Diario::campo(e->codigo));
     auditor.anotar({.accion = Auditor::kEliminarEmpleado, .idEmp = idEmp, .detalle = descripcion(*e)});
     tr.confirmar();
     return Borrado::Hecho;

@@ -3,7 +3,7 @@
 // Lector read and write the embedded file and a PostgreSQL server alike: a
 // connection runs statements and transactions; a statement takes its
 // parameters, steps through its rows and gives typed cells. Every failure is
-// a DbError with the kind and Spanish text of DbError::TextoDe; the engine's
+// a DbError with the kind and Spanish text of DbError::textoDe; the engine's
 // own words go to the log and to DbError::detalle().
 //
 // Only src/data sees this: everything above talks to Database and Query.
@@ -76,7 +76,7 @@ public:
 // (`contexto`), to the program's log, then throws the Spanish text of the
 // kind followed by `lugar` (the file or server concerned) on a line of its
 // own; a busy database says what to do and names nothing.
-[[noreturn]] void LanzarFallo(FalloBase tipo, int codigo, const QString& detalle, const QString& contexto,
+[[noreturn]] void lanzarFallo(FalloBase tipo, int codigo, const QString& detalle, const QString& contexto,
                               const QString& lugar = QString());
 // The message LanzarFallo throws.
-QString MensajeFallo(FalloBase tipo, const QString& lugar);
+QString mensajeFallo(FalloBase tipo, const QString& lugar);

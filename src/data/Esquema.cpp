@@ -276,7 +276,7 @@ bool esColumna(const QString& tabla, const QString& columna)
     return false;
 }
 
-QString NombreColumna(const QString& tabla, const QString& columna)
+QString nombreColumna(const QString& tabla, const QString& columna)
 {
     if (const Tabla* t = buscar(tabla))
         for (const Columna& c : t->columnas)
@@ -489,7 +489,7 @@ int versionDe(Database& db)
     return columnaDe(db, QStringLiteral("PRAGMA user_version")).value(0).toInt();
 }
 
-bool TieneTabla(Database& db, const QString& nombre)
+bool tieneTabla(Database& db, const QString& nombre)
 {
     return contiene(tablasPresentes(db), nombre.toUtf8().constData());
 }

@@ -20,7 +20,7 @@ QString columnaClave(const QString& tabla);
 QStringList columnas(const QString& tabla);
 bool esColumna(const QString& tabla, const QString& columna);
 // The column's name as the schema spells it (`columna` when it is none).
-QString NombreColumna(const QString& tabla, const QString& columna);
+QString nombreColumna(const QString& tabla, const QString& columna);
 // Maximum characters of a text column (0 when unbounded or not text).
 int anchoColumna(const QString& tabla, const QString& columna);
 
@@ -46,7 +46,7 @@ void comprobar(Database& db);
 // Version stamped in the open database.
 int versionDe(Database& db);
 // True when the open database holds the table (any letter case).
-bool TieneTabla(Database& db, const QString& nombre);
+bool tieneTabla(Database& db, const QString& nombre);
 
 // Spanish-speaking countries offered in a new database.
 QStringList paisesIniciales();

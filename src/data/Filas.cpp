@@ -91,7 +91,7 @@ void Filas::poner(Columna& c, int fila, const QVariant& v)
     case QMetaType::Float:
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const double d = RealDeParametro(v);
+        const double d = realDeParametro(v);
         soltar(c, fila);
         tipo = Real;
         dato = std::bit_cast<qint64>(d);
@@ -183,7 +183,7 @@ QVariant leerCelda(const EngineStatement& st, int i)
     }
 }
 
-double RealDeParametro(const QVariant& v)
+double realDeParametro(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QDateTime:

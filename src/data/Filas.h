@@ -65,4 +65,4 @@ double realDeCelda(const QVariant& v);
 bool booleanoDeCelda(const QVariant& v);
 // A date, date-time or number given as a parameter, as the day-based real
 // the database keeps.
-double RealDeParametro(const QVariant& v);
+double realDeParametro(const QVariant& v);

@@ -73,7 +73,7 @@ public:
     SentenciaPg(PostgresEngine& engine, const QString& sql, const QString& contexto)
         : engine_(engine), contexto_(contexto)
     {
-        sql_ = PostgresEngine::Dialecto(sql, &nombres_).toUtf8();
+        sql_ = PostgresEngine::dialecto(sql, &nombres_).toUtf8();
         valores_.resize(nombres_.size());
     }
     ~SentenciaPg() override { PQclear(res_); }
@@ -188,7 +188,7 @@ private:
             case QMetaType::Float:
             case QMetaType::QDateTime:
             case QMetaType::QDate:
-                datos[k] = QByteArray::number(RealDeParametro(v), 'g', 17);
+                datos[k] = QByteArray::number(realDeParametro(v), 'g', 17);
                 tipos[k] = kFloat8;
                 break;
             case QMetaType::QByteArray:
@@ -221,7 +221,7 @@ private:
 
 } // namespace
 
-QString PostgresEngine::Dialecto(const QString& sql, QStringList* nombres)
+QString PostgresEngine::dialecto(const QString& sql, QStringList* nombres)
 {
     QStringList propios;
     QStringList& lista = nombres ? *nombres : propios;
@@ -360,7 +360,7 @@ QString PostgresEngine::Dialecto(const QString& sql, QStringList* nombres)
     return out;
 }
 
-std::unique_ptr<PostgresEngine> PostgresEngine::Conectar(const ConexionServidor& servidor, bool soloLectura)
+std::unique_ptr<PostgresEngine> PostgresEngine::conectar(const ConexionServidor& servidor, bool soloLectura)
 {
     char* error = nullptr;
     const QByteArray texto = servidor.conexion.toUtf8();
@@ -433,8 +433,8 @@ std::unique_ptr<PostgresEngine> PostgresEngine::Conectar(const ConexionServidor&
                                                           : QStringLiteral("Servidor %1, puerto %2.")
                                                                 .arg(QString::fromUtf8(PQhost(engine->conn_)),
                                                                      QString::fromUtf8(PQport(engine->conn_)));
-        if (tipo == FalloBase::NoSeAbre) LanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
-        LanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
+        if (tipo == FalloBase::NoSeAbre) lanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
+        lanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
     }
     engine->prepararSesion();
     return engine;
@@ -467,7 +467,7 @@ void PostgresEngine::asegurarConexion()
     // can go on, on a new session.
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
-        LanzarFallo(FalloBase::ServidorInalcanzable, 0, lastError(), lugar(),
+        lanzarFallo(FalloBase::ServidorInalcanzable, 0, lastError(), lugar(),
                     QStringLiteral("Servidor %1, puerto %2.")
                         .arg(QString::fromUtf8(PQhost(conn_)), QString::fromUtf8(PQport(conn_))));
     origenes_.clear();
@@ -494,7 +494,7 @@ void PostgresEngine::execute(const QString& sql)
     // written for this server already.
     static const QRegularExpression reDatos(QStringLiteral("^\\s*(select|insert|update|delete|with)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QByteArray b = (reDatos.match(sql).hasMatch() ? Dialecto(sql) : sql).toUtf8();
+    const QByteArray b = (reDatos.match(sql).hasMatch() ? dialecto(sql) : sql).toUtf8();
     PGresult* r = PQexec(conn_, b.constData());
     const ExecStatusType e = PQresultStatus(r);
     if (e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK) {
@@ -532,7 +532,7 @@ void PostgresEngine::fallarCon(const void* resultado, const QString& contexto) c
     FalloBase tipo = tipoDeEstado(estado);
     if (PQstatus(conn_) != CONNECTION_OK) tipo = FalloBase::ConexionPerdida;
     const QString d = estado.isEmpty() ? detalle : QString::fromLatin1(estado) + QStringLiteral(": ") + detalle;
-    LanzarFallo(tipo, 0, d, contexto);
+    lanzarFallo(tipo, 0, d, contexto);
 }
 
 QPair<QString, QString> PostgresEngine::origen(unsigned int tabla, int columna)

@@ -4,7 +4,7 @@
 // and a LIKE that ignores case) is rewritten for the server by
 // PostgresEngine::Dialecto; every value goes as a bound parameter.
 //
-//     auto e = PostgresEngine::Conectar({"host=db dbname=tavix user=tavix", ""}, false);
+//     auto e = PostgresEngine::conectar({"host=db dbname=tavix user=tavix", ""}, false);
 //     auto st = e->prepare("SELECT * FROM empleados WHERE id_emp = ?", "...");
 #include "data/Engine.h"
 
@@ -19,7 +19,7 @@ class PostgresEngine : public Engine {
 public:
     // Connects (see Database::conectar for what is refused). A reader's
     // transactions are read-only.
-    static std::unique_ptr<PostgresEngine> Conectar(const ConexionServidor& servidor, bool soloLectura);
+    static std::unique_ptr<PostgresEngine> conectar(const ConexionServidor& servidor, bool soloLectura);
     ~PostgresEngine() override;
 
     std::unique_ptr<EngineStatement> prepare(const QString& sql, const QString& contexto) override;
@@ -39,7 +39,7 @@ public:
     // one), COLLATE ES goes (text columns carry the Spanish collation),
     // COLLATE BINARY becomes COLLATE "C", plegar() lower(), and LIKE an
     // ILIKE under the deterministic Spanish collation es_exacto.
-    static QString Dialecto(const QString& sql, QStringList* nombres = nullptr);
+    static QString dialecto(const QString& sql, QStringList* nombres = nullptr);
 
     // The table and column of a result column (PQftable, PQftablecol).
     QPair<QString, QString> origen(unsigned int tabla, int columna);

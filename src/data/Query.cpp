@@ -319,7 +319,7 @@ void Query::abrir()
             QString nom = st->columnName(i);
             // The server folds names to lower case: a column of a table
             // shows as the schema spells it, as on the embedded engine.
-            if (ocultarRowid && nom == columnaOrigen) nom = Esquema::NombreColumna(tablaOrigen, nom);
+            if (ocultarRowid && nom == columnaOrigen) nom = Esquema::nombreColumna(tablaOrigen, nom);
             columnas_ << nom;
             origen_ << (conRowid_ && !tablaOrigen.isEmpty() && !columnaOrigen.isEmpty() &&
                                 tabla_.compare(tablaOrigen, Qt::CaseInsensitive) == 0

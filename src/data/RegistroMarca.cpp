@@ -70,7 +70,7 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
         h.cabeza = Diario::anotar(db, {.momento = momento,
                                        .evento = p.manual ? Diario::kEntradaManual : Diario::kEntrada,
                                        .idEmp = p.idEmp,
-                                       .contenido = Diario::Campo(Diario::instante(t))});
+                                       .contenido = Diario::campo(Diario::instante(t))});
     if (!entrada) {
         // The pair's row stands or falls with the employee's update.
         Query m(db, QStringLiteral("SELECT * FROM marcas WHERE id_marca = -1"));
@@ -89,7 +89,7 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
                                        .evento = p.manual ? Diario::kSalidaManual : Diario::kSalida,
                                        .idEmp = p.idEmp,
                                        .idMarca = h.idMarca,
-                                       .contenido = Diario::ContenidoMarca(m)});
+                                       .contenido = Diario::contenidoMarca(m)});
         m.cerrar();
     }
     if (p.aviso) {

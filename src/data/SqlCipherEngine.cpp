@@ -177,7 +177,7 @@ private:
         case QMetaType::Float:
         case QMetaType::QDateTime:
         case QMetaType::QDate:
-            sqlite3_bind_double(st_, i, RealDeParametro(v));
+            sqlite3_bind_double(st_, i, realDeParametro(v));
             return;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
@@ -198,7 +198,7 @@ private:
 
 } // namespace
 
-FalloBase SqlCipherEngine::TipoDeCodigo(int codigo)
+FalloBase SqlCipherEngine::tipoDeCodigo(int codigo)
 {
     switch (codigo & 0xff) {
     case SQLITE_BUSY:
@@ -241,7 +241,7 @@ std::unique_ptr<SqlCipherEngine> SqlCipherEngine::abrir(const QString& ruta, con
     if (rc != SQLITE_OK) {
         const QString e = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        LanzarFallo(TipoDeCodigo(rc), rc & 0xff, e, ruta, ruta);
+        lanzarFallo(tipoDeCodigo(rc), rc & 0xff, e, ruta, ruta);
     }
     std::unique_ptr<SqlCipherEngine> engine(new SqlCipherEngine(db));
     sqlite3_extended_result_codes(db, 0);
@@ -258,7 +258,7 @@ std::unique_ptr<SqlCipherEngine> SqlCipherEngine::abrir(const QString& ruta, con
         if (codigo == SQLITE_CORRUPT) codigo = SQLITE_NOTADB; // with a key, damage and a wrong key look alike
         const QString e = engine->lastError();
         engine.reset();
-        LanzarFallo(TipoDeCodigo(codigo), codigo, e, ruta, ruta);
+        lanzarFallo(tipoDeCodigo(codigo), codigo, e, ruta, ruta);
     }
     engine->execute(QStringLiteral("PRAGMA synchronous=FULL"));
     sqlite3_create_function_v2(db, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPlegar, nullptr, nullptr,
@@ -328,5 +328,5 @@ QString SqlCipherEngine::lastError() const { return QString::fromUtf8(sqlite3_er
 void SqlCipherEngine::fail(const QString& contexto) const
 {
     const int codigo = sqlite3_errcode(db_) & 0xff;
-    LanzarFallo(TipoDeCodigo(codigo), codigo, lastError(), contexto);
+    lanzarFallo(tipoDeCodigo(codigo), codigo, lastError(), contexto);
 }

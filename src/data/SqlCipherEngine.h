@@ -30,7 +30,7 @@ public:
     [[noreturn]] void fail(const QString& contexto) const override;
 
     // The kind of an engine result code (extended codes included).
-    static FalloBase TipoDeCodigo(int codigo);
+    static FalloBase tipoDeCodigo(int codigo);
 
     // Flags of sqlite3_open_v2, so that Database needs no engine header.
     static const int kLecturaEscritura;

@@ -69,7 +69,7 @@ public:
     {
         QByteArray h(crypto_hash_sha256_BYTES, '\0');
         crypto_hash_sha256_final(&s_, reinterpret_cast<unsigned char*>(h.data()));
-        return Diario::Hex(h);
+        return Diario::hex(h);
     }
 
 private:
@@ -97,8 +97,8 @@ const QStringList& nombresCorreccion()
 // Which fields differ between two contents, named, with both values.
 QString diferencia(const QByteArray& diario, const QByteArray& tabla, const QStringList& nombres)
 {
-    const auto a = Diario::Campos(diario);
-    const auto b = Diario::Campos(tabla);
+    const auto a = Diario::campos(diario);
+    const auto b = Diario::campos(tabla);
     if (!a || !b || a->size() != b->size()) return QStringLiteral("su contenido no es el que guardó el diario");
     QStringList partes;
     for (int i = 0; i < a->size(); ++i)
@@ -217,7 +217,7 @@ private:
                 else fallar(f.numero, diaDe(f.momento), f.idEmp, QStringLiteral("está repetida o fuera de orden"));
                 return false;
             }
-            Diario::Canonica(canonica, f.numero, f.momento, QByteArray::fromRawData(evento.data(), evento.size()),
+            Diario::canonica(canonica, f.numero, f.momento, QByteArray::fromRawData(evento.data(), evento.size()),
                              f.idEmp, f.idMarca, f.idAuditoria, f.contenido);
             crypto_hash_sha256_state st;
             crypto_hash_sha256_init(&st);
@@ -281,7 +281,7 @@ private:
         } else if (e == Diario::kEntrada || e == Diario::kEntradaManual) {
             // Nothing of the tables to compare: the open entry lives in the employee's row.
         } else if (e == Diario::kInicio) {
-            const auto c = Diario::Campos(f.contenido);
+            const auto c = Diario::campos(f.contenido);
             if (!c || c->size() != 6) {
                 fallarFila(QStringLiteral("su contenido no es el de un inicio del diario"));
                 return;
@@ -350,7 +350,7 @@ private:
              l.siguiente();) {
             const int id = l.entero(0);
             const QByteArray c =
-                Diario::ContenidoMarca(id, l.entero(1), l.real(2), l.real(3), l.real(4), l.real(5), l.booleano(6));
+                Diario::contenidoMarca(id, l.entero(1), l.real(2), l.real(3), l.real(4), l.real(5), l.booleano(6));
             hasta(id);
             auto it = marcas_.find(id);
             if (it != marcas_.end()) {
@@ -410,7 +410,7 @@ private:
             r.entDespues = opcional(8, 14);
             r.salDespues = opcional(9, 15);
             r.detalle = l.texto(10);
-            const QByteArray c = Diario::ContenidoCorreccion(r);
+            const QByteArray c = Diario::contenidoCorreccion(r);
             auto it = correcciones_.find(r.idAuditoria);
             if (it != correcciones_.end()) {
                 if (it->contenido != c && enRango(diaDeCorreccion(it->contenido)))

@@ -22,10 +22,10 @@ DisenoPaginas paginasTotales(Tdm& datos, const DocumentoReporte& doc, ListadoTot
     // The journal's head as the pages are printed: a chain written again
     // later no longer holds it (tavix-cli verificar --sello).
     const TDateTime hoy = relojActual().hoy();
-    const QString sello = Diario::SelloDelDia(datos.db, hoy);
+    const QString sello = Diario::selloDelDia(datos.db, hoy);
     if (!sello.isEmpty())
         diseno.sello = QStringLiteral("Sello del registro al %1: %2")
-                           .arg(FechaHora::aFecha(hoy).toString(Qt::ISODate), Diario::FormaCorta(sello));
+                           .arg(FechaHora::aFecha(hoy).toString(Qt::ISODate), Diario::formaCorta(sello));
     return diseno;
 }
 

@@ -33,9 +33,9 @@ QString nombreNuevo()
 
 } // namespace
 
-QString ConexionServidorPrueba() { return qEnvironmentVariable("TAVIX_PG_PRUEBAS"); }
+QString conexionServidorPrueba() { return qEnvironmentVariable("TAVIX_PG_PRUEBAS"); }
 
-bool Psql(const QString& conexion, const QString& sql, QString* salida, QString* error)
+bool psql(const QString& conexion, const QString& sql, QString* salida, QString* error)
 {
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -66,7 +66,7 @@ bool Psql(const QString& conexion, const QString& sql, QString* salida, QString*
 
 ServidorPrueba::ServidorPrueba()
 {
-    const QString servidor = ConexionServidorPrueba();
+    const QString servidor = conexionServidorPrueba();
     if (servidor.isEmpty()) {
         problema_ = QStringLiteral(
             "TAVIX_PG_PRUEBAS no está definida: esta prueba necesita el servidor PostgreSQL de prueba, que ctest "
@@ -76,7 +76,7 @@ ServidorPrueba::ServidorPrueba()
     }
     const QString nombre = nombreNuevo();
     QString error;
-    if (!Psql(servidor, QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre), nullptr, &error)) {
+    if (!prueba::psql(servidor, QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre), nullptr, &error)) {
         problema_ = QStringLiteral("no se pudo crear la base %1 en el servidor de prueba: %2").arg(nombre, error);
         return;
     }
@@ -87,20 +87,20 @@ ServidorPrueba::~ServidorPrueba()
 {
     // FORCE: a connection the test left open must not keep the base alive.
     if (lista())
-        Psql(ConexionServidorPrueba(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+        prueba::psql(conexionServidorPrueba(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
 }
 
 // libpq takes the last value of a repeated keyword.
 QString ServidorPrueba::conexion() const
 {
-    return lista() ? ConexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_ : QString();
+    return lista() ? conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_ : QString();
 }
 
 QString ServidorPrueba::psql(const QString& sql) const
 {
     if (!lista()) return QStringLiteral("psql falló: ") + problema_;
     QString salida, error;
-    return Psql(conexion(), sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
+    return prueba::psql(conexion(), sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
 }
 
 } // namespace prueba

@@ -43,10 +43,10 @@ private:
 
 // The server's connection string (dbname=postgres); empty when the test runs
 // without the server.
-QString ConexionServidorPrueba();
+QString conexionServidorPrueba();
 
 // Runs `sql` with psql on `conexion`. True when psql succeeded; its rows go to
 // `salida`, and its complaint to `error` otherwise.
-bool Psql(const QString& conexion, const QString& sql, QString* salida = nullptr, QString* error = nullptr);
+bool psql(const QString& conexion, const QString& sql, QString* salida = nullptr, QString* error = nullptr);
 
 } // namespace prueba

@@ -13,7 +13,7 @@ namespace prueba {
 namespace {
 // The certificate and its key, made once per test process: openssl need not
 // run for every server a test starts.
-QTemporaryDir& CarpetaCertificado()
+QTemporaryDir& carpetaCertificado()
 {
     static QTemporaryDir dir;
     return dir;
@@ -32,7 +32,7 @@ bool ServidorSmtp::iniciar(int puerto)
     detener();
     if (!QFile::exists(certificado())) {
         QProcess ssl;
-        ssl.setWorkingDirectory(CarpetaCertificado().path());
+        ssl.setWorkingDirectory(carpetaCertificado().path());
         ssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
@@ -54,7 +54,7 @@ bool ServidorSmtp::iniciar(int puerto)
                      QStringLiteral("--cert"),
                      certificado(),
                      QStringLiteral("--clave-tls"),
-                     CarpetaCertificado().filePath(QStringLiteral("clave.pem")),
+                     carpetaCertificado().filePath(QStringLiteral("clave.pem")),
                      QStringLiteral("--usuario"),
                      kUsuario,
                      QStringLiteral("--password"),
@@ -117,7 +117,7 @@ QString ServidorSmtp::config(const QMap<QString, QString>& otros) const
     return t;
 }
 
-QString ServidorSmtp::certificado() const { return CarpetaCertificado().filePath(QStringLiteral("cert.pem")); }
+QString ServidorSmtp::certificado() const { return carpetaCertificado().filePath(QStringLiteral("cert.pem")); }
 
 QList<QJsonObject> ServidorSmtp::correos() const
 {

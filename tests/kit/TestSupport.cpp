@@ -75,12 +75,12 @@ void CarpetaPrograma::escribirConfig(const QString& contenido) const
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(contenido.toUtf8());
 }
 
-bool EnServidor()
+bool enServidor()
 {
     return qEnvironmentVariable("TAVIX_MOTOR_PRUEBAS").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
-QString BaseServidorVacia::ConexionAdministrador()
+QString BaseServidorVacia::conexionAdministrador()
 {
     const QString c = qEnvironmentVariable("TAVIX_PG_PRUEBAS");
     if (c.isEmpty())
@@ -94,7 +94,7 @@ BaseServidorVacia::BaseServidorVacia()
 {
     static int n = 0;
     nombre_ = QStringLiteral("tavix_prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
-    const QString admin = ConexionAdministrador();
+    const QString admin = conexionAdministrador();
     Database db;
     db.conectar({admin, QString()});
     db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre_));
@@ -108,7 +108,7 @@ BaseServidorVacia::~BaseServidorVacia()
 {
     try {
         Database db;
-        db.conectar({ConexionAdministrador(), QString()});
+        db.conectar({conexionAdministrador(), QString()});
         db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
     } catch (const std::exception& e) {
         qWarning("No se pudo borrar la base de pruebas: %s", e.what());
@@ -117,9 +117,9 @@ BaseServidorVacia::~BaseServidorVacia()
 
 BasePrueba::BasePrueba() : carpeta_(std::make_unique<CarpetaPrograma>())
 {
-    if (EnServidor()) {
+    if (enServidor()) {
         servidor_ = std::make_unique<BaseServidorVacia>();
-        CrearBaseServidor(servidor_->conexion(), QStringLiteral("admin"));
+        crearBaseServidor(servidor_->conexion(), QStringLiteral("admin"));
         tdm_ = std::make_unique<Tdm>(servidor_->conexion());
     } else {
         tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);
@@ -165,7 +165,7 @@ int contar(const QString& sql)
     return q.cantidad();
 }
 
-void TriggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
+void triggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
                      const QString& cuando)
 {
     if (db.motor() == TipoMotor::SqlCipher) {
@@ -180,7 +180,7 @@ void TriggerQueFalla(Database& db, const QString& nombre, const QString& momento
     db.ejecutar(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION %1_f()").arg(nombre, momento));
 }
 
-void QuitarTrigger(Database& db, const QString& nombre, const QString& tabla)
+void quitarTrigger(Database& db, const QString& nombre, const QString& tabla)
 {
     if (db.motor() == TipoMotor::SqlCipher) db.ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
     else db.ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(nombre, tabla));

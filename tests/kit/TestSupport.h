@@ -46,7 +46,7 @@ private:
 // they run on a PostgreSQL test server (its libpq connection string in
 // TAVIX_PG_PRUEBAS, a database on which others may be created); otherwise
 // on the embedded file.
-bool EnServidor();
+bool enServidor();
 
 // A new, empty database on the test server, dropped when the fixture ends.
 // Without TAVIX_PG_PRUEBAS the test fails and says why.
@@ -57,7 +57,7 @@ public:
     ConexionServidor conexion() const { return {conexion_, QString()}; }
     QString nombre() const { return nombre_; }
     // The server the tests may use (TAVIX_PG_PRUEBAS).
-    static QString ConexionAdministrador();
+    static QString conexionAdministrador();
 
 private:
     QString nombre_;
@@ -65,14 +65,14 @@ private:
 };
 
 // A program folder with a new database and the data module open on it as
-// `dm` for the fixture's lifetime (on the test server when EnServidor()).
+// `dm` for the fixture's lifetime (on the test server when enServidor()).
 class BasePrueba {
 public:
     BasePrueba();
     ~BasePrueba();
     CarpetaPrograma& carpeta() { return *carpeta_; }
     Tdm& tdm() { return *tdm_; }
-    // The server's database, when EnServidor().
+    // The server's database, when enServidor().
     BaseServidorVacia* servidor() { return servidor_.get(); }
 
 private:
@@ -95,11 +95,11 @@ int contar(const QString& sql);
 // marcas") fail with `mensaje`, on either engine, only while `cuando` (SQL
 // that may use OLD and NEW) holds when given; a failure the tests plant.
 //
-//     prueba::TriggerQueFalla(dm->db, "falla", "BEFORE DELETE ON empleados", "bloqueado");
-void TriggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
+//     prueba::triggerQueFalla(dm->db, "falla", "BEFORE DELETE ON empleados", "bloqueado");
+void triggerQueFalla(Database& db, const QString& nombre, const QString& momento, const QString& mensaje,
                      const QString& cuando = QString());
 // Removes it again (nothing when there is none).
-void QuitarTrigger(Database& db, const QString& nombre, const QString& tabla);
+void quitarTrigger(Database& db, const QString& nombre, const QString& tabla);
 
 // Damages the database file at `ruta` as a crash, a bad copy or an older or
 // newer program would: with no statements it is cut to 0 bytes, otherwise the

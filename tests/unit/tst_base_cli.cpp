@@ -105,7 +105,7 @@ void TstBaseCli::crearBaseChecksThePassword()
 
 void TstBaseCli::crearBaseOnAServerOnlyIntoAnEmptyDatabase()
 {
-    if (!prueba::EnServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");
+    if (!prueba::enServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");
     prueba::CarpetaPrograma carpeta(false);
     prueba::BaseServidorVacia servidor;
     const QStringList crear{"--servidor", servidor.conexion().conexion, "crear-base", "--motor", "postgresql"};

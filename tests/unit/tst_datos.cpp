@@ -50,15 +50,15 @@ private:
 // engine's shell) have no meaning on a server.
 #define SOLO_ARCHIVO()                                                                                                 \
     do {                                                                                                               \
-        if (prueba::EnServidor()) QSKIP("trata del archivo de la base; en el servidor no aplica");                     \
+        if (prueba::enServidor()) QSKIP("trata del archivo de la base; en el servidor no aplica");                     \
     } while (false)
 
 void TstDatos::init()
 {
     carpeta = std::make_unique<prueba::CarpetaPrograma>();
-    if (prueba::EnServidor()) {
+    if (prueba::enServidor()) {
         servidor = std::make_unique<prueba::BaseServidorVacia>();
-        CrearBaseServidor(servidor->conexion(), "admin");
+        crearBaseServidor(servidor->conexion(), "admin");
         datos = std::make_unique<Tdm>(servidor->conexion());
     } else {
         datos = std::make_unique<Tdm>(carpeta->archivo("data.data"), ClaveBaseDatos);
@@ -206,7 +206,7 @@ void TstDatos::queryRowsKeepEveryKindOfValue()
     const QByteArray foto("\x00\x01\xff", 3);
     prueba::agregar(*datos, "empleados", {{"apellidos", "Álvarez"}, {"foto", foto}, {"ent", 45000.5}});
     // The server refuses a text in a date column; the file keeps it.
-    const QVariant texto = prueba::EnServidor() ? QVariant(45001.0) : QVariant(QStringLiteral("pendiente"));
+    const QVariant texto = prueba::enServidor() ? QVariant(45001.0) : QVariant(QStringLiteral("pendiente"));
     prueba::agregar(*datos, "empleados", {{"apellidos", "Núñez"}, {"ent", texto}, {"id_horario", 3}});
     prueba::agregar(*datos, "empleados", {{"apellidos", "Ruiz"}, {"notas", "línea 1\nlínea 2"}, {"id_horario", 7}});
 

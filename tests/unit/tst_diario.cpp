@@ -27,7 +27,7 @@ TDateTime en(int dia, int h, int m, int s = 0, int ms = 0)
     return FechaHora::desdeFecha(kDia.addDays(dia)) + FechaHora::desdeHora(h, m, s, ms);
 }
 
-QStringList Eventos(Database& db)
+QStringList eventos(Database& db)
 {
     Query q(db, QStringLiteral("SELECT evento FROM diario ORDER BY id_diario"));
     q.abrir();
@@ -80,7 +80,7 @@ void TstDiario::canonicalFormMatchesHandWorkedVectors()
     // Bytes written out by hand and hashed with sha256sum (the first row's
     // "hash before" is 32 zero bytes).
     const QByteArray marca("2:12,1:7,23:2026-03-04 08:00:00.000,23:2026-03-04 17:30:00.000,1:0,");
-    QCOMPARE(Diario::ContenidoMarca(12, 7, en(0, 0, 0), FechaHora::desdeHora(8, 0), en(0, 0, 0),
+    QCOMPARE(Diario::contenidoMarca(12, 7, en(0, 0, 0), FechaHora::desdeHora(8, 0), en(0, 0, 0),
                                     FechaHora::desdeHora(17, 30), false),
              marca);
     Diario::Fila f;
@@ -90,12 +90,12 @@ void TstDiario::canonicalFormMatchesHandWorkedVectors()
     f.idEmp = 7;
     f.idMarca = 12;
     f.contenido = marca;
-    const QByteArray canonica = Diario::Canonica(f);
+    const QByteArray canonica = Diario::canonica(f);
     QCOMPARE(canonica, QByteArray("\x01"
                                   "1:2,23:2026-03-04 17:30:00.250,6:SALIDA,1:7,2:12,0:,67:") +
                            marca + ',');
-    const QByteArray h1 = Diario::Encadenar(QByteArray(32, '\0'), canonica);
-    QCOMPARE(Diario::Hex(h1), QByteArray("1e842615360f12a0fe28da9e303729693fcc5077a2ec47fcf537f1d4f35696f0"));
+    const QByteArray h1 = Diario::encadenar(QByteArray(32, '\0'), canonica);
+    QCOMPARE(Diario::hex(h1), QByteArray("1e842615360f12a0fe28da9e303729693fcc5077a2ec47fcf537f1d4f35696f0"));
 
     // The next row chains on it; a length counts bytes, not letters.
     Diario::Fila g;
@@ -103,18 +103,18 @@ void TstDiario::canonicalFormMatchesHandWorkedVectors()
     g.momento = en(1, 9, 0);
     g.evento = Diario::kEmpleadoEliminado;
     g.idEmp = 8;
-    g.contenido = Diario::Campo(QStringLiteral("PÉREZ")) + Diario::Campo(QStringLiteral("ANA")) +
-                  Diario::Campo(QStringLiteral("P8"));
+    g.contenido = Diario::campo(QStringLiteral("PÉREZ")) + Diario::campo(QStringLiteral("ANA")) +
+                  Diario::campo(QStringLiteral("P8"));
     QCOMPARE(g.contenido, QByteArray("6:P\xc3\x89REZ,3:ANA,2:P8,"));
-    QCOMPARE(Diario::Hex(Diario::Encadenar(h1, Diario::Canonica(g))),
+    QCOMPARE(Diario::hex(Diario::encadenar(h1, Diario::canonica(g))),
              QByteArray("776201bd3f87ac5b5cbf1a632db8a2f9717b261a4180a1d41bb186ca6506563b"));
 
     // And a content reads back into its fields.
-    const auto campos = Diario::Campos(g.contenido);
+    const auto campos = Diario::campos(g.contenido);
     QVERIFY(campos);
     QCOMPARE(*campos, (QList<QByteArray>{"P\xc3\x89REZ", "ANA", "P8"}));
-    QVERIFY(!Diario::Campos("3:AB,"));
-    QVERIFY(!Diario::Campos("2:AB"));
+    QVERIFY(!Diario::campos("3:AB,"));
+    QVERIFY(!Diario::campos("2:AB"));
 }
 
 void TstDiario::instants_data()
@@ -164,7 +164,7 @@ void TstDiario::everyWriterAppendsItsFacts()
     QCOMPARE(ed.borrarTodo(ana), 1); // the added mark, and the open entry forgotten
     QCOMPARE(Empleados(dm->db).eliminar(beto, auditor), Empleados::Borrado::Hecho);
 
-    QCOMPARE(Eventos(dm->db),
+    QCOMPARE(eventos(dm->db),
              (QStringList{"INICIO", "ENTRADA", "SALIDA", "ENTRADA MANUAL", "CORRECCION", "MARCA AGREGADA", "CORRECCION",
                           "MARCA BORRADA", "CORRECCION", "ULTIMO EVENTO", "CORRECCION", "MARCA BORRADA", "CORRECCION",
                           "EMPLEADO ELIMINADO", "CORRECCION"}));
@@ -187,10 +187,10 @@ void TstDiario::everyWriterAppendsItsFacts()
     Query q(dm->db, "SELECT id_diario, hash FROM diario ORDER BY id_diario");
     q.abrir();
     q.ultimo();
-    QCOMPARE(Diario::Cabeza(dm->db), q.texto("hash"));
+    QCOMPARE(Diario::cabeza(dm->db), q.texto("hash"));
     q.irA(2); // row 3, the exit of day 0 (rows 4 on are written on day 1 and 2)
-    QCOMPARE(Diario::SelloDelDia(dm->db, en(0, 0, 0)), q.texto("hash"));
-    QCOMPARE(Diario::SelloDelDia(dm->db, en(-5, 0, 0)), q.valor(0, "hash").toString()); // only the first row
+    QCOMPARE(Diario::selloDelDia(dm->db, en(0, 0, 0)), q.texto("hash"));
+    QCOMPARE(Diario::selloDelDia(dm->db, en(-5, 0, 0)), q.valor(0, "hash").toString()); // only the first row
 }
 
 void TstDiario::failedChangeLeavesNoRow()
@@ -204,7 +204,7 @@ void TstDiario::failedChangeLeavesNoRow()
     EdicionMarcas ed(dm->db, auditor);
     QVERIFY(ed.agregar(ana, en(0, 9, 0), en(0, 10, 0)));
     QVERIFY(!ed.agregar(ana, en(0, 9, 30), en(0, 11, 0))); // meets the first
-    QCOMPARE(Eventos(dm->db), (QStringList{"INICIO", "MARCA AGREGADA", "CORRECCION"}));
+    QCOMPARE(eventos(dm->db), (QStringList{"INICIO", "MARCA AGREGADA", "CORRECCION"}));
 }
 
 void TstDiario::journalRefusesChanges()
@@ -212,7 +212,7 @@ void TstDiario::journalRefusesChanges()
     prueba::BasePrueba base;
     for (const char* sql : {"UPDATE diario SET evento = 'X'", "DELETE FROM diario"})
         QVERIFY_THROWS_EXCEPTION(DbError, dm->db.ejecutar(sql));
-    QCOMPARE(Eventos(dm->db), QStringList{"INICIO"});
+    QCOMPARE(eventos(dm->db), QStringList{"INICIO"});
 }
 
 void TstDiario::olderDatabaseSealedByFirstRow()
@@ -247,7 +247,7 @@ void TstDiario::olderDatabaseSealedByFirstRow()
     }
     Tdm d(ruta, ClaveBaseDatos);
     QCOMPARE(Esquema::versionDe(d.db), Esquema::kVersion);
-    QCOMPARE(Eventos(d.db), QStringList{"INICIO"});
+    QCOMPARE(eventos(d.db), QStringList{"INICIO"});
 
     // Their count, highest key and SHA-256 (Qt's own) of their contents written by hand.
     auto n = [](int v) { return QString::number(v).toUtf8(); };

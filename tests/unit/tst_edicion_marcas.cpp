@@ -155,7 +155,7 @@ void TstEdicionMarcas::addStoresEditedMarkWithItsRecord()
 void TstEdicionMarcas::refusedOrFailedAddLeavesNothing()
 {
     // The record cannot be written (a full disk, say): the mark goes with it.
-    prueba::TriggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno");
+    prueba::triggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno");
     EdicionMarcas ed(dm->db, *auditor);
     QVERIFY_THROWS_EXCEPTION(DbError, ed.agregar(ana, en(0, 8, 0), en(0, 12, 0)));
     QCOMPARE(Marcas(ana), QList<int>());
@@ -231,13 +231,13 @@ void TstEdicionMarcas::deletesRecordEachMarkAndFailAsAWhole()
     const int b = marca(ana, en(0, 13, 0), en(0, 17, 0));
     EdicionMarcas ed(dm->db, *auditor);
     // The second write of the record fails: neither mark is deleted.
-    prueba::TriggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno",
+    prueba::triggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno",
                             "(SELECT count(*) FROM auditoria) >= 1");
     QVERIFY_THROWS_EXCEPTION(DbError, ed.Borrar({a, b}, Auditor::kBorrarDia));
     QCOMPARE(Marcas(ana), (QList<int>{a, b}));
     QCOMPARE(registro().size(), 0);
 
-    prueba::QuitarTrigger(dm->db, "falla", "auditoria");
+    prueba::quitarTrigger(dm->db, "falla", "auditoria");
     QCOMPARE(ed.Borrar({a, b, 999}, Auditor::kBorrarDia), 2);
     QCOMPARE(Marcas(ana), QList<int>());
     QCOMPARE(registro().size(), 2);

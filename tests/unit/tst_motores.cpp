@@ -37,7 +37,7 @@ private:
 
 #define SOLO_SERVIDOR()                                                                                                \
     do {                                                                                                               \
-        if (!prueba::EnServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");            \
+        if (!prueba::enServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");            \
     } while (false)
 
 namespace {
@@ -137,14 +137,14 @@ void TstMotores::dialectoDelServidor()
     QFETCH(QString, servidor);
     QFETCH(QStringList, nombres);
     QStringList leidos;
-    QCOMPARE(PostgresEngine::Dialecto(sql, &leidos), servidor);
+    QCOMPARE(PostgresEngine::dialecto(sql, &leidos), servidor);
     QCOMPARE(leidos, nombres);
 }
 
 void TstMotores::claveDelServidor()
 {
     SOLO_SERVIDOR();
-    const QString admin = prueba::BaseServidorVacia::ConexionAdministrador();
+    const QString admin = prueba::BaseServidorVacia::conexionAdministrador();
     {
         Database db;
         db.conectar({admin, QString()});
@@ -206,7 +206,7 @@ void TstMotores::conexionPerdidaSeDiceYSeRecupera()
     prueba::empleado("PEREZ", "ANA", "P1", "1");
     {
         Database admin;
-        admin.conectar({prueba::BaseServidorVacia::ConexionAdministrador(), QString()});
+        admin.conectar({prueba::BaseServidorVacia::conexionAdministrador(), QString()});
         admin.ejecutar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
                            .arg(base->servidor()->nombre()));
@@ -241,7 +241,7 @@ void TstMotores::crearEnBaseConTablasSeRechaza()
 {
     SOLO_SERVIDOR();
     prueba::empleado("PEREZ", "ANA", "P1", "1");
-    const DbError e = errorDe([&] { CrearBaseServidor(base->servidor()->conexion(), "otra"); });
+    const DbError e = errorDe([&] { crearBaseServidor(base->servidor()->conexion(), "otra"); });
     QVERIFY2(e.mensaje().contains("ya tiene tablas"), qPrintable(e.mensaje()));
     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
     QCOMPARE(prueba::contar("SELECT * FROM usuarios"), 1);

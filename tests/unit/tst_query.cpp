@@ -146,7 +146,7 @@ void TstQuery::tablaQueSeEscribe_data()
                               << "";
     QTest::newRow("union") << "SELECT nombre FROM feriados UNION SELECT nombre FROM horarios"
                            << "";
-    QTest::newRow("tabla del motor") << (prueba::EnServidor() ? "SELECT * FROM pg_tables"
+    QTest::newRow("tabla del motor") << (prueba::enServidor() ? "SELECT * FROM pg_tables"
                                                               : "SELECT * FROM sqlite_master")
                                      << "";
 }

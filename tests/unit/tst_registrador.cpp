@@ -549,7 +549,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     const int id = agregar("RIOS", "RITA", 1, ent);
     camara.activa = true;
     bEnviarXEmail = true;
-    prueba::TriggerQueFalla(dm->db, "prueba_falla", "BEFORE INSERT ON marcas", "disco lleno");
+    prueba::triggerQueFalla(dm->db, "prueba_falla", "BEFORE INSERT ON marcas", "disco lleno");
     bool fallo = false;
     try {
         reg->RegistrarMarca(false, id, ahora(), ahora());
@@ -567,7 +567,7 @@ void TstRegistrador::failedAppendLeavesNothingHalfDone()
     QVERIFY(!dm->db.enTransaccion());
 
     // Once the fault is gone the same exit goes through.
-    prueba::QuitarTrigger(dm->db, "prueba_falla", "marcas");
+    prueba::quitarTrigger(dm->db, "prueba_falla", "marcas");
     reg->RegistrarMarca(false, id, ahora(), ahora());
     QCOMPARE(marcas().size(), 1);
     QCOMPARE(empleado(id)["uevento"].toInt(), 0);

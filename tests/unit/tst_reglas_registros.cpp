@@ -69,8 +69,8 @@ void TstReglasRegistros::cleanupTestCase()
 
 void TstReglasRegistros::init()
 {
-    prueba::QuitarTrigger(dm->db, "no_borrar", "empleados");
-    prueba::QuitarTrigger(dm->db, "falla", "empleados");
+    prueba::quitarTrigger(dm->db, "no_borrar", "empleados");
+    prueba::quitarTrigger(dm->db, "falla", "empleados");
     for (const char* t : {"empleados", "horarios", "horariosEsp", "permisos", "diasTrabajadosFuera", "marcas"})
         dm->db.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     dm->db.ejecutar("DELETE FROM usuarios WHERE usuario <> 'admin' COLLATE BINARY");
@@ -132,7 +132,7 @@ void TstReglasRegistros::eliminarEmpleadoQueFallaNoDejaNada()
 {
     const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
     prueba::filaDeEmpleado("horariosEsp", id);
-    prueba::TriggerQueFalla(dm->db, "no_borrar", "BEFORE DELETE ON empleados", "bloqueado");
+    prueba::triggerQueFalla(dm->db, "no_borrar", "BEFORE DELETE ON empleados", "bloqueado");
     QVERIFY_THROWS_EXCEPTION(DbError, Empleados(dm->db).eliminar(id, *auditor));
     QCOMPARE(contar("SELECT * FROM horariosEsp"), 1);
     QCOMPARE(contar("SELECT * FROM empleados"), 1);
@@ -298,7 +298,7 @@ void TstReglasRegistros::asignarHorarioATodosONinguno()
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = -1").arg(b)), 1);
 
     // A failure on the second employee leaves the first as it was.
-    prueba::TriggerQueFalla(dm->db, "falla", "BEFORE UPDATE ON empleados", "disco lleno",
+    prueba::triggerQueFalla(dm->db, "falla", "BEFORE UPDATE ON empleados", "disco lleno",
                             QStringLiteral("old.id_emp = %1").arg(b));
     QVERIFY_THROWS_EXCEPTION(DbError, empleados.asignarHorario({a, b}, -1));
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1 AND id_horario = %2").arg(a).arg(h)), 1);

@@ -28,7 +28,7 @@ private:
 
 void TstServidorPg::initTestCase()
 {
-    QVERIFY2(!prueba::ConexionServidorPrueba().isEmpty(),
+    QVERIFY2(!prueba::conexionServidorPrueba().isEmpty(),
              "TAVIX_PG_PRUEBAS no está definida: corra esta prueba con ctest, que inicia el servidor PostgreSQL");
     // A CA the server's certificate does not come from.
     QProcess ssl;
@@ -115,7 +115,7 @@ void TstServidorPg::rechazos()
     QFETCH(QString, cambio);
     QFETCH(QString, motivo);
     QString error;
-    QVERIFY(!prueba::Psql(prueba::ConexionServidorPrueba() + cambio, QStringLiteral("SELECT 1"), nullptr, &error));
+    QVERIFY(!prueba::psql(prueba::conexionServidorPrueba() + cambio, QStringLiteral("SELECT 1"), nullptr, &error));
     QVERIFY2(error.contains(motivo), qPrintable(error));
 }
 

@@ -171,8 +171,8 @@ void TstVerificar::chainWrittenAgainFailsAnEarlierSeal()
     {
         Database db;
         db.abrir(ruta, ClaveBaseDatos, Apertura::SoloLectura);
-        selloEnero = Diario::FormaCorta(Diario::SelloDelDia(db, FechaHora::desdeFecha(QDate(2025, 1, 31))));
-        selloJunio = Diario::SelloDelDia(db, FechaHora::desdeFecha(QDate(2025, 6, 30)));
+        selloEnero = Diario::formaCorta(Diario::selloDelDia(db, FechaHora::desdeFecha(QDate(2025, 1, 31))));
+        selloJunio = Diario::selloDelDia(db, FechaHora::desdeFecha(QDate(2025, 6, 30)));
         QCOMPARE(selloEnero.size(), Diario::kLargoCorto);
     }
     {
@@ -200,8 +200,8 @@ void TstVerificar::chainWrittenAgainFailsAnEarlierSeal()
                 anterior = QByteArray::fromHex(l.texto(7).toLatin1());
                 continue;
             }
-            anterior = Diario::Encadenar(anterior, Diario::Canonica(f));
-            hashes.append({f.numero, Diario::Hex(anterior)});
+            anterior = Diario::encadenar(anterior, Diario::canonica(f));
+            hashes.append({f.numero, Diario::hex(anterior)});
         }
         for (const auto& [n, h] : hashes)
             db.ejecutar(QStringLiteral("UPDATE diario SET hash = '%1' WHERE id_diario = %2").arg(h).arg(n));
