@@ -48,11 +48,13 @@ private:
 // on the embedded file.
 bool enServidor();
 
-// A new, empty database on the test server, dropped when the fixture ends.
+// A new database on the test server, dropped when the fixture ends: empty,
+// or holding what crear-base makes (user admin, password "admin").
 // Without TAVIX_PG_PRUEBAS the test fails and says why.
 class BaseServidorVacia {
 public:
-    BaseServidorVacia();
+    enum class Contenido { Vacia, BaseNueva };
+    explicit BaseServidorVacia(Contenido contenido = Contenido::Vacia);
     ~BaseServidorVacia();
     ConexionServidor conexion() const { return {conexion_, QString()}; }
     QString nombre() const { return nombre_; }

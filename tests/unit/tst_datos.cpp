@@ -57,8 +57,7 @@ void TstDatos::init()
 {
     carpeta = std::make_unique<prueba::CarpetaPrograma>();
     if (prueba::enServidor()) {
-        servidor = std::make_unique<prueba::BaseServidorVacia>();
-        crearBaseServidor(servidor->conexion(), "admin");
+        servidor = std::make_unique<prueba::BaseServidorVacia>(prueba::BaseServidorVacia::Contenido::BaseNueva);
         datos = std::make_unique<Tdm>(servidor->conexion());
     } else {
         datos = std::make_unique<Tdm>(carpeta->archivo("data.data"), ClaveBaseDatos);
