@@ -533,8 +533,8 @@ bool medirEnOtroProceso(const QString& carpeta, int vueltas, Resultado& r, const
             execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(),
                   static_cast<char*>(nullptr));
         else
-            execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(),
-                  "--servidor", s.constData(), static_cast<char*>(nullptr));
+            execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(), "--servidor",
+                  s.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(tubo[1]);
@@ -578,7 +578,8 @@ public:
         std::printf("Iniciando un servidor PostgreSQL propio...\n");
         std::fflush(stdout);
         dir_ = dir;
-        if (QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("iniciar"), dir_}) != 0) return QString();
+        if (QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("iniciar"), dir_}) != 0)
+            return QString();
         QFile f(dir_ + QStringLiteral("/conexion"));
         if (!f.open(QIODevice::ReadOnly)) return QString();
         const QString base = QString::fromUtf8(f.readAll()).trimmed();
@@ -615,8 +616,8 @@ bool copiarAlServidor(const QString& carpeta, const QString& conexion)
     t.start();
     try {
         prepararPrograma(carpeta);
-        const ResultadoCopia copia =
-            copiarBase(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos, ConexionServidor{conexion, QString()});
+        const ResultadoCopia copia = copiarBase(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos,
+                                                ConexionServidor{conexion, QString()});
         if (!copia.iguales()) {
             std::fprintf(stderr, "La copia no coincide con el archivo.\n");
             return false;

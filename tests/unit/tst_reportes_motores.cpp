@@ -166,8 +166,9 @@ void generar(Tdm& d)
     for (int i : {1, 42, 77, 120, 199})
         if (!ed.agregar(ids[i], en(QDate(2025, 3, 16), 9 * 60), en(QDate(2025, 3, 16), 14 * 60 + 30)))
             qFatal("la marca del domingo chocó con otra");
-    for (int i : {5, 60, 150}) ed.borrarIntervalo(ids[i], FechaHora::desdeFecha(QDate(2025, 3, 12)),
-                                                  FechaHora::desdeFecha(QDate(2025, 3, 12)));
+    for (int i : {5, 60, 150})
+        ed.borrarIntervalo(ids[i], FechaHora::desdeFecha(QDate(2025, 3, 12)),
+                           FechaHora::desdeFecha(QDate(2025, 3, 12)));
     tr.confirmar();
 }
 
@@ -197,8 +198,8 @@ void TstReportesMotores::sameMonthGivesTheSameReportsOnEveryEngine()
 
     prueba::ServidorPrueba generado;
     QVERIFY2(generado.lista(), qPrintable(generado.problema()));
-    const Salida creada = correr(carpeta.ruta(),
-                                 {"--servidor", generado.conexion(), "crear-base", "--motor", "postgresql"}, "admin\n");
+    const Salida creada =
+        correr(carpeta.ruta(), {"--servidor", generado.conexion(), "crear-base", "--motor", "postgresql"}, "admin\n");
     QVERIFY2(creada.codigo == 0, qPrintable(creada.err));
     {
         Tdm servidor(ConexionServidor{generado.conexion(), QString()});
@@ -224,8 +225,9 @@ void TstReportesMotores::sameMonthGivesTheSameReportsOnEveryEngine()
     };
     const auto enArchivo = informes({});
     QCOMPARE(enArchivo.first().second.count('\n'), qsizetype(kEmpleados + 1)); // a heading and one line each
-    for (const auto& [nombre, servidor] : {qMakePair(QStringLiteral("generada"), QStringList{"--servidor", generado.conexion()}),
-                                           qMakePair(QStringLiteral("copiada"), QStringList{"--servidor", copiado.conexion()})}) {
+    for (const auto& [nombre, servidor] :
+         {qMakePair(QStringLiteral("generada"), QStringList{"--servidor", generado.conexion()}),
+          qMakePair(QStringLiteral("copiada"), QStringList{"--servidor", copiado.conexion()})}) {
         const auto enServidor = informes(servidor);
         for (int k = 0; k < enArchivo.size(); ++k) {
             const QByteArray& a = enArchivo[k].second;
