@@ -18,13 +18,28 @@
 // peak memory of the measuring process, and the ratio of the totals of the
 // two sizes.
 //
-//   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N]
+// Then the same database of 1,000 employees on a PostgreSQL server, copied
+// there by tavix-cli copiar-base's code, measured the same way in a process
+// of its own:
+//   (mp) the server's bare read of `marcas` through libpq: the same columns,
+//        one plain SELECT, each value parsed from its text;
+//   (bp) the whole totals report as in (b), the program reading the server
+//        as tavix-cli does (read-only).
+// Both wait for the server, whose work a client's CPU time leaves out: these
+// are judged on wall time, bp/b and bp/mp.
+//
+//   bench_totales [--carpeta DIR] [--empleados N] [--vueltas N] [--servidor CONEXION | --sin-servidor]
 // With --carpeta the databases are kept under DIR (one folder per size) and
-// reused when they already exist. Exits 3 when a target is missed: b/m above
-// 1.5, more than 48 MiB for 1,000 employees, or 2,000 employees taking more
-// than 2.2 times as long as 1,000.
+// reused when they already exist. --servidor names a PostgreSQL database
+// (libpq connection string) that is empty, or holds the copy of an earlier
+// run and is reused; without it the benchmark starts a private server of
+// its own with tools/servidor-pruebas.sh and removes it at the end. Exits 3
+// when a target is missed: b/m above 1.5, more than 48 MiB for 1,000
+// employees, 2,000 employees taking more than 2.2 times as long as 1,000,
+// bp/b above 2 or bp/mp above 1.5.
 #include "ConexionDesnuda.h"
 #include "data/BaseNueva.h"
+#include "data/CopiaBase.h"
 #include "shared/Compartido.h"
 #include "data/Query.h"
 #include "data/ReporteTotales.h"
@@ -36,10 +51,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <ctime>
 #include <sys/wait.h>
@@ -314,6 +332,29 @@ void leerMarcasConTipo(const ConexionDesnuda& d, double& control, Tiempo& tiempo
     tiempo.tomar(t);
 }
 
+// (mp): the same columns from the server through libpq, one plain SELECT,
+// each value parsed from the text the server sends.
+void leerMarcasServidor(PGconn* c, double& control, Tiempo& tiempo)
+{
+    Reloj t;
+    PGresult* r = PQexec(c, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas");
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString e = QString::fromUtf8(PQerrorMessage(c));
+        PQclear(r);
+        throw DbError(e);
+    }
+    const int filas = PQntuples(r);
+    for (int f = 0; f < filas; ++f) {
+        control += static_cast<double>(std::strtoll(PQgetvalue(r, f, 0), nullptr, 10));
+        for (int k = 1; k <= 4; ++k)
+            if (!PQgetisnull(r, f, k)) control += std::strtod(PQgetvalue(r, f, k), nullptr);
+        control += static_cast<double>(std::strtoll(PQgetvalue(r, f, 5), nullptr, 10)) +
+                   static_cast<double>(std::strtoll(PQgetvalue(r, f, 6), nullptr, 10));
+    }
+    PQclear(r);
+    tiempo.tomar(t);
+}
+
 // (b): the totals report of every employee over the year, up to its document.
 void totales(Tdm& d, DocumentoReporte& doc, int& dias, Tiempo& tiempo)
 {
@@ -397,6 +438,50 @@ int medir(const QString& carpeta, int vueltas)
     return 0;
 }
 
+// The measuring process on the server's copy: prints its figures, then one
+// line for the parent.
+int medirServidor(const QString& carpeta, const QString& conexion, int vueltas)
+{
+    prepararPrograma(carpeta);
+    Tdm datos(ConexionServidor{conexion, QString()}, Apertura::SoloLectura);
+    PGconn* c = PQconnectdb(conexion.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString e = QString::fromUtf8(PQerrorMessage(c));
+        PQfinish(c);
+        throw DbError(e);
+    }
+    double control = 0;
+    Tiempo calentar;
+    leerMarcasServidor(c, control, calentar); // warms the server's cache
+
+    Tiempo b, crudo, carga;
+    DocumentoReporte doc;
+    int dias = 0;
+    for (int v = 0; v < vueltas; ++v) {
+        leerMarcasServidor(c, control, crudo);
+        totales(datos, doc, dias, b);
+        Reloj t;
+        TablasCalculo tablas;
+        tablas.CargarTablas(datos.db);
+        carga.tomar(t);
+    }
+    PQfinish(c);
+    const double memoria = memoriaPicoKiB() / 1024.0;
+    std::printf("empleados: %lld  dias: %d\n", static_cast<long long>(doc.filas.size()), dias);
+    if (!doc.filas.isEmpty())
+        std::printf("primera linea: %s\n", qPrintable(doc.filas.first().join(QLatin1String(" | "))));
+    std::printf("                                                      pared      cpu\n");
+    std::printf("(mp) lectura directa por libpq (las 7 columnas):     %8.1f %8.1f ms\n", crudo.pared, crudo.cpu);
+    std::printf("(bp) totales de todos los empleados en el año:       %8.1f %8.1f ms\n", b.pared, b.cpu);
+    std::printf("     de ello, carga de las tablas de referencia:     %8.1f %8.1f ms\n", carga.pared, carga.cpu);
+    std::printf("bp/mp: %.2f (pared)\n", b.pared / crudo.pared);
+    std::printf("memoria pico: %.1f MiB\n", memoria);
+    std::printf("(control %.0f)\n", control);
+    std::printf("resultado %f %f %f %f %f\n", b.pared, crudo.pared, b.cpu, crudo.cpu, memoria);
+    std::fflush(stdout);
+    return 0;
+}
+
 struct Resultado {
     int empleados = 0;
     double totales = 0, crudo = 0, totalesCpu = 0, crudoCpu = 0, memoria = 0;
@@ -434,18 +519,22 @@ bool generarSiFalta(const QString& carpeta, int numEmpleados)
 }
 
 // Runs this program again with --medir on the folder, echoing its figures.
-bool medirEnOtroProceso(const QString& carpeta, int vueltas, Resultado& r)
+bool medirEnOtroProceso(const QString& carpeta, int vueltas, Resultado& r, const QString& servidor = QString())
 {
     int tubo[2];
     if (pipe(tubo) != 0) return false;
-    const QByteArray c = QFile::encodeName(carpeta), v = QByteArray::number(vueltas);
+    const QByteArray c = QFile::encodeName(carpeta), v = QByteArray::number(vueltas), s = servidor.toUtf8();
     const pid_t hijo = fork();
     if (hijo == 0) {
         dup2(tubo[1], STDOUT_FILENO);
         close(tubo[0]);
         close(tubo[1]);
-        execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(),
-              static_cast<char*>(nullptr));
+        if (s.isEmpty())
+            execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(),
+                  static_cast<char*>(nullptr));
+        else
+            execl("/proc/self/exe", "bench_totales", "--medir", c.constData(), "--vueltas", v.constData(), "--servidor",
+                  s.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(tubo[1]);
@@ -475,6 +564,72 @@ bool medirEnOtroProceso(const QString& carpeta, int vueltas, Resultado& r)
     return ok && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
+// A private PostgreSQL server for the run, started and removed by the tests'
+// script.
+class ServidorPropio {
+public:
+    ~ServidorPropio()
+    {
+        if (!dir_.isEmpty()) QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("parar"), dir_});
+    }
+    // The connection string of a new database on it; "" when it did not start.
+    QString iniciar(const QString& dir)
+    {
+        std::printf("Iniciando un servidor PostgreSQL propio...\n");
+        std::fflush(stdout);
+        dir_ = dir;
+        if (QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("iniciar"), dir_}) != 0)
+            return QString();
+        QFile f(dir_ + QStringLiteral("/conexion"));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        const QString base = QString::fromUtf8(f.readAll()).trimmed();
+        PGconn* c = PQconnectdb(base.toUtf8().constData());
+        PGresult* r = PQexec(c, "CREATE DATABASE tavix_banco");
+        const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        PQfinish(c);
+        if (!bien) return QString();
+        return QString(base).replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=tavix_banco"));
+    }
+
+private:
+    static QString script() { return QStringLiteral(TAVIX_SOURCE_DIR "/tools/servidor-pruebas.sh"); }
+    QString dir_;
+};
+
+// Copies the database file of the folder into the server's database, unless
+// it holds the copy already.
+bool copiarAlServidor(const QString& carpeta, const QString& conexion)
+{
+    PGconn* c = PQconnectdb(conexion.toUtf8().constData());
+    PGresult* r = PQexec(c, "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()");
+    const bool conTablas = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
+    const bool responde = PQstatus(c) == CONNECTION_OK;
+    if (!responde) std::fprintf(stderr, "%s", PQerrorMessage(c));
+    PQclear(r);
+    PQfinish(c);
+    if (!responde) return false;
+    if (conTablas) return true;
+    std::printf("Copiando la base al servidor...\n");
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    try {
+        prepararPrograma(carpeta);
+        const ResultadoCopia copia = copiarBase(RutaPrograma + QLatin1String(kArchivoBase), ClaveBaseDatos,
+                                                ConexionServidor{conexion, QString()});
+        if (!copia.iguales()) {
+            std::fprintf(stderr, "La copia no coincide con el archivo.\n");
+            return false;
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
+        return false;
+    }
+    std::printf("Copiada en %.1f s\n", t.nsecsElapsed() / 1e9);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -482,15 +637,28 @@ int main(int argc, char** argv)
     QString carpeta;
     std::vector<int> tamanos = {1000, 2000};
     int vueltas = 5;
+    QString servidor;
+    bool conServidor = true;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--sin-servidor") conServidor = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray a(argv[i]);
+        if (a == "--sin-servidor") {
+            --i;
+            continue;
+        }
         if (a == "--carpeta") carpeta = QString::fromLocal8Bit(argv[i + 1]);
+        else if (a == "--servidor") servidor = QString::fromUtf8(argv[i + 1]);
         else if (a == "--empleados") tamanos = {qMax(1, QByteArray(argv[i + 1]).toInt())};
         else if (a == "--vueltas") vueltas = qMax(1, QByteArray(argv[i + 1]).toInt());
         else if (a == "--medir") {
-            for (int k = i + 2; k + 1 < argc; k += 2)
+            QString medirEn;
+            for (int k = i + 2; k + 1 < argc; k += 2) {
                 if (QByteArray(argv[k]) == "--vueltas") vueltas = qMax(1, QByteArray(argv[k + 1]).toInt());
+                if (QByteArray(argv[k]) == "--servidor") medirEn = QString::fromUtf8(argv[k + 1]);
+            }
             try {
+                if (!medirEn.isEmpty()) return medirServidor(QString::fromLocal8Bit(argv[i + 1]), medirEn, vueltas);
                 return medir(QString::fromLocal8Bit(argv[i + 1]), vueltas);
             } catch (const DbError& e) {
                 std::fprintf(stderr, "%s\n", qPrintable(e.mensaje()));
@@ -529,5 +697,29 @@ int main(int argc, char** argv)
                     resultados[0].empleados, razon, resultados[1].totales / resultados[0].totales);
         if (resultados[0].empleados == 1000 && resultados[1].empleados == 2000 && razon > 2.2) cumple = false;
     }
+
+    // PostgreSQL: the first size, on the server.
+    if (!conServidor || resultados.empty()) return cumple ? 0 : 3;
+    const Resultado& archivo = resultados.front();
+    const QString sub = QDir(carpeta).filePath(QStringLiteral("empleados-%1").arg(archivo.empleados));
+    ServidorPropio propio;
+    if (servidor.isEmpty()) servidor = propio.iniciar(QDir(temporal.path()).filePath(QStringLiteral("servidor-pg")));
+    if (servidor.isEmpty()) {
+        std::fprintf(stderr, "No se pudo iniciar el servidor PostgreSQL (tools/servidor-pruebas.sh).\n");
+        return 1;
+    }
+    if (!copiarAlServidor(sub, servidor)) return 1;
+    std::printf("PostgreSQL, %d empleados:\n", archivo.empleados);
+    std::fflush(stdout);
+    Resultado pg;
+    if (!medirEnOtroProceso(sub, vueltas, pg, servidor)) return 1;
+    const double bpb = pg.totales / archivo.totales, bpmp = pg.totales / pg.crudo;
+    std::printf("\n%10s %20s %20s %20s %9s %9s %14s\n", "empleados", "libpq mp (ms)", "totales bp (ms)",
+                "archivo b (ms)", "bp/b", "bp/mp", "memoria (MiB)");
+    std::printf("%10s %10s %9s %10s %9s %10s %9s %9s %9s\n", "", "pared", "cpu", "pared", "cpu", "pared", "cpu",
+                "pared", "pared");
+    std::printf("%10d %10.1f %9.1f %10.1f %9.1f %10.1f %9.1f %9.2f %9.2f %14.1f\n", archivo.empleados, pg.crudo,
+                pg.crudoCpu, pg.totales, pg.totalesCpu, archivo.totales, archivo.totalesCpu, bpb, bpmp, pg.memoria);
+    if (bpb > 2.0 || bpmp > 1.5) cumple = false;
     return cumple ? 0 : 3;
 }

@@ -21,6 +21,11 @@ foreach(f ${sin})
     message(FATAL_ERROR "${PRUEBA} no tiene la función de prueba ${f}")
   endif()
 endforeach()
+# With no function left, QtTest would run them all: the slow ones run in
+# their own entry.
+if(NOT funciones)
+  return()
+endif()
 execute_process(COMMAND ${PRUEBA} ${funciones} RESULT_VARIABLE r)
 if(NOT r EQUAL 0)
   message(FATAL_ERROR "${PRUEBA} terminó con ${r}")

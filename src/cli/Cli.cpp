@@ -3,6 +3,7 @@
 #include "data/BaseDelPrograma.h"
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
+#include "data/CopiaBase.h"
 #include "cli/CliReportes.h"
 #include "cli/CliVerificar.h"
 #include "shared/Compartido.h"
@@ -23,6 +24,7 @@ namespace {
 const char* const kUso =
     "Uso:\n"
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] crear-base [--motor sqlcipher|postgresql]\n"
+    "  tavix-cli [--carpeta DIR] copiar-base [--servidor CONEXION]\n"
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] totales --desde AAAA-MM-DD --hasta AAAA-MM-DD "
     "[--codigo CODIGO]... [--csv]\n"
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] diario --codigo CODIGO --desde AAAA-MM-DD "
@@ -106,6 +108,60 @@ int crearBase(const QString& carpeta, bool enServidor)
     return 0;
 }
 
+// The folder's database file into the empty server database, then the
+// comparison of every table.
+int copiarBaseAlServidor(const QString& carpeta)
+{
+    const QString ruta = carpeta + QLatin1String(kArchivoBase);
+    try {
+        const ConexionServidor servidor = conexionDelPrograma();
+        const ResultadoCopia r = copiarBase(ruta, ClaveBaseDatos, servidor);
+        QString texto = QStringLiteral("%1 %2 %3  %4\n")
+                            .arg(QStringLiteral("Tabla"), -20)
+                            .arg(QStringLiteral("Archivo"), 9)
+                            .arg(QStringLiteral("Servidor"), 9)
+                            .arg(QStringLiteral("Suma de control (SHA-256)"));
+        QStringList distintas;
+        qint64 filas = 0;
+        for (const TablaCopiada& t : r.tablas) {
+            texto += QStringLiteral("%1 %2 %3  %4\n")
+                         .arg(t.nombre, -20)
+                         .arg(t.filasArchivo, 9)
+                         .arg(t.filasServidor, 9)
+                         .arg(QString::fromLatin1(t.sumaArchivo));
+            if (!t.igual()) {
+                texto += QStringLiteral("%1 %2  %3  (servidor: distinta)\n")
+                             .arg(QString(), -20)
+                             .arg(QString(), 19)
+                             .arg(QString::fromLatin1(t.sumaServidor));
+                distintas << t.nombre;
+            }
+            filas += t.filasArchivo;
+        }
+        std::fputs(texto.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        if (!distintas.isEmpty()) {
+            error(QStringLiteral("La copia no coincide con el archivo en: %1. No se guardó nada en el servidor.")
+                      .arg(distintas.join(QLatin1String(", "))));
+            return 1;
+        }
+        std::printf("%s\n", QStringLiteral("Copia terminada y comprobada: %1 tablas, %2 filas, iguales en el archivo "
+                                           "y en el servidor.\nArchivo: %3\nServidor: %4")
+                                .arg(r.tablas.size())
+                                .arg(filas)
+                                .arg(ruta, servidor.conexion)
+                                .toUtf8()
+                                .constData());
+        return 0;
+    } catch (const DbError& e) {
+        error(e.mensaje() + QStringLiteral("\nNo se guardó nada en el servidor."));
+        return 1;
+    } catch (const std::exception& e) {
+        error(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nNo se guardó nada en el servidor."));
+        return 1;
+    }
+}
+
 } // namespace
 
 int ejecutarCli(int argc, char** argv)
@@ -155,6 +211,17 @@ int ejecutarCli(int argc, char** argv)
         }
         if (enServidor) Motor = QString::fromLatin1(kMotorPostgreSql);
         return crearBase(carpeta, enServidor);
+    }
+    if (comando == QLatin1String("copiar-base")) {
+        if (args.size() == 2 && args.first() == QLatin1String("--servidor")) {
+            Servidor = args.at(1);
+            args.clear();
+        }
+        if (!args.isEmpty()) {
+            error(QString::fromUtf8(kUso));
+            return 2;
+        }
+        return copiarBaseAlServidor(carpeta);
     }
     // Reports only read: they open the database read-only, so they work on a
     // read-only file or folder and never wait for the terminal's writes.

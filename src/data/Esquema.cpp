@@ -494,7 +494,7 @@ bool tieneTabla(Database& db, const QString& nombre)
     return contiene(tablasPresentes(db), nombre.toUtf8().constData());
 }
 
-void crear(Database& db)
+void crearSinFilas(Database& db)
 {
     Transaccion tr(db);
     if (db.motor() == TipoMotor::PostgreSql) {
@@ -514,6 +514,21 @@ void crear(Database& db)
     crearIndices(db);
     crearAuditoria(db);
     crearDiario(db);
+    estamparVersion(db, kVersion);
+    tr.confirmar();
+}
+
+QStringList tablasDelPrograma()
+{
+    QStringList r;
+    for (const Tabla& t : tablas()) r << QLatin1String(t.nombre);
+    return r;
+}
+
+void crear(Database& db)
+{
+    Transaccion tr(db);
+    crearSinFilas(db);
     Diario::iniciar(db, ahora());
     Query q(db, QStringLiteral("SELECT * FROM otros"));
     q.abrir();
@@ -527,7 +542,6 @@ void crear(Database& db)
     q.asignar(QStringLiteral("msg3"), QStringLiteral("*"));
     q.grabar();
     q.cerrar();
-    estamparVersion(db, kVersion);
     tr.confirmar();
 }
 

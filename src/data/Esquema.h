@@ -36,6 +36,12 @@ inline constexpr int kVersionDiario = 4;
 // database that already holds tables is refused.
 void crear(Database& db);
 
+// The same without rows: the tables, indexes, triggers and version stamp
+// only, for a copy of another database to fill. Refused like crear().
+void crearSinFilas(Database& db);
+// The names of the program's tables, in the order they are created.
+QStringList tablasDelPrograma();
+
 // Checks that the open database is this program's: a known version, every
 // table of that version with its columns, and the row of `otros`. Then,
 // when it is open for writing, brings an older version up to date through

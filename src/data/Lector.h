@@ -87,6 +87,12 @@ public:
         }
     }
 
+    // The cell as the engine holds it, for a reader that must tell a number
+    // from a text (a copy, a checksum).
+    TipoCelda tipo(int i) const { return st_->type(i); }
+    qint64 entero64(int i) const { return st_->integer(i); }
+    QByteArray blob(int i) const { return st_->blob(i); }
+
     // The text of a cell as the engine keeps it (UTF-8), without a copy:
     // valid until the next row. For long runs that only compare or hash.
     QByteArrayView bytes(int i) const { return st_->bytes(i); }

@@ -80,8 +80,10 @@ void TotalesDias::agregar(const ResultadoDia& d)
 QList<EmpleadoReporte> empleadosReporte(Database& db, TDateTime desde, TDateTime hasta)
 {
     QList<EmpleadoReporte> r;
+    // Namesakes (equal but for letter case, or the very same name) come in
+    // the order they were added, on either engine.
     for (Lector l(db, "SELECT id_emp, Apellidos, Nombres, Codigo FROM Empleados "
-                      "ORDER BY apellidos COLLATE ES, nombres COLLATE ES");
+                      "ORDER BY apellidos COLLATE ES, nombres COLLATE ES, id_emp");
          l.siguiente();) {
         EmpleadoReporte e;
         e.id_emp = l.entero(0);

@@ -117,16 +117,39 @@ void TablasCalculo::leerMarcas(Database& db)
         const int minutos = static_cast<int>(FechaHora::msDelDia(hora) / 60000);
         return FechaHora::dia(fecha) + FechaHora::desdeHora(minutos / 60, minutos % 60);
     };
-    int ultimoId = 0, ultimo = -1;
-    for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
-         l.siguiente();) {
+    auto leer = [&](const Lector& l, int c) {
         TMarcaRec m;
-        m.id_marca = l.entero(0);
-        m.entrada = instante(l.real(1), l.real(2));
-        m.salida = instante(l.real(3), l.real(4));
-        m.id_emp = l.entero(5);
-        m.editado = l.booleano(6);
-        Marcas.append(m);
+        m.id_marca = l.entero(c);
+        m.entrada = instante(l.real(c + 1), l.real(c + 2));
+        m.salida = instante(l.real(c + 3), l.real(c + 4));
+        m.id_emp = l.entero(c + 5);
+        m.editado = l.booleano(c + 6);
+        return m;
+    };
+    if (db.motor() == TipoMotor::PostgreSql) {
+        // The server sorts by its row key through an index, several times
+        // slower than reading the table as it lies, which is mostly in that
+        // order already: the rows are put in order here when they are not.
+        std::vector<std::pair<qint64, int>> claves;
+        for (Lector l(db, "SELECT rowid, id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas");
+             l.siguiente();) {
+            claves.emplace_back(l.entero64(0), static_cast<int>(Marcas.size()));
+            Marcas.append(leer(l, 1));
+        }
+        if (!std::is_sorted(claves.begin(), claves.end())) {
+            std::sort(claves.begin(), claves.end());
+            QVector<TMarcaRec> enOrden;
+            enOrden.reserve(Marcas.size());
+            for (const auto& c : claves) enOrden.append(Marcas[c.second]);
+            Marcas.swap(enOrden);
+        }
+    } else {
+        for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal, id_emp, editado FROM marcas ORDER BY rowid");
+             l.siguiente();)
+            Marcas.append(leer(l, 0));
+    }
+    int ultimoId = 0, ultimo = -1;
+    for (const TMarcaRec& m : Marcas) {
         if (ultimo < 0 || m.id_emp != ultimoId) {
             ultimo = posicionCreando(m.id_emp);
             ultimoId = m.id_emp;
