@@ -489,7 +489,7 @@ void TstEditorTiempos::databaseErrorIsShownAndLeavesNothing()
     const int m = marca(ana, en(0, 1, 0), en(0, 2, 0));
     fijarEmpleado(ana, {{"uevento", 1}, {"ent", en(0, 8, 0)}});
     terminal->CargarEmpleados();
-    dm->db.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON auditoria BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    prueba::triggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno");
     MensajesGuion msg;
     DialogosGuion dialogos;
     TfrmEditarTiempos& e = abrir();

@@ -75,9 +75,18 @@ ServidorPrueba::ServidorPrueba()
         return;
     }
     const QString nombre = nombreNuevo();
-    QString error;
-    if (!prueba::psql(servidor, QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre), nullptr, &error)) {
-        problema_ = QStringLiteral("no se pudo crear la base %1 en el servidor de prueba: %2").arg(nombre, error);
+    try {
+        // Through the program's own client, not psql: a fixture per test
+        // function must not cost a process each time.
+        Database db;
+        db.conectar({servidor, QString()});
+        // UTF-8 whatever the server's own locale: the Spanish order is ICU's.
+        db.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                   "LC_CTYPE 'C'")
+                        .arg(nombre));
+    } catch (const DbError& e) {
+        problema_ = QStringLiteral("no se pudo crear la base %1 en el servidor de prueba: %2 (%3)")
+                        .arg(nombre, e.mensaje(), e.detalle());
         return;
     }
     nombre_ = nombre;
@@ -85,22 +94,29 @@ ServidorPrueba::ServidorPrueba()
 
 ServidorPrueba::~ServidorPrueba()
 {
-    // FORCE: a connection the test left open must not keep the base alive.
-    if (lista())
-        prueba::psql(conexionServidorPrueba(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+    if (!lista()) return;
+    try {
+        Database db;
+        db.conectar({conexionServidorPrueba(), QString()});
+        // FORCE: a connection the test left open must not keep the base alive.
+        db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+    } catch (const DbError& e) {
+        qWarning("No se pudo borrar la base de pruebas %s: %s", qPrintable(nombre_), qPrintable(e.detalle()));
+    }
 }
 
 // libpq takes the last value of a repeated keyword.
-QString ServidorPrueba::conexion() const
+ConexionServidor ServidorPrueba::conexion() const
 {
-    return lista() ? conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_ : QString();
+    if (!lista()) return {};
+    return {conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_, QString()};
 }
 
 QString ServidorPrueba::psql(const QString& sql) const
 {
     if (!lista()) return QStringLiteral("psql falló: ") + problema_;
     QString salida, error;
-    return prueba::psql(conexion(), sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
+    return prueba::psql(conexion().conexion, sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
 }
 
 } // namespace prueba

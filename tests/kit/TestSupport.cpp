@@ -80,45 +80,13 @@ bool enServidor()
     return qEnvironmentVariable("TAVIX_MOTOR_PRUEBAS").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
-QString BaseServidorVacia::conexionAdministrador()
-{
-    const QString c = qEnvironmentVariable("TAVIX_PG_PRUEBAS");
-    if (c.isEmpty())
-        qFatal("Estas pruebas son para PostgreSQL y falta TAVIX_PG_PRUEBAS: la conexión (libpq) a un servidor de "
-               "pruebas donde se puedan crear bases. Corra las pruebas con el servidor que inicia el comando de "
-               "pruebas del README.");
-    return c;
-}
-
-BaseServidorVacia::BaseServidorVacia()
-{
-    static int n = 0;
-    nombre_ = QStringLiteral("tavix_prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
-    const QString admin = conexionAdministrador();
-    Database db;
-    db.conectar({admin, QString()});
-    db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre_));
-    // UTF-8 whatever the server's own locale: the Spanish order is ICU's.
-    db.ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                    .arg(nombre_));
-    conexion_ = admin + QStringLiteral(" dbname=") + nombre_;
-}
-
-BaseServidorVacia::~BaseServidorVacia()
-{
-    try {
-        Database db;
-        db.conectar({conexionAdministrador(), QString()});
-        db.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-    } catch (const std::exception& e) {
-        qWarning("No se pudo borrar la base de pruebas: %s", e.what());
-    }
-}
-
 BasePrueba::BasePrueba() : carpeta_(std::make_unique<CarpetaPrograma>())
 {
     if (enServidor()) {
-        servidor_ = std::make_unique<BaseServidorVacia>();
+        servidor_ = std::make_unique<ServidorPrueba>();
+        if (!servidor_->lista())
+            qFatal("Esta prueba corre sobre PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql) y no tiene servidor: %s",
+                   qPrintable(servidor_->problema()));
         crearBaseServidor(servidor_->conexion(), QStringLiteral("admin"));
         tdm_ = std::make_unique<Tdm>(servidor_->conexion());
     } else {
