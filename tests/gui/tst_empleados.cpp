@@ -738,9 +738,9 @@ void TstEmpleados::servidorPerdidoAlGuardarNoDejaNadaYSeReintenta()
                  qPrintable(error));
     };
     nuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
-    dm->db.ejecutar(QStringLiteral(
-        "CREATE FUNCTION cortar() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NEW; END $$"));
+    dm->db.ejecutar(
+        QStringLiteral("CREATE FUNCTION cortar() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NEW; END $$"));
     dm->db.ejecutar(
         QStringLiteral("CREATE TRIGGER cortar BEFORE INSERT ON paises FOR EACH ROW EXECUTE FUNCTION cortar()"));
     admitir(false);
