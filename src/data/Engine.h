@@ -80,3 +80,8 @@ public:
                               const QString& lugar = QString());
 // The message LanzarFallo throws.
 QString mensajeFallo(FalloBase tipo, const QString& lugar);
+
+// Where the quoted text that opens at sql[inicio] (' or ") closes: the
+// index of its closing quote, a doubled quote being part of the text, or
+// sql.size() when it never closes.
+int finDeCita(const QString& sql, int inicio);

@@ -292,6 +292,15 @@ int anchoColumna(const QString& tabla, const QString& columna)
     return 0;
 }
 
+bool esColumnaTexto(const QString& tabla, const QString& columna)
+{
+    if (const Tabla* t = buscar(tabla))
+        for (const Columna& c : t->columnas)
+            if (columna.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0)
+                return c.tipo == Tipo::Texto || c.tipo == Tipo::Memo;
+    return false;
+}
+
 namespace {
 
 // The texts of column `n` of every row of `sql`.
@@ -439,10 +448,16 @@ void comprobarTablas(Database& db, int version)
     const QStringList presentes = tablasPresentes(db);
     bool alguna = false;
     for (const Tabla& t : tablas()) alguna = alguna || contiene(presentes, t.nombre);
-    if (!alguna)
+    if (!alguna) {
+        if (db.motor() == TipoMotor::PostgreSql)
+            throw DbError(QStringLiteral("La base de datos del servidor no tiene las tablas del programa: está vacía "
+                                         "o es de otro programa.\r\n%1\r\nUna base nueva se crea con «tavix-cli "
+                                         "crear-base --motor postgresql».")
+                              .arg(db.ruta()));
         throw DbError(QStringLiteral("El archivo no contiene una base de datos del programa: está vacío o dañado.\r\n"
                                      "%1\r\nUna base nueva se crea con «tavix-cli crear-base».")
                           .arg(db.ruta()));
+    }
     for (const Tabla& t : tablas()) {
         if (t.version > version) continue;
         if (!contiene(presentes, t.nombre))

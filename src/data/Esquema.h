@@ -23,6 +23,8 @@ bool esColumna(const QString& tabla, const QString& columna);
 QString nombreColumna(const QString& tabla, const QString& columna);
 // Maximum characters of a text column (0 when unbounded or not text).
 int anchoColumna(const QString& tabla, const QString& columna);
+// A column of text (short or long): the kind a collation applies to.
+bool esColumnaTexto(const QString& tabla, const QString& columna);
 
 // Version of the schema this program writes, kept in PRAGMA user_version
 // (on a server, in the table version_esquema).

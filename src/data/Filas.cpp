@@ -68,36 +68,26 @@ void Filas::poner(Columna& c, int fila, const QVariant& v)
         dato = static_cast<qint64>(textos_.size());
         textos_.push_back(s);
     };
-    if (!v.isValid() || v.isNull()) {
+    // The same kinds the engine is given when the value is written.
+    switch (tipoDeParametro(v)) {
+    case TipoCelda::Nulo:
         soltar(c, fila);
         tipo = Nulo;
         dato = 0;
         return;
-    }
-    // The same kinds the engine is given when the value is written.
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
+    case TipoCelda::Entero:
         soltar(c, fila);
         tipo = Entero;
         dato = v.toLongLong();
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: {
+    case TipoCelda::Real: {
         const double d = realDeParametro(v);
         soltar(c, fila);
         tipo = Real;
         dato = std::bit_cast<qint64>(d);
         return;
     }
-    case QMetaType::QByteArray:
+    case TipoCelda::Blob:
         if (tipo == Blob) {
             blobs_[dato] = v.toByteArray();
             return;
@@ -107,8 +97,32 @@ void Filas::poner(Columna& c, int fila, const QVariant& v)
         dato = static_cast<qint64>(blobs_.size());
         blobs_.push_back(v.toByteArray());
         return;
-    default:
+    case TipoCelda::Texto:
         texto(v.toString());
+    }
+}
+
+TipoCelda tipoDeParametro(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return TipoCelda::Nulo;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return TipoCelda::Entero;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return TipoCelda::Real;
+    case QMetaType::QByteArray:
+        return TipoCelda::Blob;
+    default:
+        return TipoCelda::Texto;
     }
 }
 

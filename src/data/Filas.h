@@ -19,6 +19,7 @@
 #include <vector>
 
 class EngineStatement;
+enum class TipoCelda : quint8;
 
 class Filas {
 public:
@@ -66,3 +67,7 @@ bool booleanoDeCelda(const QVariant& v);
 // A date, date-time or number given as a parameter, as the day-based real
 // the database keeps.
 double realDeParametro(const QVariant& v);
+// The kind of cell a parameter is stored as: null; yes/no and every integer
+// type an integer (read with toLongLong); reals, dates and date-times a real
+// (realDeParametro); bytes a blob; anything else its text.
+TipoCelda tipoDeParametro(const QVariant& v);

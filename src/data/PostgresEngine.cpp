@@ -169,34 +169,23 @@ private:
         QVector<int> formatos(n, 0);
         for (int k = 0; k < n; ++k) {
             const QVariant& v = valores_[k];
-            if (!v.isValid() || v.isNull()) continue;
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                datos[k] = v.toBool() ? "1" : "0";
-                tipos[k] = kInt8;
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::Long:
+            switch (tipoDeParametro(v)) {
+            case TipoCelda::Nulo:
+                continue;
+            case TipoCelda::Entero:
                 datos[k] = QByteArray::number(v.toLongLong());
                 tipos[k] = kInt8;
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-            case QMetaType::QDateTime:
-            case QMetaType::QDate:
+            case TipoCelda::Real:
                 datos[k] = QByteArray::number(realDeParametro(v), 'g', 17);
                 tipos[k] = kFloat8;
                 break;
-            case QMetaType::QByteArray:
+            case TipoCelda::Blob:
                 datos[k] = v.toByteArray();
                 tipos[k] = kBytea;
                 formatos[k] = 1;
                 break;
-            default:
+            case TipoCelda::Texto:
                 // Of no declared type: the server takes it as the column
                 // it meets needs (a text, or a number typed as text).
                 datos[k] = v.toString().toUtf8();
@@ -248,17 +237,7 @@ QString PostgresEngine::dialecto(const QString& sql, QStringList* nombres)
     while (i < n) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const int j = finDeCita(sql, i);
             out += sql.mid(i, j - i + 1);
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
@@ -430,10 +409,7 @@ std::unique_ptr<PostgresEngine> PostgresEngine::conectar(const ConexionServidor&
             tipo = FalloBase::CertificadoRechazado;
         else if (detalle.contains(QLatin1String("does not exist"))) tipo = FalloBase::NoSeAbre;
         const QString donde = tipo == FalloBase::NoSeAbre ? QStringLiteral("No existe la base de datos %1.").arg(lugar)
-                                                          : QStringLiteral("Servidor %1, puerto %2.")
-                                                                .arg(QString::fromUtf8(PQhost(engine->conn_)),
-                                                                     QString::fromUtf8(PQport(engine->conn_)));
-        if (tipo == FalloBase::NoSeAbre) lanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
+                                                          : engine->servidorYPuerto();
         lanzarFallo(tipo, 0, detalle, servidor.conexion, donde);
     }
     engine->prepararSesion();
@@ -460,6 +436,12 @@ QString PostgresEngine::lugar() const
         .arg(QString::fromUtf8(PQhost(conn_)), QString::fromUtf8(PQport(conn_)), QString::fromUtf8(PQdb(conn_)));
 }
 
+QString PostgresEngine::servidorYPuerto() const
+{
+    return QStringLiteral("Servidor %1, puerto %2.")
+        .arg(QString::fromUtf8(PQhost(conn_)), QString::fromUtf8(PQport(conn_)));
+}
+
 void PostgresEngine::asegurarConexion()
 {
     if (PQstatus(conn_) == CONNECTION_OK || enTransaccion_) return;
@@ -467,9 +449,7 @@ void PostgresEngine::asegurarConexion()
     // can go on, on a new session.
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
-        lanzarFallo(FalloBase::ServidorInalcanzable, 0, lastError(), lugar(),
-                    QStringLiteral("Servidor %1, puerto %2.")
-                        .arg(QString::fromUtf8(PQhost(conn_)), QString::fromUtf8(PQport(conn_))));
+        lanzarFallo(FalloBase::ServidorInalcanzable, 0, lastError(), lugar(), servidorYPuerto());
     origenes_.clear();
     prepararSesion();
 }
@@ -532,7 +512,8 @@ void PostgresEngine::fallarCon(const void* resultado, const QString& contexto) c
     FalloBase tipo = tipoDeEstado(estado);
     if (PQstatus(conn_) != CONNECTION_OK) tipo = FalloBase::ConexionPerdida;
     const QString d = estado.isEmpty() ? detalle : QString::fromLatin1(estado) + QStringLiteral(": ") + detalle;
-    lanzarFallo(tipo, 0, d, contexto);
+    // Which server went away matters to whoever has to bring it back.
+    lanzarFallo(tipo, 0, d, contexto, tipo == FalloBase::ConexionPerdida ? servidorYPuerto() : QString());
 }
 
 QPair<QString, QString> PostgresEngine::origen(unsigned int tabla, int columna)

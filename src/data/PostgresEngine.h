@@ -33,6 +33,8 @@ public:
 
     // "host:port/dbname", for messages.
     QString lugar() const;
+    // "Servidor host, puerto port.": what a message about the connection names.
+    QString servidorYPuerto() const;
 
     // The statement as the server takes it: "?" and ":nombre" become $1,
     // $2... (`nombres` gets, for each $n, its name or "?" for a positional

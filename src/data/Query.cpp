@@ -113,6 +113,24 @@ bool igualesSinCaso(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+int finDeCita(const QString& sql, int inicio)
+{
+    const QChar cita = sql[inicio];
+    const int n = static_cast<int>(sql.size());
+    int j = inicio + 1;
+    while (j < n) {
+        if (sql[j] == cita) {
+            if (j + 1 < n && sql[j + 1] == cita) {
+                j += 2;
+                continue;
+            }
+            return j;
+        }
+        ++j;
+    }
+    return n;
+}
+
 QString Query::traducir(const QString& sql)
 {
     QString out;
@@ -122,17 +140,7 @@ QString Query::traducir(const QString& sql)
     while (i < n) {
         QChar c = sql[i];
         if (c == QLatin1Char('\'')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const int j = finDeCita(sql, i);
             out += sql.mid(i, j - i + 1);
             i = j + 1;
         } else if (c == QLatin1Char('"')) {

@@ -157,34 +157,22 @@ public:
 private:
     void enlazar(int i, const QVariant& v)
     {
-        if (!v.isValid() || v.isNull()) {
+        switch (tipoDeParametro(v)) {
+        case TipoCelda::Nulo:
             sqlite3_bind_null(st_, i);
             return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(st_, i, v.toBool() ? 1 : 0);
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::Long:
+        case TipoCelda::Entero:
             sqlite3_bind_int64(st_, i, v.toLongLong());
             return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
+        case TipoCelda::Real:
             sqlite3_bind_double(st_, i, realDeParametro(v));
             return;
-        case QMetaType::QByteArray: {
+        case TipoCelda::Blob: {
             const QByteArray b = v.toByteArray();
             sqlite3_bind_blob(st_, i, b.constData(), b.size(), SQLITE_TRANSIENT);
             return;
         }
-        default: {
+        case TipoCelda::Texto: {
             const QByteArray t = v.toString().toUtf8();
             sqlite3_bind_text(st_, i, t.constData(), t.size(), SQLITE_TRANSIENT);
         }

@@ -133,7 +133,7 @@ void Tdm::CargarPaises(QStringList& lista)
 
 void Tdm::AgregarPais(const QString& pais)
 {
-    Query q(db, QStringLiteral("SELECT * FROM paises WHERE 0"));
+    Query q(db, QStringLiteral("SELECT * FROM paises WHERE 1 = 0"));
     q.abrir();
     q.agregar();
     q.asignar(QStringLiteral("pais"), pais);

@@ -1,6 +1,7 @@
 #include "formularios/DialogoEdicion.h"
 
 #include "controls/Mensajes.h"
+#include "data/Esquema.h"
 #include "data/Tdm.h"
 #include "formularios/Selectores.h"
 
@@ -9,6 +10,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The record by its key. A text key (a user name) matches letter for letter,
+// case included; a number takes no collation, which the server refuses on
+// anything but text.
+QString consultaPorClave(const QString& tabla, const QString& columna)
+{
+    const QString binaria = Esquema::esColumnaTexto(tabla, columna) ? QStringLiteral(" COLLATE BINARY") : QString();
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = :clave%3").arg(tabla, columna, binaria);
+}
+
+} // namespace
 
 DialogoEdicion::DialogoEdicion(QWidget* padre, const QString& titulo, Modo modo, const QString& pregunta)
     : DialogoEdicion(padre, titulo, modo == Modo::Agregar ? QStringLiteral("Agregar") : QStringLiteral("Modificar"),
@@ -41,9 +55,7 @@ void DialogoEdicion::enlazar(Enlaces enlaces, const QString& columnaClave)
 
 void DialogoEdicion::cargarRegistro(const QVariant& clave)
 {
-    // COLLATE BINARY: text keys (user names) differ by letter case too.
-    Query q(dm->db,
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = :clave COLLATE BINARY").arg(enlaces_.tabla(), columnaClave_));
+    Query q(dm->db, consultaPorClave(enlaces_.tabla(), columnaClave_));
     q.parametro(QStringLiteral("clave"), clave);
     q.abrir();
     if (q.vacia()) throw DbError(QStringLiteral("El registro ya no existe."));
@@ -67,8 +79,7 @@ void DialogoEdicion::guardar()
 {
     if (enlaces_.tabla().isEmpty()) return;
     Transaccion t(dm->db);
-    Query r(dm->db,
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = :clave COLLATE BINARY").arg(enlaces_.tabla(), columnaClave_));
+    Query r(dm->db, consultaPorClave(enlaces_.tabla(), columnaClave_));
     // A new record: no key, no row.
     r.parametro(QStringLiteral("clave"), modo_ == Modo::Agregar ? QVariant() : clave_);
     r.abrir();

@@ -455,10 +455,12 @@ void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
     terminal->registrador().esperarFotos();
     QCOMPARE(QDir(rutaCapturas()).entryList(QDir::Files), (QStringList{id + "e.jpg", id + "s.jpg"}));
 
+    // The same database the window wrote: the folder's file, or the server's.
+    QStringList cli{"--carpeta", carpeta->ruta()};
+    if (base->servidor()) cli << "--servidor" << base->servidor()->conexion().conexion;
     QProcess p;
     p.start(prueba::carpetaProgramaCompilado() + "tavix-cli",
-            {"--carpeta", carpeta->ruta(), "diario", "--codigo", "P1", "--desde", "2026-03-04", "--hasta", "2026-03-04",
-             "--csv"});
+            cli + QStringList{"diario", "--codigo", "P1", "--desde", "2026-03-04", "--hasta", "2026-03-04", "--csv"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
     const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
@@ -472,7 +474,7 @@ void TstEditorTiempos::manualMarksReachTheCacheAndTheDailyReport()
 
     // The record, as tavix-cli lists it.
     p.start(prueba::carpetaProgramaCompilado() + "tavix-cli",
-            {"--carpeta", carpeta->ruta(), "auditoria", "--desde", "2026-03-04", "--hasta", "2026-03-04", "--csv"});
+            cli + QStringList{"auditoria", "--desde", "2026-03-04", "--hasta", "2026-03-04", "--csv"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QStringList reg = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
@@ -489,7 +491,7 @@ void TstEditorTiempos::databaseErrorIsShownAndLeavesNothing()
     const int m = marca(ana, en(0, 1, 0), en(0, 2, 0));
     fijarEmpleado(ana, {{"uevento", 1}, {"ent", en(0, 8, 0)}});
     terminal->CargarEmpleados();
-    dm->db.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON auditoria BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    prueba::triggerQueFalla(dm->db, "falla", "BEFORE INSERT ON auditoria", "disco lleno");
     MensajesGuion msg;
     DialogosGuion dialogos;
     TfrmEditarTiempos& e = abrir();

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -143,6 +144,7 @@ private slots:
     void cancelarAgregarNoDejaRastro();
     void errorDeBaseMantieneElRegistroPendiente_data();
     void errorDeBaseMantieneElRegistroPendiente();
+    void servidorPerdidoAlGuardarNoDejaNadaYSeReintenta();
     void fotoSeAjustaA115YSeMuestra();
     void fotoQueNoEsJpegSeRechazaYSeConserva();
     void empleadoActivadoMarcaAlCerrarLaLista();
@@ -549,8 +551,7 @@ void TstEmpleados::eliminarEsUnaSolaTransaccion()
         nuevoEmpleado(QStringLiteral("DIAZ"), QStringLiteral("UNO"), QStringLiteral("D1"), QStringLiteral("1"));
     prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), id);
     prueba::filaDeEmpleado(QStringLiteral("horariosEsp"), id);
-    dm->db.ejecutar(QStringLiteral(
-        "CREATE TRIGGER no_borrar BEFORE DELETE ON empleados BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"));
+    prueba::triggerQueFalla(dm->db, "no_borrar", "BEFORE DELETE ON empleados", "registro bloqueado");
 
     TfrmEmpleados l(terminal());
     l.show();
@@ -681,8 +682,7 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente_data()
 void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
 {
     QFETCH(bool, modificar);
-    dm->db.ejecutar(QStringLiteral(
-        "CREATE TRIGGER sin_paises BEFORE INSERT ON paises BEGIN SELECT RAISE(ABORT, 'tabla de países llena'); END"));
+    prueba::triggerQueFalla(dm->db, "sin_paises", "BEFORE INSERT ON paises", "tabla de países llena");
     const int id =
         nuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
     MensajesGuion msg;
@@ -707,12 +707,81 @@ void TstEmpleados::errorDeBaseMantieneElRegistroPendiente()
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA'")), 0);
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 1);
 
-    dm->db.ejecutar(QStringLiteral("DROP TRIGGER sin_paises"));
+    prueba::quitarTrigger(dm->db, "sin_paises", "paises");
     f->botonAceptar()->click();
     QVERIFY(f->Aceptado);
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados WHERE nombres = 'NUEVA' AND pais = 'ATLANTIDA'")), 1);
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), modificar ? 1 : 2);
     QCOMPARE(contar(QStringLiteral("SELECT * FROM paises WHERE pais = 'ATLANTIDA'")), 1);
+}
+
+// The server goes away half-way through a save (its session ends between
+// the employee's row and the new country's) and does not take connections
+// for a while: each click says so in Spanish, naming the server; the server
+// rolled the transaction back; the dialog keeps what was typed and saves
+// once the server takes connections again.
+void TstEmpleados::servidorPerdidoAlGuardarNoDejaNadaYSeReintenta()
+{
+    if (!prueba::enServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");
+    prueba::ServidorPrueba& pg = *base->servidor();
+    const QString conexion = pg.conexion().conexion;
+    const QString host = QRegularExpression(QStringLiteral("\\bhost=(\\S+)")).match(conexion).captured(1);
+    const QString puerto = QRegularExpression(QStringLiteral("\\bport=(\\d+)")).match(conexion).captured(1);
+    QVERIFY(!host.isEmpty() && !puerto.isEmpty());
+    const QString servidor = QStringLiteral("\r\nServidor %1, puerto %2.").arg(host, puerto);
+    auto admitir = [&](bool si) {
+        QString error;
+        QVERIFY2(prueba::psql(prueba::conexionServidorPrueba(),
+                              QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                                  .arg(pg.nombre(), si ? QStringLiteral("true") : QStringLiteral("false")),
+                              nullptr, &error),
+                 qPrintable(error));
+    };
+    nuevoEmpleado(QStringLiteral("LOPEZ"), QStringLiteral("ANA"), QStringLiteral("L1"), QStringLiteral("1"));
+    dm->db.ejecutar(
+        QStringLiteral("CREATE FUNCTION cortar() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NEW; END $$"));
+    dm->db.ejecutar(
+        QStringLiteral("CREATE TRIGGER cortar BEFORE INSERT ON paises FOR EACH ROW EXECUTE FUNCTION cortar()"));
+    admitir(false);
+
+    MensajesGuion msg;
+    msg.responder(true);
+    TfrmAddEmpleado f;
+    f.show();
+    teclearFicha(f, QStringLiteral("ROJAS"), QStringLiteral("NUEVA"), QStringLiteral("R9"), QStringLiteral("9"));
+    f.cbPais->setEditText(QStringLiteral("ATLANTIDA"));
+    f.botonAceptar()->click();
+    QCOMPARE(msg.registro().size(), 2);
+    QCOMPARE(msg.registro()[1].icono, Mensajes::Icono::Error);
+    QCOMPARE(msg.registro()[1].texto,
+             QStringLiteral("Se perdió la conexión con el servidor de la base de datos. Intente de nuevo.") + servidor);
+    QVERIFY(!dm->db.enTransaccion());
+
+    // Still away: the next click says it cannot reach the server.
+    msg.limpiar();
+    f.botonAceptar()->click();
+    QCOMPARE(msg.textos(), QStringList({QStringLiteral("No se pudo conectar con el servidor de la base de datos: no "
+                                                       "responde o no está en marcha.") +
+                                        servidor}));
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.Aceptado);
+    QCOMPARE(f.txtApellidos->text(), QStringLiteral("ROJAS"));
+    QCOMPARE(f.cbPais->currentText(), QStringLiteral("ATLANTIDA"));
+
+    // Back: the server kept nothing of the save, and the same click saves.
+    admitir(true);
+    QCOMPARE(pg.psql(QStringLiteral("SELECT count(*) FROM empleados WHERE apellidos = 'ROJAS'")), QStringLiteral("0"));
+    QCOMPARE(pg.psql(QStringLiteral("SELECT count(*) FROM empleados")), QStringLiteral("1"));
+    pg.psql(QStringLiteral("DROP TRIGGER cortar ON paises"));
+    msg.limpiar();
+    msg.responder(true);
+    f.botonAceptar()->click();
+    QCOMPARE(msg.textos(), QStringList({QStringLiteral("¿Desea agregar el empleado?")}));
+    QVERIFY(f.Aceptado);
+    QCOMPARE(pg.psql(QStringLiteral("SELECT apellidos, nombres, pais FROM empleados WHERE codigo = 'R9'")),
+             QStringLiteral("ROJAS|NUEVA|ATLANTIDA"));
+    QCOMPARE(pg.psql(QStringLiteral("SELECT count(*) FROM paises WHERE pais = 'ATLANTIDA'")), QStringLiteral("1"));
 }
 
 void TstEmpleados::fotoSeAjustaA115YSeMuestra()

@@ -1,5 +1,7 @@
 #include "kit/ServidorPrueba.h"
 
+#include "data/BaseNueva.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,6 +32,66 @@ QString nombreNuevo()
     // Identifiers end at 63 bytes.
     return prueba.left(63 - fin.size()) + fin;
 }
+
+// One connection as the server's test user per test process, for creating
+// and dropping the fixtures' databases: a TLS connection costs more than the
+// statements it carries. A test that cut the server's connections may have
+// cut this one: then it connects again and repeats the statement once.
+void comoAdministrador(const QString& sql)
+{
+    static Database db;
+    for (int intento = 0;; ++intento) {
+        try {
+            if (!db.abierta()) db.conectar({conexionServidorPrueba(), QString()});
+            db.ejecutar(sql);
+            return;
+        } catch (const DbError&) {
+            if (intento > 0) throw;
+            db.cerrar();
+        }
+    }
+}
+
+QString crearBaseDePrueba(const QString& nombre, const QString& plantilla)
+{
+    // UTF-8 whatever the server's own locale: the Spanish order is ICU's.
+    // FILE_COPY: with the test server's fsync off, copying the template's
+    // files beats writing them all to the WAL.
+    comoAdministrador(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY ENCODING 'UTF8' "
+                                     "LC_COLLATE 'C' LC_CTYPE 'C'")
+                          .arg(nombre, plantilla));
+    return nombre;
+}
+
+// CREATE DATABASE … TEMPLATE copies files, far cheaper than building the
+// schema statement by statement: each test process builds it once.
+class Plantilla {
+public:
+    static const QString& nombre()
+    {
+        static Plantilla p;
+        return p.nombre_;
+    }
+
+private:
+    Plantilla()
+    {
+        const QString nombre = QStringLiteral("plantilla_%1").arg(QCoreApplication::applicationPid());
+        crearBaseDePrueba(nombre, QStringLiteral("template0"));
+        crearBaseServidor({conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre, QString()},
+                          QStringLiteral("admin"));
+        nombre_ = nombre;
+    }
+    ~Plantilla()
+    {
+        try {
+            comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+        } catch (const std::exception&) {
+            // The server may be gone already; it goes with its folder.
+        }
+    }
+    QString nombre_;
+};
 
 } // namespace
 
@@ -64,10 +126,9 @@ bool psql(const QString& conexion, const QString& sql, QString* salida, QString*
     return bien;
 }
 
-ServidorPrueba::ServidorPrueba()
+ServidorPrueba::ServidorPrueba(Contenido contenido)
 {
-    const QString servidor = conexionServidorPrueba();
-    if (servidor.isEmpty()) {
+    if (conexionServidorPrueba().isEmpty()) {
         problema_ = QStringLiteral(
             "TAVIX_PG_PRUEBAS no está definida: esta prueba necesita el servidor PostgreSQL de prueba, que ctest "
             "inicia (fixture servidor_pg). A mano: tools/servidor-pruebas.sh iniciar DIR y después "
@@ -75,9 +136,12 @@ ServidorPrueba::ServidorPrueba()
         return;
     }
     const QString nombre = nombreNuevo();
-    QString error;
-    if (!prueba::psql(servidor, QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre), nullptr, &error)) {
-        problema_ = QStringLiteral("no se pudo crear la base %1 en el servidor de prueba: %2").arg(nombre, error);
+    try {
+        crearBaseDePrueba(nombre,
+                          contenido == Contenido::BaseNueva ? Plantilla::nombre() : QStringLiteral("template0"));
+    } catch (const DbError& e) {
+        problema_ = QStringLiteral("no se pudo crear la base %1 en el servidor de prueba: %2 (%3)")
+                        .arg(nombre, e.mensaje(), e.detalle());
         return;
     }
     nombre_ = nombre;
@@ -85,23 +149,27 @@ ServidorPrueba::ServidorPrueba()
 
 ServidorPrueba::~ServidorPrueba()
 {
-    // FORCE: a connection the test left open must not keep the base alive.
-    if (lista())
-        prueba::psql(conexionServidorPrueba(),
-                     QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+    if (!lista()) return;
+    try {
+        // FORCE: a connection the test left open must not keep the base alive.
+        comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+    } catch (const DbError& e) {
+        qWarning("No se pudo borrar la base de pruebas %s: %s", qPrintable(nombre_), qPrintable(e.detalle()));
+    }
 }
 
 // libpq takes the last value of a repeated keyword.
-QString ServidorPrueba::conexion() const
+ConexionServidor ServidorPrueba::conexion() const
 {
-    return lista() ? conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_ : QString();
+    if (!lista()) return {};
+    return {conexionServidorPrueba() + QStringLiteral(" dbname=") + nombre_, QString()};
 }
 
 QString ServidorPrueba::psql(const QString& sql) const
 {
     if (!lista()) return QStringLiteral("psql falló: ") + problema_;
     QString salida, error;
-    return prueba::psql(conexion(), sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
+    return prueba::psql(conexion().conexion, sql, &salida, &error) ? salida : QStringLiteral("psql falló: ") + error;
 }
 
 } // namespace prueba

@@ -1,23 +1,29 @@
 #pragma once
 // A database of its own on the tests' PostgreSQL server: created empty
-// under a unique name, dropped (with whatever is still connected to it) when
-// the object goes. ctest starts the server for every test that includes this
-// header and hands its connection string over in TAVIX_PG_PRUEBAS (see
-// tools/servidor-pruebas.sh). The kit talks to the server through psql, so it
-// never links the engine's client library.
+// (UTF-8, the Spanish order coming from ICU) under a name no other test of
+// the run uses, dropped when the object goes, with whatever is still
+// connected to it. ctest starts the server and hands its connection string
+// over in TAVIX_PG_PRUEBAS (see tools/servidor-pruebas.sh): for every test
+// that includes this header, and for the `<test>_postgresql` entries, which
+// reach it through kit/TestSupport.h (prueba::BasePrueba on the server).
 //
 //     prueba::ServidorPrueba pg;
 //     QVERIFY2(pg.lista(), qPrintable(pg.problema()));
-//     Database db(pg.conexion());                  // libpq connection string
-//     ...
+//     Database db;
+//     db.conectar(pg.conexion());                   // libpq connection string
 //     QCOMPARE(pg.psql("SELECT count(*) FROM empleados"), QStringLiteral("3"));
+#include "data/Database.h"
+
 #include <QString>
 
 namespace prueba {
 
 class ServidorPrueba {
 public:
-    ServidorPrueba();
+    // Empty, or holding what crear-base makes (user admin, password "admin"),
+    // copied from a template each test process builds once.
+    enum class Contenido { Vacia, BaseNueva };
+    explicit ServidorPrueba(Contenido contenido = Contenido::Vacia);
     ~ServidorPrueba();
     ServidorPrueba(const ServidorPrueba&) = delete;
     ServidorPrueba& operator=(const ServidorPrueba&) = delete;
@@ -27,9 +33,9 @@ public:
     bool lista() const { return !nombre_.isEmpty(); }
     QString problema() const { return problema_; }
     QString nombre() const { return nombre_; }
-    // libpq connection string of this database: TLS verified against the
-    // test CA, the password from the run's password file.
-    QString conexion() const;
+    // Where this database is: TLS verified against the test CA, the password
+    // from the run's password file.
+    ConexionServidor conexion() const;
 
     // Runs `sql` with psql on this database: its rows, one a line, columns
     // split by '|'; what psql said, after "psql falló: ", when it failed (so
@@ -41,8 +47,9 @@ private:
     QString problema_;
 };
 
-// The server's connection string (dbname=postgres); empty when the test runs
-// without the server.
+// The server's connection string (dbname=postgres, a superuser that may
+// create and drop databases and roles); empty when the test runs without
+// the server.
 QString conexionServidorPrueba();
 
 // Runs `sql` with psql on `conexion`. True when psql succeeded; its rows go to

@@ -80,103 +80,13 @@ bool enServidor()
     return qEnvironmentVariable("TAVIX_MOTOR_PRUEBAS").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
-QString BaseServidorVacia::conexionAdministrador()
-{
-    const QString c = qEnvironmentVariable("TAVIX_PG_PRUEBAS");
-    if (c.isEmpty())
-        qFatal("Estas pruebas son para PostgreSQL y falta TAVIX_PG_PRUEBAS: la conexión (libpq) a un servidor de "
-               "pruebas donde se puedan crear bases. Corra las pruebas con el servidor que inicia el comando de "
-               "pruebas del README.");
-    return c;
-}
-
-namespace {
-
-// One connection as the server's test user per test process, for creating
-// and dropping the fixtures' databases (a TLS connection costs more than the
-// statements it carries).
-// A test that cut the server's connections may have cut this one: then it
-// connects again and repeats the statement once.
-void comoAdministrador(const QString& sql)
-{
-    static Database db;
-    for (int intento = 0;; ++intento) {
-        try {
-            if (!db.abierta()) db.conectar({BaseServidorVacia::conexionAdministrador(), QString()});
-            db.ejecutar(sql);
-            return;
-        } catch (const DbError&) {
-            if (intento > 0) throw;
-            db.cerrar();
-        }
-    }
-}
-
-// CREATE DATABASE … TEMPLATE copies files, far cheaper than building the
-// schema statement by statement: each test process builds it once in a
-// template of its own and copies it for every fixture that wants it.
-class PlantillaServidor {
-public:
-    static const QString& nombre()
-    {
-        static PlantillaServidor p;
-        return p.nombre_;
-    }
-
-private:
-    PlantillaServidor()
-    {
-        nombre_ = QStringLiteral("tavix_plantilla_%1").arg(QCoreApplication::applicationPid());
-        const QString admin = BaseServidorVacia::conexionAdministrador();
-        comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre_));
-        comoAdministrador(
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                .arg(nombre_));
-        crearBaseServidor({admin + QStringLiteral(" dbname=") + nombre_, QString()}, QStringLiteral("admin"));
-    }
-    ~PlantillaServidor()
-    {
-        try {
-            comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-        } catch (const std::exception&) {
-            // The server may be gone already; it is thrown away with its folder.
-        }
-    }
-    QString nombre_;
-};
-
-} // namespace
-
-BaseServidorVacia::BaseServidorVacia(Contenido contenido)
-{
-    static int n = 0;
-    nombre_ = QStringLiteral("tavix_prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
-    const QString admin = conexionAdministrador();
-    const QString plantilla =
-        contenido == Contenido::BaseNueva ? PlantillaServidor::nombre() : QStringLiteral("template0");
-    comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre_));
-    // UTF-8 whatever the server's own locale: the Spanish order is ICU's.
-    // FILE_COPY: with the test server's fsync off, copying the template's
-    // files beats writing them all to the WAL.
-    comoAdministrador(
-        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-            .arg(nombre_, plantilla));
-    conexion_ = admin + QStringLiteral(" dbname=") + nombre_;
-}
-
-BaseServidorVacia::~BaseServidorVacia()
-{
-    try {
-        comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-    } catch (const std::exception& e) {
-        qWarning("No se pudo borrar la base de pruebas: %s", e.what());
-    }
-}
-
 BasePrueba::BasePrueba() : carpeta_(std::make_unique<CarpetaPrograma>())
 {
     if (enServidor()) {
-        servidor_ = std::make_unique<BaseServidorVacia>(BaseServidorVacia::Contenido::BaseNueva);
+        servidor_ = std::make_unique<ServidorPrueba>(ServidorPrueba::Contenido::BaseNueva);
+        if (!servidor_->lista())
+            qFatal("Esta prueba corre sobre PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql) y no tiene servidor: %s",
+                   qPrintable(servidor_->problema()));
         tdm_ = std::make_unique<Tdm>(servidor_->conexion());
     } else {
         tdm_ = std::make_unique<Tdm>(carpeta_->archivo(QStringLiteral("data.data")), ClaveBaseDatos);

@@ -7,6 +7,7 @@
 //     const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
 //     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
 #include "data/Database.h"
+#include "kit/ServidorPrueba.h"
 #include "shared/FechaHora.h"
 
 #include <QString>
@@ -43,31 +44,13 @@ private:
 };
 
 // The engine the data tests run on: with TAVIX_MOTOR_PRUEBAS=postgresql
-// they run on a PostgreSQL test server (its libpq connection string in
-// TAVIX_PG_PRUEBAS, a database on which others may be created); otherwise
-// on the embedded file.
+// they run on a database of their own on the tests' PostgreSQL server
+// (prueba::ServidorPrueba); otherwise on the embedded file.
 bool enServidor();
 
-// A new database on the test server, dropped when the fixture ends: empty,
-// or holding what crear-base makes (user admin, password "admin").
-// Without TAVIX_PG_PRUEBAS the test fails and says why.
-class BaseServidorVacia {
-public:
-    enum class Contenido { Vacia, BaseNueva };
-    explicit BaseServidorVacia(Contenido contenido = Contenido::Vacia);
-    ~BaseServidorVacia();
-    ConexionServidor conexion() const { return {conexion_, QString()}; }
-    QString nombre() const { return nombre_; }
-    // The server the tests may use (TAVIX_PG_PRUEBAS).
-    static QString conexionAdministrador();
-
-private:
-    QString nombre_;
-    QString conexion_;
-};
-
 // A program folder with a new database and the data module open on it as
-// `dm` for the fixture's lifetime (on the test server when enServidor()).
+// `dm` for the fixture's lifetime (on the test server when enServidor(); a
+// run that asks for the server and has none stops there, saying why).
 class BasePrueba {
 public:
     BasePrueba();
@@ -75,11 +58,11 @@ public:
     CarpetaPrograma& carpeta() { return *carpeta_; }
     Tdm& tdm() { return *tdm_; }
     // The server's database, when enServidor().
-    BaseServidorVacia* servidor() { return servidor_.get(); }
+    ServidorPrueba* servidor() { return servidor_.get(); }
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
-    std::unique_ptr<BaseServidorVacia> servidor_;
+    std::unique_ptr<ServidorPrueba> servidor_;
     std::unique_ptr<Tdm> tdm_;
 };
 

@@ -107,7 +107,8 @@ void TstBaseCli::crearBaseOnAServerOnlyIntoAnEmptyDatabase()
 {
     if (!prueba::enServidor()) QSKIP("trata del servidor PostgreSQL (TAVIX_MOTOR_PRUEBAS=postgresql)");
     prueba::CarpetaPrograma carpeta(false);
-    prueba::BaseServidorVacia servidor;
+    prueba::ServidorPrueba servidor;
+    QVERIFY2(servidor.lista(), qPrintable(servidor.problema()));
     const QStringList crear{"--servidor", servidor.conexion().conexion, "crear-base", "--motor", "postgresql"};
     const Salida s = correr(carpeta.ruta(), crear, "secreta\n");
     QVERIFY2(s.codigo == 0, qPrintable(s.err));

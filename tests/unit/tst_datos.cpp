@@ -41,7 +41,7 @@ private slots:
 
 private:
     std::unique_ptr<prueba::CarpetaPrograma> carpeta;
-    std::unique_ptr<prueba::BaseServidorVacia> servidor;
+    std::unique_ptr<prueba::ServidorPrueba> servidor;
     std::unique_ptr<Tdm> datos;
     void agregarEmpleado(const QString& apellidos, const QString& pin);
 };
@@ -57,7 +57,8 @@ void TstDatos::init()
 {
     carpeta = std::make_unique<prueba::CarpetaPrograma>();
     if (prueba::enServidor()) {
-        servidor = std::make_unique<prueba::BaseServidorVacia>(prueba::BaseServidorVacia::Contenido::BaseNueva);
+        servidor = std::make_unique<prueba::ServidorPrueba>(prueba::ServidorPrueba::Contenido::BaseNueva);
+        QVERIFY2(servidor->lista(), qPrintable(servidor->problema()));
         datos = std::make_unique<Tdm>(servidor->conexion());
     } else {
         datos = std::make_unique<Tdm>(carpeta->archivo("data.data"), ClaveBaseDatos);

@@ -12,6 +12,7 @@
 #include "shared/Compartido.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void conexionPerdidaSeDiceYSeRecupera();
     void lectorNoEsperaAlEscritorNiEscribe();
     void crearEnBaseConTablasSeRechaza();
+    void baseVaciaDelServidorNoEsUnArchivo();
 
 private:
     std::unique_ptr<prueba::BasePrueba> base;
@@ -144,7 +146,7 @@ void TstMotores::dialectoDelServidor()
 void TstMotores::claveDelServidor()
 {
     SOLO_SERVIDOR();
-    const QString admin = prueba::BaseServidorVacia::conexionAdministrador();
+    const QString admin = prueba::conexionServidorPrueba();
     {
         Database db;
         db.conectar({admin, QString()});
@@ -206,15 +208,20 @@ void TstMotores::conexionPerdidaSeDiceYSeRecupera()
     prueba::empleado("PEREZ", "ANA", "P1", "1");
     {
         Database admin;
-        admin.conectar({prueba::BaseServidorVacia::conexionAdministrador(), QString()});
+        admin.conectar({prueba::conexionServidorPrueba(), QString()});
         admin.ejecutar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
                            .arg(base->servidor()->nombre()));
     }
     const DbError e = errorDe([] { prueba::contar("SELECT * FROM empleados"); });
     QCOMPARE(e.tipo(), FalloBase::ConexionPerdida);
-    QCOMPARE(e.mensaje(),
-             QStringLiteral("Se perdió la conexión con el servidor de la base de datos. Intente de nuevo."));
+    // Which server: host and port as the connection names them.
+    const QString conexion = base->servidor()->conexion().conexion;
+    const QString host = QRegularExpression("\\bhost=(\\S+)").match(conexion).captured(1);
+    const QString puerto = QRegularExpression("\\bport=(\\d+)").match(conexion).captured(1);
+    QCOMPARE(e.mensaje(), QStringLiteral("Se perdió la conexión con el servidor de la base de datos. Intente de "
+                                         "nuevo.\r\nServidor %1, puerto %2.")
+                              .arg(host, puerto));
     // The server is still there: the next statement finds it again.
     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
 }
@@ -245,6 +252,25 @@ void TstMotores::crearEnBaseConTablasSeRechaza()
     QVERIFY2(e.mensaje().contains("ya tiene tablas"), qPrintable(e.mensaje()));
     QCOMPARE(prueba::contar("SELECT * FROM empleados"), 1);
     QCOMPARE(prueba::contar("SELECT * FROM usuarios"), 1);
+}
+
+// An empty database on the server is not an empty file: the message says
+// which database and how to make the program's tables in it.
+void TstMotores::baseVaciaDelServidorNoEsUnArchivo()
+{
+    SOLO_SERVIDOR();
+    prueba::ServidorPrueba vacia;
+    QVERIFY2(vacia.lista(), qPrintable(vacia.problema()));
+    for (Apertura modo : {Apertura::SoloLectura, Apertura::Escritura}) {
+        const DbError e = errorDe([&] { Tdm otro(vacia.conexion(), modo); });
+        Database db;
+        db.conectar(vacia.conexion());
+        QCOMPARE(e.mensaje(), QStringLiteral("La base de datos del servidor no tiene las tablas del programa: está "
+                                             "vacía o es de otro programa.\r\n%1\r\nUna base nueva se crea con "
+                                             "«tavix-cli crear-base --motor postgresql».")
+                                  .arg(db.ruta()));
+    }
+    QCOMPARE(vacia.psql("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TstMotores)

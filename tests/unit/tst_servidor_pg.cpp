@@ -88,7 +88,7 @@ void TstServidorPg::basePropiaYBorrada()
     QProcess abierta;
     abierta.start(qEnvironmentVariable("TAVIX_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
                       QStringLiteral("/psql"),
-                  {QStringLiteral("-X"), QStringLiteral("-d"), pg->conexion(), QStringLiteral("-c"),
+                  {QStringLiteral("-X"), QStringLiteral("-d"), pg->conexion().conexion, QStringLiteral("-c"),
                    QStringLiteral("SELECT pg_sleep(60)")});
     QTRY_COMPARE(testigo.psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'").arg(nombre)),
                  QStringLiteral("1"));
