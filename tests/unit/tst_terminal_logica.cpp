@@ -44,6 +44,8 @@ public:
     void pitido() override { ++pitidos; }
     void avisoBloqueo(const QString& texto) override { avisos << texto; }
     void seleccionarIndice(int i) override { seleccionado = i; }
+    void mostrarMisMarcas(int idEmp) override { consultados << idEmp; }
+    QList<int> consultados;
 };
 
 TEmpDetRec emp(int id, const QString& ap, const QString& pin, int uevento, TDateTime ent = 0, const QString& ci = {})
