@@ -200,6 +200,21 @@ void TfrmMisMarcas::mostrarRegistro(const MisMarcas::Registro& r)
     btnCerrar_->setFocus();
 }
 
+void TfrmMisMarcas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Over a full-screen terminal, with the keys its own from the start
+    // (once the window is on the screen: before, activation goes nowhere).
+    btnCerrar_->setFocus();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            raise();
+            activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
 void TfrmMisMarcas::tmrCerrarTimer()
 {
     if ((reloj_.ahora() - ultimaActividad_) * 86400.0 >= kEsperaS) reject();

@@ -37,6 +37,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     TfrmMisMarcas(const Reloj& reloj, QWidget* parent);
