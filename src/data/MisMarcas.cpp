@@ -19,10 +19,7 @@ namespace {
 // An instant cut to its minute, as the calculation sees marks.
 TDateTime alMinuto(TDateTime t) { return dia(t) + std::floor(msDelDia(t) / 60000.0) / 1440.0; }
 
-int minutosEntre(TDateTime a, TDateTime b)
-{
-    return static_cast<int>(std::lround((b - a) * 1440.0));
-}
+int minutosEntre(TDateTime a, TDateTime b) { return static_cast<int>(std::lround((b - a) * 1440.0)); }
 
 } // namespace
 

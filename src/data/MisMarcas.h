@@ -33,9 +33,9 @@ struct Dia {
 };
 
 struct Registro {
-    QString nombre; // apellidos + " " + nombres
-    int desde = 0;  // first day of the previous month
-    int hasta = 0;  // last day of the current month
+    QString nombre;  // apellidos + " " + nombres
+    int desde = 0;   // first day of the previous month
+    int hasta = 0;   // last day of the current month
     QList<Dia> dias; // newest first; only days with pairs or corrections
     // Minutes worked in the month of `diaDelMes`.
     int minutosDelMes(int diaDelMes) const;

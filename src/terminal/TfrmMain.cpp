@@ -222,8 +222,7 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
             if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(programa, argumentos, carpeta);
         };
     leerMisMarcas_ = dep.leerMisMarcas;
-    if (!leerMisMarcas_)
-        leerMisMarcas_ = [](int idEmp, TDateTime hoy) { return MisMarcas::leer(dm->db, idEmp, hoy); };
+    if (!leerMisMarcas_) leerMisMarcas_ = [](int idEmp, TDateTime hoy) { return MisMarcas::leer(dm->db, idEmp, hoy); };
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
     registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->empleados());
     logica_->setRegistrar([this](int id, TDateTime ahora) {
@@ -431,8 +430,8 @@ void TfrmMain::crearControles()
     btnMarcar_->setTop2(24);
     connect(btnMarcar_, &TBitmapButton::clicked, this, &TfrmMain::btnMarcarClick);
 
-    btnMisMarcas_ = tecla(QStringLiteral("btnMisMarcas"), QStringLiteral("MIS MARCAS"),
-                          Disposicion::btnMisMarcas.topLeft(), 22);
+    btnMisMarcas_ =
+        tecla(QStringLiteral("btnMisMarcas"), QStringLiteral("MIS MARCAS"), Disposicion::btnMisMarcas.topLeft(), 22);
     btnMisMarcas_->resize(Disposicion::btnMisMarcas.size());
     btnMisMarcas_->setFont(fuente(QStringLiteral("Impact"), 22, false));
     connect(btnMisMarcas_, &TBitmapButton::clicked, this, &TfrmMain::btnMisMarcasClick);

@@ -160,8 +160,7 @@ void TfrmMisMarcas::mostrarRegistro(const MisMarcas::Registro& r)
         }
         const QStringList celdas = {formatear(QStringLiteral("ddd dd-mm"), static_cast<TDateTime>(d.dia)),
                                     entradas.join(QLatin1Char('\n')), salidas.join(QLatin1Char('\n')),
-                                    MisMarcas::textoMinutos(d.minutos),
-                                    d.corregido ? QStringLiteral("SÍ") : QString()};
+                                    MisMarcas::textoMinutos(d.minutos), d.corregido ? QStringLiteral("SÍ") : QString()};
         for (int c = 0; c < celdas.size(); ++c) {
             auto* item = new QTableWidgetItem(celdas[c]);
             item->setFlags(Qt::ItemIsEnabled);
@@ -190,8 +189,8 @@ void TfrmMisMarcas::mostrarRegistro(const MisMarcas::Registro& r)
     lblTotales_->setObjectName(QStringLiteral("lblTotales"));
     lblTotales_->setFont(fuente(QStringLiteral("Tahoma"), kPixelesTexto, true));
     lay->addWidget(lblTotales_);
-    auto* leyenda = new QLabel(QStringLiteral("Corregido SÍ: un supervisor agregó, cambió o borró marcas de ese día."),
-                               this);
+    auto* leyenda =
+        new QLabel(QStringLiteral("Corregido SÍ: un supervisor agregó, cambió o borró marcas de ese día."), this);
     leyenda->setObjectName(QStringLiteral("lblLeyenda"));
     leyenda->setFont(fuente(QStringLiteral("Tahoma"), kPixelesTexto - 6, false));
     leyenda->setWordWrap(true);

@@ -223,14 +223,14 @@ void TstMisMarcasTerminal::nothingElseIsReachable()
         QCOMPARE(QApplication::focusWidget()->window(), v.data());
     }
     // Menu keys, the terminal's shortcuts and its digits do nothing.
-    for (const auto& [tecla, mods] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
-             {Qt::Key_F10, Qt::NoModifier},
-             {Qt::Key_Menu, Qt::NoModifier},
-             {Qt::Key_Alt, Qt::NoModifier},
-             {Qt::Key_A, Qt::AltModifier},
-             {Qt::Key_E, Qt::ControlModifier},
-             {Qt::Key_F2, Qt::NoModifier},
-             {Qt::Key_3, Qt::NoModifier}}) {
+    for (const auto& [tecla, mods] :
+         std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_F10, Qt::NoModifier},
+                                                                          {Qt::Key_Menu, Qt::NoModifier},
+                                                                          {Qt::Key_Alt, Qt::NoModifier},
+                                                                          {Qt::Key_A, Qt::AltModifier},
+                                                                          {Qt::Key_E, Qt::ControlModifier},
+                                                                          {Qt::Key_F2, Qt::NoModifier},
+                                                                          {Qt::Key_3, Qt::NoModifier}}) {
         QTest::keyClick(QApplication::focusWidget(), tecla, mods);
         QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(v && v->isVisible());

@@ -146,10 +146,11 @@ void TstMailerMarca::reciboAlTrabajadorConDireccion()
     QCOMPARE(recibo["rcpt_tos"].toArray().size(), 1);
     QCOMPARE(recibo["subject"].toString(), QStringLiteral("Recibo de marca"));
     const QString cuerpo = recibo["cuerpo"].toString();
-    for (const QString& parte : {QStringLiteral("Empleado: \tPEREZ ANA\r\n"), QStringLiteral("Evento:  \tMARCO ENTRADA\r\n"),
-                                 QStringLiteral("Fecha - Hora:\tmartes, 05-marzo-2024 - 08:06\r\n"),
-                                 QStringLiteral("Terminal:\t") + QSysInfo::machineHostName() + QStringLiteral("\r\n"),
-                                 QStringLiteral("Sello del registro:\t") + sello + QStringLiteral("\r\n")})
+    for (const QString& parte :
+         {QStringLiteral("Empleado: \tPEREZ ANA\r\n"), QStringLiteral("Evento:  \tMARCO ENTRADA\r\n"),
+          QStringLiteral("Fecha - Hora:\tmartes, 05-marzo-2024 - 08:06\r\n"),
+          QStringLiteral("Terminal:\t") + QSysInfo::machineHostName() + QStringLiteral("\r\n"),
+          QStringLiteral("Sello del registro:\t") + sello + QStringLiteral("\r\n")})
         QVERIFY2(cuerpo.contains(parte), qPrintable(cuerpo));
     QVERIFY(recibo["adjuntos"].toArray().isEmpty());
     // Beto's own mail went to the destinations only.

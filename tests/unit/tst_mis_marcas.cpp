@@ -107,9 +107,9 @@ void TstMisMarcas::daysFromPairsAndCorrections()
     // pair changed; 20 January: outside.
     const QList<int> corregidos = {diaDe(2026, 3, 6), diaDe(2026, 3, 3), diaDe(2026, 1, 20)};
     const QList<MisMarcas::Dia> dias = MisMarcas::armarDias(tramos, corregidos, desde, hasta);
-    QCOMPARE(resumen(dias), QStringList({"2026-03-09 0:00 - tramos=1", "2026-03-06 0:00 C tramos=0",
-                                         "2026-03-05 1:00 C tramos=1", "2026-03-03 8:15 C tramos=1",
-                                         "2026-03-02 8:30 - tramos=2"}));
+    QCOMPARE(resumen(dias),
+             QStringList({"2026-03-09 0:00 - tramos=1", "2026-03-06 0:00 C tramos=0", "2026-03-05 1:00 C tramos=1",
+                          "2026-03-03 8:15 C tramos=1", "2026-03-02 8:30 - tramos=2"}));
     QCOMPARE(dias.last().tramos[0].entrada, en(2026, 3, 2, 8, 0));
     QVERIFY(!dias.first().tramos[0].salida.has_value());
 }
@@ -145,9 +145,9 @@ void TstMisMarcas::readFromTheDatabase()
 
     const MisMarcas::Registro r = MisMarcas::leer(dm->db, ana, en(2026, 3, 10, 9, 0));
     QCOMPARE(r.nombre, QStringLiteral("PEREZ ANA"));
-    QCOMPARE(resumen(r.dias), QStringList({"2026-03-10 0:00 - tramos=1", "2026-03-04 2:45 C tramos=1",
-                                           "2026-03-03 0:00 C tramos=0", "2026-03-02 4:15 - tramos=1",
-                                           "2026-02-27 8:30 - tramos=1"}));
+    QCOMPARE(resumen(r.dias),
+             QStringList({"2026-03-10 0:00 - tramos=1", "2026-03-04 2:45 C tramos=1", "2026-03-03 0:00 C tramos=0",
+                          "2026-03-02 4:15 - tramos=1", "2026-02-27 8:30 - tramos=1"}));
     QCOMPARE(r.dias.first().tramos[0].entrada, en(2026, 3, 10, 7, 58));
     QCOMPARE(r.minutosDelMes(r.desde), 8 * 60 + 30);
     QCOMPARE(r.minutosDelMes(r.hasta), 4 * 60 + 15 + 2 * 60 + 45);
