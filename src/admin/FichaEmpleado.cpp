@@ -1,6 +1,7 @@
 #include "admin/FichaEmpleado.h"
 
 #include "data/Tdm.h"
+#include "shared/DireccionCorreo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,12 @@ QList<Validacion> FichaEmpleado::validaciones()
         requerido(QStringLiteral("codigo"), QStringLiteral("Ingrese el código del empleado")),
         unico(QStringLiteral("pin"), QStringLiteral("El PIN ya existe ingrese otro")),
         unico(QStringLiteral("codigo"), QStringLiteral("El código ya existe ingrese otro")),
+        // Optional; receipts of marks go to it.
+        {[this] {
+             const QString t = txtEmail->text().trimmed();
+             return !t.isEmpty() && !DireccionCorreo::valida(t);
+         },
+         QStringLiteral("El email no es válido: escriba una sola dirección, como nombre@empresa.com"), txtEmail},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "data/RegistroMarca.h"
 
+#include "shared/DireccionCorreo.h"
+
 #include "data/Database.h"
 #include "data/Diario.h"
 #include "data/Query.h"
@@ -45,6 +47,7 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
     q.abrir();
     if (q.eof()) throw DbError(QStringLiteral("No existe el empleado %1.").arg(p.idEmp));
     const QString nombre = q.texto(QStringLiteral("apellidos")) + QLatin1Char(' ') + q.texto(QStringLiteral("nombres"));
+    const QString correo = q.texto(QStringLiteral("email")).trimmed();
     const int uevento = q.entero(QStringLiteral("uevento"));
     const TDateTime e = q.fecha(QStringLiteral("ent"));
     const TDateTime sal = q.fecha(QStringLiteral("sal"));
@@ -100,6 +103,8 @@ RegistroMarca::Hecho RegistroMarca::registrar(Database& db, const Pedido& p)
         a.entrada = entrada;
         a.instante = t;
         a.cabeza = h.cabeza;
+        // Typed before the dialog checked addresses, a bad one gets no receipt.
+        if (DireccionCorreo::valida(correo)) a.correo = correo;
         guardarAviso(db, a);
         h.aviso = std::move(a);
     }

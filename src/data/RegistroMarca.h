@@ -60,6 +60,9 @@ struct AvisoCorreo {
     // The journal's head just after the mark (hex); not stored with the
     // notification, so "" for one an earlier run left waiting.
     QString cabeza;
+    // The worker's own address for a receipt of the mark ("": none). Like
+    // the head, not stored: one an earlier run left waiting goes without.
+    QString correo;
 };
 
 class RegistroMarca {

@@ -115,16 +115,35 @@ qint64 ColaCorreo::procesar()
         c.nombreAdjunto = n.sello + QStringLiteral(".jpg");
         c.idMensaje = idMensajeDeAviso(n.sello, t.bytes);
 
-        const ResultadoEnvio r = enviador_.enviar(a, c);
-        if (!r.aceptado) return fallar(n.sello, r.error, r.detalle, a);
-        fallos_ = 0;
-        ajustesDelFallo_.reset();
-        ++enviados_;
-        QString linea = QStringLiteral("enviado %1 a %2%3")
-                            .arg(n.sello, a.destinos.join(QStringLiteral(", ")),
-                                 c.adjunto.isEmpty() ? QStringLiteral(" (sin foto)") : QString());
-        if (!r.respuesta.isEmpty()) linea += QStringLiteral(": ") + r.respuesta;
-        registro_.anotar(linea, a.password);
+        // Sent to the destinations, its receipt still due: not sent again.
+        if (!sinRecibo_.contains(n.sello)) {
+            const ResultadoEnvio r = enviador_.enviar(a, c);
+            if (!r.aceptado) return fallar(n.sello, r.error, r.detalle, a);
+            fallos_ = 0;
+            ajustesDelFallo_.reset();
+            ++enviados_;
+            QString linea = QStringLiteral("enviado %1 a %2%3")
+                                .arg(n.sello, a.destinos.join(QStringLiteral(", ")),
+                                     c.adjunto.isEmpty() ? QStringLiteral(" (sin foto)") : QString());
+            if (!r.respuesta.isEmpty()) linea += QStringLiteral(": ") + r.respuesta;
+            registro_.anotar(linea, a.password);
+        }
+        // The worker's receipt, to their address alone, without the photo.
+        Correo recibo;
+        const QString para = destinatarioRecibo(c.cuerpo, &recibo.cuerpo);
+        if (!para.isEmpty()) {
+            sinRecibo_.insert(n.sello);
+            recibo.asunto = QStringLiteral("Recibo de marca");
+            recibo.idMensaje = idMensajeDeAviso(n.sello + QStringLiteral("-recibo"), t.bytes);
+            AjustesCorreo alTrabajador = a;
+            alTrabajador.destinos = {para};
+            const ResultadoEnvio r = enviador_.enviar(alTrabajador, recibo);
+            if (!r.aceptado) return fallar(n.sello, QStringLiteral("recibo: ") + r.error, r.detalle, a);
+            sinRecibo_.remove(n.sello);
+            fallos_ = 0;
+            ajustesDelFallo_.reset();
+            registro_.anotar(QStringLiteral("recibo %1 enviado a %2").arg(n.sello, para), a.password);
+        }
         QString errorArchivo;
         const bool archivada = archivarEnviada(n, &errorArchivo);
         // Sent but still in the folder: never sent again while this runs.

@@ -59,4 +59,5 @@ private:
     std::optional<AjustesCorreo> ajustesDelFallo_;
     QSet<QString> sinArchivar_; // sent, but their text could not leave the folder
     QSet<QString> sinApartar_;  // turned down, but could not leave the folder
+    QSet<QString> sinRecibo_;   // sent to the destinations, the worker's receipt not yet
 };

@@ -1,5 +1,6 @@
 #include "mailer/Notificaciones.h"
 
+#include "shared/DireccionCorreo.h"
 #include "shared/Windows1252.h"
 
 #include <QDir>
@@ -163,15 +164,27 @@ QString textoDeAviso(const QByteArray& bytes, QString* motivo)
     };
     if (bytes.isEmpty()) return no(QStringLiteral("está vacío"));
     QList<QByteArray> lineas = bytes.split('\n');
-    // Three lines ended by CR LF split into four pieces, the last one empty;
-    // a fourth line may carry the seal of the time record.
-    if (lineas.size() == 5 && lineas.last().isEmpty()) {
-        static const QRegularExpression sello(
-            QStringLiteral("^Sello del registro:\t\\d{4}-\\d{2}-\\d{2}=[0-9a-f]{16,64}\r$"));
+    // Three lines ended by CR LF split into four pieces, the last one empty.
+    // After them may come the seal of the time record, and then the two
+    // lines of a receipt for the worker: the terminal and one address.
+    static const QRegularExpression sello(
+        QStringLiteral("^Sello del registro:\t\\d{4}-\\d{2}-\\d{2}=[0-9a-f]{16,64}\r$"));
+    static const QRegularExpression terminal(QStringLiteral("^Terminal:\t[^\\x00-\\x1f\\x7f]{1,100}\r$"));
+    const qsizetype extra = lineas.size() - 4;
+    if (lineas.last().isEmpty() && (extra == 1 || extra == 3)) {
         if (!sello.match(QString::fromLatin1(lineas[3])).hasMatch())
             return no(QStringLiteral("la línea 4 no es la del sello del registro"));
-        lineas.removeAt(3);
     }
+    if (lineas.last().isEmpty() && (extra == 2 || extra == 3)) {
+        const qsizetype t = lineas.size() - 3;
+        const QByteArray recibo = lineas[t + 1];
+        if (!terminal.match(QString::fromLatin1(lineas[t])).hasMatch() || !recibo.startsWith("Recibo para:\t") ||
+            !recibo.endsWith('\r'))
+            return no(QStringLiteral("no tiene las tres líneas de un aviso"));
+        if (!DireccionCorreo::valida(QString::fromLatin1(recibo.mid(13).chopped(1))))
+            return no(QStringLiteral("la dirección del recibo no es válida"));
+    }
+    if (lineas.last().isEmpty() && extra >= 1 && extra <= 3) lineas = lineas.mid(0, 3) << QByteArray();
     if (lineas.size() != 4 || !lineas.last().isEmpty())
         return no(QStringLiteral("no tiene las tres líneas de un aviso"));
     static const char* const rotulos[] = {"Empleado: \t", "Evento:  \t", "Fecha - Hora:\t"};
@@ -189,6 +202,25 @@ QString textoDeAviso(const QByteArray& bytes, QString* motivo)
         return no(QStringLiteral("la línea 2 no es la de un aviso"));
     if (lineas[2].size() <= 15) return no(QStringLiteral("la línea 3 no tiene fecha"));
     return decodificarWindows1252(bytes);
+}
+
+QString destinatarioRecibo(const QString& texto, QString* recibo)
+{
+    static const QString rotulo = QStringLiteral("Recibo para:\t");
+    const QStringList lineas = texto.split(QStringLiteral("\r\n"));
+    QStringList resto;
+    QString direccion;
+    for (const QString& l : lineas) {
+        if (l.startsWith(rotulo)) direccion = l.mid(rotulo.size());
+        else resto << l;
+    }
+    if (recibo)
+        *recibo = direccion.isEmpty()
+                      ? QString()
+                      : QStringLiteral("Recibo de su marca:\r\n\r\n") + resto.join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nEl sello del registro permite comprobar más adelante que esta "
+                                           "marca no fue cambiada. Guarde este correo.\r\n");
+    return direccion;
 }
 
 bool esJpeg(const QByteArray& b)

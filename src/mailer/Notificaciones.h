@@ -70,8 +70,14 @@ Lectura leerPropio(const QString& ruta, qint64 tope);
 // "Fecha - Hora:\t..."), each ended by CR LF and free of other control
 // characters, and optionally a fourth with the seal of the time record
 // ("Sello del registro:\tAAAA-MM-DD=" and 16 to 64 lowercase hexadecimal
-// digits). Otherwise empty, with `motivo`.
+// digits), and then optionally the two lines of a receipt for the worker
+// ("Terminal:\t" and a name, "Recibo para:\t" and one valid address).
+// Otherwise empty, with `motivo`.
 QString textoDeAviso(const QByteArray& bytes, QString* motivo);
+
+// The worker's address of a notification's text (as textoDeAviso gave it),
+// or "" when it asks for no receipt; `recibo` receives the receipt's text.
+QString destinatarioRecibo(const QString& texto, QString* recibo);
 
 // A whole JPEG: its start-of-image marker first, its end-of-image marker last.
 bool esJpeg(const QByteArray& bytes);

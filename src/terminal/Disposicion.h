@@ -39,6 +39,8 @@ struct Disposicion {
     static constexpr QRect pnlLogotipo1{417, 293, 249, 186};
     // imgLogotipo and the camera's pnlPantalla, inside pnlLogotipo1.
     static constexpr QRect imgLogotipo{3, 3, 243, 180};
+    // "MIS MARCAS", over the foot of the logo frame.
+    static constexpr QRect btnMisMarcas{420, 436, 243, 40};
 
     // lblVersion, outside the panel: placed right under it, right-aligned.
     static constexpr QSize lblVersion{287, 13};

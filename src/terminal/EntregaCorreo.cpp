@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QtDebug>
 #include <utility>
 
@@ -32,7 +33,8 @@ bool EntregaCorreo::escribir(const AvisoCorreo& a, QString* error) const
     // notification whose photo is not there yet. Written again under the
     // same name after an interruption, the notification replaces itself.
     const QString dir = CarpetaCapturas::ruta();
-    const QByteArray texto = codificarWindows1252(textoNotificacion(a.empleado, a.entrada, a.instante, a.cabeza));
+    const QByteArray texto = codificarWindows1252(
+        textoNotificacion(a.empleado, a.entrada, a.instante, a.cabeza, a.correo, nombreTerminal()));
     return CarpetaCapturas::crear(error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".jpg"), a.foto, error) &&
            CarpetaCapturas::escribirArchivo(dir + a.sello + QStringLiteral(".send"), texto, error);
@@ -94,7 +96,14 @@ QString EntregaCorreo::textoDeUnaLinea(const QString& texto)
     return t.replace(saltos, QStringLiteral(" "));
 }
 
-QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TDateTime instante, const QString& cabeza)
+QString EntregaCorreo::nombreTerminal()
+{
+    const QString n = QSysInfo::machineHostName();
+    return n.isEmpty() ? QStringLiteral("terminal") : n;
+}
+
+QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TDateTime instante, const QString& cabeza,
+                                         const QString& recibo, const QString& terminal)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString t = QStringLiteral("Empleado: \t") + textoDeUnaLinea(nombre) + crlf + QStringLiteral("Evento:  \t") +
@@ -104,5 +113,8 @@ QString EntregaCorreo::textoNotificacion(const QString& nombre, bool entrada, TD
     if (!cabeza.isEmpty())
         t += QStringLiteral("Sello del registro:\t") + FechaHora::aFecha(instante).toString(Qt::ISODate) +
              QLatin1Char('=') + textoDeUnaLinea(cabeza) + crlf;
+    if (!recibo.isEmpty())
+        t += QStringLiteral("Terminal:\t") + textoDeUnaLinea(terminal) + crlf + QStringLiteral("Recibo para:\t") +
+             textoDeUnaLinea(recibo) + crlf;
     return t;
 }

@@ -57,8 +57,14 @@ public:
     // cannot add lines of its own), and with the journal's head after the
     // mark (`cabeza`, hex) a fourth, "Sello del registro:\t" and the seal as
     // `tavix-cli verificar --sello` takes it: the mark's day, "=", the head.
+    // With the worker's address (`recibo`) two more follow for the worker's
+    // receipt: "Terminal:\t" and this terminal's name, "Recibo para:\t" and
+    // the address.
     static QString textoNotificacion(const QString& nombre, bool entrada, TDateTime instante,
-                                     const QString& cabeza = QString());
+                                     const QString& cabeza = QString(), const QString& recibo = QString(),
+                                     const QString& terminal = QString());
+    // This terminal's name in receipts: the computer's host name.
+    static QString nombreTerminal();
     // The text on one line: line breaks and tabs become blanks.
     static QString textoDeUnaLinea(const QString& texto);
 

@@ -90,6 +90,8 @@ TerminalLogica::Accion TerminalLogica::accionDeTecla(int tecla, Qt::KeyboardModi
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return Accion::Marcar;
+    case Qt::Key_F2:
+        return Accion::MisMarcas;
     default:
         return Accion::Nada;
     }
@@ -102,6 +104,7 @@ void TerminalLogica::mostrarPinActual()
 
 void TerminalLogica::agregarDigito(const QString& digito)
 {
+    ultimaTecla_ = reloj_.ahora();
     if (pin_.size() < kLargoPin) pin_ += digito;
     mostrarPinActual();
 }
@@ -116,7 +119,29 @@ void TerminalLogica::limpiar()
 {
     LimpiarPin();
     paso_ = 0;
+    consulta_ = false;
     vista_.tituloMarcar(kMarcarPin);
+}
+
+void TerminalLogica::iniciarConsulta()
+{
+    limpiar();
+    consulta_ = true;
+    ultimaTecla_ = reloj_.ahora();
+    vista_.tituloMarcar(kVerMisMarcas);
+    vista_.textoPin(QStringLiteral("MIS MARCAS"), true);
+}
+
+void TerminalLogica::revisarConsulta()
+{
+    if (consulta_ && (reloj_.ahora() - ultimaTecla_) * 86400.0 >= kEsperaConsultaS) limpiar();
+}
+
+void TerminalLogica::consultar(int i)
+{
+    const int id = empleados_[i].id_emp;
+    limpiar();
+    vista_.mostrarMisMarcas(id);
 }
 
 void TerminalLogica::SeleccionarEmpleado(const QString& pin) { vista_.seleccionarIndice(BuscarPorPin(pin)); }
@@ -172,6 +197,7 @@ void TerminalLogica::marcar()
     // Whatever becomes of the mark, a database error included, the typed
     // digits go: left in the buffer they would become the start of the next
     // employee's PIN.
+    ultimaTecla_ = reloj_.ahora();
     try {
         if (PedirCI) marcarDosPasos();
         else marcarUnPaso();
@@ -192,6 +218,10 @@ void TerminalLogica::marcarUnPaso()
     if (i < 0) {
         vista_.MostrarMensaje(kPinErroneo, 2);
         LimpiarPin();
+        return;
+    }
+    if (consulta_) {
+        consultar(i);
         return;
     }
     bool entrada = false;
@@ -217,7 +247,7 @@ void TerminalLogica::marcarDosPasos()
             return;
         }
         paso_ = 1;
-        vista_.tituloMarcar(kMarcarCarnet);
+        vista_.tituloMarcar(consulta_ ? kVerMisMarcas : kMarcarCarnet);
         LimpiarPin();
         vista_.pitido();
         return;
@@ -232,6 +262,10 @@ void TerminalLogica::marcarDosPasos()
     if (pin_ != e.ci) {
         vista_.MostrarMensaje(kCiErroneo, 2);
         LimpiarPin();
+        return;
+    }
+    if (consulta_) {
+        consultar(indiceEmpleado_);
         return;
     }
     const QString pin = e.pin;

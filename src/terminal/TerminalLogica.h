@@ -32,6 +32,8 @@ public:
     virtual void avisoBloqueo(const QString& texto) = 0;
     // Selects the list item of this cache index and shows its last event.
     virtual void seleccionarIndice(int indice) = 0;
+    // The worker's own record, asked for with "MIS MARCAS" and a PIN.
+    virtual void mostrarMisMarcas(int idEmp) = 0;
 };
 
 class TerminalLogica {
@@ -46,6 +48,11 @@ public:
     static constexpr int kLargoPin = 15;
     static inline const QString kMarcarPin = QStringLiteral("MARCAR PIN");
     static inline const QString kMarcarCarnet = QStringLiteral("MARCAR CARNET");
+    // The mark button's caption while the next PIN opens the worker's record.
+    static inline const QString kVerMisMarcas = QStringLiteral("VER MIS MARCAS");
+    // Seconds without a key after which a record asked for and not opened
+    // gives way to marking again.
+    static constexpr int kEsperaConsultaS = 30;
 
     TerminalLogica(VistaTerminal& vista, const Reloj& reloj);
     void setRegistrar(Registrar r) { registrar_ = std::move(r); }
@@ -63,10 +70,10 @@ public:
     int BuscarPorId(int idEmp) const;
 
     // ---- input ----
-    enum class Accion { Nada, Digito, Limpiar, Marcar };
+    enum class Accion { Nada, Digito, Limpiar, Marcar, MisMarcas };
     // What a released key does: Delete, Backspace, Escape and the keypad's
     // decimal key clear; digits of the main keyboard and the keypad type;
-    // Enter marks. `digito` receives the digit.
+    // Enter marks; F2 asks for the worker's record. `digito` receives the digit.
     static Accion accionDeTecla(int tecla, Qt::KeyboardModifiers mods, QString* digito);
 
     void agregarDigito(const QString& digito); // btn0Click
@@ -74,6 +81,14 @@ public:
     void LimpiarPin();                         // empty PIN; the step stays
     void marcar();                             // btnMarcarClick
     void SeleccionarEmpleado(const QString& pin);
+    // "MIS MARCAS": the next PIN (and card number, when asked) opens the
+    // worker's record instead of marking, with the same checks and answers;
+    // nothing is stored. Clearing, or kEsperaConsultaS without a key, goes
+    // back to marking.
+    void iniciarConsulta();
+    bool enConsulta() const { return consulta_; }
+    // The clock's tick: ends a consultation left waiting.
+    void revisarConsulta();
 
     QString pin() const { return pin_; }
     int paso() const { return paso_; }
@@ -97,6 +112,8 @@ private:
     // Hands cache entry i to the recorder and shows a refusal (blocking rule,
     // busy database); true when the mark was stored, *entrada tells which.
     bool entregarMarca(int i, bool* entrada);
+    // In a consultation: opens the record of cache entry i and goes back to marking.
+    void consultar(int i);
     void mostrarPinActual();
 
     VistaTerminal& vista_;
@@ -106,6 +123,8 @@ private:
     QString pin_;
     int paso_ = 0;
     int indiceEmpleado_ = -1;
+    bool consulta_ = false;
+    TDateTime ultimaTecla_ = 0;
 };
 
 // The message blink: shown at once, off and on every tick, gone after 9 ticks.

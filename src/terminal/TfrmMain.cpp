@@ -14,6 +14,7 @@
 #include "terminal/RegistradorMarcas.h"
 #include "shared/Reloj.h"
 #include "terminal/Sonidos.h"
+#include "terminal/TfrmMisMarcas.h"
 #include "controls/TBitmapButton.h"
 #include "data/Tdm.h"
 #include "controls/TitLabel.h"
@@ -220,6 +221,8 @@ TfrmMain::TfrmMain(const Dependencias& dep, QWidget* parent) : QMainWindow(paren
             const QFileInfo fi(programa);
             if (fi.isFile() && fi.isExecutable()) QProcess::startDetached(programa, argumentos, carpeta);
         };
+    leerMisMarcas_ = dep.leerMisMarcas;
+    if (!leerMisMarcas_) leerMisMarcas_ = [](int idEmp, TDateTime hoy) { return MisMarcas::leer(dm->db, idEmp, hoy); };
     logica_ = std::make_unique<TerminalLogica>(static_cast<VistaTerminal&>(*this), *reloj_);
     registrador_ = std::make_unique<RegistradorMarcas>(dm->db, *camara_, *reloj_, logica_->empleados());
     logica_->setRegistrar([this](int id, TDateTime ahora) {
@@ -305,7 +308,7 @@ void TfrmMain::crearImagenesIniciales()
     const Piel incorporada = pielIncorporada();
     for (TBitmapButton* b :
          {btnDigito_[0], btnDigito_[1], btnDigito_[2], btnDigito_[3], btnDigito_[4], btnDigito_[5], btnDigito_[6],
-          btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_, btnMarcar_}) {
+          btnDigito_[7], btnDigito_[8], btnDigito_[9], btnSupr_, btnAyuda_, btnMarcar_, btnMisMarcas_}) {
         b->setColorDesde(incorporada.caraDesde);
         b->setColorHasta(incorporada.caraHasta);
         b->setGradiente(true);
@@ -427,6 +430,12 @@ void TfrmMain::crearControles()
     btnMarcar_->setTop2(24);
     connect(btnMarcar_, &TBitmapButton::clicked, this, &TfrmMain::btnMarcarClick);
 
+    btnMisMarcas_ =
+        tecla(QStringLiteral("btnMisMarcas"), QStringLiteral("MIS MARCAS"), Disposicion::btnMisMarcas.topLeft(), 22);
+    btnMisMarcas_->resize(Disposicion::btnMisMarcas.size());
+    btnMisMarcas_->setFont(fuente(QStringLiteral("Impact"), 22, false));
+    connect(btnMisMarcas_, &TBitmapButton::clicked, this, &TfrmMain::btnMisMarcasClick);
+
     auto reloj = [&](const char* nombre, const QRect& lugar) {
         auto* l = new TitLabel(pnlMain_);
         l->setObjectName(QString::fromLatin1(nombre));
@@ -501,6 +510,7 @@ void TfrmMain::crearControles()
         pnlPantalla_->setPalette(pal);
     }
     pnlPantalla_->hide();
+    btnMisMarcas_->raise();
 
     // Names for screen readers where the picture or the object says nothing.
     lblPin_->setAccessibleDescription(QStringLiteral("PIN"));
@@ -732,6 +742,9 @@ void TfrmMain::FormKeyUp(TerminalLogica::Accion accion, const QString& digito)
     case TerminalLogica::Accion::Marcar:
         btnMarcarClick();
         break;
+    case TerminalLogica::Accion::MisMarcas:
+        btnMisMarcasClick();
+        break;
     case TerminalLogica::Accion::Nada:
         break;
     }
@@ -749,6 +762,8 @@ void TfrmMain::btnMarcarClick()
 {
     ejecutar([this] { logica_->marcar(); });
 }
+
+void TfrmMain::btnMisMarcasClick() { logica_->iniciarConsulta(); }
 
 void TfrmMain::LimpiarPin() { logica_->LimpiarPin(); }
 
@@ -781,6 +796,22 @@ void TfrmMain::tituloMarcar(const QString& titulo) { btnMarcar_->setCaption(titu
 void TfrmMain::pitido() { sonidos_->pitido(); }
 
 void TfrmMain::avisoBloqueo(const QString& texto) { mostrarMensajeBox(this, texto); }
+
+void TfrmMain::mostrarMisMarcas(int idEmp)
+{
+    // A record that cannot be read now is said in the window; the terminal
+    // goes on marking.
+    TfrmMisMarcas* v = nullptr;
+    try {
+        v = new TfrmMisMarcas(leerMisMarcas_(idEmp, reloj_->ahora()), *reloj_, this);
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.mensaje() + QLatin1Char(' ') + e.detalle()));
+        v = new TfrmMisMarcas(TfrmMisMarcas::textoError(e), *reloj_, this);
+    }
+    // The keys held for the PIN belong to the terminal, not to the window.
+    teclasPulsadas_.clear();
+    v->open();
+}
 
 void TfrmMain::seleccionarIndice(int indice)
 {
@@ -950,6 +981,7 @@ void TfrmMain::aplicarPiel(const Piel& nueva)
     btnSupr_->repintar();
     btnAyuda_->repintar();
     btnMarcar_->repintar();
+    btnMisMarcas_->repintar();
     lbEmps_->hide();
     lbEmps_->show();
     imgMensajesRotativos_->update();
@@ -986,6 +1018,9 @@ void TfrmMain::aplicarColoresPiel()
     btnMarcar_->setShadowFontColor(teclaSombra);
     btnMarcar_->setFontDisabledColor(teclaInactiva);
     btnMarcar_->setFontColor(piel_.colorMarcar);
+    // "MIS MARCAS" keeps its gradient in every skin, in the mark button's colours.
+    btnMisMarcas_->setShadowFontColor(teclaSombra);
+    btnMisMarcas_->setFontColor(piel_.colorMarcar);
 
     {
         QPalette pal = lblPin_->palette();
@@ -1016,6 +1051,7 @@ void TfrmMain::tmrTimeTimer()
     lblDiaMes_->setCaption(formatear(QStringLiteral("d-mmm"), t));
     lblAnyo_->setCaption(formatear(QStringLiteral("yyyy"), t));
     for (TitLabel* l : {lblHora_, lblDia_, lblDiaMes_, lblAnyo_}) ajustarAlAncho(l, kPixelesReloj);
+    logica_->revisarConsulta();
 }
 
 void TfrmMain::ajustarAlAncho(TitLabel* l, int pixeles)

@@ -3,6 +3,7 @@
 // (and, when asked, their card number) and mark; supervisors reach every
 // other dialog from its menu. The rules live in TerminalLogica and the
 // recorder; this class shows them, applies the skin and runs the timers.
+#include "data/MisMarcas.h"
 #include "formularios/ITerminal.h"
 #include "terminal/Piel.h"
 #include "terminal/TerminalLogica.h"
@@ -49,6 +50,8 @@ public:
         // is there.
         std::function<void(const QString& programa, const QStringList& argumentos, const QString& carpeta)>
             iniciarCorreo = nullptr;
+        // Reads a worker's own record; null: from the program's database.
+        std::function<MisMarcas::Registro(int idEmp, TDateTime hoy)> leerMisMarcas = nullptr;
     };
 
     static inline const QString kTitulo = QStringLiteral("Tavix - Control de personal");
@@ -137,6 +140,8 @@ public slots:
     void btn0Click();
     void btnSuprClick();
     void btnMarcarClick();
+    // "MIS MARCAS" (F2): the next PIN opens the worker's own record.
+    void btnMisMarcasClick();
     void lbEmpsClick();
     void tmrErrorTimer();
     void tmrTimeTimer();
@@ -163,6 +168,7 @@ private:
     void pitido() override;
     void avisoBloqueo(const QString& texto) override;
     void seleccionarIndice(int indice) override;
+    void mostrarMisMarcas(int idEmp) override;
 
     void FormCreate();
     void FormDestroy();
@@ -192,6 +198,7 @@ private:
     std::unique_ptr<TerminalLogica> logica_;
     std::unique_ptr<RegistradorMarcas> registrador_;
     std::function<void(const QString&, const QStringList&, const QString&)> iniciarCorreo_;
+    std::function<MisMarcas::Registro(int, TDateTime)> leerMisMarcas_;
     Parpadeo parpadeo_;
     DesplazamientoMensajes desplazamiento_;
     QStringList excepciones_;
@@ -222,6 +229,7 @@ private:
     TBitmapButton* btnSupr_ = nullptr;
     TBitmapButton* btnAyuda_ = nullptr;
     TBitmapButton* btnMarcar_ = nullptr;
+    TBitmapButton* btnMisMarcas_ = nullptr;
     TitLabel* lblHora_ = nullptr;
     TitLabel* lblDia_ = nullptr;
     TitLabel* lblDiaMes_ = nullptr;

@@ -74,6 +74,7 @@ public:
     void pitido() override {}
     void avisoBloqueo(const QString&) override {}
     void seleccionarIndice(int) override {}
+    void mostrarMisMarcas(int) override {}
 };
 
 int nuevoEmpleado(const QString& apellidos, const QString& nombres, const QString& codigo, const QString& pin,
@@ -131,6 +132,8 @@ private slots:
     void cajasSiguenSuColumna();
     void validacionesEnOrden_data();
     void validacionesEnOrden();
+    void emailConForma_data();
+    void emailConForma();
     void modificarSinTocarPinNiCodigoNoLosBusca();
     void agregarGuardaYColocaLaFila();
     void listaSinFilaEnBlancoTrasAgregar();
@@ -341,6 +344,49 @@ void TstEmpleados::validacionesEnOrden()
     QCOMPARE(f->txtEmail->text(), QStringLiteral("a@b.c"));
     QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 2);
     f->cancelar();
+}
+
+// The address receipts go to: empty, or one address of a plain form.
+void TstEmpleados::emailConForma_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("valido");
+    // clang-format off
+    QTest::newRow("vacío")               << ""                          << true;
+    QTest::newRow("simple")              << "ana.perez@correo.bo"       << true;
+    QTest::newRow("con blancos al borde") << " ana+marcas@mi-empresa.com.bo " << true;
+    QTest::newRow("sin arroba")          << "ana.correo.bo"             << false;
+    QTest::newRow("sin dominio")         << "ana@correo"                << false;
+    QTest::newRow("blanco dentro")       << "ana perez@correo.bo"       << false;
+    QTest::newRow("dos direcciones")     << "ana@correo.bo; beto@x.bo"  << false;
+    QTest::newRow("con nombre")          << "Ana <ana@correo.bo>"       << false;
+    QTest::newRow("con eñe")             << "ñandu@correo.bo"           << false;
+    QTest::newRow("punto doble")         << "ana..perez@correo.bo"      << false;
+    QTest::newRow("guion al borde")      << "ana@-correo.bo"            << false;
+    // clang-format on
+}
+
+void TstEmpleados::emailConForma()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, valido);
+    MensajesGuion msg;
+    msg.responder(true);
+    TfrmAddEmpleado f;
+    f.show();
+    teclearFicha(f, QStringLiteral("ruiz"), QStringLiteral("ana"), QStringLiteral("c9"), QStringLiteral("9"));
+    f.txtEmail->setText(email);
+    hijo<QPushButton>(f, "btnAceptar")->click();
+    if (valido) {
+        QCOMPARE(msg.textos(), QStringList({"¿Desea agregar el empleado?"}));
+        QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 1);
+        return;
+    }
+    QCOMPARE(msg.textos(), QStringList({"El email no es válido: escriba una sola dirección, como nombre@empresa.com"}));
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.focusWidget(), f.txtEmail);
+    QCOMPARE(contar(QStringLiteral("SELECT * FROM empleados")), 0);
+    f.cancelar();
 }
 
 void TstEmpleados::modificarSinTocarPinNiCodigoNoLosBusca()

@@ -215,6 +215,15 @@ void TstColaCorreo::textoDeAviso_data()
     QTest::newRow("CR suelto en el nombre") << "Empleado: \tUNO\rDOS\r\n" + l2 + l3                      << "control";
     QTest::newRow("NUL en el nombre")       << QByteArray("Empleado: \tU") + '\0' + "O\r\n" + l2 + l3    << "control";
     QTest::newRow("sin fecha")              << l1 + l2 + "Fecha - Hora:\t\r\n"                             << "fecha";
+    const QByteArray sello = "Sello del registro:\t2026-03-04=0123456789abcdef\r\n", terminal = "Terminal:\tCAJA-1\r\n";
+    QTest::newRow("con recibo")             << l1 + l2 + l3 + sello + terminal + "Recibo para:\tana@correo.bo\r\n" << "";
+    QTest::newRow("recibo sin sello")       << l1 + l2 + l3 + terminal + "Recibo para:\tana@correo.bo\r\n" << "";
+    QTest::newRow("recibo sin terminal")    << l1 + l2 + l3 + sello + "Recibo para:\tana@correo.bo\r\n" << "tres líneas";
+    QTest::newRow("recibo a dos")           << l1 + l2 + l3 + terminal + "Recibo para:\tana@correo.bo, x@y.com\r\n" << "dirección";
+    QTest::newRow("recibo con nombre")      << l1 + l2 + l3 + terminal + "Recibo para:\tAna <ana@correo.bo>\r\n" << "dirección";
+    QTest::newRow("recibo sin dirección")   << l1 + l2 + l3 + terminal + "Recibo para:\t\r\n"          << "dirección";
+    QTest::newRow("recibo antes del sello") << l1 + l2 + l3 + terminal + "Recibo para:\tana@correo.bo\r\n" + sello << "línea 4";
+    QTest::newRow("terminal con control")   << l1 + l2 + l3 + "Terminal:\tCA\x01JA\r\n" + "Recibo para:\tana@correo.bo\r\n" << "tres líneas";
     // clang-format on
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 
 using namespace FechaHora;
@@ -33,6 +34,7 @@ class TstMailerMarca : public QObject {
     Q_OBJECT
 private slots:
     void marcaLlegaPorCorreo();
+    void reciboAlTrabajadorConDireccion();
 };
 
 void TstMailerMarca::marcaLlegaPorCorreo()
@@ -83,6 +85,76 @@ void TstMailerMarca::marcaLlegaPorCorreo()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rutaCapturas() + "enviados/20240305080559.send"), 10000);
     QVERIFY(!QFile::exists(rutaCapturas() + "20240305080559.send"));
+
+    mailer.terminate();
+    QVERIFY(mailer.waitForFinished(10000));
+}
+
+// A worker with an address gets a receipt of each mark besides the
+// configured destinations; one without gets none.
+void TstMailerMarca::reciboAlTrabajadorConDireccion()
+{
+    prueba::ServidorSmtp smtp;
+    QVERIFY2(smtp.iniciar(), qPrintable(smtp.problema()));
+    prueba::BasePrueba base;
+    base.carpeta().escribirConfig(smtp.config({{"sEmailAsunto", "Marcación"}}));
+    QVERIFY(prueba::copiarMailer(base.carpeta().ruta()));
+    bEnviarXEmail = true;
+
+    const int ana = prueba::empleado("PEREZ", "ANA", "C1", "111");
+    const int beto = prueba::empleado("ROJAS", "BETO", "C2", "222");
+    {
+        Query q(base.tdm().db, QStringLiteral("SELECT * FROM empleados WHERE id_emp = %1").arg(ana));
+        q.abrir();
+        q.editar();
+        q.asignar("email", " ana.perez@correo.bo ");
+        q.grabar();
+    }
+    QList<TEmpDetRec> cache;
+    for (const auto& [id, ap, no] : {std::tuple{ana, "PEREZ", "ANA"}, std::tuple{beto, "ROJAS", "BETO"}}) {
+        TEmpDetRec e;
+        e.id_emp = id;
+        e.apellidos = ap;
+        e.nombres = no;
+        cache << e;
+    }
+    CamaraFalsa camara;
+    camara.frame = QImage(64, 48, QImage::Format_RGB888);
+    camara.frame.fill(Qt::gray);
+    RelojFijo reloj(codificar(QDate(2024, 3, 5), QTime(8, 5, 0)));
+    RegistradorMarcas reg(base.tdm().db, camara, reloj, cache);
+    QProcess mailer;
+    mailer.start(base.carpeta().archivo("mailer"), {"-run"});
+    QVERIFY(mailer.waitForStarted(10000));
+
+    QCOMPARE(reg.marcarDesdeTerminal(beto, reloj.ahora()).fallosArchivo, QStringList());
+    reloj.avanzarSegundos(60);
+    QCOMPARE(reg.marcarDesdeTerminal(ana, reloj.ahora()).fallosArchivo, QStringList());
+    Query cabeza(base.tdm().db, "SELECT hash FROM diario ORDER BY id_diario DESC LIMIT 1");
+    cabeza.abrir();
+    const QString sello = QStringLiteral("2024-03-05=") + cabeza.texto("hash");
+
+    QVERIFY(smtp.esperarCorreos(3));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rutaCapturas() + "enviados/20240305080600.send"), 10000);
+    QTest::qWait(300); // nothing more comes
+    const QList<QJsonObject> m = smtp.correos();
+    QCOMPARE(m.size(), 3);
+    QStringList destinos;
+    for (const QJsonObject& c : m) destinos << c["rcpt_tos"].toArray().at(0).toString();
+    QCOMPARE(destinos, (QStringList{"rrhh@empresa.bo", "rrhh@empresa.bo", "ana.perez@correo.bo"}));
+    const QJsonObject recibo = m.at(2);
+    QCOMPARE(recibo["rcpt_tos"].toArray().size(), 1);
+    QCOMPARE(recibo["subject"].toString(), QStringLiteral("Recibo de marca"));
+    const QString cuerpo = recibo["cuerpo"].toString();
+    for (const QString& parte :
+         {QStringLiteral("Empleado: \tPEREZ ANA\r\n"), QStringLiteral("Evento:  \tMARCO ENTRADA\r\n"),
+          QStringLiteral("Fecha - Hora:\tmartes, 05-marzo-2024 - 08:06\r\n"),
+          QStringLiteral("Terminal:\t") + QSysInfo::machineHostName() + QStringLiteral("\r\n"),
+          QStringLiteral("Sello del registro:\t") + sello + QStringLiteral("\r\n")})
+        QVERIFY2(cuerpo.contains(parte), qPrintable(cuerpo));
+    QVERIFY(recibo["adjuntos"].toArray().isEmpty());
+    // Beto's own mail went to the destinations only.
+    QVERIFY(m.at(0)["cuerpo"].toString().contains(QStringLiteral("ROJAS BETO")));
 
     mailer.terminate();
     QVERIFY(mailer.waitForFinished(10000));

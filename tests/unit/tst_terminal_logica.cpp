@@ -44,6 +44,8 @@ public:
     void pitido() override { ++pitidos; }
     void avisoBloqueo(const QString& texto) override { avisos << texto; }
     void seleccionarIndice(int i) override { seleccionado = i; }
+    void mostrarMisMarcas(int idEmp) override { consultados << idEmp; }
+    QList<int> consultados;
 };
 
 TEmpDetRec emp(int id, const QString& ap, const QString& pin, int uevento, TDateTime ent = 0, const QString& ci = {})
@@ -88,6 +90,9 @@ private slots:
     void switchingOffCardStepActsAtOnce();
     void markNotStoredEmptiesThePin_data();
     void markNotStoredEmptiesThePin();
+    void consultationOpensRecordWithoutMarking_data();
+    void consultationOpensRecordWithoutMarking();
+    void consultationEndsOnClearOrIdle();
     void blinkTicks();
     void bandScrollsAndWraps();
     void bandEmptyTextsPause();
@@ -130,6 +135,74 @@ void TstTerminalLogica::init()
     logica->empleados() = {emp(1, "ALVAREZ", "111", -1, 0, "900"), emp(2, "BRAVO", "222", 0),
                            emp(3, "CASTRO", "333", 1, hoy() - 0.1), emp(4, "DURAN", "444", 1, hoy() - 1),
                            emp(5, "ESTEVEZ", "555", 0, 0, "")};
+}
+
+void TstTerminalLogica::consultationOpensRecordWithoutMarking_data()
+{
+    QTest::addColumn<bool>("pedirCI");
+    QTest::newRow("PIN only") << false;
+    QTest::newRow("PIN and card number") << true;
+}
+
+void TstTerminalLogica::consultationOpensRecordWithoutMarking()
+{
+    QFETCH(bool, pedirCI);
+    PedirCI = pedirCI;
+    logica->iniciarConsulta();
+    QVERIFY(logica->enConsulta());
+    QCOMPARE(vista.titulo, QStringLiteral("VER MIS MARCAS"));
+
+    // The same refusals as marking; the consultation waits for a right PIN.
+    marcarCon(QStringLiteral("999"));
+    QCOMPARE(vista.mensajes, QStringList{"PIN ERRONEO"});
+    QCOMPARE(vista.tipos, QList<int>{2});
+    QVERIFY(logica->enConsulta());
+
+    marcarCon(QStringLiteral("111"));
+    if (pedirCI) {
+        QVERIFY(vista.consultados.isEmpty());
+        marcarCon(QStringLiteral("901"));
+        QCOMPARE(vista.mensajes.last(), QStringLiteral("CI ERRONEO"));
+        QVERIFY(vista.consultados.isEmpty());
+        marcarCon(QStringLiteral("900"));
+    }
+    QCOMPARE(vista.consultados, QList<int>{1});
+    QVERIFY(llamadas.isEmpty());
+    // Back to marking: the next PIN marks.
+    QVERIFY(!logica->enConsulta());
+    QCOMPARE(logica->paso(), 0);
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+    marcarCon(QStringLiteral("222"));
+    if (pedirCI) QCOMPARE(vista.titulo, QStringLiteral("MARCAR CARNET"));
+    else QCOMPARE(llamadas.size(), 1);
+    QCOMPARE(vista.consultados, QList<int>{1});
+}
+
+void TstTerminalLogica::consultationEndsOnClearOrIdle()
+{
+    logica->iniciarConsulta();
+    logica->limpiar();
+    QVERIFY(!logica->enConsulta());
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+
+    // Left waiting: each key starts the 30 seconds again.
+    logica->iniciarConsulta();
+    reloj.avanzarSegundos(29);
+    logica->revisarConsulta();
+    QVERIFY(logica->enConsulta());
+    logica->agregarDigito(QStringLiteral("1"));
+    reloj.avanzarSegundos(29);
+    logica->revisarConsulta();
+    QVERIFY(logica->enConsulta());
+    reloj.avanzarSegundos(1);
+    logica->revisarConsulta();
+    QVERIFY(!logica->enConsulta());
+    QVERIFY(logica->pin().isEmpty());
+    QCOMPARE(vista.titulo, QStringLiteral("MARCAR PIN"));
+    // The next worker's PIN marks.
+    marcarCon(QStringLiteral("222"));
+    QCOMPARE(llamadas.size(), 1);
+    QVERIFY(vista.consultados.isEmpty());
 }
 
 void TstTerminalLogica::marcarCon(const QString& pin)
@@ -175,6 +248,7 @@ void TstTerminalLogica::keyTable_data()
     QTest::newRow("main 9") << int(Qt::Key_9) << false << dig << "9";
     QTest::newRow("Return") << int(Qt::Key_Return) << false << marcar << "";
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << marcar << "";
+    QTest::newRow("F2") << int(Qt::Key_F2) << false << int(TerminalLogica::Accion::MisMarcas) << "";
     QTest::newRow("letter") << int(Qt::Key_A) << false << nada << "";
     QTest::newRow("space") << int(Qt::Key_Space) << false << nada << "";
 }
