@@ -307,6 +307,11 @@ void SqlCipherEngine::copiarEn(const QString& destino, const QString& clave)
     const int fin = sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) fallar(rc, QString::fromUtf8(sqlite3_errmsg(d)));
     if (fin != SQLITE_OK) fallar(fin, QString::fromUtf8(sqlite3_errmsg(d)));
+    // The copy carries the source's WAL mark; without it a copy is one file
+    // that readers open without making -wal and -shm files beside it (on a
+    // read-only disk too). The first program that writes it turns WAL on.
+    rc = sqlite3_exec(d, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fallar(rc, QString::fromUtf8(sqlite3_errmsg(d)));
     rc = sqlite3_close(d);
     d = nullptr;
     if (rc != SQLITE_OK) lanzarFallo(tipoDeCodigo(rc & 0xff), rc & 0xff, QStringLiteral("close"), destino, destino);
