@@ -63,7 +63,8 @@ int comandoRestaurar(const QString& carpeta, const QStringList& args, const Relo
         const QString anterior =
             CopiaSeguridad::restaurar(QDir(args.first()).absolutePath(), carpeta, ClaveBaseDatos, momento(ahora));
         escribir(stdout, QStringLiteral("Copia restaurada en %1.").arg(carpeta + QLatin1String(kArchivoBase)));
-        if (!anterior.isEmpty()) escribir(stdout, QStringLiteral("La base de datos anterior quedó en %1.").arg(anterior));
+        if (!anterior.isEmpty())
+            escribir(stdout, QStringLiteral("La base de datos anterior quedó en %1.").arg(anterior));
         return 0;
     } catch (const DbError& e) {
         escribir(stderr, e.mensaje());

@@ -26,8 +26,7 @@ const QString kFormato = QStringLiteral("yyyy-MM-dd-HHmmss");
 
 const QRegularExpression& patronCopia()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^tavix-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d+))?\\.data$"));
+    static const QRegularExpression re(QStringLiteral("^tavix-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d+))?\\.data$"));
     return re;
 }
 
@@ -221,8 +220,9 @@ QString restaurar(const QString& archivo, const QString& carpeta, const QString&
     case CerrojoCarpeta::Resultado::Tomado:
         break;
     case CerrojoCarpeta::Resultado::Ocupado:
-        throw DbError(FalloBase::Ocupada,
-                      QStringLiteral("Hay una terminal de Tavix en marcha en %1: ciérrela antes de restaurar.").arg(dir));
+        throw DbError(
+            FalloBase::Ocupada,
+            QStringLiteral("Hay una terminal de Tavix en marcha en %1: ciérrela antes de restaurar.").arg(dir));
     case CerrojoCarpeta::Resultado::SinArchivo:
         fallarSistema(QStringLiteral("No se puede comprobar si hay una terminal en marcha en %1").arg(dir), errno);
     }

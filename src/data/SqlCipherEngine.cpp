@@ -290,8 +290,7 @@ void SqlCipherEngine::copiarEn(const QString& destino, const QString& clave)
     if (rc != SQLITE_OK) fallar(rc, d ? QString::fromUtf8(sqlite3_errmsg(d)) : QString());
     if (!clave.isEmpty()) {
         const QByteArray k = clave.toUtf8();
-        if (sqlite3_key(d, k.constData(), k.size()) != SQLITE_OK)
-            fallar(SQLITE_ERROR, QStringLiteral("sqlite3_key"));
+        if (sqlite3_key(d, k.constData(), k.size()) != SQLITE_OK) fallar(SQLITE_ERROR, QStringLiteral("sqlite3_key"));
     }
     sqlite3_backup* b = sqlite3_backup_init(d, "main", db_, "main");
     if (!b) fallar(sqlite3_errcode(d), QString::fromUtf8(sqlite3_errmsg(d)));

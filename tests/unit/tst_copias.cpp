@@ -43,7 +43,12 @@ QStringList marcas(const QString& ruta)
     db.abrir(ruta, ClaveBaseDatos, Apertura::SoloLectura);
     QStringList r;
     for (Lector l(db, "SELECT id_marca, ent, hent, sal, hsal FROM marcas ORDER BY id_marca"); l.siguiente();)
-        r << QStringLiteral("%1 %2 %3 %4 %5").arg(l.entero(0)).arg(l.real(1)).arg(l.real(2)).arg(l.real(3)).arg(l.real(4));
+        r << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(l.entero(0))
+                 .arg(l.real(1))
+                 .arg(l.real(2))
+                 .arg(l.real(3))
+                 .arg(l.real(4));
     return r;
 }
 
@@ -68,7 +73,10 @@ void marcar(Tdm& d, int idEmp, int desde, int cuantas, const std::function<void(
     }
 }
 
-int ana(Tdm& d) { return prueba::agregar(d, "empleados", {{"apellidos", "PEREZ"}, {"codigo", "P1"}, {"uevento", -1}}, "id_emp"); }
+int ana(Tdm& d)
+{
+    return prueba::agregar(d, "empleados", {{"apellidos", "PEREZ"}, {"codigo", "P1"}, {"uevento", -1}}, "id_emp");
+}
 
 } // namespace
 
@@ -101,7 +109,8 @@ void TstCopias::copiesTakenWhileMarkingAreWholeAndVerify()
     std::thread copiador([&] {
         try {
             for (int i = 0; i < kCopias; ++i) {
-                while (hechas.load() < i * (kMarcas / kCopias)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (hechas.load() < i * (kMarcas / kCopias))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 copias << CopiaSeguridad::copiar(base, ClaveBaseDatos, destino.path(),
                                                  QDateTime(QDate(2026, 3, 2), QTime(3, 0)));
             }
@@ -120,8 +129,8 @@ void TstCopias::copiesTakenWhileMarkingAreWholeAndVerify()
     bool algunaAMedias = false;
     for (int i = 0; i < kCopias; ++i) {
         const QString& c = copias[i];
-        QCOMPARE(QFileInfo(c).fileName(),
-                 i == 0 ? QStringLiteral("tavix-2026-03-02-030000.data") : QStringLiteral("tavix-2026-03-02-030000-%1.data").arg(i + 1));
+        QCOMPARE(QFileInfo(c).fileName(), i == 0 ? QStringLiteral("tavix-2026-03-02-030000.data")
+                                                 : QStringLiteral("tavix-2026-03-02-030000-%1.data").arg(i + 1));
         QCOMPARE(QFileInfo(c).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
         Database db;
@@ -146,14 +155,16 @@ void TstCopias::refusedRestoresLeaveTheDatabaseAlone_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("mensaje"); // the start of the refusal
 
-    QTest::newRow("damaged copy") << "danada" << "está dañada: no se restaura.";
-    QTest::newRow("cut copy") << "cortada" << "está dañada: no se restaura.";
-    QTest::newRow("another program's database") << "ajena" << "ajena.db no es una copia de la base de datos de Tavix hecha con la clave";
-    QTest::newRow("a picture") << "imagen" << "imagen.png no es una copia de la base de datos de Tavix hecha con la clave";
-    QTest::newRow("our key, other tables") << "otras" << "otras.data no es una copia de la base de datos de Tavix: no se restaura.";
-    QTest::newRow("newer schema") << "nueva" << "La copia tavix-";
-    QTest::newRow("terminal running") << "terminal" << "Hay una terminal de Tavix en marcha en ";
-    QTest::newRow("missing file") << "falta" << "No existe la copia ";
+    // clang-format off
+    QTest::newRow("damaged copy")               << "danada"   << "está dañada: no se restaura.";
+    QTest::newRow("cut copy")                   << "cortada"  << "está dañada: no se restaura.";
+    QTest::newRow("another program's database") << "ajena"    << "ajena.db no es una copia de la base de datos de Tavix hecha con la clave";
+    QTest::newRow("a picture")                  << "imagen"   << "imagen.png no es una copia de la base de datos de Tavix hecha con la clave";
+    QTest::newRow("our key, other tables")      << "otras"    << "otras.data no es una copia de la base de datos de Tavix: no se restaura.";
+    QTest::newRow("newer schema")               << "nueva"    << "La copia tavix-";
+    QTest::newRow("terminal running")           << "terminal" << "Hay una terminal de Tavix en marcha en ";
+    QTest::newRow("missing file")               << "falta"    << "No existe la copia ";
+    // clang-format on
 }
 
 void TstCopias::refusedRestoresLeaveTheDatabaseAlone()
@@ -167,7 +178,8 @@ void TstCopias::refusedRestoresLeaveTheDatabaseAlone()
         Tdm d(base, ClaveBaseDatos);
         marcar(d, ana(d), 0, 40);
     }
-    QString archivo = CopiaSeguridad::copiar(base, ClaveBaseDatos, destino.path(), QDateTime(QDate(2026, 3, 2), QTime(3, 0)));
+    QString archivo =
+        CopiaSeguridad::copiar(base, ClaveBaseDatos, destino.path(), QDateTime(QDate(2026, 3, 2), QTime(3, 0)));
     {
         Tdm d(base, ClaveBaseDatos); // a later mark the refusal must not lose
         marcar(d, 1, 40, 2);
@@ -213,8 +225,10 @@ void TstCopias::refusedRestoresLeaveTheDatabaseAlone()
     } catch (const DbError& e) {
         QVERIFY2(e.mensaje().contains(mensaje), qPrintable(e.mensaje()));
         if (caso == "nueva")
-            QVERIFY2(e.mensaje().contains(QStringLiteral("es de una versión más nueva de Tavix (esquema %1; este programa llega al %2)")
-                                              .arg(Esquema::kVersion + 1).arg(Esquema::kVersion)),
+            QVERIFY2(e.mensaje().contains(
+                         QStringLiteral("es de una versión más nueva de Tavix (esquema %1; este programa llega al %2)")
+                             .arg(Esquema::kVersion + 1)
+                             .arg(Esquema::kVersion)),
                      qPrintable(e.mensaje()));
     }
     QCOMPARE(huella(base), antes);
@@ -283,12 +297,19 @@ void TstCopias::rotationKeepsSevenDaysAndFourWeeks()
     // The last 7 days (Monday 23 February on) whole; before them the
     // newest copy of each of the 4 weeks before: Sundays 22, 15, 8 and
     // 1 February.
-    const QStringList esperado = {
-        "notas.txt",
-        "tavix-2026-02-01-023000.data", "tavix-2026-02-08-023000.data", "tavix-2026-02-15-023000.data",
-        "tavix-2026-02-22-023000.data", "tavix-2026-02-23-023000.data", "tavix-2026-02-24-023000.data",
-        "tavix-2026-02-25-023000.data", "tavix-2026-02-26-023000.data", "tavix-2026-02-27-023000.data",
-        "tavix-2026-02-28-023000.data", "tavix-2026-03-01-023000.data", "tavix-2026-03-01-150000.data"};
+    const QStringList esperado = {"notas.txt",
+                                  "tavix-2026-02-01-023000.data",
+                                  "tavix-2026-02-08-023000.data",
+                                  "tavix-2026-02-15-023000.data",
+                                  "tavix-2026-02-22-023000.data",
+                                  "tavix-2026-02-23-023000.data",
+                                  "tavix-2026-02-24-023000.data",
+                                  "tavix-2026-02-25-023000.data",
+                                  "tavix-2026-02-26-023000.data",
+                                  "tavix-2026-02-27-023000.data",
+                                  "tavix-2026-02-28-023000.data",
+                                  "tavix-2026-03-01-023000.data",
+                                  "tavix-2026-03-01-150000.data"};
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperado);
 
     // A week with no copy at all does not count as one of the four: after a
@@ -329,8 +350,10 @@ void TstCopias::commandLine()
     // The option wins over the environment.
     auto [c2, out2, err2] = correr({"--carpeta", carpeta.ruta(), "restaurar", copia}, "/nada/que/ver");
     QCOMPARE(c2, 0);
-    QVERIFY2(out2.startsWith("Copia restaurada en " + carpeta.archivo("data.data") + ".\n"
-                             "La base de datos anterior quedó en " + carpeta.archivo("data.data.reemplazada-")),
+    QVERIFY2(out2.startsWith("Copia restaurada en " + carpeta.archivo("data.data") +
+                             ".\n"
+                             "La base de datos anterior quedó en " +
+                             carpeta.archivo("data.data.reemplazada-")),
              qPrintable(out2 + err2));
     // A refusal is an exit code 1 and its reason; bad words are 2.
     auto [c3, out3, err3] = correr({"--carpeta", carpeta.ruta(), "restaurar", carpeta.archivo("Config.ini")});
