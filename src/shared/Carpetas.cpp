@@ -7,7 +7,7 @@ QString gEjecutables;
 
 QString conBarra(const QString& carpeta)
 {
-    QString c = QDir(carpeta).absolutePath();
+    QString c = QDir::cleanPath(QDir(carpeta).absolutePath());
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c;
 }
