@@ -90,6 +90,7 @@ private slots:
     void restoreGivesBackExactlyTheCopysMarks();
     void rotationKeepsSevenDaysAndFourWeeks();
     void commandLine();
+    void newDatabaseInAGroupFolderIsTheGroups();
 };
 
 void TstCopias::copiesTakenWhileMarkingAreWholeAndVerify()
@@ -364,6 +365,26 @@ void TstCopias::commandLine()
         auto [c, o, e] = correr(QStringList{"--carpeta", carpeta.ruta()} + malo);
         QVERIFY2(c == 2 && e.startsWith("Uso: tavix-cli "), qPrintable(malo.join(' ') + ": " + e));
     }
+}
+
+void TstCopias::newDatabaseInAGroupFolderIsTheGroups()
+{
+    // The installed folder: setgid and writable by its group, whose members
+    // run the terminal; anywhere else the database stays the owner's.
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("grupo")) && QDir().mkpath(dir.filePath("propia")));
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath("grupo")).constData(), 02770) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath("propia")).constData(), 0775) == 0);
+    for (const char* c : {"grupo", "propia"}) {
+        Database db;
+        db.crear(dir.filePath(QStringLiteral("%1/data.data").arg(c)), ClaveBaseDatos);
+        db.ejecutar("CREATE TABLE t (x INTEGER)");
+    }
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("grupo/data.data")).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0660));
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("propia/data.data")).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TstCopias)
