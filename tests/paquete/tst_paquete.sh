@@ -53,8 +53,20 @@ corre_bajo() {
   for h in $(descendientes "$1"); do [ "$(ps -p "$h" -o comm= 2>/dev/null)" = "$2" ] && return 0; done
   return 1
 }
+# The terminal starts the mail sender detached: its lock file names its pid.
+matar_enviador() {
+  local pid
+  pid="$(head -1 /var/lib/tavix/.mailer.lock 2>/dev/null || true)"
+  if [ -n "$pid" ] && [ "$(ps -p "$pid" -o comm= 2>/dev/null)" = "mailer" ]; then matar "$pid"; fi
+}
+# With TAVIX_CAPTURAS=DIR the screenshots are kept there to be looked at.
+guardar_captura() {
+  [ -n "${TAVIX_CAPTURAS:-}" ] || return 0
+  mkdir -p "$TAVIX_CAPTURAS" && cp "$1" "$TAVIX_CAPTURAS/$2" && echo "captura: $TAVIX_CAPTURAS/$2"
+}
 limpiar() {
   for p in "${pids[@]}"; do matar "$p"; done
+  matar_enviador
   dpkg --purge tavix >/dev/null 2>&1 || true
   rm -rf /var/lib/tavix /var/backups/tavix
   getent passwd tavix >/dev/null && userdel tavix 2>/dev/null || true
@@ -132,6 +144,10 @@ for _ in $(seq 150); do
 done
 [ -n "$ventana" ] || { cat "$trabajo/tavix.log"; fallo "no apareció la ventana del terminal"; }
 echo "ventana del terminal: $ventana"
+if [ -n "${TAVIX_CAPTURAS:-}" ] && command -v import >/dev/null; then
+  sleep 2
+  DISPLAY="$pantalla" import -window root "$trabajo/terminal.png" && guardar_captura "$trabajo/terminal.png" terminal.png
+fi
 [ -f /var/lib/tavix/tavix.lock ] || fallo "el terminal no tomó el cerrojo de la carpeta"
 # A restore is refused while it runs.
 /usr/lib/tavix/tavix-cli --carpeta /var/lib/tavix copia --destino /var/backups/tavix > "$trabajo/copia.txt" ||
@@ -141,6 +157,7 @@ copia="$(sed -n 's/^Copia hecha: //p' "$trabajo/copia.txt")"
 if tavix-cli restaurar "$copia" 2> "$trabajo/rechazo.txt"; then fallo "restauró con el terminal abierto"; fi
 grep -q "Hay una terminal de Tavix en marcha" "$trabajo/rechazo.txt" || { cat "$trabajo/rechazo.txt"; fallo "rechazo"; }
 matar "$terminal_pid"
+matar_enviador
 
 echo "== reporte y restauración"
 runuser -u tavix -- tavix-cli totales --desde 2026-01-01 --hasta 2026-01-31 > "$trabajo/totales1.txt" ||
@@ -171,8 +188,10 @@ if command -v cage >/dev/null; then
     corre_bajo "$cage_pid" Tavix4 || { tail -20 "$trabajo/cage.log"; fallo "el terminal no siguió en cage"; }
     if command -v grim >/dev/null; then
       wl="$(basename "$(ls "$krun"/wayland-? | head -1)")"
-      runuser -u tavix -- env XDG_RUNTIME_DIR="$krun" WAYLAND_DISPLAY="$wl" grim "$trabajo/quiosco.png" &&
-        cp "$trabajo/quiosco.png" "${TAVIX_CAPTURA_QUIOSCO:-/tmp/tavix-quiosco.png}" && echo "captura del quiosco: ${TAVIX_CAPTURA_QUIOSCO:-/tmp/tavix-quiosco.png}"
+      runuser -u tavix -- env XDG_RUNTIME_DIR="$krun" WAYLAND_DISPLAY="$wl" grim "$krun/quiosco.png" ||
+        fallo "grim no pudo tomar la pantalla del quiosco"
+      [ -s "$krun/quiosco.png" ] || fallo "captura del quiosco vacía"
+      guardar_captura "$krun/quiosco.png" quiosco.png
     fi
     echo "el terminal corre en cage (backend headless)"
   else
@@ -180,6 +199,7 @@ if command -v cage >/dev/null; then
     echo "AVISO: cage no pudo correr aquí con el backend headless; el quiosco no se prueba en esta máquina"
   fi
   matar "$cage_pid"
+  matar_enviador
 else
   echo "AVISO: cage no está instalado; el quiosco no se prueba"
 fi
@@ -203,6 +223,18 @@ else
 fi
 
 echo "== actualizar a $superior"
+# The database as an older program left it (before the journal, schema 3):
+# the new program brings it up to date the first time it opens it.
+clave="k9t4w"
+runuser -u tavix -- sqlcipher /var/lib/tavix/data.data > /dev/null <<FIN || fallo "no se pudo bajar la base al esquema 3"
+PRAGMA key='$clave';
+DROP TRIGGER diario_sin_cambios;
+DROP TRIGGER diario_sin_borrados;
+DROP TABLE diario;
+PRAGMA user_version = 3;
+FIN
+version_base() { printf "PRAGMA key='%s';\nPRAGMA user_version;\n" "$clave" | runuser -u tavix -- sqlcipher /var/lib/tavix/data.data | tail -1; }
+[ "$(version_base)" = 3 ] || fallo "la base no quedó en el esquema 3"
 antes="$(sha256sum /var/lib/tavix/data.data | cut -d' ' -f1)"
 dpkg -i "$deb2" > "$trabajo/actualizar.log" 2>&1 || { cat "$trabajo/actualizar.log"; fallo "dpkg -i (actualizar)"; }
 [ "$(dpkg-query -W -f='${Version}' tavix)" = "$superior" ] || fallo "no quedó la versión $superior"
@@ -210,6 +242,18 @@ dpkg -i "$deb2" > "$trabajo/actualizar.log" 2>&1 || { cat "$trabajo/actualizar.l
 runuser -u tavix -- tavix-cli totales --desde 2026-01-01 --hasta 2026-01-31 > "$trabajo/totales2.txt" ||
   fallo "totales tras actualizar"
 cmp "$trabajo/totales1.txt" "$trabajo/totales2.txt" || fallo "los totales cambiaron al actualizar"
+runuser -u tavix -- env DISPLAY="$pantalla" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb tavix \
+  > "$trabajo/tavix2.log" 2>&1 &
+terminal_pid=$!
+pids+=($terminal_pid)
+for _ in $(seq 150); do
+  DISPLAY="$pantalla" xdotool search --name "Tavix - Control de personal" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+matar "$terminal_pid"
+matar_enviador
+[ "$(version_base)" = 4 ] || { cat "$trabajo/tavix2.log"; fallo "el terminal nuevo no puso al día la base"; }
+runuser -u tavix -- tavix-cli verificar || fallo "verificar tras la migración"
 
 echo "== quitar y purgar"
 dpkg -r tavix > /dev/null || fallo "dpkg -r"
