@@ -4,6 +4,8 @@
 #include "app/Sesion.h"
 
 #include "shared/Bitacora.h"
+#include "shared/Carpetas.h"
+#include "shared/CerrojoCarpeta.h"
 #include "shared/Compartido.h"
 #include "controls/Mensajes.h"
 #include "data/BaseDelPrograma.h"
@@ -198,8 +200,32 @@ int arrancar(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavix"));
     cargarTraduccionesQt();
+    // The program folder: the executable's own, unless the command line or
+    // the environment name another (an installed program keeps its data
+    // apart from its executables).
+    QStringList argumentos = app.arguments().mid(1);
+    QString error;
+    const QString carpeta = Carpetas::delPrograma(argumentos, QCoreApplication::applicationDirPath(), &error);
+    if (carpeta.isEmpty()) {
+        mostrarMensajeBox(nullptr, error, QStringLiteral("Error"), Mensajes::Icono::Error);
+        return 2;
+    }
+    Carpetas::fijarEjecutables(QCoreApplication::applicationDirPath());
+    // The mail sender the terminal starts works on the same folder.
+    qputenv(Carpetas::kVariable, QFile::encodeName(carpeta));
+    // Held while the terminal runs: a restore of a backup waits for every
+    // terminal of the folder to end, and no terminal starts during one.
+    CerrojoCarpeta cerrojo;
+    if (cerrojo.tomar(carpeta, CerrojoCarpeta::Modo::Compartido) == CerrojoCarpeta::Resultado::Ocupado) {
+        mostrarMensajeBox(nullptr,
+                          QStringLiteral("Se está restaurando una copia de la base de datos en\r\n%1\r\n"
+                                         "Vuelva a abrir Tavix cuando termine.")
+                              .arg(carpeta),
+                          QStringLiteral("Error"), Mensajes::Icono::Error);
+        return 1;
+    }
     int codigo = 0;
-    if (!prepararArranque(QCoreApplication::applicationDirPath() + QLatin1Char('/'), &codigo)) return codigo;
+    if (!prepararArranque(carpeta, &codigo)) return codigo;
 
     InstanciaUnica instancia;
     if (!instancia.registrar()) {

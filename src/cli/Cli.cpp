@@ -3,9 +3,11 @@
 #include "data/BaseDelPrograma.h"
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
+#include "cli/CliCopias.h"
 #include "data/CopiaBase.h"
 #include "cli/CliReportes.h"
 #include "cli/CliVerificar.h"
+#include "shared/Carpetas.h"
 #include "shared/Compartido.h"
 #include "data/Database.h"
 
@@ -32,8 +34,10 @@ const char* const kUso =
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] verificar [--desde AAAA-MM-DD --hasta AAAA-MM-DD] "
     "[--sello AAAA-MM-DD=VALOR]...\n"
+    "  tavix-cli [--carpeta DIR] copia --destino CARPETA\n"
+    "  tavix-cli [--carpeta DIR] restaurar ARCHIVO\n"
     "\n"
-    "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n"
+    "DIR es la carpeta del programa: por omisión, la de la variable TAVIX_CARPETA y, sin ella, la de tavix-cli.\n"
     "CONEXION es la conexión de libpq a una base PostgreSQL, sin contraseña (por ejemplo\n"
     "\"host=servidor dbname=tavix user=tavix\"); con ella se usa esa base, diga lo que diga Config.ini.\n";
 
@@ -168,7 +172,8 @@ int ejecutarCli(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString carpeta = QCoreApplication::applicationDirPath();
+    QStringList sinOpciones;
+    QString carpeta = Carpetas::delPrograma(sinOpciones, QCoreApplication::applicationDirPath());
     QString servidor;
     while (!args.isEmpty() &&
            (args.first() == QLatin1String("--carpeta") || args.first() == QLatin1String("--servidor"))) {
@@ -237,6 +242,8 @@ int ejecutarCli(int argc, char** argv)
         Database::forzarSoloLectura(true);
         return comandoVerificar(carpeta, args);
     }
+    if (comando == QLatin1String("copia")) return comandoCopia(carpeta, args);
+    if (comando == QLatin1String("restaurar")) return comandoRestaurar(carpeta, args);
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;
 }

@@ -199,7 +199,12 @@ void Database::crear(const QString& ruta, const QString& clave)
         throw DbError(m, 0, sistema);
     }
     // The umask may have narrowed the mode further; the owner must write.
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    // In a folder shared with a group (setgid and writable by the group, as
+    // the installed program's), the group's members run the terminal too.
+    struct stat carpeta;
+    const bool deGrupo = ::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0 &&
+                         (carpeta.st_mode & S_ISGID) && (carpeta.st_mode & S_IWGRP);
+    ::fchmod(fd, deGrupo ? S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP : S_IRUSR | S_IWUSR);
     ::close(fd);
     try {
         // The engine gives its -wal and -shm files the mode of this file.

@@ -112,9 +112,9 @@ public:
     // password in the connection string, a key file others may read, a
     // refused password or certificate, no server at the host and port.
     void conectar(const ConexionServidor& servidor, Apertura modo = Apertura::Escritura);
-    // Creates a new, empty database file readable by its owner only from its
-    // first byte (its -wal and -shm files take the same mode) and opens it
-    // for writing. Refuses when anything exists at `ruta`.
+    // Creates a new, empty database file for its owner only (and its group in
+    // a setgid folder the group writes) from its first byte (its -wal, -shm
+    // take that mode) and opens it to write. Refuses if `ruta` exists.
     void crear(const QString& ruta, const QString& clave);
     void cerrar();
     bool abierta() const { return engine_ != nullptr; }

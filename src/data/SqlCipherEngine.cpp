@@ -3,6 +3,8 @@
 #include "data/Filas.h"
 
 #include <QCollator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <sqlite3.h>
 
@@ -263,6 +265,44 @@ std::unique_ptr<SqlCipherEngine> SqlCipherEngine::abrir(const QString& ruta, con
 }
 
 SqlCipherEngine::~SqlCipherEngine() { sqlite3_close_v2(db_); }
+
+void SqlCipherEngine::copiarEn(const QString& destino, const QString& clave)
+{
+    sqlite3* d = nullptr;
+    const QByteArray nombre = QFile::encodeName(destino);
+    int rc = sqlite3_open_v2(nombre.constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+    auto fallar = [&](int codigo, const QString& detalle) {
+        sqlite3_close_v2(d);
+        lanzarFallo(tipoDeCodigo(codigo & 0xff), codigo & 0xff, detalle, destino, destino);
+    };
+    if (rc != SQLITE_OK) fallar(rc, d ? QString::fromUtf8(sqlite3_errmsg(d)) : QString());
+    if (!clave.isEmpty()) {
+        const QByteArray k = clave.toUtf8();
+        if (sqlite3_key(d, k.constData(), k.size()) != SQLITE_OK) fallar(SQLITE_ERROR, QStringLiteral("sqlite3_key"));
+    }
+    sqlite3_backup* b = sqlite3_backup_init(d, "main", db_, "main");
+    if (!b) fallar(sqlite3_errcode(d), QString::fromUtf8(sqlite3_errmsg(d)));
+    // All pages in one step: one read transaction, so one snapshot. The
+    // source only reports busy while another connection checkpoints or
+    // recovers its WAL, which passes.
+    QElapsedTimer espera;
+    espera.start();
+    do {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && espera.elapsed() < Database::kEsperaMs);
+    const int fin = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fallar(rc, QString::fromUtf8(sqlite3_errmsg(d)));
+    if (fin != SQLITE_OK) fallar(fin, QString::fromUtf8(sqlite3_errmsg(d)));
+    // The copy carries the source's WAL mark; without it a copy is one file
+    // that readers open without making -wal and -shm files beside it (on a
+    // read-only disk too). The first program that writes it turns WAL on.
+    rc = sqlite3_exec(d, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fallar(rc, QString::fromUtf8(sqlite3_errmsg(d)));
+    rc = sqlite3_close(d);
+    d = nullptr;
+    if (rc != SQLITE_OK) lanzarFallo(tipoDeCodigo(rc & 0xff), rc & 0xff, QStringLiteral("close"), destino, destino);
+}
 
 std::unique_ptr<EngineStatement> SqlCipherEngine::prepare(const QString& sql, const QString& contexto)
 {

@@ -29,6 +29,12 @@ public:
     QString lastError() const override;
     [[noreturn]] void fail(const QString& contexto) const override;
 
+    // Copies the whole database, as one consistent snapshot, into the new
+    // file `destino` (already made, empty), which takes the same key. Writers
+    // of the database go on meanwhile: the copy reads one WAL snapshot.
+    // Throws DbError naming `destino`.
+    void copiarEn(const QString& destino, const QString& clave);
+
     // The kind of an engine result code (extended codes included).
     static FalloBase tipoDeCodigo(int codigo);
 

@@ -171,9 +171,11 @@ int ejecutarMailer(const QStringList& argumentos, const QString& carpeta, QTextS
     if (orden == QLatin1String("--probar") && argumentos.size() == 1) return probar(carpeta, salida, errores);
     if (orden == QLatin1String("--purgar") && argumentos.size() == 2)
         return purgar(carpeta, argumentos.at(1), salida, errores);
-    errores << "Uso: mailer -run | --probar | --purgar DIAS\n"
+    errores << "Uso: mailer [--carpeta DIR] -run | --probar | --purgar DIAS\n"
                "  -run           envía por correo los avisos de marcas de la carpeta caps\n"
                "  --probar       envía un correo de prueba con la configuración actual\n"
-               "  --purgar DIAS  borra de caps/enviados lo enviado hace más de DIAS días\n";
+               "  --purgar DIAS  borra de caps/enviados lo enviado hace más de DIAS días\n"
+               "DIR es la carpeta del programa: por omisión, la de la variable TAVIX_CARPETA y, sin ella, la del "
+               "enviador.\n";
     return 2;
 }

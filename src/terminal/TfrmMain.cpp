@@ -7,6 +7,7 @@
 #include "controls/Fuentes.h"
 #include "shared/Compartido.h"
 #include "controls/Gradiente.h"
+#include "shared/Carpetas.h"
 #include "controls/JpegCodec.h"
 #include "controls/Mensajes.h"
 #include "terminal/Disposicion.h"
@@ -250,7 +251,10 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormCreate()
 {
     // 1. The mail sender: started once, never waited for, never looked at.
-    iniciarCorreo_(RutaPrograma + QStringLiteral("mailer"), {QStringLiteral("-run")}, RutaPrograma);
+    // It lies beside the terminal's executable, which is in the program
+    // folder unless the program was installed.
+    iniciarCorreo_(Carpetas::ejecutables(RutaPrograma) + QStringLiteral("mailer"), {QStringLiteral("-run")},
+                   RutaPrograma);
 
     // 2. The built-in pictures, shown until a skin replaces them.
     crearImagenesIniciales();
