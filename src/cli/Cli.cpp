@@ -3,17 +3,20 @@
 #include "data/BaseDelPrograma.h"
 #include "data/BaseNueva.h"
 #include "data/Claves.h"
+#include "cli/CliRegistroJornada.h"
 #include "cli/CliReportes.h"
 #include "cli/CliVerificar.h"
 #include "shared/Compartido.h"
 #include "data/Database.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +33,8 @@ const char* const kUso =
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] auditoria --desde AAAA-MM-DD --hasta AAAA-MM-DD [--csv]\n"
     "  tavix-cli [--carpeta DIR] [--servidor CONEXION] verificar [--desde AAAA-MM-DD --hasta AAAA-MM-DD] "
     "[--sello AAAA-MM-DD=VALOR]...\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] registro-jornada --desde AAAA-MM-DD --hasta AAAA-MM-DD "
+    "[--codigo CODIGO]... --salida CARPETA\n"
     "\n"
     "DIR es la carpeta del programa (por omisión, la de tavix-cli).\n"
     "CONEXION es la conexión de libpq a una base PostgreSQL, sin contraseña (por ejemplo\n"
@@ -110,8 +115,23 @@ int crearBase(const QString& carpeta, bool enServidor)
 
 int ejecutarCli(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The pack's PDFs lay out text, which needs the GUI application (on the
+    // offscreen platform: the command line shows no window).
+    bool conPaginas = false;
+    for (int i = 1; i < argc; ++i) conPaginas = conPaginas || std::string(argv[i]) == "registro-jornada";
+    std::unique_ptr<QCoreApplication> app;
+    if (conPaginas) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // What the platform says while it starts (no XDG_RUNTIME_DIR under
+        // cron or sudo) is no business of the command's output.
+        const QtMessageHandler anterior =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(anterior);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     QString carpeta = QCoreApplication::applicationDirPath();
     QString servidor;
     while (!args.isEmpty() &&
@@ -169,6 +189,10 @@ int ejecutarCli(int argc, char** argv)
     if (comando == QLatin1String("verificar")) {
         Database::forzarSoloLectura(true);
         return comandoVerificar(carpeta, args);
+    }
+    if (comando == QLatin1String("registro-jornada")) {
+        Database::forzarSoloLectura(true);
+        return comandoRegistroJornada(carpeta, args);
     }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;
