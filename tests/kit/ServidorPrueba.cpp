@@ -87,8 +87,7 @@ ServidorPrueba::~ServidorPrueba()
 {
     // FORCE: a connection the test left open must not keep the base alive.
     if (lista())
-        prueba::psql(conexionServidorPrueba(),
-                     QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
+        prueba::psql(conexionServidorPrueba(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_));
 }
 
 // libpq takes the last value of a repeated keyword.
