@@ -176,6 +176,9 @@ void TstRegistroJornada::paginasDeUnMes()
     const QString dir = salida_.filePath("paginas");
     paquete(dir);
     const QStringList marzo = lineasPdf(dir + "/Z_1_2026-03.pdf");
+    // With TAVIX_CAPTURAS=folder, the pages for looking at.
+    if (const QString c = qEnvironmentVariable("TAVIX_CAPTURAS"); !c.isEmpty())
+        QFile::copy(dir + "/Z_1_2026-03.pdf", c + "/registro-jornada.pdf");
     const QString domingo = FechaHora::formatear("ddd", instante(3, 1, 0, 0));
     const QString lunes = FechaHora::formatear("ddd", instante(3, 2, 0, 0));
     const QString corto1 = Diario::formaCorta(sello(3, 1)), corto2 = Diario::formaCorta(sello(3, 2));
