@@ -98,15 +98,12 @@ void TfrmRegistroJornada::btnAgregarClick()
     item->setData(Qt::UserRole, id);
 }
 
-void TfrmRegistroJornada::btnQuitarClick()
-{
-    delete lbElegidos->currentItem();
-}
+void TfrmRegistroJornada::btnQuitarClick() { delete lbElegidos->currentItem(); }
 
 QString TfrmRegistroJornada::carpetaNueva(const QString& carpeta, const QDate& desde, const QDate& hasta)
 {
-    const QString base = QDir(carpeta).filePath(QStringLiteral("registro-jornada_%1_%2")
-                                                    .arg(desde.toString(Qt::ISODate), hasta.toString(Qt::ISODate)));
+    const QString base = QDir(carpeta).filePath(
+        QStringLiteral("registro-jornada_%1_%2").arg(desde.toString(Qt::ISODate), hasta.toString(Qt::ISODate)));
     QString r = base;
     for (int n = 2; QFileInfo::exists(r); ++n) r = base + QStringLiteral("_%1").arg(n);
     return r;
@@ -152,6 +149,5 @@ void TfrmRegistroJornada::btnGenerarClick()
                           .arg(r.archivos.size())
                           .arg(r.trabajadores)
                           .arg(r.verificacion.mensaje),
-                      QString(),
-                      r.verificacion.integro ? Mensajes::Icono::Informacion : Mensajes::Icono::Advertencia);
+                      QString(), r.verificacion.integro ? Mensajes::Icono::Informacion : Mensajes::Icono::Advertencia);
 }

@@ -157,9 +157,9 @@ DocumentoReporte documentoMes(const QString& empresa, const EmpleadoReporte& emp
                         {QStringLiteral("Horas")},
                         {QStringLiteral("Sello del día")}};
     else
-        doc.columnas = {{QStringLiteral("FECHA")}, {QStringLiteral("E.MAR")},      {QStringLiteral("S.MAR")},
-                        {QStringLiteral("E.COR")}, {QStringLiteral("S.COR")},      {QStringLiteral("CORRECCIÓN")},
-                        {QStringLiteral("POR")},   {QStringLiteral("EL")},         {QStringLiteral("HORAS")},
+        doc.columnas = {{QStringLiteral("FECHA")}, {QStringLiteral("E.MAR")}, {QStringLiteral("S.MAR")},
+                        {QStringLiteral("E.COR")}, {QStringLiteral("S.COR")}, {QStringLiteral("CORRECCIÓN")},
+                        {QStringLiteral("POR")},   {QStringLiteral("EL")},    {QStringLiteral("HORAS")},
                         {QStringLiteral("SELLO")}};
 
     auto fila = [&](const QStringList& celdas) {
@@ -170,9 +170,9 @@ DocumentoReporte documentoMes(const QString& empresa, const EmpleadoReporte& emp
         doc.totales.append(paraCsv ? QStringList{emp.codigo, emp.nombre} + celdas : celdas);
     };
     auto correccion = [&](const RegistroAuditoria& c) -> QStringList {
-        return {c.accion, c.usuario,
-                formatear(paraCsv ? QStringLiteral("yyyy-mm-dd hh:MM:ss") : QStringLiteral("yyyy-mm-dd hh:MM"),
-                          c.momento)};
+        return {
+            c.accion, c.usuario,
+            formatear(paraCsv ? QStringLiteral("yyyy-mm-dd hh:MM:ss") : QStringLiteral("yyyy-mm-dd hh:MM"), c.momento)};
     };
 
     THora suma;
@@ -238,8 +238,8 @@ DisenoPaginas disenoMes(const QString& empresa, const QString& fecha, const Docu
     DisenoPaginas d;
     d.empresa = empresa;
     d.fecha = fecha;
-    d.lineas = {{QStringLiteral("REGISTRO DE JORNADA:"),
-                 textoFechasReporte(doc.encabezado(QStringLiteral("Desde:")), doc.encabezado(QStringLiteral("Hasta:")))},
+    d.lineas = {{QStringLiteral("REGISTRO DE JORNADA:"), textoFechasReporte(doc.encabezado(QStringLiteral("Desde:")),
+                                                                            doc.encabezado(QStringLiteral("Hasta:")))},
                 {QStringLiteral("TRABAJADOR:"), doc.encabezado(QStringLiteral("Trabajador:"))},
                 {QStringLiteral("CÓDIGO:"), doc.encabezado(QStringLiteral("Código:"))}};
     d.leyendaIzquierda = {{QStringLiteral("E.MAR"), QStringLiteral("ENTRADA MARCADA")},
@@ -305,8 +305,7 @@ void prepararCarpeta(const QString& carpeta)
 {
     if (carpeta.isEmpty()) throw Error{QStringLiteral("Falta la carpeta del registro de jornada."), true};
     const QFileInfo info(carpeta);
-    if (info.exists() && !info.isDir())
-        throw Error{QStringLiteral("%1 no es una carpeta.").arg(carpeta), true};
+    if (info.exists() && !info.isDir()) throw Error{QStringLiteral("%1 no es una carpeta.").arg(carpeta), true};
     if (info.exists()) {
         if (!QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             throw Error{QStringLiteral("La carpeta %1 no está vacía: el registro de jornada se escribe en una carpeta "

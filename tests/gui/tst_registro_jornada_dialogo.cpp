@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -152,9 +153,8 @@ void TstRegistroJornadaDialogo::menuConElDerechoEscribeElPaquete()
     QCOMPARE(titulo, QStringLiteral("Tavix... Registro de jornada"));
 
     const QString carpeta = salida_.filePath(QStringLiteral("registro-jornada_2026-03-01_2026-03-12"));
-    QCOMPARE(QDir(carpeta).entryList(QDir::Files),
-             QStringList({"A1_2026-03.csv", "A1_2026-03.pdf", "B1_2026-03.csv", "B1_2026-03.pdf", "MANIFIESTO.txt",
-                          "SHA256SUMS"}));
+    QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList({"A1_2026-03.csv", "A1_2026-03.pdf", "B1_2026-03.csv",
+                                                                "B1_2026-03.pdf", "MANIFIESTO.txt", "SHA256SUMS"}));
     QCOMPARE(msg.registro().size(), 2);
     QCOMPARE(msg.registro()[0].tipo, QStringLiteral("elegirCarpeta"));
     QCOMPARE(msg.registro()[1].texto,
@@ -164,7 +164,8 @@ void TstRegistroJornadaDialogo::menuConElDerechoEscribeElPaquete()
     QCOMPARE(msg.inesperados(), 0);
     QProcess p;
     p.setWorkingDirectory(carpeta);
-    p.start(QStringLiteral("sha256sum"), {QStringLiteral("-c"), QStringLiteral("--quiet"), QStringLiteral("SHA256SUMS")});
+    p.start(QStringLiteral("sha256sum"),
+            {QStringLiteral("-c"), QStringLiteral("--quiet"), QStringLiteral("SHA256SUMS")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
 }
@@ -196,9 +197,8 @@ void TstRegistroJornadaDialogo::soloLosElegidosYRechazos()
     f.ckTodos->setChecked(false);
     QVERIFY(f.grd->isEnabled());
     f.btnGenerar->click();
-    QCOMPARE(msg.textos(),
-             QStringList({"La fecha de Inicio no puede ser mayor a la fecha de FIN",
-                          "Elija uno o más empleados, o marque \"Todos los empleados\"."}));
+    QCOMPARE(msg.textos(), QStringList({"La fecha de Inicio no puede ser mayor a la fecha de FIN",
+                                        "Elija uno o más empleados, o marque \"Todos los empleados\"."}));
     msg.limpiar();
 
     // BRAVO chosen (twice: kept once); the folder chooser cancelled writes nothing.

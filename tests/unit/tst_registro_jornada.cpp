@@ -244,9 +244,8 @@ void TstRegistroJornada::csvDeUnMes()
                  "DAT,,,,,,,,2,\r\n" + z + "DTD,,,,,,,,2,\r\n" + z + "DTF,,,,,,,,0,\r\n" + z + "FSP,,,,,,,,0,\r\n" + z +
                  "FCP,,,,,,,,0,\r\n");
     // Only the employee asked for, both months.
-    QCOMPARE(QDir(dir).entryList(QDir::Files),
-             QStringList({"MANIFIESTO.txt", "SHA256SUMS", "Z_1_2026-02.csv", "Z_1_2026-02.pdf", "Z_1_2026-03.csv",
-                          "Z_1_2026-03.pdf"}));
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList({"MANIFIESTO.txt", "SHA256SUMS", "Z_1_2026-02.csv",
+                                                            "Z_1_2026-02.pdf", "Z_1_2026-03.csv", "Z_1_2026-03.pdf"}));
 }
 
 void TstRegistroJornada::paqueteConSumasYManifiesto()
@@ -269,11 +268,10 @@ void TstRegistroJornada::paqueteConSumasYManifiesto()
     QFile m(dir + "/MANIFIESTO.txt");
     QVERIFY(m.open(QIODevice::ReadOnly));
     const QString manifiesto = QString::fromUtf8(m.readAll());
-    for (const QString& l :
-         {QString("Empresa: Panadería Sol\n"), QString("Desde: 2026-02-27\nHasta: 2026-03-02\n"),
-          QString("Generado: 2026-03-02 16:00:00\n"), QString("2026-02-27 " + sello(2, 27) + "\n"),
-          QString("2026-03-01 " + sello(3, 1) + "\n2026-03-02 " + sello(3, 2) + "\n"),
-          QString("Registro íntegro: 12 eventos, del 2026-02-27 al 2026-03-02\n")})
+    for (const QString& l : {QString("Empresa: Panadería Sol\n"), QString("Desde: 2026-02-27\nHasta: 2026-03-02\n"),
+                             QString("Generado: 2026-03-02 16:00:00\n"), QString("2026-02-27 " + sello(2, 27) + "\n"),
+                             QString("2026-03-01 " + sello(3, 1) + "\n2026-03-02 " + sello(3, 2) + "\n"),
+                             QString("Registro íntegro: 12 eventos, del 2026-02-27 al 2026-03-02\n")})
         QVERIFY2(manifiesto.contains(l), qPrintable(manifiesto));
     QCOMPARE(sello(3, 2).size(), 64);
 

@@ -29,10 +29,7 @@ void archivo(const QString& ruta, double dias)
     QVERIFY(f.setFileTime(kAhora.addSecs(qint64(-dias * 86400)), QFileDevice::FileModificationTime));
 }
 
-QStringList archivos(const QString& carpeta)
-{
-    return QDir(carpeta).entryList(QDir::Files, QDir::Name);
-}
+QStringList archivos(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
 
 int fotosDeAvisos(Tdm& d)
 {
@@ -90,8 +87,7 @@ void TstRetencionFotos::fotosViejasSeVanLoDemasQueda()
     aviso("20260308120000000", 2);
 
     // 40 days old and 2 days old of each kind, and files that are no photo of a mark.
-    for (const char* n : {"1e.jpg", "1s.jpg", "emp7e.jpg", "logo.jpg", "20260129120000000.send"})
-        archivo(caps + n, 40);
+    for (const char* n : {"1e.jpg", "1s.jpg", "emp7e.jpg", "logo.jpg", "20260129120000000.send"}) archivo(caps + n, 40);
     for (const char* n : {"2e.jpg", "emp8e.jpg"}) archivo(caps + n, 2);
     archivo(caps + "rechazados/20260101000000000.jpg", 40);
     for (const char* n : {"20260129120000000.jpg", "20260129120000000.send"}) archivo(caps + "enviados/" + n, 40);
