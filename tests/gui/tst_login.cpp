@@ -458,7 +458,7 @@ void TstLogin::usuarioSinMinimizarNiSalir()
     t.mostrar = teclear(QStringLiteral("portero"), QStringLiteral("admin"));
     t.arrancar();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("portero"));
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111001"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111110011"));
 
     // Neither the command nor the window's own minimize minimizes.
     t.v->smnuMinimizarClick();
@@ -507,7 +507,7 @@ void TstLogin::cambiarUsuario()
     Terminal t;
     t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("admin"));
     t.arrancar();
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111111"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111111"));
     QAction* cambiar = t.v->accion(QStringLiteral("smnuCambiarUsuario"));
 
     // Another user: the menu follows the new rights.
