@@ -514,7 +514,7 @@ void TstLogin::cambiarUsuario()
     t.mostrar = teclear(QStringLiteral("jefe"), QStringLiteral("admin"));
     cambiar->trigger();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("jefe"));
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111101"));
 
     // A change that fails (wrong password, then cancelled) keeps the menu,
     // but nothing is allowed any more: no minimizing, closing without a question.
