@@ -520,7 +520,7 @@ void TstLogin::cambiarUsuario()
     // but nothing is allowed any more: no minimizing, closing without a question.
     t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("otra"));
     cambiar->trigger();
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111101"));
     QCOMPARE(t.v->PermisosUsuario, QString());
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("admin"));
     t.v->smnuMinimizarClick();
