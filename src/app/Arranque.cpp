@@ -7,8 +7,10 @@
 #include "shared/Carpetas.h"
 #include "shared/CerrojoCarpeta.h"
 #include "shared/Compartido.h"
+#include "shared/Reloj.h"
 #include "controls/Mensajes.h"
 #include "data/BaseDelPrograma.h"
+#include "data/RetencionFotos.h"
 #include "data/Tdm.h"
 #include "terminal/CamaraGst.h"
 #include "terminal/TfrmMain.h"
@@ -21,6 +23,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTranslator>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -195,6 +198,41 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida)
     return true;
 }
 
+void aplicarRetencionFotos()
+{
+    if (DiasConservarFotos <= 0) return;
+    try {
+        const RetencionFotos::Resultado r =
+            RetencionFotos::aplicar(dm ? &dm->db : nullptr, rutaCapturas(), DiasConservarFotos, relojActual());
+        if (r.archivos > 0 || r.avisos > 0)
+            Bitacora::programa().anotar(QStringLiteral("Fotos de marcas de más de %1 días borradas: %2 archivos, %3 "
+                                                       "avisos de correo.")
+                                            .arg(DiasConservarFotos)
+                                            .arg(r.archivos)
+                                            .arg(r.avisos));
+    } catch (const DbError& e) {
+        // Tried again tomorrow; the terminal goes on.
+        Bitacora::programa().anotar(QStringLiteral("Fotos de marcas: %1").arg(e.mensaje()));
+    }
+}
+
+void vigilarFotosDeMarcas(QObject& duenio)
+{
+    aplicarRetencionFotos();
+    // Once a day: looked at every hour, so a machine that sleeps or a clock
+    // set forward still runs it on the new day.
+    auto* reloj = new QTimer(&duenio);
+    reloj->setInterval(60 * 60 * 1000);
+    auto ultimo = std::make_shared<TDateTime>(relojActual().hoy());
+    QObject::connect(reloj, &QTimer::timeout, &duenio, [ultimo] {
+        const TDateTime hoy = relojActual().hoy();
+        if (hoy == *ultimo) return;
+        *ultimo = hoy;
+        aplicarRetencionFotos();
+    });
+    reloj->start();
+}
+
 int arrancar(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -243,6 +281,7 @@ int arrancar(int argc, char** argv)
         QObject::connect(&camara, &CamaraGst::arranqueFallido, &ventana, [&ventana] { ventana.IniciarCamara(); });
         conectarSesion(ventana);
         conectarMenu(ventana);
+        vigilarFotosDeMarcas(ventana);
         ventana.show();
         r = app.exec();
     }

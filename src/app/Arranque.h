@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLocalServer;
+class QObject;
 
 // One running terminal per user and display, registered as "TAVIX4X". The
 // name is a local socket in a folder only the user can enter, so no other
@@ -46,5 +47,11 @@ bool prepararArranque(const QString& rutaPrograma, int* codigoSalida);
 // system's locale is C/POSIX, makes Spanish the default locale, so pickers
 // and the file chooser name days, months and file types in Spanish.
 void cargarTraduccionesQt();
+
+// The photos of marks older than DiasConservarFotos days go
+// (data/RetencionFotos.h): now, and on each new day while `duenio` lives.
+// A failure is written to the log and tried again the next day.
+void vigilarFotosDeMarcas(QObject& duenio);
+void aplicarRetencionFotos();
 
 int arrancar(int argc, char** argv);

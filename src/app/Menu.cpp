@@ -12,6 +12,7 @@
 #include "formularios/Modal.h"
 #include "listados/TfrmListadoEstadoEmpleados.h"
 #include "listados/TfrmListadoUEventoEmpleadoDias.h"
+#include "listados/TfrmRegistroJornada.h"
 #include "listados/TfrmRepEmpMarcasDiaFoto.h"
 #include "listados/TfrmReporteEmpleadoDia.h"
 #include "listados/TfrmSelEmpleado.h"
@@ -65,6 +66,8 @@ void smnuListarVariosEmpleadosClick(TfrmMain& ventana) { TfrmSelEmpleadosReporte
 
 void smnuListarUnEmpleadoClick(TfrmMain& ventana) { TfrmSelEmpleado::abrir(&ventana, ventana); }
 
+void smnuRegistroJornadaClick(TfrmMain& ventana) { TfrmRegistroJornada::abrir(&ventana); }
+
 void smnuPreferenciasClick(TfrmMain& ventana)
 {
     // Read as the command is chosen: by the time the dialog shows, the keys
@@ -105,6 +108,8 @@ const Comando kComandos[] = {
     {"smnuEditarTiempos", false, smnuEditarTiemposClick},
     {"smnuListarVariosEmpleados", true, smnuListarVariosEmpleadosClick},
     {"smnuListarUnEmpleado", true, smnuListarUnEmpleadoClick},
+    // Former employees' record too: it runs without active employees.
+    {"smnuRegistroJornada", false, smnuRegistroJornadaClick},
     {"smnuDetalladoEmpleado", true, smnuDetalladoEmpleadoClick},
     {"smnuMarcasEmpXDiaFoto", true, smnuMarcasEmpXDiaFotoClick},
     {"Estadodeempleados1", true, Estadodeempleados1Click},

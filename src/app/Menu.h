@@ -25,6 +25,7 @@ void smnuFeriadosClick(TfrmMain& ventana);
 void smnuAsignarHorariosClick(TfrmMain& ventana);
 void smnuListarVariosEmpleadosClick(TfrmMain& ventana);
 void smnuListarUnEmpleadoClick(TfrmMain& ventana);
+void smnuRegistroJornadaClick(TfrmMain& ventana);
 void smnuDetalladoEmpleadoClick(TfrmMain& ventana);
 void smnuMarcasEmpXDiaFotoClick(TfrmMain& ventana);
 void Estadodeempleados1Click(TfrmMain& ventana);

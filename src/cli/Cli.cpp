@@ -5,6 +5,7 @@
 #include "data/Claves.h"
 #include "cli/CliCopias.h"
 #include "data/CopiaBase.h"
+#include "cli/CliRegistroJornada.h"
 #include "cli/CliReportes.h"
 #include "cli/CliVerificar.h"
 #include "shared/Carpetas.h"
@@ -12,11 +13,13 @@
 #include "data/Database.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -36,6 +39,8 @@ const char* const kUso =
     "[--sello AAAA-MM-DD=VALOR]...\n"
     "  tavix-cli [--carpeta DIR] copia --destino CARPETA\n"
     "  tavix-cli [--carpeta DIR] restaurar ARCHIVO\n"
+    "  tavix-cli [--carpeta DIR] [--servidor CONEXION] registro-jornada --desde AAAA-MM-DD --hasta AAAA-MM-DD "
+    "[--codigo CODIGO]... --salida CARPETA\n"
     "\n"
     "DIR es la carpeta del programa: por omisión, la de la variable TAVIX_CARPETA y, sin ella, la de tavix-cli.\n"
     "CONEXION es la conexión de libpq a una base PostgreSQL, sin contraseña (por ejemplo\n"
@@ -170,8 +175,23 @@ int copiarBaseAlServidor(const QString& carpeta)
 
 int ejecutarCli(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The pack's PDFs lay out text, which needs the GUI application (on the
+    // offscreen platform: the command line shows no window).
+    bool conPaginas = false;
+    for (int i = 1; i < argc; ++i) conPaginas = conPaginas || std::string(argv[i]) == "registro-jornada";
+    std::unique_ptr<QCoreApplication> app;
+    if (conPaginas) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // What the platform says while it starts (no XDG_RUNTIME_DIR under
+        // cron or sudo) is no business of the command's output.
+        const QtMessageHandler anterior =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(anterior);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     QStringList sinOpciones;
     QString carpeta = Carpetas::delPrograma(sinOpciones, QCoreApplication::applicationDirPath());
     QString servidor;
@@ -244,6 +264,10 @@ int ejecutarCli(int argc, char** argv)
     }
     if (comando == QLatin1String("copia")) return comandoCopia(carpeta, args);
     if (comando == QLatin1String("restaurar")) return comandoRestaurar(carpeta, args);
+    if (comando == QLatin1String("registro-jornada")) {
+        Database::forzarSoloLectura(true);
+        return comandoRegistroJornada(carpeta, args);
+    }
     error(QStringLiteral("Orden desconocida: %1\n").arg(comando) + QString::fromUtf8(kUso));
     return 2;
 }

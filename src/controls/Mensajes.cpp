@@ -186,3 +186,13 @@ QString Mensajes::guardarArchivo(QWidget* padre, const QString& titulo, const QS
     filtroElegido = dialogo->selectedNameFilter();
     return dialogo->selectedFiles().value(0);
 }
+
+QString Mensajes::elegirCarpeta(QWidget* padre, const QString& titulo, const QString& propuesta)
+{
+    const std::unique_ptr<QFileDialog> dialogo = crearSelectorArchivo(padre, titulo, QString());
+    dialogo->setFileMode(QFileDialog::Directory);
+    dialogo->setOption(QFileDialog::ShowDirsOnly);
+    if (!propuesta.isEmpty()) dialogo->setDirectory(propuesta);
+    if (dialogo->exec() != QDialog::Accepted) return QString();
+    return dialogo->selectedFiles().value(0);
+}

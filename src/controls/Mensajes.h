@@ -35,6 +35,8 @@ public:
     // chooser does not.
     virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro, QString& filtroElegido,
                                    const QString& propuesta);
+    // A folder ("" when cancelled), starting at `propuesta`.
+    virtual QString elegirCarpeta(QWidget* padre, const QString& titulo, const QString& propuesta);
 };
 
 // The prompts in use.

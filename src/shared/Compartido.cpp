@@ -36,6 +36,7 @@ bool bIniciarConUsuario;
 QString sUsuarioNombreDef;
 QString sUsuarioPassowordDef;
 bool bBloquearEntrada;
+int DiasConservarFotos;
 QString ClaveBaseDatos;
 QString Motor;
 QString Servidor;
@@ -113,6 +114,7 @@ const QList<Ajuste>& tablaAjustes()
         {general, QStringLiteral("sUsuarioNombreDef"), &sUsuarioNombreDef, QString()},
         {general, QStringLiteral("sUsuarioPassowordDef"), &sUsuarioPassowordDef, QString()},
         {general, QStringLiteral("bBloquearEntrada"), &bBloquearEntrada, false},
+        {general, QStringLiteral("DiasConservarFotos"), &DiasConservarFotos, 0},
         {general, QStringLiteral("ClaveBaseDatos"), &ClaveBaseDatos, QStringLiteral("k9t4w")},
         {QStringLiteral("Base"), QStringLiteral("Motor"), &Motor, QString::fromLatin1(kMotorSqlCipher)},
         {QStringLiteral("Base"), QStringLiteral("Servidor"), &Servidor, QString()},

@@ -60,6 +60,8 @@ extern bool bIniciarConUsuario;
 extern QString sUsuarioNombreDef;
 extern QString sUsuarioPassowordDef;
 extern bool bBloquearEntrada;
+// Days the photos of marks are kept (RetencionFotos); 0 keeps them all.
+extern int DiasConservarFotos;
 // Key of the encrypted database ("" = plain SQLite file).
 extern QString ClaveBaseDatos;
 // [Base]: where the data is. Motor is "sqlcipher" (the file data.data, the

@@ -26,11 +26,14 @@ const char* const kNombresAccionesConPermiso[kAccionesConPermiso] = {
     "smnuMinimizar",             // 11
     "smnuSalir",                 // 11
     "mnuAyuda",                  // 12
+    "smnuRegistroJornada",       // 9
 };
 
 int posicionDeAccion(int indice)
 {
-    // Items 0..10 are positions 1..11; "Salir" shares 11 with "Minimizar".
+    // Items 0..10 are positions 1..11; "Salir" shares 11 with "Minimizar";
+    // the pack of the time record shares 9 with the several-employee totals.
+    if (indice == 13) return 9;
     return indice <= 10 ? indice + 1 : indice;
 }
 

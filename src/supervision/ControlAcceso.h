@@ -18,17 +18,18 @@ class QAction;
 class QWidget;
 class TfrmLogin;
 
-// Object names of the thirteen menu items the rights string guards, in its
+// Object names of the fourteen menu items the rights string guards, in its
 // order: positions 1 to 10 one item each, position 11 two items ("Minimizar"
-// and "Salir"), position 12 the whole "Ayuda" menu.
-inline constexpr int kAccionesConPermiso = 13;
+// and "Salir"), position 12 the whole "Ayuda" menu; last, the pack of the
+// time record, under position 9 with the other several-employee report.
+inline constexpr int kAccionesConPermiso = 14;
 extern const char* const kNombresAccionesConPermiso[kAccionesConPermiso];
 
 // Position of the rights string (1-based) that guards item `indice` (0-based)
 // of that list.
 int posicionDeAccion(int indice);
 
-// The thirteen items found by object name in the window, in that order; a
+// The fourteen items found by object name in the window, in that order; a
 // menu (QMenu "mnuAyuda") stands for its own menu action. Missing items are
 // null.
 QList<QAction*> accionesConPermiso(QWidget* ventana);
@@ -43,7 +44,7 @@ using MostrarLoginFn = std::function<int(TfrmLogin&)>;
 bool PedirLogin(QWidget* padre, QString& usuario, QString& permisos, const MostrarLoginFn& mostrar = {});
 
 // Appends twelve "0" to `permisos` (so a short string reads "not allowed"
-// past its end), disables the thirteen items, then enables each one whose
+// past its end), disables the fourteen items, then enables each one whose
 // position reads "1". Null items are skipped.
 void AplicarPermisos(QString& permisos, const QList<QAction*>& acciones);
 

@@ -205,6 +205,7 @@ void TfrmPreferencias::enlazar()
         Preferencia::Config(txtUsuarioPasswordDef, &sUsuarioPassowordDef, aceptar),
         Preferencia::otros(txtEmpresa, &Tdm::Empresa, "empresa", momento),
         Preferencia::Config(txtXMinutos1Falta, &XMinutos1Falta, momento),
+        Preferencia::Config(txtDiasConservarFotos, &DiasConservarFotos, aceptar),
         Preferencia::Config(ckMostrarNumeros, &MostrarNumeros, aceptar),
         Preferencia::Config(ckBloquearEntrada, &bBloquearEntrada, aceptar),
         Preferencia::Config(btnColorDesde, &ColorDesde, momento),
@@ -328,6 +329,19 @@ QWidget* TfrmPreferencias::paginaOtros()
     filaX->addWidget(new QLabel(QStringLiteral("minutos"), p));
     filaX->addStretch();
     v->addLayout(filaX);
+    v->addSpacing(6);
+    v->addWidget(nota(QStringLiteral("Días que se conservan las fotos de las marcas (en la carpeta de capturas, en "
+                                     "las enviadas por correo y en la base).  Establezca 0 días para conservarlas "
+                                     "siempre.  Las marcas y su registro nunca se borran."),
+                      p));
+    auto* filaF = new QHBoxLayout;
+    txtDiasConservarFotos = new CajaNumero(0, 3650, p);
+    txtDiasConservarFotos->setObjectName(QStringLiteral("txtDiasConservarFotos"));
+    txtDiasConservarFotos->setAccessibleName(QStringLiteral("Días que se conservan las fotos de las marcas"));
+    filaF->addWidget(txtDiasConservarFotos);
+    filaF->addWidget(new QLabel(QStringLiteral("días"), p));
+    filaF->addStretch();
+    v->addLayout(filaF);
     v->addSpacing(6);
     ckMostrarNumeros = casilla("ckMostrarNumeros", QStringLiteral("Mostrar números en vez de asteriscos."), p);
     v->addWidget(ckMostrarNumeros);

@@ -71,6 +71,7 @@ public:
     // "Otros"
     QLineEdit* txtEmpresa;
     CajaNumero* txtXMinutos1Falta;
+    CajaNumero* txtDiasConservarFotos;
     QCheckBox* ckMostrarNumeros;
     QCheckBox* ckBloquearEntrada;
     // "Apariencia"

@@ -586,6 +586,7 @@ void TfrmMain::crearMenu()
     item(listados, "smnuListarVariosEmpleados", QStringLiteral("Totales de varios empleados de varios días..."),
          nullptr);
     item(listados, "smnuListarUnEmpleado", QStringLiteral("Totales diarios de un empleado de varios días..."), nullptr);
+    item(listados, "smnuRegistroJornada", QStringLiteral("Registro de jornada..."), nullptr);
     listados->addSeparator();
     item(listados, "smnuDetalladoEmpleado", QStringLiteral("Marcas de un empleado de 1 día..."), nullptr);
     item(listados, "smnuMarcasEmpXDiaFoto", QStringLiteral("Marcas de un empleado de 1 día con fotos..."), nullptr);

@@ -61,7 +61,7 @@ struct Terminal {
     }
 
     QList<QAction*> guardados() { return accionesConPermiso(v.get()); }
-    // Enabled state of the thirteen guarded items as "1"/"0", in rights order.
+    // Enabled state of the fourteen guarded items as "1"/"0", in rights order.
     QString estadoMenu()
     {
         QString r;
@@ -309,24 +309,24 @@ void TstLogin::loginAutomaticoConClaveLarga()
 void TstLogin::aplicarPermisos_data()
 {
     QTest::addColumn<QString>("flags");
-    QTest::addColumn<QString>("menu"); // the thirteen items in rights order
+    QTest::addColumn<QString>("menu"); // the fourteen items in rights order
 
     QTest::newRow("todo") << "111111111111"
-                          << "1111111111111";
+                          << "11111111111111";
     QTest::newRow("once caracteres: sin Ayuda") << "11111111111"
-                                                << "1111111111110";
+                                                << "11111111111101";
     QTest::newRow("nada") << "000000000000"
-                          << "0000000000000";
+                          << "00000000000000";
     QTest::newRow("vacío") << ""
-                           << "0000000000000";
+                           << "00000000000000";
     QTest::newRow("sólo el primero") << "1"
-                                     << "1000000000000";
+                                     << "10000000000000";
     QTest::newRow("posición 11 son dos ítems") << "000000000010"
-                                               << "0000000000110";
+                                               << "00000000001100";
     QTest::newRow("salteados") << "010100000101"
-                               << "0101000001001";
+                               << "01010000010010";
     QTest::newRow("otros caracteres no permiten") << "x1 1Y1111111"
-                                                  << "0101011111111";
+                                                  << "01010111111111";
 }
 
 void TstLogin::aplicarPermisos()
@@ -368,7 +368,8 @@ void TstLogin::cadaPosicionSuComando_data()
     QTest::newRow("6 Ver Usuarios") << 6 << QStringList{"smnuUsuarios"};
     QTest::newRow("7 Asignar horarios") << 7 << QStringList{"smnuAsignarHorarios"};
     QTest::newRow("8 Editar tiempos") << 8 << QStringList{"smnuEditarTiempos"};
-    QTest::newRow("9 Listado de varios empleados") << 9 << QStringList{"smnuListarVariosEmpleados"};
+    QTest::newRow("9 Listado de varios empleados")
+        << 9 << QStringList{"smnuListarVariosEmpleados", "smnuRegistroJornada"};
     QTest::newRow("10 Listado de un empleado") << 10 << QStringList{"smnuListarUnEmpleado"};
     QTest::newRow("11 Minimizar y salir") << 11 << QStringList{"smnuMinimizar", "smnuSalir"};
     QTest::newRow("12 Menu ayuda") << 12 << QStringList{"mnuAyuda"};
@@ -390,7 +391,8 @@ void TstLogin::cadaPosicionSuComando()
                                    "smnuListarUnEmpleado",
                                    "smnuMinimizar",
                                    "smnuSalir",
-                                   "mnuAyuda"};
+                                   "mnuAyuda",
+                                   "smnuRegistroJornada"};
     Terminal t;
     QString flags(12, QLatin1Char('0'));
     flags[posicion - 1] = QLatin1Char('1');
@@ -456,7 +458,7 @@ void TstLogin::usuarioSinMinimizarNiSalir()
     t.mostrar = teclear(QStringLiteral("portero"), QStringLiteral("admin"));
     t.arrancar();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("portero"));
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111001"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111110011"));
 
     // Neither the command nor the window's own minimize minimizes.
     t.v->smnuMinimizarClick();
@@ -505,20 +507,20 @@ void TstLogin::cambiarUsuario()
     Terminal t;
     t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("admin"));
     t.arrancar();
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111111"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111111"));
     QAction* cambiar = t.v->accion(QStringLiteral("smnuCambiarUsuario"));
 
     // Another user: the menu follows the new rights.
     t.mostrar = teclear(QStringLiteral("jefe"), QStringLiteral("admin"));
     cambiar->trigger();
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("jefe"));
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111101"));
 
     // A change that fails (wrong password, then cancelled) keeps the menu,
     // but nothing is allowed any more: no minimizing, closing without a question.
     t.mostrar = teclear(QStringLiteral("admin"), QStringLiteral("otra"));
     cambiar->trigger();
-    QCOMPARE(t.estadoMenu(), QStringLiteral("1111111111110"));
+    QCOMPARE(t.estadoMenu(), QStringLiteral("11111111111101"));
     QCOMPARE(t.v->PermisosUsuario, QString());
     QCOMPARE(t.v->UsuarioActual, QStringLiteral("admin"));
     t.v->smnuMinimizarClick();

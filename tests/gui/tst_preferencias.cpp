@@ -153,6 +153,7 @@ void TstPreferencias::aceptarGuardaCadaValor()
     f.txtEmpresa->setText("Panadería Sol"); // typed keys are ASCII only
     escribir(f.txtMinTolerancia, "7");
     escribir(f.txtXMinutos1Falta, "45");
+    escribir(f.txtDiasConservarFotos, "30");
     f.ckMostrarNumeros->setChecked(true);
     f.ckBloquearEntrada->setChecked(true);
     f.ckFullscreen->setChecked(false);
@@ -195,6 +196,7 @@ void TstPreferencias::aceptarGuardaCadaValor()
         {"sUsuarioNombreDef", "jefe"},
         {"sUsuarioPassowordDef", "s3creta"},
         {"bBloquearEntrada", "1"},
+        {"DiasConservarFotos", "30"},
     };
     for (const auto& [clave, valor] : config) {
         const QString seccion = QString(clave).startsWith("Color") ? "Interface" : "General";

@@ -915,6 +915,7 @@ void TstTerminal::menuCaptionsAndShortcuts()
         {"smnuEditarTiempos", "Operaciones", "Editar tiempos...", "Ctrl+T"},
         {"smnuListarVariosEmpleados", "Listados", "Totales de varios empleados de varios días...", ""},
         {"smnuListarUnEmpleado", "Listados", "Totales diarios de un empleado de varios días...", ""},
+        {"smnuRegistroJornada", "Listados", "Registro de jornada...", ""},
         {"smnuDetalladoEmpleado", "Listados", "Marcas de un empleado de 1 día...", ""},
         {"smnuMarcasEmpXDiaFoto", "Listados", "Marcas de un empleado de 1 día con fotos...", ""},
         {"Estadodeempleados1", "Listados", "Estado de empleados de 1 día...", ""},
@@ -945,7 +946,7 @@ void TstTerminal::menuCaptionsAndShortcuts()
     QCOMPARE(forma("mnuArchivo"), QStringLiteral("i-i-i-i"));
     QCOMPARE(forma("mnuRegistros"), QStringLiteral("iii-i"));
     QCOMPARE(forma("mnuOperaciones"), QStringLiteral("ii"));
-    QCOMPARE(forma("mnuListados"), QStringLiteral("ii-ii-ii"));
+    QCOMPARE(forma("mnuListados"), QStringLiteral("iii-ii-ii"));
     QCOMPARE(forma("mnuAyuda"), QStringLiteral("i"));
 }
 

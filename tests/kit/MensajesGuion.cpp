@@ -74,4 +74,11 @@ QString MensajesGuion::guardarArchivo(QWidget*, const QString& titulo, const QSt
     return r.isValid() ? r.toString() : QString();
 }
 
+QString MensajesGuion::elegirCarpeta(QWidget*, const QString& titulo, const QString& propuesta)
+{
+    registro_.append({QStringLiteral("elegirCarpeta"), titulo, QString(), Icono::Ninguno, propuesta});
+    const QVariant r = siguiente(QStringLiteral("elegirCarpeta"));
+    return r.isValid() ? r.toString() : QString();
+}
+
 } // namespace prueba

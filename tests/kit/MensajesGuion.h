@@ -12,11 +12,12 @@
 namespace prueba {
 
 struct Prompt {
-    QString tipo; // "mostrar", "preguntar", "pedirTexto", "elegirArchivo", "elegirColor", "guardarArchivo"
+    QString tipo; // "mostrar", "preguntar", "pedirTexto", "elegirArchivo", "elegirColor", "guardarArchivo",
+                  // "elegirCarpeta"
     QString titulo;
     QString texto;
     Mensajes::Icono icono = Mensajes::Icono::Ninguno;
-    QString propuesta; // guardarArchivo: the folder and name it started at
+    QString propuesta; // guardarArchivo: the folder and name it started at; elegirCarpeta: the folder
 };
 
 class MensajesGuion : public Mensajes {
@@ -47,6 +48,8 @@ public:
     // QStringList {path, filter} for a file typed under a chosen filter.
     QString guardarArchivo(QWidget*, const QString& titulo, const QString& filtro, QString& filtroElegido,
                            const QString& propuesta) override;
+    // Answered with a QString path (a null QString = cancel).
+    QString elegirCarpeta(QWidget*, const QString& titulo, const QString& propuesta) override;
 
 private:
     QVariant siguiente(const QString& tipo);

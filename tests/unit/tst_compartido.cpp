@@ -127,6 +127,7 @@ void TstCompartido::everyKeyInItsSectionAndKind_data()
     fila(g, "sUsuarioNombreDef", "JUAN", QStringLiteral("JUAN"), QString());
     fila(g, "sUsuarioPassowordDef", "clave", QStringLiteral("clave"), QString());
     fila(g, "bBloquearEntrada", "1", true, false);
+    fila(g, "DiasConservarFotos", "30", 30, 0);
     fila(g, "ClaveBaseDatos", "", QString(), QStringLiteral("k9t4w"));
 }
 
