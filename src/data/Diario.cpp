@@ -279,6 +279,12 @@ QString anotar(Database& db, const Hecho& h)
     // walk the whole table): its number and hash follow on.
     Fila f;
     QByteArray anterior(crypto_hash_sha256_BYTES, '\0');
+    // On the server other terminals append at the same time and each would
+    // see the same last row: the journal is taken, until this transaction
+    // ends, before reading it (readers are not kept out). The file's writer
+    // already holds the whole database.
+    if (db.motor() == TipoMotor::PostgreSql)
+        db.ejecutar(QStringLiteral("LOCK TABLE diario IN SHARE ROW EXCLUSIVE MODE"));
     {
         Lector l(db, "SELECT id_diario, hash FROM diario ORDER BY id_diario DESC LIMIT 1");
         if (l.siguiente()) {

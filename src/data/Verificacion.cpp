@@ -501,8 +501,10 @@ Resultado verificar(Database& db, const Pedido& p)
                                      "crearlo.\r\n%1")
                           .arg(db.ruta()));
     // One read of the journal and the tables: a mark stored meanwhile must
-    // be in all of them or in none.
-    db.ejecutar(QStringLiteral("BEGIN"));
+    // be in all of them or in none (on the server each statement would see
+    // what was committed before it, unless the snapshot is the transaction's).
+    db.ejecutar(db.motor() == TipoMotor::PostgreSql ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                    : QStringLiteral("BEGIN"));
     try {
         Resultado r = Verificador(db, p).correr();
         db.ejecutar(QStringLiteral("COMMIT"));

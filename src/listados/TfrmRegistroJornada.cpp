@@ -62,6 +62,7 @@ TfrmRegistroJornada::TfrmRegistroJornada(QWidget* padre)
     auto* etiqueta = new QLabel(QStringLiteral("Empleados elegidos:"), this);
     lbElegidos = new QListWidget(this);
     lbElegidos->setObjectName(QStringLiteral("lbElegidos"));
+    lbElegidos->setAccessibleName(QStringLiteral("Empleados elegidos"));
     lbElegidos->setMinimumWidth(200);
     etiqueta->setBuddy(lbElegidos);
     derecha->addWidget(etiqueta);

@@ -122,7 +122,7 @@ void TstCopiarBase::copiesEveryRowAndTheJournalStillVerifies()
     QVERIFY2(pg.lista(), qPrintable(pg.problema()));
     const QByteArray antes = contenido(carpeta_->archivo("data.data"));
 
-    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion()});
+    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion().conexion});
     QVERIFY2(s.codigo == 0, qPrintable(s.err + s.out));
     QVERIFY2(s.out.contains("Copia terminada y comprobada: 15 tablas"), qPrintable(s.out));
     QCOMPARE(contenido(carpeta_->archivo("data.data")), antes);
@@ -150,7 +150,7 @@ void TstCopiarBase::copiesEveryRowAndTheJournalStillVerifies()
 
     // The journal's chain holds on the copy, as it does on the file.
     const Salida enArchivo = correr(carpeta_->ruta(), {"verificar"});
-    const Salida enServidor = correr(carpeta_->ruta(), {"--servidor", pg.conexion(), "verificar"});
+    const Salida enServidor = correr(carpeta_->ruta(), {"--servidor", pg.conexion().conexion, "verificar"});
     QVERIFY2(enArchivo.codigo == 0, qPrintable(enArchivo.err));
     QVERIFY2(enServidor.codigo == 0, qPrintable(enServidor.err + enServidor.out));
     QVERIFY2(enServidor.out.contains("Registro íntegro: 10 eventos"), qPrintable(enServidor.out));
@@ -162,7 +162,7 @@ void TstCopiarBase::refusesAServerDatabaseThatHoldsTables()
     prueba::ServidorPrueba pg;
     QVERIFY2(pg.lista(), qPrintable(pg.problema()));
     QCOMPARE(pg.psql("CREATE TABLE ajena (x integer); INSERT INTO ajena VALUES (7)"), QString());
-    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion()});
+    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion().conexion});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.err.contains("ya tiene tablas"), qPrintable(s.err));
     QCOMPARE(tablasEn(pg), QStringLiteral("1"));
@@ -203,7 +203,7 @@ void TstCopiarBase::aFailedOrDifferingCopyLeavesTheServerEmpty()
     QCOMPARE(pg.psql(plantar), QString());
     const QByteArray antes = contenido(carpeta_->archivo("data.data"));
 
-    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion()});
+    const Salida s = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion().conexion});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.err.contains(error), qPrintable(s.err));
     QCOMPARE(tablasEn(pg), QStringLiteral("0"));
@@ -212,7 +212,7 @@ void TstCopiarBase::aFailedOrDifferingCopyLeavesTheServerEmpty()
 
     // Nothing left behind stands in the way of the next try.
     QCOMPARE(pg.psql("DROP EVENT TRIGGER plantar"), QString());
-    const Salida otra = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion()});
+    const Salida otra = correr(carpeta_->ruta(), {"copiar-base", "--servidor", pg.conexion().conexion});
     QVERIFY2(otra.codigo == 0, qPrintable(otra.err));
 }
 

@@ -4,10 +4,12 @@
 // PostgreSQL server with TAVIX_MOTOR_PRUEBAS=postgresql.
 #include "data/BaseNueva.h"
 #include "data/Database.h"
+#include "data/Diario.h"
 #include "data/Esquema.h"
 #include "data/PostgresEngine.h"
 #include "data/Query.h"
 #include "data/Tdm.h"
+#include "data/Verificacion.h"
 #include "kit/TestSupport.h"
 #include "shared/Compartido.h"
 
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 class TstMotores : public QObject {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void lectorNoEsperaAlEscritorNiEscribe();
     void crearEnBaseConTablasSeRechaza();
     void baseVaciaDelServidorNoEsUnArchivo();
+    void diarioDeDosTerminalesALaVez();
 
 private:
     std::unique_ptr<prueba::BasePrueba> base;
@@ -271,6 +275,44 @@ void TstMotores::baseVaciaDelServidorNoEsUnArchivo()
                                   .arg(db.ruta()));
     }
     QCOMPARE(vacia.psql("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), QStringLiteral("0"));
+}
+
+// Two terminals append to the journal at once: the second must wait for the
+// first and chain on its row, not take the same number (or fork the chain).
+void TstMotores::diarioDeDosTerminalesALaVez()
+{
+    SOLO_SERVIDOR();
+    const int id = prueba::empleado("PEREZ", "ANA", "P1", "1");
+    Diario::Hecho hecho;
+    hecho.momento = 46000.5;
+    hecho.evento = QStringLiteral("PRUEBA");
+    hecho.idEmp = id;
+    dm->db.iniciarTransaccion();
+    Diario::anotar(dm->db, hecho);
+    QString errorOtra;
+    std::thread otra([&] {
+        try {
+            Tdm terminal(base->servidor()->conexion());
+            terminal.db.iniciarTransaccion();
+            Diario::anotar(terminal.db, hecho);
+            terminal.db.confirmar();
+        } catch (const DbError& e) {
+            errorOtra = e.mensaje() + QStringLiteral(" / ") + e.detalle();
+        }
+    });
+    // The other terminal reads the journal while this one has not committed.
+    QThread::msleep(500);
+    dm->db.confirmar();
+    otra.join();
+    QVERIFY2(errorOtra.isEmpty(), qPrintable(errorOtra));
+    Query q(dm->db, "SELECT id_diario FROM diario WHERE evento = 'PRUEBA' ORDER BY id_diario");
+    q.abrir();
+    QCOMPARE(q.cantidad(), 2);
+    const double primera = q.real("id_diario");
+    q.siguiente();
+    QCOMPARE(q.real("id_diario"), primera + 1);
+    const Verificacion::Resultado r = Verificacion::verificar(dm->db, {});
+    QVERIFY2(r.integro, qPrintable(r.mensaje));
 }
 
 QTEST_GUILESS_MAIN(TstMotores)

@@ -198,17 +198,17 @@ void TstReportesMotores::sameMonthGivesTheSameReportsOnEveryEngine()
 
     prueba::ServidorPrueba generado;
     QVERIFY2(generado.lista(), qPrintable(generado.problema()));
-    const Salida creada =
-        correr(carpeta.ruta(), {"--servidor", generado.conexion(), "crear-base", "--motor", "postgresql"}, "admin\n");
+    const Salida creada = correr(
+        carpeta.ruta(), {"--servidor", generado.conexion().conexion, "crear-base", "--motor", "postgresql"}, "admin\n");
     QVERIFY2(creada.codigo == 0, qPrintable(creada.err));
     {
-        Tdm servidor(ConexionServidor{generado.conexion(), QString()});
+        Tdm servidor(generado.conexion());
         generar(servidor);
     }
 
     prueba::ServidorPrueba copiado;
     QVERIFY2(copiado.lista(), qPrintable(copiado.problema()));
-    const Salida copia = correr(carpeta.ruta(), {"copiar-base", "--servidor", copiado.conexion()});
+    const Salida copia = correr(carpeta.ruta(), {"copiar-base", "--servidor", copiado.conexion().conexion});
     QVERIFY2(copia.codigo == 0, qPrintable(copia.err));
 
     auto informes = [&](const QStringList& servidor) {
@@ -226,8 +226,8 @@ void TstReportesMotores::sameMonthGivesTheSameReportsOnEveryEngine()
     const auto enArchivo = informes({});
     QCOMPARE(enArchivo.first().second.count('\n'), qsizetype(kEmpleados + 1)); // a heading and one line each
     for (const auto& [nombre, servidor] :
-         {qMakePair(QStringLiteral("generada"), QStringList{"--servidor", generado.conexion()}),
-          qMakePair(QStringLiteral("copiada"), QStringList{"--servidor", copiado.conexion()})}) {
+         {qMakePair(QStringLiteral("generada"), QStringList{"--servidor", generado.conexion().conexion}),
+          qMakePair(QStringLiteral("copiada"), QStringList{"--servidor", copiado.conexion().conexion})}) {
         const auto enServidor = informes(servidor);
         for (int k = 0; k < enArchivo.size(); ++k) {
             const QByteArray& a = enArchivo[k].second;
