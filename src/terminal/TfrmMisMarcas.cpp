@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScroller>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,9 +145,9 @@ void TfrmMisMarcas::mostrarRegistro(const MisMarcas::Registro& r)
     tabla_->setTabKeyNavigation(false);
     tabla_->setContextMenuPolicy(Qt::NoContextMenu);
     tabla_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A wide scroll bar for a finger (a flick gesture would register a
+    // recognizer Qt never frees).
     tabla_->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 36px; }"));
-    // A finger or the mouse drags the list up and down.
-    QScroller::grabGesture(tabla_->viewport(), QScroller::LeftMouseButtonGesture);
     tabla_->setRowCount(static_cast<int>(r.dias.size()));
     const QColor corregido(255, 236, 170);
     for (int i = 0; i < r.dias.size(); ++i) {
